@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Zelvio builds, runs and tests with.
+# Calls apt-get only when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+    g++ cmake ninja-build make pkg-config
+    qt6-base-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-multimedia-dev
+    gstreamer1.0-plugins-good gstreamer1.0-libav
+    libfluidsynth-dev timgm6mb-soundfont
+    libasound2-dev libzip-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev libsmf-dev
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$pkg")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "install-deps: all ${#PACKAGES[@]} packages are present"
+    exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"

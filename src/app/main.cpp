@@ -1,0 +1,22 @@
+#include "platform/AppFolder.h"
+
+#include "ZelvioVersion.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char **argv)
+{
+    // Qt 6.4's FFmpeg media backend is broken on Debian 12; GStreamer is the one we ship with.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    QApplication app(argc, argv);
+    AppFolder::resolve();
+    AppFolder::seed();
+
+    QMainWindow frmMain;
+    frmMain.setWindowTitle(QStringLiteral("Zelvio"));
+    frmMain.resize(1024, 720);
+    frmMain.show();
+    return app.exec();
+}

@@ -1,0 +1,90 @@
+#include "platform/AppFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace AppFolder {
+namespace {
+
+QString g_path;
+
+QString withSlash(QString p)
+{
+    if (!p.endsWith('/'))
+        p += '/';
+    return p;
+}
+
+} // namespace
+
+QString resolve()
+{
+    QString p = qEnvironmentVariable("ZELVIO_HOME");
+    if (p.isEmpty()) {
+        QString base = qEnvironmentVariable("XDG_DATA_HOME");
+        if (base.isEmpty())
+            base = QDir::homePath() + "/.local/share";
+        p = withSlash(base) + "zelvio";
+    }
+    g_path = withSlash(QDir::cleanPath(p));
+    QDir().mkpath(g_path);
+    return g_path;
+}
+
+QString path()
+{
+    if (g_path.isEmpty())
+        resolve();
+    return g_path;
+}
+
+QString dataFolder()
+{
+    QString over = qEnvironmentVariable("ZELVIO_DATA");
+    if (!over.isEmpty())
+        return withSlash(over);
+    QString exeDir = QCoreApplication::applicationDirPath();
+    return withSlash(QDir::cleanPath(exeDir + "/../share/zelvio"));
+}
+
+QStringList seed()
+{
+    QStringList copied;
+    QDir source(dataFolder() + "seed");
+    const QString target = path();
+    const QStringList names = source.entryList(QDir::Files);
+    for (const QString &name : names) {
+        QString existing = findFile(target, name);
+        if (QFileInfo::exists(existing))
+            continue;
+        if (QFile::copy(source.filePath(name), target + name)) {
+            // Seeds come from a read-only install; the user's copy must be writable.
+            QFile::setPermissions(target + name, QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ReadGroup | QFile::ReadOther);
+            copied << name;
+        }
+    }
+    return copied;
+}
+
+QString findFile(const QString &folder, const QString &name)
+{
+    QString dir = withSlash(folder);
+    if (QFileInfo::exists(dir + name))
+        return dir + name;
+    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir + entry;
+    }
+    return dir + name;
+}
+
+QString settingsFile()
+{
+    return findFile(path(), "ZELVIO.INI");
+}
+
+} // namespace AppFolder

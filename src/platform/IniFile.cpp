@@ -1,0 +1,221 @@
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+struct RawFile {
+    QByteArray bytes;
+    bool exists = false;
+};
+
+RawFile load(const QString &path)
+{
+    RawFile raw;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        raw.bytes = f.readAll();
+        raw.exists = true;
+    }
+    return raw;
+}
+
+// One line of the file with its byte range, so a write can keep everything else byte for byte.
+struct Line {
+    QString text;  // without CR/LF
+    qsizetype begin = 0;
+    qsizetype end = 0;  // past the line end characters
+};
+
+QList<Line> split(const QByteArray &bytes)
+{
+    QList<Line> out;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype nl = bytes.indexOf('\n', pos);
+        qsizetype stop = nl < 0 ? bytes.size() : nl;
+        qsizetype textEnd = stop;
+        if (textEnd > pos && bytes[textEnd - 1] == '\r')
+            --textEnd;
+        Line l;
+        l.text = QString::fromUtf8(bytes.mid(pos, textEnd - pos));
+        l.begin = pos;
+        l.end = nl < 0 ? bytes.size() : nl + 1;
+        out << l;
+        pos = l.end;
+    }
+    return out;
+}
+
+std::optional<QString> sectionName(const QString &line)
+{
+    QString t = line.trimmed();
+    if (!t.startsWith('['))
+        return std::nullopt;
+    qsizetype close = t.indexOf(']');
+    if (close < 0)
+        return std::nullopt;
+    return t.mid(1, close - 1).trimmed();
+}
+
+bool isComment(const QString &line)
+{
+    return line.trimmed().startsWith(';');
+}
+
+// Where a key sits: the line index of the key (or -1), and the last line of its section.
+struct Location {
+    int keyLine = -1;
+    int sectionLine = -1;
+    int lastLineOfSection = -1;
+};
+
+Location locate(const QList<Line> &lines, const QString &section, const QString &key)
+{
+    Location loc;
+    const QString wantSection = section.trimmed();
+    const QString wantKey = key.trimmed();
+    bool inSection = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &text = lines[i].text;
+        if (auto name = sectionName(text)) {
+            if (loc.sectionLine >= 0 && inSection)
+                inSection = false;
+            if (loc.sectionLine < 0 && name->compare(wantSection, Qt::CaseInsensitive) == 0) {
+                loc.sectionLine = i;
+                loc.lastLineOfSection = i;
+                inSection = true;
+            }
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (!text.trimmed().isEmpty())
+            loc.lastLineOfSection = i;
+        if (isComment(text) || loc.keyLine >= 0)
+            continue;
+        qsizetype eq = text.indexOf('=');
+        if (eq < 0)
+            continue;
+        if (text.left(eq).trimmed().compare(wantKey, Qt::CaseInsensitive) == 0)
+            loc.keyLine = i;
+    }
+    return loc;
+}
+
+QString valueOf(const QString &line)
+{
+    return line.mid(line.indexOf('=') + 1);
+}
+
+} // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def,
+                            int maxChars) const
+{
+    RawFile raw = load(m_path);
+    QString value = def;
+    if (raw.exists) {
+        QList<Line> lines = split(raw.bytes);
+        Location loc = locate(lines, section, key);
+        if (loc.keyLine >= 0)
+            value = valueOf(lines[loc.keyLine].text);
+    }
+    if (maxChars >= 0 && value.size() > maxChars)
+        value.truncate(maxChars);
+    return value;
+}
+
+qint64 IniFile::readInt(const QString &section, const QString &key, qint64 def) const
+{
+    if (!hasKey(section, key))
+        return def;
+    return parseLeadingInt(readString(section, key, QString()));
+}
+
+bool IniFile::hasKey(const QString &section, const QString &key) const
+{
+    RawFile raw = load(m_path);
+    if (!raw.exists)
+        return false;
+    return locate(split(raw.bytes), section, key).keyLine >= 0;
+}
+
+qint64 IniFile::parseLeadingInt(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    qint64 value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        if (value < (qint64(1) << 40))  // enough for any setting, no overflow on junk
+            value = value * 10 + (text[i].unicode() - '0');
+        ++i;
+    }
+    return negative ? -value : value;
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    RawFile raw = load(m_path);
+    QByteArray out = raw.bytes;
+    QList<Line> lines = split(raw.bytes);
+    Location loc = locate(lines, section, key);
+    const QByteArray newline = raw.bytes.contains("\r\n") || !raw.exists ? "\r\n" : "\n";
+
+    if (loc.keyLine >= 0) {
+        const Line &l = lines[loc.keyLine];
+        QString replaced = l.text.left(l.text.indexOf('=') + 1) + value;
+        qsizetype textBytes = l.text.toUtf8().size();
+        out.replace(l.begin, textBytes, replaced.toUtf8());
+    } else if (loc.sectionLine >= 0) {
+        const Line &after = lines[loc.lastLineOfSection];
+        QByteArray insert = (key + "=" + value).toUtf8() + newline;
+        qsizetype at = after.end;
+        if (at == out.size() && !out.isEmpty() && !out.endsWith('\n'))
+            insert.prepend(newline);
+        out.insert(at, insert);
+    } else {
+        if (!out.isEmpty() && !out.endsWith('\n'))
+            out += newline;
+        out += ("[" + section + "]").toUtf8() + newline + (key + "=" + value).toUtf8() + newline;
+    }
+
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(out) != out.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool IniFile::writeInt(const QString &section, const QString &key, qint64 value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    return writeString(section, key, value ? QStringLiteral("-1") : QStringLiteral("0"));
+}
+
+QStringList IniFile::lines() const
+{
+    QStringList out;
+    RawFile raw = load(m_path);
+    for (const Line &l : split(raw.bytes))
+        out << l.text;
+    return out;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A settings file with private-profile semantics: section and key names trimmed and matched
+// without case, the value is everything after the first "=" (trailing blanks kept), ";" starts
+// a comment line, the first of two equal keys wins. Every read sees the file as it is now.
+// Writes change only the value of the first matching line and go through an atomic save.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+
+    // The value, or `def` when the file, section or key is missing. At most `maxChars`
+    // characters are returned (a negative limit keeps the whole value).
+    QString readString(const QString &section, const QString &key, const QString &def,
+                       int maxChars = -1) const;
+
+    // Leading blanks skipped, then an optional sign and digits; no digits gives 0.
+    // A missing key gives `def`.
+    qint64 readInt(const QString &section, const QString &key, qint64 def) const;
+
+    // True when the key exists in the section.
+    bool hasKey(const QString &section, const QString &key) const;
+
+    // Replaces the value, adds the key at the end of its section or the section at the end
+    // of the file. Returns false (and leaves the old file whole) when the file can't be written.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInt(const QString &section, const QString &key, qint64 value);
+    bool writeBool(const QString &section, const QString &key, bool value);
+
+    // The file's lines in order (without line ends); empty when the file is missing.
+    QStringList lines() const;
+
+    // The integer rule of readInt on a text.
+    static qint64 parseLeadingInt(const QString &text);
+
+private:
+    QString m_path;
+};

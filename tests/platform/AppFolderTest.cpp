@@ -1,0 +1,50 @@
+#include "platform/AppFolder.h"
+#include "support/TempAppHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+TEST(AppFolder, ResolvesFromEnvironmentInOrder)
+{
+    TempAppHome home;
+    qputenv("ZELVIO_HOME", home.root().toUtf8() + "/t/z");
+    EXPECT_EQ(AppFolder::resolve(), home.root() + "/t/z/");
+
+    qunsetenv("ZELVIO_HOME");
+    qputenv("XDG_DATA_HOME", home.root().toUtf8() + "/x");
+    EXPECT_EQ(AppFolder::resolve(), home.root() + "/x/zelvio/");
+
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(AppFolder::resolve(), QDir::homePath() + "/.local/share/zelvio/");
+    EXPECT_TRUE(QDir(AppFolder::path()).exists());
+}
+
+TEST(AppFolder, FindsSettingsFileWithoutCase)
+{
+    TempAppHome home;
+    EXPECT_EQ(AppFolder::settingsFile(), home.appFolder() + "ZELVIO.INI");
+    home.writeFile("Zelvio.ini", "[SETUP]\n");
+    EXPECT_EQ(AppFolder::settingsFile(), home.appFolder() + "Zelvio.ini");
+}
+
+TEST(AppFolder, SeedingCopiesMissingFilesAndKeepsUserChanges)
+{
+    TempAppHome home;
+    QString data = home.root() + "/data/";
+    QDir().mkpath(data + "seed");
+    QFile a(data + "seed/programs.txt");
+    a.open(QIODevice::WriteOnly);
+    a.write("Piano\n");
+    a.close();
+    qputenv("ZELVIO_DATA", data.toUtf8());
+
+    EXPECT_EQ(AppFolder::seed(), QStringList{"programs.txt"});
+    home.writeFile("programs.txt", "Mine\n");
+    EXPECT_TRUE(AppFolder::seed().isEmpty());
+    QFile mine(home.appFolder() + "programs.txt");
+    mine.open(QIODevice::ReadOnly);
+    EXPECT_EQ(mine.readAll(), QByteArray("Mine\n"));
+    qunsetenv("ZELVIO_DATA");
+}

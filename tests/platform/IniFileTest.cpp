@@ -1,0 +1,101 @@
+#include "platform/IniFile.h"
+#include "support/TempAppHome.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(IniFile, ReadsSectionsAndKeysWithoutCaseAndKeepsTrailingBlanks)
+{
+    TempAppHome home;
+    QString path = home.writeFile("ZELVIO.INI", "; comment\r\n[options]\r\n timeload = 9\r\n"
+                                                "ShortCuts=AB  \r\nTimeLoad=3\r\n[Setup]\r\nLanguage=1\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInt("OPTIONS", "TimeLoad", 4), 9);  // the first of two keys wins
+    EXPECT_EQ(ini.readString("Options", "SHORTCUTS", "x"), QString("AB  "));
+    EXPECT_EQ(ini.readInt("SETUP", "language", -1), 1);
+    EXPECT_EQ(ini.readInt("SETUP", "Missing", -1), -1);
+    EXPECT_EQ(ini.readString("Nope", "Language", "def"), "def");
+    EXPECT_EQ(ini.readString("options", "shortcuts", "", 2), "AB");
+}
+
+TEST(IniFile, ParsesLeadingIntegers)
+{
+    struct Case {
+        const char *text;
+        qint64 value;
+    } cases[] = {{"12abc", 12}, {"abc", 0}, {"  -7", -7}, {"+5", 5}, {"", 0}, {"-", 0}, {"1 2", 1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(IniFile::parseLeadingInt(c.text), c.value) << c.text;
+}
+
+TEST(IniFile, MissingFileGivesDefaults)
+{
+    TempAppHome home;
+    IniFile ini(home.appFolder() + "none.ini");
+    EXPECT_EQ(ini.readInt("A", "B", 42), 42);
+    EXPECT_EQ(ini.readString("A", "B", "x"), "x");
+    EXPECT_TRUE(ini.lines().isEmpty());
+}
+
+TEST(IniFile, WriteChangesOnlyTheValue)
+{
+    TempAppHome home;
+    const QByteArray before = "; keep me\r\n[setup]\r\nlanguage=1\r\nOther = x \r\n\r\n[OPTIONS]\r\nA=1\r\n";
+    QString path = home.writeFile("ZELVIO.INI", before);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString("SETUP", "Language", "2"));
+    QByteArray expected = before;
+    expected.replace("language=1", "language=2");
+    EXPECT_EQ(readAll(path), expected);
+}
+
+TEST(IniFile, WriteAddsMissingKeysAndSections)
+{
+    TempAppHome home;
+    QString path = home.writeFile("ZELVIO.INI", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString("a", "z", "3"));
+    ASSERT_TRUE(ini.writeString("C", "w", "4"));
+    EXPECT_EQ(readAll(path), QByteArray("[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[C]\r\nw=4\r\n"));
+}
+
+TEST(IniFile, ValueWithTrailingBlanksRoundTrips)
+{
+    TempAppHome home;
+    IniFile ini(home.appFolder() + "ZELVIO.INI");
+    const QString shortcuts = "PHWFNASROIVTKMBE    -+DYG     CL   Q    ";
+    ASSERT_EQ(shortcuts.size(), 40);
+    ASSERT_TRUE(ini.writeString("OPTIONS", "ShortCuts", shortcuts));
+    EXPECT_EQ(ini.readString("OPTIONS", "ShortCuts", ""), shortcuts);
+}
+
+TEST(IniFile, FailedWriteReportsFailureAndKeepsNothingHalfWritten)
+{
+    TempAppHome home;
+    QDir().mkpath(home.appFolder() + "ZELVIO.INI");  // a folder holds the file's name
+    IniFile ini(home.appFolder() + "ZELVIO.INI");
+    EXPECT_FALSE(ini.writeString("SETUP", "Language", "2"));
+
+    QString path = home.writeFile("ro/ZELVIO.INI", "[SETUP]\nLanguage=1\n");
+    QFile::setPermissions(home.appFolder() + "ro", QFile::ReadOwner | QFile::ExeOwner);
+    IniFile readOnly(path);
+    if (!QFileInfo(home.appFolder() + "ro").isWritable()) {  // root may write anyway
+        EXPECT_FALSE(readOnly.writeString("SETUP", "Language", "2"));
+        EXPECT_EQ(readAll(path), QByteArray("[SETUP]\nLanguage=1\n"));
+    }
+    QFile::setPermissions(home.appFolder() + "ro", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
