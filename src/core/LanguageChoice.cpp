@@ -41,9 +41,9 @@ void LanguageChoice::confirm()
         boxes.show(text + m_settingsFile.path(), AppTitle, MessageBoxes::Exclamation);
     }
     if (m_settings.CurrentLanguage > -1) {
-        const QString text = GetMessageText(
-            RestartForNewLanguage,
-            QStringLiteral("To activate new language please restart the program."));
+        const QString text =
+            GetMessageText(RestartForNewLanguage,
+                           QStringLiteral("To activate new language please restart the program."));
         boxes.show(text, AppTitle, MessageBoxes::Exclamation, MessageBoxes::Ok);
     }
     m_settings.CurrentLanguage = m_choice;

@@ -8,13 +8,13 @@ namespace {
 
 struct Stripe {
     QColor colour;
-    int weight;  // share of the flag's width or height
+    int weight; // share of the flag's width or height
 };
 
 struct FlagDesign {
     Qt::Orientation stripes;
     std::vector<Stripe> parts;
-    QColor cross;  // a centred cross over the stripes when valid
+    QColor cross; // a centred cross over the stripes when valid
 };
 
 // By language index: English, Italian, Spanish, German, French, Portuguese.
@@ -22,10 +22,20 @@ const FlagDesign &design(int index)
 {
     static const FlagDesign designs[] = {
         {Qt::Horizontal, {{Qt::white, 1}}, QColor(0xCE, 0x11, 0x24)},
-        {Qt::Vertical, {{QColor(0x00, 0x92, 0x46), 1}, {Qt::white, 1}, {QColor(0xCE, 0x2B, 0x37), 1}}, {}},
-        {Qt::Horizontal, {{QColor(0xAA, 0x15, 0x1B), 1}, {QColor(0xF1, 0xBF, 0x00), 2}, {QColor(0xAA, 0x15, 0x1B), 1}}, {}},
-        {Qt::Horizontal, {{Qt::black, 1}, {QColor(0xDD, 0x00, 0x00), 1}, {QColor(0xFF, 0xCE, 0x00), 1}}, {}},
-        {Qt::Vertical, {{QColor(0x00, 0x55, 0xA4), 1}, {Qt::white, 1}, {QColor(0xEF, 0x41, 0x35), 1}}, {}},
+        {Qt::Vertical,
+         {{QColor(0x00, 0x92, 0x46), 1}, {Qt::white, 1}, {QColor(0xCE, 0x2B, 0x37), 1}},
+         {}},
+        {Qt::Horizontal,
+         {{QColor(0xAA, 0x15, 0x1B), 1},
+          {QColor(0xF1, 0xBF, 0x00), 2},
+          {QColor(0xAA, 0x15, 0x1B), 1}},
+         {}},
+        {Qt::Horizontal,
+         {{Qt::black, 1}, {QColor(0xDD, 0x00, 0x00), 1}, {QColor(0xFF, 0xCE, 0x00), 1}},
+         {}},
+        {Qt::Vertical,
+         {{QColor(0x00, 0x55, 0xA4), 1}, {Qt::white, 1}, {QColor(0xEF, 0x41, 0x35), 1}},
+         {}},
         {Qt::Vertical, {{QColor(0x00, 0x66, 0x00), 2}, {QColor(0xFF, 0x00, 0x00), 3}}, {}},
     };
     return designs[index >= 0 && index < int(std::size(designs)) ? index : 0];
@@ -58,7 +68,7 @@ QPixmap languageFlag(int index, QSize size)
         painter.fillRect(QRect(0, (size.height() - bar) / 2, size.width(), bar), flag.cross);
         painter.fillRect(QRect((size.width() - bar) / 2, 0, bar, size.height()), flag.cross);
     }
-    painter.setPen(Qt::gray);  // keeps white parts apart from the dialog's background
+    painter.setPen(Qt::gray); // keeps white parts apart from the dialog's background
     painter.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
     return picture;
 }

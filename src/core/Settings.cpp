@@ -34,7 +34,7 @@ struct TextKey {
     const char *key;
     QString Settings::*member;
     const char *def;
-    int buffer;  // characters kept of the stored value
+    int buffer; // characters kept of the stored value
     TextCorrection correct = nullptr;
 };
 

@@ -13,19 +13,19 @@ struct Settings {
     Settings();
 
     // ---- [SETUP] and the engine keys: read before the engine is initialised ----
-    int CurrentLanguage;  // [SETUP] Language: index of the message language, -1 = not chosen
+    int CurrentLanguage; // [SETUP] Language: index of the message language, -1 = not chosen
     bool RealTime;
     bool CallBack;
     int TimerAccuracy;
-    bool ChorusOn;        // [CHORUS] On
-    bool ChorusEmulator;  // [CHORUS] Emulator
+    bool ChorusOn;       // [CHORUS] On
+    bool ChorusEmulator; // [CHORUS] Emulator
 
     // ---- [OPTIONS] lyric and karaoke display: read after the main window is shown ----
-    int MarkersVisible;  // 0 never, 1 always, 2 only while the main window is maximized
+    int MarkersVisible; // 0 never, 1 always, 2 only while the main window is maximized
     bool karaokeVertical;
     bool VideoAlternate;
     bool VideoFullScreen;
-    int LineBreakTime;  // ms
+    int LineBreakTime; // ms
     bool CompleteReformat;
     bool WordBoxSyllables;
     bool MetaSyllables;
@@ -34,9 +34,9 @@ struct Settings {
     bool MelodySet;
     int MelodyPatch;
     int MelodyVolume;
-    QString ActiveExtensions;  // 30 characters, one per file type: "*" shown, "-" hidden
-    QString ShortCuts;         // command letters by position, then "0123456789"
-    int KaraokeBackColor;      // colours are RGB values
+    QString ActiveExtensions; // 30 characters, one per file type: "*" shown, "-" hidden
+    QString ShortCuts;        // command letters by position, then "0123456789"
+    int KaraokeBackColor;     // colours are RGB values
     int KaraokeForeColor;
     int KaraokePlayColor;
     bool KaraokeCenteredH;
@@ -48,7 +48,7 @@ struct Settings {
     QString KaraokeFont;
     QString KaraokeBackPicture;
     bool KaraokeEnlarged;
-    int DefaultLyric;  // 0 word box, 1 text events, 2 both
+    int DefaultLyric; // 0 word box, 1 text events, 2 both
     bool FilterLyrics;
     bool ItalianNotation;
 
@@ -60,26 +60,26 @@ struct Settings {
     bool ProgBar;
     bool VolumeExpand;
     bool SkipData;
-    bool AutoStart;  // never read: false at every start
-    int TimeLoad;    // seconds of song preparation, 2..7
+    bool AutoStart; // never read: false at every start
+    int TimeLoad;   // seconds of song preparation, 2..7
     int TimeLoadCurrent;
     bool SysExOut;
     bool SysExWBOut;
     int TempoChange;
     int KeyChange;
     int SoloLevel;
-    int FadeOutTime;  // seconds
-    int ScanTime;     // seconds
+    int FadeOutTime; // seconds
+    int ScanTime;    // seconds
     int MelodyChannel;
-    int VocalistChannel;  // [CHORUS]
-    int ChorusMSB;        // [CHORUS] MSB
-    int ChorusLSB;        // [CHORUS] LSB
-    int ChorusProgram;    // [CHORUS] Program
-    int DelayTimeReset;   // ms
-    int DriverIndex;      // [VideoCapture] from here on
+    int VocalistChannel; // [CHORUS]
+    int ChorusMSB;       // [CHORUS] MSB
+    int ChorusLSB;       // [CHORUS] LSB
+    int ChorusProgram;   // [CHORUS] Program
+    int DelayTimeReset;  // ms
+    int DriverIndex;     // [VideoCapture] from here on
     int CaptureRate;
     int PreviewRate;
-    int MaxTime;  // minutes
+    int MaxTime; // minutes
     bool AudioCapture;
     bool VideoOverlay;
     bool SavePhoto;
@@ -89,7 +89,7 @@ struct Settings {
     bool ShowCompression;
     int YieldValue;
     int FPSView;
-    int AudioBufferSize;  // KB
+    int AudioBufferSize; // KB
     QString AudioEncoder;
     QString AudioEncoderParam;
 
@@ -113,4 +113,3 @@ struct Settings {
     // The program's own instance, which start-up fills and every window reads.
     static Settings &instance();
 };
-

@@ -162,7 +162,7 @@ TEST_F(LanguageDialog, EscAndCancelLeaveEverythingAsItWas)
 TEST_F(LanguageDialog, ChoiceThatCannotBeSavedIsReported)
 {
     addCatalogue('I');
-    QDir().mkpath(settingsPath());  // a folder holds the file's name
+    QDir().mkpath(settingsPath()); // a folder holds the file's name
     m_settings.CurrentLanguage = 1;
     useLanguageCatalogue(0);
     frmLanguage dialog(m_settings, IniFile(settingsPath()));
@@ -172,8 +172,7 @@ TEST_F(LanguageDialog, ChoiceThatCannotBeSavedIsReported)
     dialog.cmdLanguage->click();
 
     ASSERT_EQ(m_boxes.shown.size(), 2);
-    EXPECT_EQ(m_boxes.shown[0].text,
-              "The settings file could not be written: " + settingsPath());
+    EXPECT_EQ(m_boxes.shown[0].text, "The settings file could not be written: " + settingsPath());
     EXPECT_EQ(m_boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_EQ(m_boxes.shown[0].title, "Zelvio");
     EXPECT_EQ(m_boxes.shown[1].text, "Restart to use the new language.");

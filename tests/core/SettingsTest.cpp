@@ -184,8 +184,10 @@ TEST(Settings, RegistryUpdateRunsUntilTheKeyHoldsZero)
     struct {
         QByteArray file;
         bool requested;
-    } cases[] = {{"", true}, {"[SETUP]\nRegistryUpdate=-1\n", true},
-                 {"[SETUP]\nRegistryUpdate=0\n", false}, {"[setup]\nregistryupdate=1\n", true}};
+    } cases[] = {{"", true},
+                 {"[SETUP]\nRegistryUpdate=-1\n", true},
+                 {"[SETUP]\nRegistryUpdate=0\n", false},
+                 {"[setup]\nregistryupdate=1\n", true}};
     for (const auto &c : cases) {
         TempAppHome home;
         EXPECT_EQ(Settings::registryUpdateRequested(IniFile(home.writeFile("ZELVIO.INI", c.file))),

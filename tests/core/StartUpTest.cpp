@@ -1,6 +1,6 @@
+#include "core/StartUp.h"
 #include "core/LanguageChoice.h"
 #include "core/Settings.h"
-#include "core/StartUp.h"
 #include "core/ZelLocalize.h"
 #include "platform/AppFolder.h"
 #include "platform/messages/MessageCatalogue.h"

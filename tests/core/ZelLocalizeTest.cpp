@@ -55,7 +55,8 @@ TEST_F(Localize, MessageTextFollowsTheLookupRules)
     const QByteArray text1024(1024, 'a');
     const QByteArray text2000(2000, 'b');
     install("ZelMessE.txt", "1\teng\n4100\t12345Hello\n4101\tabc\n4102\t12345\n"
-                            "700\t" + text1024 + "\n701\t" + text2000 + "\n702\ta\\nb\n");
+                            "700\t" +
+                                text1024 + "\n701\t" + text2000 + "\n702\ta\\nb\n");
     useLanguageCatalogue(0);
 
     const QString restart = "To activate new language please restart the program.";
