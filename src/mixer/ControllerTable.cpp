@@ -1,0 +1,137 @@
+#include "mixer/ControllerTable.h"
+
+#include "platform/IniFile.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The defaults of entries 0..3 and the messages that name them.
+struct DefaultEntry {
+    int number;
+    int nameMessage;
+    int min;
+    int max;
+};
+constexpr DefaultEntry Defaults[] = {
+    {7, 813, 0, 127},
+    {10, 814, -100, 100},
+    {93, 815, -100, 100},
+    {91, 816, -100, 100},
+};
+
+// Keys "2" and "3" redefine entries 2 and 3; "4" and on add entries up to the eighth.
+constexpr int FirstKey = 2;
+constexpr int LastKey = ControllerTable::MaxEntries - 1;
+// The value is read into a 255-character buffer, which keeps its terminator.
+constexpr int ValueChars = 254;
+
+// A number field of a [CONTROLLERS] value: the leading decimal number, rounded half to even;
+// no number gives 0. Held within 16 bits, as the entries are.
+int numberField(const QString &text)
+{
+    static const QRegularExpression leadingNumber(R"(^\s*[+-]?(\d+\.?\d*|\.\d+))");
+    const QRegularExpressionMatch m = leadingNumber.match(text);
+    if (!m.hasMatch())
+        return 0;
+    const double value = std::nearbyint(m.captured(0).trimmed().toDouble());
+    return int(std::clamp(value, -32768.0, 32767.0));
+}
+
+} // namespace
+
+int ScaleValue(int v, int lo, int hi, int pct, int mode)
+{
+    if (mode == 0)
+        return v * pct / hi;
+    if (pct >= 0)
+        return v + pct * (hi - v) / 100;
+    return v + pct * (v - lo) / 100;
+}
+
+ControllerTable::ControllerTable(const std::function<QString(int)> &nameOf)
+{
+    for (const DefaultEntry &d : Defaults)
+        addEntry(d.number, nameOf(d.nameMessage), d.min, d.max);
+}
+
+QString ControllerTable::load(const IniFile &ini)
+{
+    QString badKey;
+    for (int key = FirstKey; key <= LastKey; ++key) {
+        const QString value =
+            ini.readString("CONTROLLERS", QString::number(key), QString(), ValueChars);
+        if (value.isEmpty())
+            break;
+        if (!setEntry(key, value)) {
+            badKey = QString::number(key);
+            break;
+        }
+    }
+    for (int i = 0; i < count(); ++i) {
+        int master = int(ini.readInt("SETUP", masterKey(i), 0));
+        if (i == 0 && master == 0)
+            master = 100;
+        // The master slider cannot show a value outside its range, so neither is one used.
+        ControllerScale[i] =
+            std::clamp(master, ControllerMin[i], std::max(ControllerMin[i], ControllerMax[i]));
+    }
+    return badKey;
+}
+
+// Sets entry `entry` from a [CONTROLLERS] value; false when it has fewer than four fields.
+bool ControllerTable::setEntry(int entry, const QString &value)
+{
+    // The fourth field is the whole remainder, commas included.
+    const QStringList fields = value.split(',');
+    if (fields.size() < 4)
+        return false;
+    const int number = numberField(fields[0]);
+    const int min = numberField(fields[2]);
+    const int max = numberField(fields.mid(3).join(','));
+    if (entry < count()) {
+        ControllerNumbers[entry] = number;
+        ControllerNames[entry] = fields[1];
+        ControllerMin[entry] = min;
+        ControllerMax[entry] = max;
+    } else {
+        addEntry(number, fields[1], min, max);
+    }
+    return true;
+}
+
+void ControllerTable::addEntry(int number, const QString &name, int min, int max)
+{
+    ControllerNumbers << number;
+    ControllerNames << name;
+    ControllerMin << min;
+    ControllerMax << max;
+    ControllerScale << 0;
+    ControllerValues << ChannelValues{};
+}
+
+QString ControllerTable::masterKey(int entry) const
+{
+    return "C" + QString::number(ControllerNumbers[entry]);
+}
+
+void ControllerTable::ResetControllerTable()
+{
+    for (int i = 0; i < count(); ++i) {
+        const int number = ControllerNumbers[i];
+        ControllerValues[i].fill(number == 7 ? 127 : number == 10 ? 64 : 0);
+    }
+}
+
+int ControllerTable::scaled(int entry, int value) const
+{
+    return ScaleValue(value, 0, 127, ControllerScale[entry], ControllerMin[entry]);
+}
+
+int ControllerTable::entryOf(int number) const
+{
+    return int(ControllerNumbers.indexOf(number));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+// What a fade-out moves and watches: the master volume slider sliMC(0) and the player.
+class FadeOutHost {
+public:
+    virtual ~FadeOutHost() = default;
+    // ControllerScale(0).
+    virtual int masterVolume() const = 0;
+    // Sets sliMC(0); its change handler sends the channel volumes.
+    virtual void setMasterVolume(int value) = 0;
+    virtual bool scanMode() const = 0;
+    virtual bool paused() const = 0;
+    virtual bool interruptAll() const = 0;
+    // The master level saved before the song changed it, -1 when none.
+    virtual int savedMasterLevel() const = 0;
+    virtual void stopSong() = 0;
+};
+
+// Calls `tick` every `intervalMs` until stopped (a QTimer in the program).
+class StepTimer {
+public:
+    virtual ~StepTimer() = default;
+    virtual void start(int intervalMs, std::function<void()> tick) = 0;
+    virtual void stop() = 0;
+};
+
+// Ends a song softly: lowers the master volume to 0 over the time left (at most FadeOutTime
+// seconds), then stops the song and puts the master volume back. Runs in timer steps about
+// 20 ms apart on a monotonic clock, so the window stays live and midnight means nothing.
+// Scan mode switched off, a pause or InterruptAll during the fade ends it early with the
+// master volume restored and the song left as it is.
+class FadeOut {
+public:
+    static constexpr int StepMs = 20;
+    using MonotonicMs = std::function<qint64()>;
+
+    FadeOut(FadeOutHost &host, StepTimer &timer, MonotonicMs now);
+
+    // FadeOut(ms): `ms` is the time left in the song; the fade takes at most
+    // `fadeOutSeconds`. Returns at once; ignored while a fade runs.
+    void start(qint64 ms, int fadeOutSeconds);
+
+    bool FadingOut() const { return m_fading; }
+
+private:
+    void step();
+    void finish(bool aborted);
+
+    FadeOutHost &m_host;
+    StepTimer &m_timer;
+    MonotonicMs m_now;
+    bool m_fading = false;
+    int m_master = 0; // the master volume when the fade began
+    bool m_scanAtStart = false;
+    int m_seconds = 0; // length of the fade
+    qint64 m_startMs = 0;
+    int m_lowered = 0; // how far the master is lowered now
+};

@@ -1,0 +1,117 @@
+#include "mixer/ControllerTable.h"
+#include "platform/IniFile.h"
+#include "support/TempAppHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString nameOf(int message)
+{
+    return "M" + QString::number(message);
+}
+
+struct LoadedTable {
+    ControllerTable table{nameOf};
+    QString badKey;
+};
+
+LoadedTable loadFrom(const QByteArray &ini)
+{
+    TempAppHome home;
+    LoadedTable loaded;
+    loaded.badKey = loaded.table.load(IniFile(home.writeFile("ZELVIO.INI", ini)));
+    return loaded;
+}
+
+} // namespace
+
+TEST(ControllerTable, WithoutSectionsHoldsTheFourDefaultsAndMasterVolume100)
+{
+    const LoadedTable t = loadFrom("");
+    EXPECT_EQ(t.table.ControllerNumbers, (QList<int>{7, 10, 93, 91}));
+    EXPECT_EQ(t.table.ControllerNames, (QStringList{"M813", "M814", "M815", "M816"}));
+    EXPECT_EQ(t.table.ControllerMin, (QList<int>{0, -100, -100, -100}));
+    EXPECT_EQ(t.table.ControllerMax, (QList<int>{127, 100, 100, 100}));
+    EXPECT_EQ(t.table.ControllerScale, (QList<int>{100, 0, 0, 0}));
+    EXPECT_EQ(t.table.ControllerValues.size(), 4);
+    EXPECT_TRUE(t.badKey.isEmpty());
+}
+
+TEST(ControllerTable, ControllersKeysRedefineEntriesTwoAndThreeAndAddTheRest)
+{
+    const LoadedTable t = loadFrom("[CONTROLLERS]\n2=71,Resonance,-100,100\n3=74, Bright ,0,127\n"
+                                   "4=1,Modulation,0,127\n[SETUP]\nC71=50\nC74=300\nC1=-5\n");
+    EXPECT_EQ(t.table.ControllerNumbers, (QList<int>{7, 10, 71, 74, 1}));
+    EXPECT_EQ(t.table.ControllerNames[2], "Resonance");
+    EXPECT_EQ(t.table.ControllerNames[3], " Bright ");
+    EXPECT_EQ(t.table.masterKey(2), "C71");
+    // Masters are held within their slider's range.
+    EXPECT_EQ(t.table.ControllerScale, (QList<int>{100, 0, 50, 127, 0}));
+    EXPECT_EQ(t.table.ControllerValues.size(), 5);
+}
+
+TEST(ControllerTable, ReadingStopsAtTheFirstMissingKeyAndAfterTheEighthEntry)
+{
+    EXPECT_EQ(loadFrom("[CONTROLLERS]\n4=1,Mod,0,127\n").table.count(), 4);
+    const LoadedTable full = loadFrom("[CONTROLLERS]\n2=71,a,0,127\n3=72,b,0,127\n4=73,c,0,127\n"
+                                      "5=74,d,0,127\n6=75,e,0,127\n7=76,f,0,127\n8=77,g,0,127\n");
+    EXPECT_EQ(full.table.count(), ControllerTable::MaxEntries);
+    EXPECT_EQ(full.table.ControllerNumbers.last(), 76);
+    EXPECT_TRUE(full.badKey.isEmpty());
+}
+
+TEST(ControllerTable, AValueWithoutFourFieldsEndsTheReadingAndIsNamed)
+{
+    const LoadedTable t = loadFrom("[CONTROLLERS]\n2=71,Resonance,-100,100\n3=74,Bright\n"
+                                   "4=1,Modulation,0,127\n");
+    EXPECT_EQ(t.table.ControllerNumbers, (QList<int>{7, 10, 71, 91}));
+    EXPECT_EQ(t.badKey, "3");
+}
+
+TEST(ControllerTable, NumberFieldsRoundHalfToEvenAndTextGivesZero)
+{
+    const LoadedTable t = loadFrom("[CONTROLLERS]\n2=71.5,a,x,100,7\n3=70.5,b,-10.5,99999\n");
+    EXPECT_EQ(t.table.ControllerNumbers[2], 72);
+    EXPECT_EQ(t.table.ControllerMin[2], 0);
+    EXPECT_EQ(t.table.ControllerMax[2], 100); // the remainder "100,7" reads as 100
+    EXPECT_EQ(t.table.ControllerNumbers[3], 70);
+    EXPECT_EQ(t.table.ControllerMin[3], -10);
+    EXPECT_EQ(t.table.ControllerMax[3], 32767);
+}
+
+TEST(ControllerTable, ScaleValueCases)
+{
+    struct Case {
+        int v, lo, hi, pct, mode, expected;
+    };
+    const Case cases[] = {
+        {100, 0, 127, 100, 0, 78},
+        {127, 0, 127, 100, 0, 100},
+        {64, 0, 127, 50, -100, 95},
+        {64, 0, 127, -50, -100, 32},
+        {0, 0, 127, 0, -100, 0},
+        {64, 0, 127, 0, -100, 64},
+        {127, 0, 127, 0, -100, 127},
+        {100, 0, 127, 0, 0, 0},
+        // Wide master ranges overflow no 16-bit product; the sender clamps the result.
+        {127, 0, 127, 30000, 0, 30000},
+        {64, 0, 127, 1000, -1000, 694},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ScaleValue(c.v, c.lo, c.hi, c.pct, c.mode), c.expected)
+            << c.v << " " << c.pct << " " << c.mode;
+}
+
+TEST(ControllerTable, ResetGivesFullVolumeCentredPanAndZeroElsewhere)
+{
+    LoadedTable t = loadFrom("[CONTROLLERS]\n2=10,Pan again,0,127\n3=7,Vol again,0,127\n"
+                             "4=1,Mod,0,127\n");
+    t.table.ControllerValues[0][3] = 12;
+    t.table.ControllerValues[4][15] = 99;
+    t.table.ResetControllerTable();
+    const int expected[] = {127, 64, 64, 127, 0};
+    for (int entry = 0; entry < t.table.count(); ++entry)
+        for (int ch = 0; ch < ControllerTable::Channels; ++ch)
+            EXPECT_EQ(t.table.ControllerValues[entry][ch], expected[entry]) << entry << " " << ch;
+}

@@ -1,0 +1,175 @@
+#include "mixer/FadeOut.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A clock and step timer the test moves by hand, one millisecond at a time.
+class ManualTimer : public StepTimer {
+public:
+    void start(int intervalMs, std::function<void()> tick) override
+    {
+        m_interval = intervalMs;
+        m_tick = std::move(tick);
+        m_next = nowMs + intervalMs;
+    }
+    void stop() override { m_tick = nullptr; }
+
+    void advanceTo(qint64 ms)
+    {
+        while (nowMs < ms) {
+            ++nowMs;
+            if (m_tick && nowMs >= m_next) {
+                m_next += m_interval;
+                auto tick = m_tick;
+                tick();
+            }
+        }
+    }
+    bool running() const { return bool(m_tick); }
+
+    qint64 nowMs = 1000000;
+
+private:
+    int m_interval = 0;
+    qint64 m_next = 0;
+    std::function<void()> m_tick;
+};
+
+class RecordingHost : public FadeOutHost {
+public:
+    int masterVolume() const override { return master; }
+    void setMasterVolume(int value) override
+    {
+        master = value;
+        masters.push_back(value);
+    }
+    bool scanMode() const override { return scan; }
+    bool paused() const override { return isPaused; }
+    bool interruptAll() const override { return interrupted; }
+    int savedMasterLevel() const override { return saved; }
+    void stopSong() override
+    {
+        ++stops;
+        mastersAtStop = masters.size();
+    }
+
+    int master = 100;
+    bool scan = false;
+    bool isPaused = false;
+    bool interrupted = false;
+    int saved = -1;
+    int stops = 0;
+    std::size_t mastersAtStop = 0;
+    std::vector<int> masters;
+};
+
+struct Fixture {
+    RecordingHost host;
+    ManualTimer timer;
+    FadeOut fade{host, timer, [this] { return timer.nowMs; }};
+    qint64 t0 = timer.nowMs;
+
+    void at(qint64 ms) { timer.advanceTo(t0 + ms); }
+};
+
+} // namespace
+
+TEST(FadeOut, LowersTheMasterOverTheTimeLeftThenStopsAndRestores)
+{
+    Fixture f;
+    f.fade.start(3000, 4);
+    EXPECT_TRUE(f.fade.FadingOut());
+    f.at(1500);
+    EXPECT_EQ(f.host.master, 50);
+    f.at(2980);
+    EXPECT_EQ(f.host.stops, 0);
+    EXPECT_EQ(f.host.master, 1);
+    f.at(3000);
+    EXPECT_FALSE(f.fade.FadingOut());
+    EXPECT_EQ(f.host.stops, 1);
+    // After the stop: half, then the level before the fade.
+    ASSERT_EQ(f.host.masters.size(), f.host.mastersAtStop + 2);
+    EXPECT_EQ(f.host.masters[f.host.mastersAtStop], 50);
+    EXPECT_EQ(f.host.master, 100);
+    EXPECT_FALSE(f.timer.running());
+    // The master went down one step at a time, never up.
+    for (std::size_t i = 1; i < f.host.mastersAtStop; ++i)
+        EXPECT_LT(f.host.masters[i], f.host.masters[i - 1]);
+}
+
+TEST(FadeOut, TakesAtMostFadeOutTimeAndStopsAtOnceBelowOneSecond)
+{
+    Fixture longFade;
+    longFade.fade.start(20000, 4);
+    longFade.at(3960);
+    EXPECT_EQ(longFade.host.stops, 0);
+    EXPECT_EQ(longFade.host.master, 1);
+    longFade.at(4000);
+    EXPECT_EQ(longFade.host.stops, 1);
+
+    Fixture shortFade;
+    shortFade.fade.start(500, 4);
+    EXPECT_FALSE(shortFade.fade.FadingOut());
+    EXPECT_EQ(shortFade.host.stops, 1);
+    EXPECT_EQ(shortFade.host.masters, (std::vector<int>{50, 100}));
+}
+
+TEST(FadeOut, AStopPutsBackTheSavedMasterLevel)
+{
+    Fixture f;
+    f.host.saved = 80;
+    f.fade.start(999, 4);
+    EXPECT_EQ(f.host.masters, (std::vector<int>{40, 80}));
+}
+
+TEST(FadeOut, PauseScanSwitchOffOrInterruptEndsTheFadeWithTheMasterRestored)
+{
+    struct Case {
+        const char *what;
+        std::function<void(RecordingHost &)> disturb;
+        bool scanAtStart;
+    };
+    const Case cases[] = {
+        {"pause", [](RecordingHost &h) { h.isPaused = true; }, false},
+        {"scan off", [](RecordingHost &h) { h.scan = false; }, true},
+        {"interrupt", [](RecordingHost &h) { h.interrupted = true; }, false},
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        f.host.scan = c.scanAtStart;
+        f.fade.start(3000, 4);
+        f.at(1000);
+        EXPECT_LT(f.host.master, 100) << c.what;
+        c.disturb(f.host);
+        f.at(1100);
+        EXPECT_FALSE(f.fade.FadingOut()) << c.what;
+        EXPECT_EQ(f.host.master, 100) << c.what;
+        f.at(5000);
+        EXPECT_EQ(f.host.stops, 0) << c.what;
+        EXPECT_EQ(f.host.master, 100) << c.what;
+    }
+}
+
+TEST(FadeOut, ASecondRequestWhileFadingIsIgnored)
+{
+    Fixture f;
+    f.fade.start(3000, 4);
+    f.at(1500);
+    f.fade.start(500, 4);
+    EXPECT_EQ(f.host.stops, 0);
+    EXPECT_EQ(f.host.master, 50);
+    f.at(3000);
+    EXPECT_EQ(f.host.stops, 1);
+}
+
+TEST(FadeOut, ScanModeOnThroughoutDoesNotEndTheFade)
+{
+    Fixture f;
+    f.host.scan = true;
+    f.fade.start(2000, 4);
+    f.at(2000);
+    EXPECT_EQ(f.host.stops, 1);
+}
