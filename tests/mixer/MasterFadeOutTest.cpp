@@ -1,4 +1,4 @@
-#include "mixer/FadeOut.h"
+#include "mixer/MasterFadeOut.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ public:
 struct Fixture {
     RecordingHost host;
     ManualTimer timer;
-    FadeOut fade{host, timer, [this] { return timer.nowMs; }};
+    MasterFadeOut fade{host, timer, [this] { return timer.nowMs; }};
     qint64 t0 = timer.nowMs;
 
     void at(qint64 ms) { timer.advanceTo(t0 + ms); }
@@ -77,7 +77,7 @@ struct Fixture {
 
 } // namespace
 
-TEST(FadeOut, LowersTheMasterOverTheTimeLeftThenStopsAndRestores)
+TEST(MasterFadeOut, LowersTheMasterOverTheTimeLeftThenStopsAndRestores)
 {
     Fixture f;
     f.fade.start(3000, 4);
@@ -100,7 +100,7 @@ TEST(FadeOut, LowersTheMasterOverTheTimeLeftThenStopsAndRestores)
         EXPECT_LT(f.host.masters[i], f.host.masters[i - 1]);
 }
 
-TEST(FadeOut, TakesAtMostFadeOutTimeAndStopsAtOnceBelowOneSecond)
+TEST(MasterFadeOut, TakesAtMostFadeOutTimeAndStopsAtOnceBelowOneSecond)
 {
     Fixture longFade;
     longFade.fade.start(20000, 4);
@@ -117,7 +117,7 @@ TEST(FadeOut, TakesAtMostFadeOutTimeAndStopsAtOnceBelowOneSecond)
     EXPECT_EQ(shortFade.host.masters, (std::vector<int>{50, 100}));
 }
 
-TEST(FadeOut, AStopPutsBackTheSavedMasterLevel)
+TEST(MasterFadeOut, AStopPutsBackTheSavedMasterLevel)
 {
     Fixture f;
     f.host.saved = 80;
@@ -125,7 +125,7 @@ TEST(FadeOut, AStopPutsBackTheSavedMasterLevel)
     EXPECT_EQ(f.host.masters, (std::vector<int>{40, 80}));
 }
 
-TEST(FadeOut, PauseScanSwitchOffOrInterruptEndsTheFadeWithTheMasterRestored)
+TEST(MasterFadeOut, PauseScanSwitchOffOrInterruptEndsTheFadeWithTheMasterRestored)
 {
     struct Case {
         const char *what;
@@ -153,7 +153,7 @@ TEST(FadeOut, PauseScanSwitchOffOrInterruptEndsTheFadeWithTheMasterRestored)
     }
 }
 
-TEST(FadeOut, ASecondRequestWhileFadingIsIgnored)
+TEST(MasterFadeOut, ASecondRequestWhileFadingIsIgnored)
 {
     Fixture f;
     f.fade.start(3000, 4);
@@ -165,7 +165,7 @@ TEST(FadeOut, ASecondRequestWhileFadingIsIgnored)
     EXPECT_EQ(f.host.stops, 1);
 }
 
-TEST(FadeOut, ScanModeOnThroughoutDoesNotEndTheFade)
+TEST(MasterFadeOut, ScanModeOnThroughoutDoesNotEndTheFade)
 {
     Fixture f;
     f.host.scan = true;

@@ -1,14 +1,14 @@
-#include "mixer/FadeOut.h"
+#include "mixer/MasterFadeOut.h"
 
 #include <algorithm>
 #include <cmath>
 
-FadeOut::FadeOut(FadeOutHost &host, StepTimer &timer, MonotonicMs now)
+MasterFadeOut::MasterFadeOut(FadeOutHost &host, StepTimer &timer, MonotonicMs now)
     : m_host(host), m_timer(timer), m_now(std::move(now))
 {
 }
 
-void FadeOut::start(qint64 ms, int fadeOutSeconds)
+void MasterFadeOut::start(qint64 ms, int fadeOutSeconds)
 {
     if (m_fading)
         return;
@@ -25,7 +25,7 @@ void FadeOut::start(qint64 ms, int fadeOutSeconds)
     m_timer.start(StepMs, [this] { step(); });
 }
 
-void FadeOut::step()
+void MasterFadeOut::step()
 {
     const double elapsed = double(m_now() - m_startMs) / 1000.0;
     if (elapsed >= m_seconds) {
@@ -43,7 +43,7 @@ void FadeOut::step()
         finish(true);
 }
 
-void FadeOut::finish(bool aborted)
+void MasterFadeOut::finish(bool aborted)
 {
     m_timer.stop();
     m_fading = false;

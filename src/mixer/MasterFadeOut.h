@@ -33,12 +33,12 @@ public:
 // 20 ms apart on a monotonic clock, so the window stays live and midnight means nothing.
 // Scan mode switched off, a pause or InterruptAll during the fade ends it early with the
 // master volume restored and the song left as it is.
-class FadeOut {
+class MasterFadeOut {
 public:
     static constexpr int StepMs = 20;
     using MonotonicMs = std::function<qint64()>;
 
-    FadeOut(FadeOutHost &host, StepTimer &timer, MonotonicMs now);
+    MasterFadeOut(FadeOutHost &host, StepTimer &timer, MonotonicMs now);
 
     // FadeOut(ms): `ms` is the time left in the song; the fade takes at most
     // `fadeOutSeconds`. Returns at once; ignored while a fade runs.

@@ -1,0 +1,93 @@
+#include "mixer/ChannelStrip.h"
+
+#include "mixer/ConsolePalette.h"
+#include "mixer/LevelMeter.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+
+namespace {
+
+// Geometry in pixels (15 twips each): panel, then four sliders, then level and instrument.
+constexpr int PanelWidth = 44;
+constexpr int SliderLeft = 46;
+constexpr int SliderWidths[4] = {34, 30, 30, 30};
+constexpr int SliderGap = 2;
+constexpr int LevelLeft = 180;
+
+void fillWith(QWidget *widget, const QColor &colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, colour);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+ChannelStrip::ChannelStrip(int channel, QWidget *parent)
+    : QFrame(parent), m_channel(channel), m_picBut(new QWidget(this)),
+      m_cmdOn(new QPushButton(m_picBut)), m_cmdSolo(new QPushButton("S", m_picBut)),
+      m_ppgrMidi(new LevelMeter(this)), m_lblOn(new QLabel(this)),
+      m_lblProgram(new QLabel(this))
+{
+    setObjectName(QString("picMidi(%1)").arg(channel));
+    resize(LevelLeft + 60, Height);
+    m_picBut->setGeometry(0, 0, PanelWidth, Height);
+    m_cmdOn->setGeometry(2, 2, 24, Height - 4);
+    m_cmdSolo->setGeometry(28, 2, 14, Height - 4);
+    for (QPushButton *b : {m_cmdOn, m_cmdSolo})
+        b->setFocusPolicy(Qt::TabFocus);
+    m_picBut->setFocusPolicy(Qt::ClickFocus);
+
+    int x = SliderLeft;
+    for (int entry = 0; entry < 4; ++entry) {
+        auto *s = new QSlider(Qt::Horizontal, this);
+        s->setRange(0, 127);
+        s->setGeometry(x, 3, SliderWidths[entry], Height - 6);
+        x += SliderWidths[entry] + SliderGap;
+        // valueChanged also fires while the slider is dragged.
+        connect(s, &QSlider::valueChanged, this,
+                [this, entry](int value) { emit sliderChanged(entry, value); });
+        m_sliders[std::size_t(entry)] = s;
+    }
+    m_sliders[1]->installEventFilter(this);
+
+    m_ppgrMidi->move(LevelLeft, 2);
+    m_lblOn->setGeometry(LevelLeft, 2, m_ppgrMidi->width(), LevelMeter::SegmentHeight);
+    m_lblOn->setAutoFillBackground(true);
+    QFont small = m_lblProgram->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    m_lblProgram->setFont(small);
+    m_lblProgram->move(LevelLeft, 11);
+}
+
+void ChannelStrip::setPanelColour(int paletteColour)
+{
+    m_panelColour = paletteColour;
+    fillWith(m_picBut, ConsolePalette::colour(paletteColour));
+}
+
+void ChannelStrip::setPgrMidi(int value)
+{
+    m_level = value;
+    m_ppgrMidi->setValue(value);
+}
+
+bool ChannelStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_sliders[1] && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        m_sliders[1]->setValue(64); // pan centre, sent through the change handler
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void ChannelStrip::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    m_lblProgram->resize(std::max(0, width() - LevelLeft), Height - 11);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+class MidiOutput;
+
+// Sends the mixer's Control Change messages at once through the player's output object
+// (MidiOutput1): Message, Data1, Data2, MessageTag where asked, then Action 7. Every data
+// byte is held within 0..127, whatever a configured controller range produced.
+class MixerOutput {
+public:
+    enum class Tag { Keep, Zero };
+
+    // The output object (not owned); null sends nothing.
+    void setDevice(MidiOutput *output) { m_output = output; }
+    MidiOutput *device() const { return m_output; }
+
+    void controlChange(int channel, int controller, int value, Tag tag = Tag::Keep) const;
+
+private:
+    MidiOutput *m_output = nullptr;
+};

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "mixer/ControllerTable.h"
+#include "mixer/MasterFadeOut.h"
+#include "mixer/MixerOutput.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class ChannelStrip;
+class MidiOutput;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QSlider;
+
+// The mixer window: one strip per MIDI channel and the master section (master sliders, tempo,
+// key, melody, chorus and chord switches, panic). Every change is sent at once through the
+// player's output object, scaled by the master values; the masters live in ZELVIO.INI.
+// The strip handlers are in frmIndicStrips.cpp, the master section's in frmIndicMasters.cpp.
+class frmIndic : public QWidget, private FadeOutHost {
+    Q_OBJECT
+public:
+    static constexpr int Channels = ControllerTable::Channels;
+
+    // `fadeTimer` steps the fade-out and `nowMs` reads the monotonic clock (ms).
+    frmIndic(StepTimer &fadeTimer, MasterFadeOut::MonotonicMs nowMs, QWidget *parent = nullptr);
+    ~frmIndic() override;
+
+    // The player's output object MidiOutput1 (not owned).
+    void setMidiOutput(MidiOutput *output) { m_output.setDevice(output); }
+
+    // The load sequence; run once, when the window is first used.
+    void Form_Load();
+    void CaricaCaptionEMenu();
+
+    // The player's calls at song start and stop.
+    void ResetControllerTable();
+    void ResetChannelIndicators();
+    void SetChannelLabels();
+    void ResetMixerControls();
+
+    // What the player hands over while a song plays: the first note-on or non-zero volume of
+    // a channel, its level, and the song's own control changes of listed controllers.
+    void ChannelSounded(int ch);
+    void setChannelLevel(int ch, int level);
+    void StoreControllerValue(int ch, int controller, int value);
+    // A reset-all-controllers message of the song.
+    void ResetChannelControllers(int ch);
+
+    // Strip and switch handlers (also called by the keyboard dispatcher).
+    void cmdOn_Click(int ch);
+    void cmdSolo_Click(int ch);
+    void cmdMelody_Click();
+    void cmdChorus_Click();
+    void chkVocal_Click();
+    void cmdPanic_Click();
+
+    // Master section.
+    void FadeOut(qint64 ms);
+    bool FadingOut() const { return m_fade.FadingOut(); }
+    void cmdChords_Click();
+    void cmdOptions_Click();
+
+    const ControllerTable &controllers() const { return m_table; }
+
+    // Controls, by the names the rest of the program uses.
+    ChannelStrip *picMidi(int ch) const { return m_strips[std::size_t(ch)]; }
+    QSlider *sliMC(int i) const { return m_sliMC[std::size_t(i)]; }
+    QLabel *lblMast(int i) const { return m_lblMast[std::size_t(i)]; }
+    QScrollBar *udTempo() const { return m_udTempo; }
+    QScrollBar *udTrans() const { return m_udTrans; }
+    QLabel *lblpTempo() const { return m_lblpTempo; }
+    QLabel *lblTrans() const { return m_lblTrans; }
+    QLabel *lblTempo() const { return m_lblTempo; }
+    QLabel *lblKey() const { return m_lblKey; }
+    QLabel *Label1() const { return m_label1; }
+    QLabel *Label2() const { return m_label2; }
+    QWidget *picMelody() const { return m_picMelody; }
+    QWidget *picChorus() const { return m_picChorus; }
+    QWidget *picChords() const { return m_picChords; }
+    QPushButton *cmdMelody() const { return m_cmdMelody; }
+    QPushButton *cmdChorus() const { return m_cmdChorus; }
+    QPushButton *cmdChords() const { return m_cmdChords; }
+    QPushButton *cmdPanic() const { return m_cmdPanic; }
+    QPushButton *cmdOptions() const { return m_cmdOptions; }
+    QCheckBox *chkVocal() const { return m_chkVocal; }
+    QLabel *imgVoc() const { return m_imgVoc; }
+    QWidget *picMidiOut() const { return m_picMidiOut; }
+
+    // A panel's console colour number (picMelody, picChorus, picChords, a strip's picBut).
+    static int panelColour(const QWidget *panel);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMasterSection();
+    void buildSwitchRow();
+    void buildStrips();
+    void buildBottomPanel();
+
+    // Strips.
+    void sliControllerChange(QSlider *slider, int ch, int entry);
+    int channelSliderValue(int ch, int entry) const;
+    void sendController(int ch, int entry, int value, MixerOutput::Tag tag);
+    void sendStoredControllers(int ch);
+    void setChannelOn(int ch, bool on);
+    void sendVocalistInstrument();
+    void moveFocusToPanic();
+
+    // Master section.
+    void sliMC_Change(int i);
+    void sliMC_MousePress(int i, Qt::MouseButton button);
+    void udTempo_Change();
+    void udTrans_Change();
+    bool handleKeyDown(QKeyEvent *event);
+
+    // FadeOutHost.
+    int masterVolume() const override;
+    void setMasterVolume(int value) override;
+    bool scanMode() const override;
+    bool paused() const override;
+    bool interruptAll() const override;
+    int savedMasterLevel() const override;
+    void stopSong() override;
+
+    ControllerTable m_table;
+    MixerOutput m_output;
+    MasterFadeOut m_fade;
+    bool m_loaded = false;
+
+    std::array<ChannelStrip *, Channels> m_strips{};
+    std::array<QSlider *, ControllerTable::MaxEntries> m_sliMC{};
+    std::array<QLabel *, ControllerTable::MaxEntries> m_lblMast{}; // item 0 is never used
+    QScrollBar *m_udTempo = nullptr;
+    QScrollBar *m_udTrans = nullptr;
+    QLabel *m_lblpTempo = nullptr;
+    QLabel *m_lblTrans = nullptr;
+    QLabel *m_lblTempo = nullptr;
+    QLabel *m_lblKey = nullptr;
+    QLabel *m_label1 = nullptr;
+    QLabel *m_label2 = nullptr;
+    QWidget *m_picMelody = nullptr;
+    QWidget *m_picChords = nullptr;
+    QWidget *m_picChorus = nullptr;
+    QPushButton *m_cmdMelody = nullptr;
+    QPushButton *m_cmdChords = nullptr;
+    QPushButton *m_cmdChorus = nullptr;
+    QPushButton *m_cmdPanic = nullptr;
+    QPushButton *m_cmdOptions = nullptr;
+    QCheckBox *m_chkVocal = nullptr;
+    QLabel *m_imgVoc = nullptr;
+    QWidget *m_picMidiOut = nullptr;
+};
