@@ -8,4 +8,8 @@ namespace MessageNumber {
 // "The settings file could not be written: ", followed by the file's path.
 inline constexpr int SettingsNotWritten = 2000;
 
+// The mixer's notice in status panel 2: a [CONTROLLERS] key (%1) that cannot be split into
+// "number,name,minimum,maximum"; reading the section stopped there.
+inline constexpr int ControllersEntryUnusable = 2080;
+
 } // namespace MessageNumber

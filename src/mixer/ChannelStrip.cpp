@@ -1,6 +1,5 @@
 #include "mixer/ChannelStrip.h"
 
-#include "mixer/ConsolePalette.h"
 #include "mixer/LevelMeter.h"
 
 #include <QLabel>
@@ -16,14 +15,6 @@ constexpr int SliderLeft = 46;
 constexpr int SliderWidths[4] = {34, 30, 30, 30};
 constexpr int SliderGap = 2;
 constexpr int LevelLeft = 180;
-
-void fillWith(QWidget *widget, const QColor &colour)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, colour);
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
-}
 
 } // namespace
 
@@ -62,12 +53,6 @@ ChannelStrip::ChannelStrip(int channel, QWidget *parent)
     small.setPointSizeF(small.pointSizeF() * 0.8);
     m_lblProgram->setFont(small);
     m_lblProgram->move(LevelLeft, 11);
-}
-
-void ChannelStrip::setPanelColour(int paletteColour)
-{
-    m_panelColour = paletteColour;
-    fillWith(m_picBut, ConsolePalette::colour(paletteColour));
 }
 
 void ChannelStrip::setPgrMidi(int value)

@@ -21,9 +21,6 @@ public:
 
     int channel() const { return m_channel; }
 
-    // Panel picBut: Green (on) or Red (off).
-    void setPanelColour(int paletteColour);
-    int panelColour() const { return m_panelColour; }
 
     QPushButton *cmdOn() const { return m_cmdOn; }
     QPushButton *cmdSolo() const { return m_cmdSolo; }
@@ -48,7 +45,6 @@ protected:
 
 private:
     int m_channel;
-    int m_panelColour = -1;
     int m_level = 0;
     QWidget *m_picBut;
     QPushButton *m_cmdOn;

@@ -1,5 +1,8 @@
 #include "mixer/ConsolePalette.h"
 
+#include <QVariant>
+#include <QWidget>
+
 #include <array>
 
 namespace ConsolePalette {
@@ -11,6 +14,34 @@ QColor colour(int number)
         0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
     };
     return QColor::fromRgb(rgb[std::size_t(number & 15)]);
+}
+
+void paintPanel(QWidget *panel, int number)
+{
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, colour(number));
+    panel->setPalette(p);
+    panel->setAutoFillBackground(true);
+    panel->setProperty("panelColour", number);
+}
+
+void paintText(QWidget *widget, int number)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour(number));
+    p.setColor(QPalette::ButtonText, colour(number));
+    widget->setPalette(p);
+    widget->setProperty("textColour", number);
+}
+
+int panelColour(const QWidget *panel)
+{
+    return panel->property("panelColour").isValid() ? panel->property("panelColour").toInt() : -1;
+}
+
+int textColour(const QWidget *widget)
+{
+    return widget->property("textColour").isValid() ? widget->property("textColour").toInt() : -1;
 }
 
 } // namespace ConsolePalette

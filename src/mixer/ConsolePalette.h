@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class QWidget;
+
 // The 16 colours of the classic console palette, by number, which the mixer's panels and
 // lights use: a switch's panel is Green while its function is on or audible, Red when off.
 namespace ConsolePalette {
@@ -26,5 +28,12 @@ enum Colour {
 };
 
 QColor colour(int number);
+
+// Fills a panel (or label) background with palette colour `number`, or sets its text colour.
+void paintPanel(QWidget *panel, int number);
+void paintText(QWidget *widget, int number);
+// The palette number last given to paintPanel / paintText; -1 when none was.
+int panelColour(const QWidget *panel);
+int textColour(const QWidget *widget);
 
 } // namespace ConsolePalette

@@ -120,9 +120,15 @@ QString ControllerTable::masterKey(int entry) const
 
 void ControllerTable::ResetControllerTable()
 {
+    for (int ch = 0; ch < Channels; ++ch)
+        resetChannel(ch);
+}
+
+void ControllerTable::resetChannel(int channel)
+{
     for (int i = 0; i < count(); ++i) {
         const int number = ControllerNumbers[i];
-        ControllerValues[i].fill(number == 7 ? 127 : number == 10 ? 64 : 0);
+        ControllerValues[i][std::size_t(channel)] = number == 7 ? 127 : number == 10 ? 64 : 0;
     }
 }
 

@@ -44,6 +44,8 @@ public:
 
     // ResetControllerTable: 127 for controller 7, 64 for 10, 0 for the others, on every channel.
     void ResetControllerTable();
+    // The same for one channel (the song reset all its controllers).
+    void resetChannel(int channel);
 
     // The channel value of `entry` scaled by the entry's master, as sent.
     int scaled(int entry, int value) const;
