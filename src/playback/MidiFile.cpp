@@ -57,7 +57,7 @@ void MidiFile::open()
         m_errore = NoMessagesError;
     m_formato = m_header.format;
     m_lyricsTrack = m_header.lyricsTrack;
-    m_nrWBox = qint16(m_header.wordBoxCount);  // the low 16 bits
+    m_nrWBox = qint16(m_header.wordBoxCount); // the low 16 bits
     m_vocalist = m_header.vocalist == -1;
 }
 
@@ -95,14 +95,14 @@ void MidiFile::decode(const MidiFileMessage &record)
     if (m_message != 0xFF)
         return;
     switch (m_data1) {
-    case 0x54:  // SMPTE offset
-    case 0x58:  // time signature
+    case 0x54: // SMPTE offset
+    case 0x58: // time signature
         break;
-    case 0x59:  // key signature
+    case 0x59: // key signature
         m_sf = byteAt(record, 0);
         m_mi = byteAt(record, 1);
         break;
-    case 0x51:  // set tempo
+    case 0x51: // set tempo
         m_tempo = byteAt(record, 0) * 65536 + byteAt(record, 1) * 256 + byteAt(record, 2);
         break;
     default:

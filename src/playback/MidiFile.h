@@ -87,7 +87,7 @@ private:
     MidiFileHeader *m_headerCopy;
     qint16 *m_maxBeat;
     bool m_volumeExpand = false;
-    int m_vocalistChannel = 14;  // the VocalistChannel setting's default (15, 1-based)
+    int m_vocalistChannel = 14; // the VocalistChannel setting's default (15, 1-based)
 
     MidiFileHeader m_header;
     qint16 m_errore = 0;

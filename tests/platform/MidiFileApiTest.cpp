@@ -54,14 +54,14 @@ TEST_F(MidiFileApi, LongSystemExclusiveStaysWholeInTheStore)
     EXPECT_EQ(QByteArray(sysEx.text, 2048), data.left(2048));
     ASSERT_NE(sysEx.sysExP, 0u);
     EXPECT_EQ(SysExStore::instance().get(sysEx.sysExP), data);
-    EXPECT_EQ(get(1).sysExP, sysEx.sysExP);  // read again: the same data, stored once
+    EXPECT_EQ(get(1).sysExP, sysEx.sysExP); // read again: the same data, stored once
 
-    SysExStore::instance().clear();  // as mMidiOutReset does
+    SysExStore::instance().clear(); // as mMidiOutReset does
     const uint32_t again = get(1).sysExP;
     EXPECT_EQ(SysExStore::instance().get(again), data);
 
     const MidiFileMessage text = get(2);
-    EXPECT_EQ(text.textLength, 2049);  // never more than the field holds, + 1
+    EXPECT_EQ(text.textLength, 2049); // never more than the field holds, + 1
     EXPECT_EQ(text.sysExP, 0u);
 }
 
@@ -109,7 +109,7 @@ TEST_F(MidiFileApi, FilesOverTheCapAreRefusedUnread)
 {
     QFile big(home.appFolder() + "big.mid");
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(big.resize((64 << 20) + 1));  // sparse: nothing is written
+    ASSERT_TRUE(big.resize((64 << 20) + 1)); // sparse: nothing is written
     big.close();
     EXPECT_EQ(open(big.fileName()), MidiFileCode::TooLarge);
 }

@@ -1,5 +1,5 @@
-#include "platform/engine/MidiFileCodes.h"
 #include "platform/engine/SmfReader.h"
+#include "platform/engine/MidiFileCodes.h"
 #include "support/SmfWriter.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ TEST(SmfReader, ReadsBackEveryEventTheWriterWrote)
     writer.addTrack()
         .programChange(0, 1, 5)
         .controlChange(0, 1, 7, 100)
-        .noteOn(10, 1, 60, 0)  // velocity 0 comes as read
+        .noteOn(10, 1, 60, 0) // velocity 0 comes as read
         .pitchBend(5, 1, 0x2000)
         .channelMessage(1, 0xD1, 33)
         .sysEx(4, QByteArray::fromHex("411042f7"))
@@ -100,7 +100,11 @@ TEST(SmfReader, MergesEqualTicksByTrackThenFileOrder)
 TEST(SmfReader, ExpandsRunningStatusAndUnwrapsRmid)
 {
     SmfWriter writer(0, 480);
-    writer.addTrack().noteOn(0, 3, 60, 90).noteOn(10, 3, 62, 91).noteOff(10, 3, 60).noteOff(0, 3, 62);
+    writer.addTrack()
+        .noteOn(0, 3, 60, 90)
+        .noteOn(10, 3, 62, 91)
+        .noteOff(10, 3, 60)
+        .noteOff(0, 3, 62);
     const Lines plain = ReadSong(writer.toBytes()).summary();
     EXPECT_EQ(plain, (Lines{"93 3c 5a @0/0", "93 3e 5b @10/0", "83 3c 0 @20/0", "83 3e 0 @20/0"}));
 
@@ -129,7 +133,8 @@ TEST(SmfReader, DamagedFilesGiveTheirCodeAndKeepWhatCameBefore)
     {
         SmfWriter w;
         twoNotes(w.addTrack()).declareLength(1000);
-        cases.push_back({"chunk length past the end", w.toBytes(), MidiFileCode::TruncatedTrack, 2});
+        cases.push_back(
+            {"chunk length past the end", w.toBytes(), MidiFileCode::TruncatedTrack, 2});
     }
     {
         SmfWriter w;
@@ -141,21 +146,21 @@ TEST(SmfReader, DamagedFilesGiveTheirCodeAndKeepWhatCameBefore)
         SmfWriter w;
         twoNotes(w.addTrack());
         w.addTrack().raw(QByteArray("\x00\x3c\x40", 3)).noteOn(0, 1, 60, 1);
-        cases.push_back({"running status with no status", w.toBytes(),
-                         MidiFileCode::RunningStatusMissing, 2});
+        cases.push_back(
+            {"running status with no status", w.toBytes(), MidiFileCode::RunningStatusMissing, 2});
     }
     {
         SmfWriter w;
-        twoNotes(w.addTrack()).raw(QByteArray("\x00\xff\x01\x10" "abc", 7));
+        twoNotes(w.addTrack()).raw(QByteArray::fromHex("00ff0110616263")); // 16 bytes, 3 there
         twoNotes(w.addTrack());
-        cases.push_back({"meta length past the track end", w.toBytes(),
-                         MidiFileCode::TruncatedTrack, 4});
+        cases.push_back(
+            {"meta length past the track end", w.toBytes(), MidiFileCode::TruncatedTrack, 4});
     }
     {
         SmfWriter w;
         twoNotes(w.addTrack());
         QByteArray file = w.toBytes();
-        file[7] = 4;  // MThd length 4
+        file[7] = 4; // MThd length 4
         cases.push_back({"MThd length below 6", file, MidiFileCode::NotMidi, 0});
     }
     {
@@ -194,13 +199,14 @@ TEST(SmfReader, DamagedFilesGiveTheirCodeAndKeepWhatCameBefore)
     {
         SmfWriter w;
         twoNotes(w.addTrack()).raw(QByteArray("\x00\x90\x3c", 3)).withoutEndOfTrack();
-        cases.push_back({"event cut by the track end", w.toBytes(), MidiFileCode::TruncatedTrack, 2});
+        cases.push_back(
+            {"event cut by the track end", w.toBytes(), MidiFileCode::TruncatedTrack, 2});
     }
     {
         SmfWriter w;
         twoNotes(w.addTrack());
         QByteArray file = w.toBytes();
-        file.chop(6);  // the file ends inside the note-off
+        file.chop(6); // the file ends inside the note-off
         cases.push_back({"file cut inside a track", file, MidiFileCode::TruncatedTrack, 1});
     }
     cases.push_back({"text file", "Just some words, no music.\n", MidiFileCode::NotMidi, 0});

@@ -18,10 +18,7 @@ SmfWriter twoTrackSong()
 {
     SmfWriter writer(1, 480);
     writer.addTrack().tempo(0, 500000).lyric(127, "Hi");
-    writer.addTrack()
-        .noteOn(128, 0, 60, 100)
-        .noteOn(16383, 0, 64, 90)
-        .noteOff(16384, 0, 60);
+    writer.addTrack().noteOn(128, 0, 60, 100).noteOn(16383, 0, 64, 90).noteOff(16384, 0, 60);
     return writer;
 }
 
@@ -57,11 +54,11 @@ TEST(SmfWriter, RunningStatusLeavesOutRepeatedStatusBytes)
 TEST(SmfWriter, RmidWrapsTheFileInARiffDataChunk)
 {
     SmfWriter writer(0, 96);
-    writer.addTrack().text(0, "a");  // 14 + 8 + 9 = 31 bytes: padded to even
+    writer.addTrack().text(0, "a"); // 14 + 8 + 9 = 31 bytes: padded to even
     const QByteArray smf = writer.toBytes();
     ASSERT_EQ(smf.size(), 31);
     writer.setRmid(true);
-    const QByteArray expected = hex("52494646 2c000000 524d4944 64617461 1f000000") + smf +
-                                QByteArray(1, '\0');
+    const QByteArray expected =
+        hex("52494646 2c000000 524d4944 64617461 1f000000") + smf + QByteArray(1, '\0');
     EXPECT_EQ(spaced(writer.toBytes()), spaced(expected));
 }

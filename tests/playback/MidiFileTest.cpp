@@ -40,8 +40,11 @@ TEST_F(MidiFileTest, DecodesTimeBarBeatAndTickFromTheTempoMap)
 {
     SmfWriter song(1, 480);
     song.addTrack().timeSignature(0, 4, 4).tempo(0, 500000).tempo(1920, 250000);
-    song.addTrack().noteOn(480, 0, 60, 100).noteOn(1440, 0, 62, 100).noteOn(480, 0, 64, 100).noteOn(
-        100, 0, 65, 100);
+    song.addTrack()
+        .noteOn(480, 0, 60, 100)
+        .noteOn(1440, 0, 62, 100)
+        .noteOn(480, 0, 64, 100)
+        .noteOn(100, 0, 65, 100);
     open(song);
     ASSERT_EQ(file.Errore(), 0);
     ASSERT_EQ(file.MessageCount(), 7);
@@ -76,9 +79,9 @@ TEST_F(MidiFileTest, RoundsTimesToTheNearestMillisecondAndCountsTicksWithinTheBe
     song.addTrack().tempo(0, 499999).noteOn(1, 0, 60, 1).noteOn(96 * 4 + 94, 0, 60, 1);
     open(song);
     file.setMessageNumber(2);
-    EXPECT_EQ(file.Time(), 5);  // 5.2 ms
+    EXPECT_EQ(file.Time(), 5); // 5.2 ms
     file.setMessageNumber(3);
-    EXPECT_EQ(file.Time(), 2495);  // tick 479: 2494.79 ms
+    EXPECT_EQ(file.Time(), 2495); // tick 479: 2494.79 ms
     EXPECT_EQ(file.Bar(), 2);
     EXPECT_EQ(file.Beat(), 1);
     EXPECT_EQ(file.Tick(), 95);
@@ -108,10 +111,10 @@ TEST_F(MidiFileTest, DecodesTempoKeySignatureAndTexts)
     file.setMessageNumber(4);
     EXPECT_EQ(file.MsgText(), "");
     file.setMessageNumber(5);
-    EXPECT_EQ(file.MsgText(), QString(2048, 'x'));  // a long text is cut to the record's field
+    EXPECT_EQ(file.MsgText(), QString(2048, 'x')); // a long text is cut to the record's field
     file.setMessageNumber(6);
     ASSERT_EQ(file.MsgText().size(), 4);
-    EXPECT_EQ(file.MsgText()[3].unicode(), 0xE9);  // codes come back as 8-bit values
+    EXPECT_EQ(file.MsgText()[3].unicode(), 0xE9); // codes come back as 8-bit values
 }
 
 TEST_F(MidiFileTest, SystemExclusiveComesAsF0WithItsBytesAndAStoreReference)
@@ -189,8 +192,10 @@ TEST_F(MidiFileTest, VocalistOnlyForSoftNotesOnTheVocalistChannel)
     file.setVocalistChannel(14);
     for (const Case &c : cases) {
         SmfWriter song(0, 480);
-        song.addTrack().noteOn(0, 2, 60, 3).noteOn(0, c.channel, 60, c.velocity).noteOn(0, 14, 62,
-                                                                                         100);
+        song.addTrack()
+            .noteOn(0, 2, 60, 3)
+            .noteOn(0, c.channel, 60, c.velocity)
+            .noteOn(0, 14, 62, 100);
         open(song);
         EXPECT_EQ(file.Vocalist(), c.vocalist) << c.channel << " " << c.velocity;
     }
@@ -207,7 +212,10 @@ TEST_F(MidiFileTest, HeaderCarriesFormatTracksTempoAndTheTextTables)
     words.text(0, "abcde");
     const QByteArray wordBox = QByteArray::fromHex("4310") + "$" + QByteArray::fromHex("0004") +
                                "Hello" + QByteArray::fromHex("f7");
-    song.addTrack().sysEx(0, wordBox).sysEx(100, wordBox).sysEx(0, QByteArray::fromHex("4310240008f7"));
+    song.addTrack()
+        .sysEx(0, wordBox)
+        .sysEx(100, wordBox)
+        .sysEx(0, QByteArray::fromHex("4310240008f7"));
     open(song);
 
     EXPECT_EQ(file.Errore(), 0);
@@ -215,7 +223,7 @@ TEST_F(MidiFileTest, HeaderCarriesFormatTracksTempoAndTheTextTables)
     EXPECT_EQ(file.NumberOfTracks(), 3);
     EXPECT_EQ(file.MessageCount(), 2 + 15 + 3);
     EXPECT_EQ(file.Tempo(), 600000);
-    EXPECT_EQ(file.LyricsTrack(), 2);  // both tracks have "@" texts; track 2 has more text
+    EXPECT_EQ(file.LyricsTrack(), 2); // both tracks have "@" texts; track 2 has more text
     EXPECT_EQ(file.NrWBox(), 2);
     const MidiFileHeader &h = file.header();
     EXPECT_EQ(h.table(MidiFileHeader::TrackLyricCount, 2), 12);
@@ -225,7 +233,7 @@ TEST_F(MidiFileTest, HeaderCarriesFormatTracksTempoAndTheTextTables)
     EXPECT_EQ(h.table(MidiFileHeader::TrackTextCount, 1), 1);
     EXPECT_EQ(h.table(MidiFileHeader::Table3, 2), 0);
     EXPECT_EQ(h.table(MidiFileHeader::TrackLyricCount, 3), 0);
-    EXPECT_EQ(std::memcmp(&headerCopy, &h, sizeof h), 0);  // the program-wide copy
+    EXPECT_EQ(std::memcmp(&headerCopy, &h, sizeof h), 0); // the program-wide copy
 }
 
 TEST_F(MidiFileTest, NoLyricsTrackWithoutAtTextsAndNoTempoUnlessAtTickZero)

@@ -91,7 +91,10 @@ SmfTrack &SmfTrack::timeSignature(quint32 delta, int numerator, int denominator,
     while ((1 << power) < denominator)
         ++power;
     QByteArray data;
-    data.append(char(numerator)).append(char(power)).append(char(clocks)).append(char(thirtySeconds));
+    data.append(char(numerator))
+        .append(char(power))
+        .append(char(clocks))
+        .append(char(thirtySeconds));
     return meta(delta, 0x58, data);
 }
 
@@ -144,7 +147,7 @@ QByteArray SmfTrack::toChunk(bool runningStatus) const
         case Event::Meta:
             data.append(char(0xFF)).append(char(e.type));
             data.append(SmfWriter::varLen(quint32(e.bytes.size()))).append(e.bytes);
-            running = 0;  // meta and System Exclusive events end running status
+            running = 0; // meta and System Exclusive events end running status
             break;
         case Event::SysEx:
         case Event::SysExEscape:

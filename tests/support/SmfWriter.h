@@ -94,6 +94,6 @@ private:
     bool m_runningStatus = false;
     bool m_rmid = false;
     std::optional<quint16> m_declaredTracks;
-    std::deque<SmfTrack> m_tracks;  // references stay valid as tracks are added
+    std::deque<SmfTrack> m_tracks; // references stay valid as tracks are added
     QByteArray m_extraChunks;
 };

@@ -19,17 +19,17 @@ struct MidiFileHeader {
     };
     static constexpr int TableTracks = 40;
 
-    int16_t volumeExpand = 0;  // in: the VolumeExpand setting; accepted, no effect
+    int16_t volumeExpand = 0; // in: the VolumeExpand setting; accepted, no effect
     int16_t reserved2 = 0;
-    int32_t tempo = 0;         // out: us per quarter of the first tempo at tick 0, else 0
-    int16_t trackCount = 0;    // out
+    int32_t tempo = 0;      // out: us per quarter of the first tempo at tick 0, else 0
+    int16_t trackCount = 0; // out
     int16_t reserved10 = 0;
-    int32_t messageCount = 0;  // out
-    int16_t format = 0;        // out
-    int16_t lyricsTrack = 0;   // out: 1-based, 0 none
-    int32_t wordBoxCount = 0;  // out
+    int32_t messageCount = 0; // out
+    int16_t format = 0;       // out
+    int16_t lyricsTrack = 0;  // out: 1-based, 0 none
+    int32_t wordBoxCount = 0; // out
     int16_t reserved24 = 0;
-    int16_t vocalist = 0;      // in: vocalist channel 0..15; out: -1 when it has a guide part
+    int16_t vocalist = 0; // in: vocalist channel 0..15; out: -1 when it has a guide part
     int32_t tables[6][TableTracks] = {};
 
     int32_t table(Table which, int track) const { return tables[which][track - 1]; }
@@ -39,18 +39,18 @@ struct MidiFileHeader {
 struct MidiFileMessage {
     static constexpr int TextCapacity = 2048;
 
-    int32_t number = 0;  // in: 1..message count
+    int32_t number = 0; // in: 1..message count
     int32_t unused4 = 0;
-    int32_t time = 0;    // ms
-    int16_t bar = 0;     // 1-based
-    int16_t beat = 0;    // 1-based
-    int16_t tick = 0;    // 0-based within the beat
-    int16_t track = 0;   // 0-based
+    int32_t time = 0;  // ms
+    int16_t bar = 0;   // 1-based
+    int16_t beat = 0;  // 1-based
+    int16_t tick = 0;  // 0-based within the beat
+    int16_t track = 0; // 0-based
     // Meta event: its data bytes + 1. System Exclusive: the bytes after F0, F7 included.
     // Never more than the text field holds (+ 1 for a meta event).
     int16_t textLength = 0;
     uint8_t status = 0;
-    uint8_t data1 = 0;   // the meta type for status FFh
+    uint8_t data1 = 0; // the meta type for status FFh
     uint8_t data2 = 0;
     uint8_t reserved25[3] = {};
     uint32_t sysExP = 0; // System Exclusive: its reference in SysExStore, never 0

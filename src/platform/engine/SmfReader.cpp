@@ -48,7 +48,7 @@ bool locateSmf(const uint8_t *bytes, size_t size, size_t &begin, size_t &end)
         }
         if (length > size - body)
             break;
-        pos = body + length + (length & 1);  // RIFF chunks are padded to even lengths
+        pos = body + length + (length & 1); // RIFF chunks are padded to even lengths
         if (pos > size)
             break;
     }
@@ -188,7 +188,7 @@ bool TrackParser::readEvent(size_t &pos, size_t end)
             return stop(MidiFileCode::TruncatedTrack);
         m.data1 = m_bytes[pos++];
     } else if (status == 0xF7) {
-        m.status = 0xF0;  // escape packets are delivered as System Exclusive too
+        m.status = 0xF0; // escape packets are delivered as System Exclusive too
     } else if (status != 0xF0) {
         return stop(MidiFileCode::UnexpectedByte);
     }
@@ -205,7 +205,7 @@ bool TrackParser::readEvent(size_t &pos, size_t end)
     if (length > end - pos)
         return stop(MidiFileCode::TruncatedTrack);
     if (status == 0xFF && m.data1 == 0x2F) {
-        m_ended = true;  // structure only: never delivered
+        m_ended = true; // structure only: never delivered
         return false;
     }
     m.dataOffset = uint32_t(pos);

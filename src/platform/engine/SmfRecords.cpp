@@ -23,8 +23,7 @@ bool isInfoText(const SmfSong &song, const SmfMessage &m)
 // after F0.
 bool isWordBoxStart(const SmfSong &song, const SmfMessage &m)
 {
-    return m.status == 0xF0 && m.dataLength >= 5 && song.data(m)[2] == '$' &&
-           song.data(m)[4] == 4;
+    return m.status == 0xF0 && m.dataLength >= 5 && song.data(m)[2] == '$' && song.data(m)[4] == 4;
 }
 
 // The soft note-ons (velocity 1..5) that mark a guide part on the vocalist channel.
@@ -75,12 +74,11 @@ void SmfRecords::fillHeader(const SmfSong &song, MidiFileHeader &header)
         textChars[m.track] += m.dataLength;
         hasInfo[m.track] = hasInfo[m.track] || isInfoText(song, m);
         if (m.track < MidiFileHeader::TableTracks) {
-            const auto count = text ? MidiFileHeader::TrackTextCount
-                                    : MidiFileHeader::TrackLyricCount;
-            const auto size = text ? MidiFileHeader::TrackTextSize
-                                   : MidiFileHeader::TrackLyricSize;
+            const auto count =
+                text ? MidiFileHeader::TrackTextCount : MidiFileHeader::TrackLyricCount;
+            const auto size = text ? MidiFileHeader::TrackTextSize : MidiFileHeader::TrackLyricSize;
             ++header.tables[count][m.track];
-            header.tables[size][m.track] += int32_t(m.dataLength);  // a track is < 64 MiB
+            header.tables[size][m.track] += int32_t(m.dataLength); // a track is < 64 MiB
         }
     }
 
@@ -95,7 +93,7 @@ void SmfRecords::fillHeader(const SmfSong &song, MidiFileHeader &header)
     if (guidePart)
         header.vocalist = -1;
     else if (!channelValid)
-        header.vocalist = 0;  // -1 would read as a guide part
+        header.vocalist = 0; // -1 would read as a guide part
 }
 
 void SmfRecords::fillMessage(const SmfSong &song, size_t index, MidiFileMessage &message)

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr uint64_t MaxTimeMs = 0x7FFFFFFF;  // the record's time is a signed 32-bit Long
+constexpr uint64_t MaxTimeMs = 0x7FFFFFFF; // the record's time is a signed 32-bit Long
 
 // Song time in ms. With ticks per quarter note, the time of a tick is the sum over tempo
 // segments of ticks x microseconds per quarter; it is kept exact (in us x ticks per quarter)
@@ -61,11 +61,11 @@ private:
     }
 
     bool m_smpte = false;
-    uint64_t m_rateNum = 1, m_rateDen = 1;  // SMPTE ticks a second, as a fraction
+    uint64_t m_rateNum = 1, m_rateDen = 1; // SMPTE ticks a second, as a fraction
     uint64_t m_ticksPerQuarter = 1;
-    uint64_t m_segmentStart = 0;    // us x ticks per quarter at m_segmentTick
+    uint64_t m_segmentStart = 0; // us x ticks per quarter at m_segmentTick
     uint32_t m_segmentTick = 0;
-    uint32_t m_tempo = 500000;  // 120 beats a minute until the first tempo event
+    uint32_t m_tempo = 500000; // 120 beats a minute until the first tempo event
 };
 
 // Bar, beat and tick from the time signatures. A signature that comes in the middle of a bar
@@ -103,7 +103,7 @@ private:
     uint64_t m_ticksPerBeat;
     uint32_t m_beatsPerBar = 4;
     uint32_t m_segmentTick = 0;
-    uint64_t m_segmentBar = 0;  // bars before m_segmentTick
+    uint64_t m_segmentBar = 0; // bars before m_segmentTick
 };
 
 } // namespace
