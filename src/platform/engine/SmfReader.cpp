@@ -276,6 +276,9 @@ SmfSong SmfReader::read(const uint8_t *bytes, size_t size)
         division = 480;
     }
 
+    // Every message takes at least 2 bytes of the file (delta and one data byte), mostly 3 or
+    // more: reserving for a third of them spares the copies of a growing list.
+    song.messages.reserve(std::min(MaxMessages, (end - begin) / 3));
     std::vector<size_t> runs{0};
     size_t pos = begin + 8 + headerLength;
     while (end - pos >= 8) {
