@@ -1,5 +1,6 @@
 #include "core/LyricCounts.h"
 
+#include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 
 #include <QFileInfo>
@@ -152,4 +153,24 @@ LyricCheckResult LyricCounter::readInfo(const QString &path, bool countMeta,
     result.ErrorText = errorText.left(LyricCheckResult::ErrorTextLength)
                            .leftJustified(LyricCheckResult::ErrorTextLength, u' ');
     return result;
+}
+
+namespace {
+
+LyricCounter programCounter()
+{
+    return LyricCounter(midiHeaderReaderFactory(),
+                        [](int number) { return GetMessageText(number); });
+}
+
+} // namespace
+
+QString MidiFileReport(const QString &path, bool countMeta, bool countWordBoxes)
+{
+    return programCounter().report(path, countMeta, countWordBoxes);
+}
+
+LyricCheckResult ReadMidiFileInfo(const QString &path, bool countMeta, bool countWordBoxes)
+{
+    return programCounter().readInfo(path, countMeta, countWordBoxes);
 }

@@ -38,3 +38,7 @@ private:
     MidiHeaderReaderFactory m_readers;
     MessageLookup m_messages;
 };
+
+// The two checks with the reader registered at start-up and the program's messages.
+QString MidiFileReport(const QString &path, bool countMeta, bool countWordBoxes);
+LyricCheckResult ReadMidiFileInfo(const QString &path, bool countMeta, bool countWordBoxes);
