@@ -1,6 +1,9 @@
 #include "core/LyricCounts.h"
 #include "core/ZelLocalize.h"
+#include "platform/AppFolder.h"
+#include "platform/messages/MessageCatalogue.h"
 #include "playback/MidiFileHeaderReader.h"
+#include "playback/SharedMidiFileHeader.h"
 #include "support/SmfWriter.h"
 #include "support/TempAppHome.h"
 
@@ -178,9 +181,10 @@ TEST_F(LyricCountsTest, LargeCountsAreHeldWithinTheirFields)
 
 TEST_F(LyricCountsTest, MissingFileGivesTheNotFoundText)
 {
-    const QString dir = m_home.root();
+    const QString folder = m_home.root() + "/album.kar";
+    ASSERT_TRUE(QDir().mkpath(folder));
     const QString hidden = write(".hidden.mid", "not a song");
-    for (const QString &path : {dir + "/missing.kar", dir, hidden}) {
+    for (const QString &path : {m_home.root() + "/missing.kar", folder, hidden}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(counter().report(path, true, true), "<1055>\r\n" + path + "\r\n<1056>");
 
@@ -208,14 +212,10 @@ TEST_F(LyricCountsTest, UnreadableFileGivesTheOpenErrorText)
 
 TEST_F(LyricCountsTest, ErrorTextIsCutToItsField)
 {
-    const QString folder = m_home.root() + "/" + QString("f").repeated(200);
-    ASSERT_TRUE(QDir().mkpath(folder + "/" + QString("g").repeated(200)));
-    const QString path = folder + "/" + QString("g").repeated(200) + "/missing.mid";
-    const QString longPath = path + QString(1000, u'x');
-
-    const LyricCheckResult r = counter().readInfo(longPath + ".mid", true, true);
-    EXPECT_EQ(r.ErrorText.size(), LyricCheckResult::ErrorTextLength);
-    EXPECT_TRUE(r.ErrorText.startsWith("<1057>\r\n" + path));
+    const QString path = m_home.root() + "/" + QString(1300, u'x') + ".mid";
+    const LyricCheckResult r = counter().readInfo(path, true, true);
+    EXPECT_EQ(r.ErrorCode, -1);
+    EXPECT_EQ(r.ErrorText, ("<1057>\r\n" + path).left(LyricCheckResult::ErrorTextLength));
 }
 
 TEST_F(LyricCountsTest, RecordFormNeverOpensFilesOfNoPlayableType)
@@ -232,21 +232,32 @@ TEST_F(LyricCountsTest, RecordFormNeverOpensFilesOfNoPlayableType)
     EXPECT_EQ(m_tally.opens, 0);
 }
 
-TEST_F(LyricCountsTest, RegisteredReaderAndCatalogueServeTheProgramWideChecks)
+TEST_F(LyricCountsTest, ProgramWideChecksUseTheRegisteredReaderAndTheCatalogue)
 {
+    AppFolder::resolve();
+    InitLanguages();
+    useLanguageCatalogue(0);
     setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
-    const QString path = song({.lyricChars = 400});
+
+    const QString path = song({.tracks = 3, .lyricChars = 400});
     EXPECT_EQ(MidiFileReport(path, true, true), "04000000");
+    // The information command then reads the file's format and track count from the shared
+    // header copy.
+    EXPECT_EQ(sharedMidiFileHeader().format, 1);
+    EXPECT_EQ(sharedMidiFileHeader().trackCount, 3);
     EXPECT_EQ(ReadMidiFileInfo(path, true, true).MetaCount, 400);
 
     // The information command tells an error from a count by its leading "!".
     const QString missing = m_home.root() + "/missing.mid";
     const QString notFound = MidiFileReport(missing, true, true);
-    EXPECT_TRUE(notFound.startsWith(u'!')) << notFound.toStdString();
     EXPECT_EQ(notFound, GetMessageText(1055) + "\r\n" + missing + "\r\n" + GetMessageText(1056));
     const QString unreadable = MidiFileReport(write("x.mid", "text"), true, true);
-    EXPECT_TRUE(unreadable.startsWith(u'!')) << unreadable.toStdString();
-    EXPECT_FALSE(unreadable.contains("!!?!!"));
-    const LyricCheckResult r = ReadMidiFileInfo(missing, true, true);
-    EXPECT_FALSE(r.ErrorText.contains("!!?!!"));
+    for (const QString &text : {notFound, unreadable}) {
+        EXPECT_TRUE(text.startsWith(u'!')) << text.toStdString();
+        EXPECT_FALSE(text.contains("!!?!!")) << text.toStdString();
+    }
+    EXPECT_FALSE(ReadMidiFileInfo(missing, true, true).ErrorText.contains("!!?!!"));
+
+    setMidiHeaderReaderFactory({});
+    setMessageCataloguePath(QString());
 }
