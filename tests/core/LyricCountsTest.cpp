@@ -1,6 +1,7 @@
 #include "core/LyricCounts.h"
 #include "core/ZelLocalize.h"
 #include "platform/AppFolder.h"
+#include "platform/engine/MidiFileApi.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "playback/SharedMidiFileHeader.h"
@@ -51,9 +52,9 @@ QString numberedMessage(int number)
     return QString("<%1>").arg(number);
 }
 
-// A file of type 1 with a conductor track and `tracks` further tracks; `lyricChars` lyric
-// characters and `textChars` text characters go on track `lyricTrack` (1-based) in events of
-// up to 10 characters, and `wordBoxes` word-box rows start boxes on the last track.
+// A format 1 file of `tracks` tracks, the first a conductor track. `lyricChars` lyric and
+// `textChars` text characters go on track `lyricTrack` (1-based) in events of up to 10
+// characters; `wordBoxes` word-box rows that start boxes go on the last track.
 struct Song {
     int tracks = 2;
     int lyricTrack = 2;
@@ -103,7 +104,14 @@ protected:
 
     QString song(const Song &s) const { return write("song.kar", s.bytes()); }
 
-    void expectNothingLeftOpen() const { EXPECT_EQ(m_tally.opens, m_tally.closes); }
+    // Every open was closed, and the engine has no file open.
+    void expectNothingLeftOpen() const
+    {
+        EXPECT_EQ(m_tally.opens, m_tally.closes);
+        MidiFileMessage message;
+        message.number = 1;
+        EXPECT_EQ(mMidiFileGetMessage(&message), 0);
+    }
 
     TempAppHome m_home;
     mutable CountingReader::Tally m_tally;
