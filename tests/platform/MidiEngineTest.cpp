@@ -1,5 +1,8 @@
+#include "platform/AppFolder.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/SysExStore.h"
+#include "platform/messages/MessageCatalogue.h"
+#include "platform/messages/MessageNumbers.h"
 #include "support/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -438,6 +441,15 @@ TEST(MidiEngineLifecycle, InitReportsAnEngineThatCannotRun)
     // Re-initialising an engine that never started is no start either.
     EngineHarness h;
     EXPECT_EQ(mMidiOutInit(0, 0, 0, 0, 1, nullptr), 0);
+}
+
+TEST(MidiEngineLifecycle, TheEnglishCatalogueExplainsAnEngineThatCannotPlay)
+{
+    MessageCatalogue english;
+    ASSERT_TRUE(english.load(AppFolder::dataFolder() + "lang/ZelMessE.txt"));
+    QString text;
+    EXPECT_GT(english.lookup(568, text), 0);   // the engine cannot start: the program ends
+    EXPECT_GT(english.lookup(MessageNumber::SilentSynthesizer, text), 0);
 }
 
 TEST(MidiEngineLifecycle, RealTimeRequestNeverStopsTheEngine)
