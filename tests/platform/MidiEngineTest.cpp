@@ -90,6 +90,16 @@ TEST(MidiEngineQueue, EqualTimesKeepQueueOrderAndLateEventsGoOutAtOnce)
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[3].bytes, (MidiBytes{0xB0, 4, 4}));
     EXPECT_EQ(sent[3].sentMs(), 200);
+
+    // A later chunk appended while playing goes out on time.
+    H::queue(400, 0xB0, 6, 6);
+    H::queue(300, 0xB0, 5, 5);
+    h.clock.advanceToMs(300);
+    h.clock.advanceToMs(400);
+    sent = h.capture().messages();
+    ASSERT_EQ(sent.size(), 6u);
+    EXPECT_EQ(sent[4].sentMs(), 300);
+    EXPECT_EQ(sent[5].sentMs(), 400);
 }
 
 TEST(MidiEngineTransport, PauseFreezesThePositionAndResumesWhereItStood)
@@ -443,12 +453,25 @@ TEST(MidiEngineLifecycle, InitReportsAnEngineThatCannotRun)
     EXPECT_EQ(mMidiOutInit(0, 0, 0, 0, 1, nullptr), 0);
 }
 
+TEST(MidiEngineLifecycle, WithoutATestEngineInitMakesTheProgramsOwnAndFinalizeEndsIt)
+{
+    ASSERT_EQ(installedMidiEngine(), nullptr);
+    EXPECT_EQ(mMidiOutInit(0, 0, 0, 0, 1, nullptr), 0); // a re-init needs a running engine
+    ASSERT_NE(mMidiOutInit(-1, 0, 0, 0, 1, nullptr), 0);
+    EXPECT_NE(installedMidiEngine(), nullptr);
+    EXPECT_EQ(mMidiOutStatus(), MidiEngine::Closed);
+    EXPECT_EQ(mMidiOutPosition(), MidiEngine::NoPosition);
+    EXPECT_NE(mMidiOutFinalize(), 0);
+    EXPECT_EQ(installedMidiEngine(), nullptr);
+    EXPECT_EQ(mMidiOutStatus(), 0);
+}
+
 TEST(MidiEngineLifecycle, TheEnglishCatalogueExplainsAnEngineThatCannotPlay)
 {
     MessageCatalogue english;
     ASSERT_TRUE(english.load(AppFolder::dataFolder() + "lang/ZelMessE.txt"));
     QString text;
-    EXPECT_GT(english.lookup(568, text), 0);   // the engine cannot start: the program ends
+    EXPECT_GT(english.lookup(568, text), 0); // the engine cannot start: the program ends
     EXPECT_GT(english.lookup(MessageNumber::SilentSynthesizer, text), 0);
 }
 

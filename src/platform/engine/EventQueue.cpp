@@ -15,7 +15,7 @@ void EventQueue::reserve(std::size_t count)
     m_events.reserve(std::min<std::size_t>(count, 1u << 20));
 }
 
-bool EventQueue::insert(const OutputEvent &event)
+EventQueue::Place EventQueue::insert(const OutputEvent &event)
 {
     auto later = [](std::int32_t t, const OutputEvent &e) { return t < e.time; };
     auto at = std::upper_bound(m_events.begin(), m_events.end(), event.time, later);
@@ -23,9 +23,9 @@ bool EventQueue::insert(const OutputEvent &event)
     m_events.insert(at, event);
     if (index < m_next) {
         ++m_next;
-        return true;
+        return Place::Behind;
     }
-    return false;
+    return index == m_next ? Place::Next : Place::Later;
 }
 
 void EventQueue::seek(std::int32_t songMs)

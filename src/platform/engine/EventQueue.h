@@ -14,9 +14,10 @@ public:
     void reserve(std::size_t count);
     std::size_t size() const { return m_events.size(); }
 
-    // Inserts after every event of the same time. Returns true when it landed behind the
-    // cursor (its time has passed: it is due at once).
-    bool insert(const OutputEvent &event);
+    enum class Place { Behind, Next, Later };
+    // Inserts after every event of the same time. Behind: it landed behind the cursor (its
+    // time has passed, so it is due at once); Next: it is now the next event to play.
+    Place insert(const OutputEvent &event);
 
     // Puts the cursor at the first event at or after `songMs`.
     void seek(std::int32_t songMs);

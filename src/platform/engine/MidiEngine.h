@@ -24,6 +24,7 @@ public:
         bool emulator = false;
         bool realTime = false;
         bool callbackTiming = false;
+        // Kept as given: the scheduler wakes at each due time whatever its value.
         int timerAccuracy = 1;
     };
 

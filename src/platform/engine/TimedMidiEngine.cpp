@@ -325,11 +325,12 @@ std::int32_t TimedMidiEngine::reset(std::int32_t songMessageCount)
 std::int32_t TimedMidiEngine::queue(const OutputEvent &event)
 {
     Lock lock(m_mutex);
-    const bool behind = m_queue.insert(event);
-    if (!isPlaying())
+    const EventQueue::Place place = m_queue.insert(event);
+    if (!isPlaying() || place == EventQueue::Place::Later)
         return 1;
-    if (behind)
+    if (place == EventQueue::Place::Behind)
         m_late.push_back(event);
+    // Only an event that plays before the one the scheduler waits for changes its plan.
     if (m_status == Playing)
         changed();
     return 1;
