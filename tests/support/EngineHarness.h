@@ -96,10 +96,10 @@ struct EngineHarness {
 
     CaptureOutput &capture() { return devices.output(-1); }
     // The bytes of every message sent so far.
-    std::vector<std::vector<std::uint8_t>> sent() const
+    std::vector<std::vector<std::uint8_t>> sent()
     {
         std::vector<std::vector<std::uint8_t>> out;
-        for (const auto &m : const_cast<CaptureDevices &>(devices).output(-1).messages())
+        for (const auto &m : capture().messages())
             out.push_back(m.bytes);
         return out;
     }
