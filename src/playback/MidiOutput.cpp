@@ -1,5 +1,6 @@
 #include "playback/MidiOutput.h"
 
+#include "core/AppTitle.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -123,7 +124,7 @@ void MidiOutput::open()
     if (m_handle != 0)
         return;
     fail(3, "Not Opened");
-    MessageBoxes::instance().show("Error on OPEN: " + m_productName, QStringLiteral("Zelvio"),
+    MessageBoxes::instance().show("Error on OPEN: " + m_productName, QString::fromUtf8(AppTitle),
                                   MessageBoxes::Exclamation, MessageBoxes::Ok, true);
 }
 
