@@ -1,9 +1,12 @@
 #include "platform/AppFolder.h"
+#include "platform/engine/MidiFileApi.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/SysExStore.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "platform/messages/MessageNumbers.h"
 #include "support/EngineHarness.h"
+#include "support/SmfWriter.h"
+#include "support/TempAppHome.h"
 
 #include <gtest/gtest.h>
 
@@ -486,4 +489,42 @@ TEST(MidiEngineLifecycle, RealTimeRequestNeverStopsTheEngine)
     EXPECT_EQ(h.sent().size(), 1u);
     ASSERT_NE(mMidiOutInit(0, 0, 0, 0, 1, nullptr), 0);
     EXPECT_FALSE(h.engine.realTimeActive());
+}
+
+TEST(MidiEngineSong, AFileReadAndQueuedPlaysWithItsSysExAndTheVocalistsGuideNotes)
+{
+    TempAppHome home;
+    SmfWriter song(1, 480);
+    QByteArray sysex(2999, '\x22');
+    sysex.append(char(0xF7));
+    song.addTrack().tempo(0, 500000).sysEx(0, sysex);
+    song.addTrack().noteOn(480, 4, 60, 3).noteOff(240, 4, 60).noteOn(0, 5, 64, 3);
+    const QString path = home.appFolder() + "guide.mid";
+    ASSERT_TRUE(song.writeFile(path));
+
+    EngineHarness h;
+    ASSERT_TRUE(h.initAndOpen(false, true));
+    MidiFileHeader header;
+    header.vocalist = 4;
+    ASSERT_EQ(mMidiFileOpen(path.toUtf8().constData(), &header), 0);
+    mMidiOutReset(header.messageCount);
+    for (int i = 1; i <= header.messageCount; ++i) {
+        MidiFileMessage m;
+        m.number = i;
+        ASSERT_EQ(mMidiFileGetMessage(&m), 1);
+        OutputEvent e = H::event(m.time, m.status, m.data1, m.data2, 0, m.sysExP);
+        mMidiOutQueue(&e);
+    }
+    mMidiFileClose();
+    mMidiOutStart(0, 0, 0, 0);
+    h.clock.advanceToMs(1000);
+
+    const auto sent = h.sent();
+    ASSERT_EQ(sent.size(), 4u);
+    ASSERT_EQ(sent[0].size(), 3001u); // F0 and the 3000 bytes after it
+    EXPECT_EQ(sent[0].front(), 0xF0);
+    EXPECT_EQ(sent[0].back(), 0xF7);
+    EXPECT_EQ(sent[1], (MidiBytes{0x94, 60, 100})); // the guide note, raised
+    EXPECT_EQ(sent[2], (MidiBytes{0x84, 60, 0}));
+    EXPECT_EQ(sent[3], (MidiBytes{0x95, 64, 3})); // another channel keeps its velocity
 }
