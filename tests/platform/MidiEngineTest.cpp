@@ -3,7 +3,7 @@
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/SysExStore.h"
 #include "platform/messages/MessageCatalogue.h"
-#include "platform/messages/MessageNumbers.h"
+#include "core/MessageNumbers.h"
 #include "support/EngineHarness.h"
 #include "support/SmfWriter.h"
 #include "support/TempAppHome.h"
