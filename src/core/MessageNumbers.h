@@ -8,6 +8,10 @@ namespace MessageNumber {
 // "The settings file could not be written: ", followed by the file's path.
 inline constexpr int SettingsNotWritten = 2000;
 
+// "No sound device could be opened: the built-in synthesizer plays silently." The player
+// shows it when the output device reports silent mode (MidiOutput::Silent).
+inline constexpr int SilentSynthesizer = 2040;
+
 // The mixer's notice in status panel 2: a [CONTROLLERS] key (%1) that cannot be split into
 // "number,name,minimum,maximum"; reading the section stopped there.
 inline constexpr int ControllersEntryUnusable = 2080;
