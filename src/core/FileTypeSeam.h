@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Stand-in for GetFileType until the file-type table is merged: non-zero for a name whose
+// extension is a known song or media type.
+int GetFileType(const QString &name, bool group);

@@ -1,0 +1,7 @@
+#include "core/SettingsSeam.h"
+
+SettingsSeam &settingsSeam()
+{
+    static SettingsSeam s;
+    return s;
+}
