@@ -2,7 +2,7 @@
 
 #include "ZelvioVersion.h"
 #include "core/EngineControl.h"
-#include "core/MessageSeam.h"
+#include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeWindows.h"
 #include "core/mainwindow/DrumKits.h"
 #include "core/mainwindow/FrameSizeRule.h"
