@@ -1,11 +1,22 @@
-#include "core/AppTitle.h"
-#include "core/Settings.h"
-#include "core/StartUp.h"
-
-#include "ZelvioVersion.h"
+#include "core/EngineControl.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/Placeholders.h"
+#include "core/startup/Main.h"
+#include "platform/singleinstance/InstanceSocket.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+
+namespace {
+
+// Until the MIDI engine is wired here, start-up finds an engine that is always ready.
+class EngineNotBuiltYet : public EngineControl {
+public:
+    int mMidiOutInit(int, int, int, int, int, Callback) override { return 1; }
+    void mMidiOutFinalize() override {}
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -14,11 +25,13 @@ int main(int argc, char **argv)
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
 
-    StartUp(Settings::instance()).run();
+    Placeholders placeholders;
+    placeholders.install(neighbours());
+    EngineNotBuiltYet engine;
 
-    QMainWindow frmMain;
-    frmMain.setWindowTitle(QStringLiteral("%1 %2").arg(AppTitle, ZELVIO_VERSION));
-    frmMain.resize(1024, 720);
-    frmMain.show();
-    return app.exec();
+    Main::Services services;
+    services.engine = &engine;
+    services.socketPath = instanceSocketPath();
+    Main program(services);
+    return program.exec(app.arguments().mid(1), QDir::currentPath());
 }

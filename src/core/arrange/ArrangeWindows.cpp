@@ -1,7 +1,7 @@
 #include "core/arrange/ArrangeWindows.h"
 
 #include "core/CoreState.h"
-#include "core/SettingsSeam.h"
+#include "core/Settings.h"
 #include "core/arrange/ArrangeLayout.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MainFrame.h"
@@ -51,9 +51,9 @@ ArrangeInput gatherInput(const Neighbours &n)
     in.statusBarHeight = n.frame->statusBarHeight();
     in.metrics = coreState().metrics;
     in.lyricFullScreen = shared.lyrics.LyricFullScreen;
-    in.karaokeEnlarged = settingsSeam().KaraokeEnlarged;
+    in.karaokeEnlarged = Settings::instance().KaraokeEnlarged;
     in.chordsShown = shared.mixer.ChordsShown;
-    in.markersVisible = settingsSeam().MarkersVisible;
+    in.markersVisible = Settings::instance().MarkersVisible;
     in.playerFormHeight = shared.player.PlayerFormHeight;
     in.picMarkerHeight = n.player ? n.player->picMarkerHeight() : 0;
     in.controllerUpperBound = shared.mixer.controllerUpperBound();

@@ -1,7 +1,0 @@
-#include "core/SettingsSeam.h"
-
-SettingsSeam &settingsSeam()
-{
-    static SettingsSeam s;
-    return s;
-}
