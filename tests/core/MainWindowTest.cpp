@@ -1,4 +1,5 @@
 #include "ZelvioVersion.h"
+#include "core/ZelLocalize.h"
 #include "core/mainwindow/DrumKits.h"
 #include "core/mainwindow/FrameSizeRule.h"
 #include "core/mainwindow/MenuTable.h"
@@ -100,6 +101,21 @@ TEST_F(MainWindow, EveryNumberedItemShowsItsMessage)
     EXPECT_EQ(frame.menuItem("mnuI120127", 127)->text(), "T526");
     EXPECT_EQ(frame.menuNamed("P120127")->title(), "T518");
     EXPECT_EQ(frame.panelText(4), "T320");
+}
+
+TEST_F(MainWindow, EnglishCatalogueHasEveryMessageOfTheFrameAndStartUp)
+{
+    InitLanguages();
+    useLanguageCatalogue(0);
+    QList<int> numbers = {1, 320, 546, 567, 568, 573};
+    for (const MenuEntry &e : mainMenuTable()) {
+        if (e.message != 0)
+            numbers << e.message;
+    }
+    for (int n : numbers) {
+        QString text;
+        EXPECT_GT(ZelMess(n, text), 0) << n;
+    }
 }
 
 TEST_F(MainWindow, UnnumberedCaptionsStayAndDatabaseItemsStartDisabled)
