@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "platform/IniFile.h"
 #include "core/startup/Main.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "platform/singleinstance/HandOverServer.h"
@@ -43,13 +44,19 @@ protected:
         for (const QString &name : {"a.kar", "b.mid", "notes.txt"})
             QFile(songs + "/" + name).open(QIODevice::WriteOnly);
 
+        if (startAtOnce)
+            startFirstCopy();
+    }
+
+    void startFirstCopy(std::function<void(Settings &, IniFile &)> languageDialog = {})
+    {
         Main::Services s;
         s.engine = &fakes.engine;
         s.socketPath = instanceSocketPath();
+        s.languageDialog = std::move(languageDialog);
         first = std::make_unique<Main>(s);
         ASSERT_EQ(first->start({}, home.root()), std::nullopt);
         ASSERT_NE(first->server(), nullptr);
-        fakes.log.calls.clear();
     }
     void TearDown() override
     {
@@ -76,9 +83,28 @@ protected:
     FakeNeighbours fakes;
     QString songs;
     std::unique_ptr<Main> first;
+    bool startAtOnce = true;
+};
+
+class HandOverDuringStartUp : public HandOver {
+protected:
+    HandOverDuringStartUp() { startAtOnce = false; }
 };
 
 } // namespace
+
+TEST_F(HandOverDuringStartUp, TextsThatComeBeforeTheWindowsWaitForThem)
+{
+    home.writeFile("ZELVIO.INI", "[SETUP]\nRegistryUpdate=0\n");
+    // The language dialog of a first start lets events through: a second copy comes then.
+    startFirstCopy([&](Settings &, IniFile &) {
+        EXPECT_EQ(runSecondCopy({songs + "/a.kar"}), 0);
+        EXPECT_TRUE(fakes.library.booked.isEmpty());
+    });
+    EXPECT_EQ(fakes.library.booked, QStringList({songs + "/a.kar"}));
+    const QStringList &calls = fakes.log.calls;
+    EXPECT_LT(calls.indexOf("LoadChords"), calls.indexOf("BookSong " + songs + "/a.kar"));
+}
 
 TEST_F(HandOver, QueuedRelativeNameIsBookedFromTheSecondCopysFolder)
 {

@@ -132,3 +132,9 @@ bool ArrangeWindows()
     }
     return out.result;
 }
+
+bool IsOptionShown(long n)
+{
+    const MainFrame *frame = neighbours().frame;
+    return IsOptionShown(n, frame ? frame->frameState() : WindowState::Normal);
+}
