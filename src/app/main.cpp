@@ -1,7 +1,7 @@
+#include "core/startup/Main.h"
 #include "core/EngineControl.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
-#include "core/startup/Main.h"
 #include "platform/singleinstance/InstanceSocket.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@ struct WindowMetrics {
     long CaptionHeight = 0; // title bar of a child window
     long BorderHeight = 0;
     long MenuHeight = 0;
-    long FrameHeight = 0;   // sizing frame, vertical
-    long FrameWidth = 0;    // sizing frame, horizontal
+    long FrameHeight = 0; // sizing frame, vertical
+    long FrameWidth = 0;  // sizing frame, horizontal
 
     // CaptionHeight + 4 x BorderHeight + 2 x FrameHeight + MenuHeight, in pixels.
     long frameAllowance() const
@@ -33,7 +33,7 @@ struct CoreState {
     QStringList ProgramNames = QStringList(128); // General MIDI names from programs.txt
     QStringList DrumNames = QStringList(1);      // trimmed non-blank lines of Drums.txt
 
-    QString ServiceFolder;  // AppFolder/Service: play lists, desktops, recordings
+    QString ServiceFolder; // AppFolder/Service: play lists, desktops, recordings
     QString WebLanguageCode;
     QString ProductsPage;
     QString MailingListPage;

@@ -1,6 +1,6 @@
 #include "core/Settings.h"
-#include "platform/IniFile.h"
 #include "core/startup/Main.h"
+#include "platform/IniFile.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "platform/singleinstance/HandOverServer.h"
 #include "platform/singleinstance/InstanceSocket.h"

@@ -74,9 +74,9 @@ TEST(FrameTitle, VersionFollowsTheTextOfMessage546WithTwoDigitMinor)
 
 TEST_F(MainWindow, TitleCarriesMessage546OrThePlaceholder)
 {
-    const QString version = FrameTitle("Zelvio", "", ZELVIO_VERSION_MAJOR, ZELVIO_VERSION_MINOR,
-                                       ZELVIO_VERSION_PATCH)
-                                .mid(7);
+    const QString version =
+        FrameTitle("Zelvio", "", ZELVIO_VERSION_MAJOR, ZELVIO_VERSION_MINOR, ZELVIO_VERSION_PATCH)
+            .mid(7);
     setMessageCataloguePath(home.writeFile("lang/a.txt", "546\tver. \n"));
     frmMain withText;
     withText.MDIForm_Load();
@@ -172,7 +172,8 @@ TEST_F(MainWindow, DrumsFileRenamesAndAddsKitsWithin0To127)
 TEST(DrumKits, BlankLinesLeaveNoEntryAndAnEmptyFileOneEmptyEntry)
 {
     TempAppHome home;
-    const DrumKitList three = ReadDrumKits(home.writeFile("a.txt", "\n001 A\n\n  \n002 B\n\n003 C"));
+    const DrumKitList three =
+        ReadDrumKits(home.writeFile("a.txt", "\n001 A\n\n  \n002 B\n\n003 C"));
     EXPECT_EQ(three.DrumNames, QStringList({"001 A", "002 B", "003 C"}));
     EXPECT_EQ(three.kits.size(), 3);
 
@@ -223,8 +224,7 @@ protected:
         int maximized = 0;
         bool eventFilter(QObject *o, QEvent *e) override
         {
-            if (e->type() == QEvent::WindowStateChange &&
-                static_cast<QWidget *>(o)->isMaximized())
+            if (e->type() == QEvent::WindowStateChange && static_cast<QWidget *>(o)->isMaximized())
                 ++maximized;
             return false;
         }
@@ -304,8 +304,7 @@ TEST_F(MainWindow, DropOnTheFrameReachesThePlayerWithTheSameArguments)
     frmMain frame;
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile("/s/a.kar")});
-    QDragEnterEvent enter(QPoint(10, 20), Qt::CopyAction, &mime, Qt::LeftButton,
-                          Qt::ShiftModifier);
+    QDragEnterEvent enter(QPoint(10, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(&frame, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::ShiftModifier);

@@ -87,7 +87,8 @@ TEST_F(Startup, WithoutArgumentsTheFrameIsMaximizedAndTheFourWindowsShown)
 
 TEST_F(Startup, OneFileIsPlayedWithTheLyricsEnlarged)
 {
-    for (const QStringList &args : {QStringList{"/s/one.kar"}, QStringList{"/queue", "/s/one.kar"}}) {
+    for (const QStringList &args :
+         {QStringList{"/s/one.kar"}, QStringList{"/queue", "/s/one.kar"}}) {
         fakes.log.calls.clear();
         Settings::instance() = Settings();
         start(args);
@@ -127,7 +128,8 @@ TEST_F(Startup, DemoWordsStartPresentationModeOnlyWhenTheyAreTheWholeLine)
         fakes.log.calls.clear();
         start(c.args);
         EXPECT_EQ(frame().frameState(), WindowState::Maximized);
-        EXPECT_EQ(fakes.log.starting("StartPresentationMode"), c.calls) << c.args.join(' ').toStdString();
+        EXPECT_EQ(fakes.log.starting("StartPresentationMode"), c.calls)
+            << c.args.join(' ').toStdString();
         main.reset();
     }
 }
@@ -138,7 +140,8 @@ TEST_F(Startup, FirstStartShowsTheLanguageDialogAndEndsInPresentationMode)
     start({"/s/a.kar", "/s/b.kar"});
     EXPECT_EQ(fakes.log.starting("frmLanguage").size(), 1);
     EXPECT_EQ(Settings::instance().CurrentLanguage, 0) << "the dialog was cancelled";
-    EXPECT_EQ(fakes.log.starting("StartPresentationMode"), QStringList({"StartPresentationMode(0)"}));
+    EXPECT_EQ(fakes.log.starting("StartPresentationMode"),
+              QStringList({"StartPresentationMode(0)"}));
     EXPECT_EQ(fakes.log.starting("mMidiOutInit"), QStringList({"mMidiOutInit(-1,-1,-1,0,5)"}));
 
     // No RegistryUpdate key: one soft pass, then the key is "0".
@@ -160,7 +163,8 @@ TEST_F(Startup, WorkFolderTablesAndTheEngineCallback)
     EXPECT_EQ(coreState().ServiceFolder, home.appFolder() + "Service");
     const QStringList &names = coreState().ProgramNames;
     ASSERT_EQ(names.size(), 128);
-    EXPECT_EQ(names.mid(0, 3), QStringList({"Acoustic Grand Piano", "Bright Piano", "Electric Grand"}));
+    EXPECT_EQ(names.mid(0, 3),
+              QStringList({"Acoustic Grand Piano", "Bright Piano", "Electric Grand"}));
     EXPECT_EQ(names.mid(3), QStringList(125));
     EXPECT_EQ(coreState().NoteNamesSharp[3], "D#RE#");
     EXPECT_EQ(coreState().NoteNamesFlat[3], "EbMIb");
@@ -222,9 +226,8 @@ TEST_F(Startup, ExitStopsTheSongThenTakesTheCloseRoad)
     sharedState().lyrics.Video2Loaded = true;
     fakes.log.calls.clear();
     frame().menuItem("mnuExit")->trigger();
-    EXPECT_EQ(fakes.log.calls,
-              QStringList({"StopSong", "InterrompiTutto", "MPEGClose", "MidiReset(0)",
-                           "CloseMidiOutput", "mMidiOutFinalize", "Unload frmVideo2",
-                           "Unload frmMidiInfo"}));
+    EXPECT_EQ(fakes.log.calls, QStringList({"StopSong", "InterrompiTutto", "MPEGClose",
+                                            "MidiReset(0)", "CloseMidiOutput", "mMidiOutFinalize",
+                                            "Unload frmVideo2", "Unload frmMidiInfo"}));
     EXPECT_FALSE(frame().isVisible());
 }

@@ -71,8 +71,7 @@ TEST(InstanceElection, CopiesStartedTogetherElectOne)
     bothElected.release();
     other->wait();
     delete other;
-    const int firsts =
-        (a.role == InstanceElection::First) + (otherRole == InstanceElection::First);
+    const int firsts = (a.role == InstanceElection::First) + (otherRole == InstanceElection::First);
     EXPECT_EQ(firsts, 1);
 }
 

@@ -6,7 +6,7 @@ namespace {
 
 constexpr double TwipsPerPixel = 15;
 constexpr double LeftColumnShare = 0.68;
-constexpr double WideFrame = 12000;  // beyond this width the left column grows faster
+constexpr double WideFrame = 12000; // beyond this width the left column grows faster
 constexpr double WideShare = 0.3;
 constexpr double RightMargin = 180;
 constexpr double LowestLyricTop = 1800;

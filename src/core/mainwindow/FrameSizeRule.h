@@ -14,8 +14,8 @@ inline constexpr double MinFrameHeight = 6300;
 // What one resize event of the frame does.
 struct FrameSizeStep {
     bool beep = false;
-    std::optional<double> newHeight;   // set first; a nested event follows
-    std::optional<double> widenAfter;  // then, if the width is still below the minimum
+    std::optional<double> newHeight;  // set first; a nested event follows
+    std::optional<double> widenAfter; // then, if the width is still below the minimum
     std::optional<double> newWidth;
     bool storeMetrics = false;
     bool arrange = false; // arrange the children (and maximize while they do not fit)

@@ -38,12 +38,9 @@ const MenuEntry FixedRows[] = {
     {"Database", "mnuDataBase", 10, "Scan/&Import...", 336, Shown, Off, nullptr, nullptr},
     {"Database", "mnuDataBase", 11, "&Utilità su Midi files del DB", 1277, Shown, Off, nullptr,
      "UtilityDB"},
-    {"UtilityDB", "mnuUtilityDB", 10, "&Ricerca Lyrica in Midi", 1278, Shown, On, nullptr,
-     nullptr},
-    {"UtilityDB", "mnuUtilityDB", 20, "Ricerca &errori in Midi", 1279, Shown, On, nullptr,
-     nullptr},
-    {"UtilityDB", "mnuUtilityDB", 30, "Ricerca midi &doppioni", 1280, Shown, On, nullptr,
-     nullptr},
+    {"UtilityDB", "mnuUtilityDB", 10, "&Ricerca Lyrica in Midi", 1278, Shown, On, nullptr, nullptr},
+    {"UtilityDB", "mnuUtilityDB", 20, "Ricerca &errori in Midi", 1279, Shown, On, nullptr, nullptr},
+    {"UtilityDB", "mnuUtilityDB", 30, "Ricerca midi &doppioni", 1280, Shown, On, nullptr, nullptr},
     {"Database", "mnuDataBase", 12, "Queryes maintenance...", 337, Shown, Off, nullptr, nullptr},
     {"Database", "mnuDataBase", 13, "-", 0, Shown, On, nullptr, nullptr},
     {"Database", "mnuDataBase", 14, "Report preview (Office)", 1251, Shown, Off, nullptr, nullptr},
@@ -143,6 +140,8 @@ const MenuEntry DrumRows[] = {
     {"PDrum", "mnuIDrum", 127, "&CM 64/32", 545, Shown, On, nullptr, nullptr},
 };
 
+// One group or eight programs to a line, in program order.
+// clang-format off
 const char *const GroupCaptions[16] = {
     "&Piano",   "&Chromatic Perc.", "&Organ",         "&Guitar", "&Bass",         "&Strings",
     "&Ensemble", "Br&ass",          "&Reed",          "&Pipe",   "Synth &Lead",   "Synth Pa&d",
@@ -183,6 +182,7 @@ const char *const InstrumentCaptions[128] = {
     "Guitar &Fret Noise", "&Breath Noise", "&Seashore", "&Bird Tweet", "&Telephone Ring",
     "&Helicopter", "&Applause", "&Gun Shot",
 };
+// clang-format on
 
 // "000007", "008015", ... the first and last program of group g, three digits each.
 const std::string &groupDigits(int group)

@@ -20,8 +20,8 @@ struct MenuEntry {
 };
 
 namespace MenuNames {
-inline constexpr char MenuBar[] = "";     // items of the menu bar
-inline constexpr char Popup[] = "popup";  // context menus, kept outside the menu bar
+inline constexpr char MenuBar[] = "";    // items of the menu bar
+inline constexpr char Popup[] = "popup"; // context menus, kept outside the menu bar
 } // namespace MenuNames
 
 // The rows in tree order: the menu bar from File to Help, then the song-list, folder-tree,

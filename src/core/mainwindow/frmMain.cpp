@@ -138,7 +138,8 @@ void frmMain::buildMenus()
         action->setEnabled(e.enabled);
         m_items.insert(itemKey(array, e.index), action);
     }
-    setMenuHandler(QStringLiteral("mnuUtilityDB"), [this](int index) { mnuUtilityDB_Click(index); });
+    setMenuHandler(QStringLiteral("mnuUtilityDB"),
+                   [this](int index) { mnuUtilityDB_Click(index); });
     setMenuHandler(QStringLiteral("mnuExit"), [this](int) { mnuExit_Click(); });
 }
 
@@ -445,9 +446,9 @@ void frmMain::dragMoveEvent(QDragMoveEvent *event)
 void frmMain::dropEvent(QDropEvent *event)
 {
     const QPointF at = event->position();
-    MDIForm_OLEDragDrop(event->mimeData(), int(event->dropAction()),
-                        buttonState(event->buttons()), shiftState(event->modifiers()),
-                        at.x() * TwipsPerPixel, at.y() * TwipsPerPixel);
+    MDIForm_OLEDragDrop(event->mimeData(), int(event->dropAction()), buttonState(event->buttons()),
+                        shiftState(event->modifiers()), at.x() * TwipsPerPixel,
+                        at.y() * TwipsPerPixel);
     event->acceptProposedAction();
 }
 

@@ -19,10 +19,10 @@ public:
     virtual void frmPlay_Load() = 0;
 
     // The steps of the unload handler; frmPlay_Unload runs them in their order.
-    virtual void InterrompiTutto() = 0; // stops timers, engine and output
-    virtual void MPEGClose() = 0;       // closes the media player
+    virtual void InterrompiTutto() = 0;   // stops timers, engine and output
+    virtual void MPEGClose() = 0;         // closes the media player
     virtual void MidiReset(int kind) = 0; // kind 0: all reset messages
-    virtual void CloseMidiOutput() = 0; // closes the MIDI output when it is open
+    virtual void CloseMidiOutput() = 0;   // closes the MIDI output when it is open
 
     // The player window's unload handler: stop everything, close the media player, reset and
     // close the output, then release the engine.
@@ -64,8 +64,8 @@ public:
     // The ID3v1 and Lyrics3 v2 fields of a media file, ready for a message box.
     virtual QString ShowMP3Info(const QString &path) = 0;
     // Stores a song marker (number 0 is the index marker); `last` is set on return.
-    virtual void AddMarker(const QString &caption, int bar, int beat, long timeMs,
-                           int markerNumber, int &last) = 0;
+    virtual void AddMarker(const QString &caption, int bar, int beat, long timeMs, int markerNumber,
+                           int &last) = 0;
     // Index of the event-table record at a time, searching from `start`.
     virtual long FindMsgAtTime(long start, long timeMs) = 0;
     // The 988-byte header record of the last MIDI file opened.

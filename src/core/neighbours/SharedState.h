@@ -12,20 +12,20 @@
 
 // Song playback.
 struct PlayerState {
-    int CurrentFileType = 0;   // group of the song in the player: 1 engine, 2 media, 0 none
-    bool KAllMode = false;     // automatic next song (play the whole list)
-    bool RandomMode = false;   // the next song is chosen at random
-    bool ScanMode = false;     // each song plays only ScanTime seconds
+    int CurrentFileType = 0; // group of the song in the player: 1 engine, 2 media, 0 none
+    bool KAllMode = false;   // automatic next song (play the whole list)
+    bool RandomMode = false; // the next song is chosen at random
+    bool ScanMode = false;   // each song plays only ScanTime seconds
     bool Paused = false;
     bool Playing = false;
     long ScanStopTime = 99999; // play time (s) at which the song ends early; 99999 = never
     std::array<int, 16> ChannelActive{}; // the channel sounded in the current song
-    long PlayerFormHeight = 0; // twips: the player window's own height, noted when it loads
-    long MsgCount = 0;         // records of the song event table
+    long PlayerFormHeight = 0;  // twips: the player window's own height, noted when it loads
+    long MsgCount = 0;          // records of the song event table
     long CurrentLyricIndex = 0; // record the pump handled last
-    long Mp3Length = 0;        // ms, length of the media file in the player
-    QString CurrentSongFile;   // the song that PlaySong loads
-    QString CurrentSongTitle;  // and the title it is shown under
+    long Mp3Length = 0;         // ms, length of the media file in the player
+    QString CurrentSongFile;    // the song that PlaySong loads
+    QString CurrentSongTitle;   // and the title it is shown under
 };
 
 // Karaoke lyrics display.
@@ -37,7 +37,7 @@ struct LyricsState {
 
 // Song library and booking queue.
 struct LibraryState {
-    int QueueCount = 0;   // rows of the booking queue, 0..99
+    int QueueCount = 0;    // rows of the booking queue, 0..99
     QString CurrentFolder; // folder shown by the file list
     QString DatabaseName;  // the open song database, empty when none
 };
@@ -47,11 +47,11 @@ struct MixerState {
     std::array<int, 16> ChannelOn{};
     std::array<std::uint8_t, 16> ChannelMuted{};  // 1 = muted; passed whole to the engine
     std::array<std::uint8_t, 16> ChannelLocked{}; // 1 = locked
-    int SoloChannel = -1;  // the channel in solo, -1 none
+    int SoloChannel = -1;                         // the channel in solo, -1 none
     bool MelodySwitch = false;
     int SongMelodyChannel = 0;
-    bool ChordsShown = false; // the chords window is shown
-    int SelectedChannel = 0;  // channel whose instrument label opened a popup
+    bool ChordsShown = false;      // the chords window is shown
+    int SelectedChannel = 0;       // channel whose instrument label opened a popup
     QList<long> ControllerNumbers; // master controllers; the arrangement reads the upper bound
 
     int controllerUpperBound() const { return int(ControllerNumbers.size()) - 1; }

@@ -140,16 +140,15 @@ std::optional<int> Main::start(const QStringList &arguments, const QString &work
         n.player->InitResetSysex();
     core.ZipProgramPath = m_services.FindZipProgram ? m_services.FindZipProgram() : QString();
     PlayerServices *player = n.player;
-    const int engineReady =
-        m_services.engine
-            ? m_services.engine->mMidiOutInit(
-                  -1, flag(settings.ChorusEmulator), flag(settings.RealTime),
-                  flag(settings.CallBack), settings.TimerAccuracy,
-                  [player](long index) {
-                      if (player)
-                          player->MidiEngineCallback(index);
-                  })
-            : 0;
+    const int engineReady = m_services.engine
+                                ? m_services.engine->mMidiOutInit(
+                                      -1, flag(settings.ChorusEmulator), flag(settings.RealTime),
+                                      flag(settings.CallBack), settings.TimerAccuracy,
+                                      [player](long index) {
+                                          if (player)
+                                              player->MidiEngineCallback(index);
+                                      })
+                                : 0;
     if (engineReady == 0) {
         setWaitCursor(false);
         MessageBoxes::instance().show(GetMessageText(568), QString::fromLatin1(AppTitle),
@@ -224,8 +223,8 @@ int Main::secondCopy(const QString &commandLine)
         // The only setting a second copy reads: the language of message 567.
         InitLanguages();
         const IniFile ini(AppFolder::settingsFile());
-        useLanguageCatalogue(int(ini.readInt(QStringLiteral("SETUP"), QStringLiteral("Language"),
-                                             -1)));
+        useLanguageCatalogue(
+            int(ini.readInt(QStringLiteral("SETUP"), QStringLiteral("Language"), -1)));
         MessageBoxes::instance().show(GetMessageText(567), QString::fromLatin1(AppTitle),
                                       MessageBoxes::Exclamation, MessageBoxes::Ok, true);
         return 0;

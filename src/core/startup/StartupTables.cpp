@@ -5,14 +5,14 @@
 
 std::array<QString, 12> NoteNamesSharpTable()
 {
-    return {"C DO", "C#DO#", "D RE", "D#RE#", "E MI",  "F FA",
-            "F#FA#", "G SOL", "G#SOL#", "A LA", "A#LA#", "B SI"};
+    return {"C DO",  "C#DO#", "D RE",   "D#RE#", "E MI",  "F FA",
+            "F#FA#", "G SOL", "G#SOL#", "A LA",  "A#LA#", "B SI"};
 }
 
 std::array<QString, 12> NoteNamesFlatTable()
 {
-    return {"C DO", "C#DO#", "D RE", "EbMIb", "E MI", "F FA",
-            "F#FA#", "G SOL", "AbLAb", "A LA", "BbSIb", "B SI"};
+    return {"C DO",  "C#DO#", "D RE",  "EbMIb", "E MI",  "F FA",
+            "F#FA#", "G SOL", "AbLAb", "A LA",  "BbSIb", "B SI"};
 }
 
 QStringList ReadProgramNames(const QString &path)
