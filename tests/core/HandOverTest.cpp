@@ -41,7 +41,7 @@ protected:
         home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=0\nRegistryUpdate=0\n");
         songs = home.root() + "/songs";
         QDir().mkpath(songs);
-        for (const QString &name : {"a.kar", "b.mid", "notes.txt"})
+        for (const char *name : {"a.kar", "b.mid", "notes.txt"})
             QFile(songs + "/" + name).open(QIODevice::WriteOnly);
 
         if (startAtOnce)

@@ -140,7 +140,7 @@ const MenuEntry DrumRows[] = {
     {"PDrum", "mnuIDrum", 127, "&CM 64/32", 545, Shown, On, nullptr, nullptr},
 };
 
-// One group or eight programs to a line, in program order.
+// Captions in program order; the instruments eight to a line, one group each.
 // clang-format off
 const char *const GroupCaptions[16] = {
     "&Piano",   "&Chromatic Perc.", "&Organ",         "&Guitar", "&Bass",         "&Strings",

@@ -46,12 +46,6 @@ void hide(ChildWindow *window)
         window->setVisible(false);
 }
 
-void show(ChildWindow *window)
-{
-    if (window)
-        window->setVisible(true);
-}
-
 } // namespace
 
 Main::Main(Services services) : m_services(std::move(services)) {}
@@ -85,9 +79,6 @@ int Main::exec(const QStringList &arguments, const QString &workingFolder)
 std::optional<int> Main::start(const QStringList &arguments, const QString &workingFolder)
 {
     const QString commandLine = JoinCommandLine(arguments, workingFolder);
-    Settings &settings = Settings::instance();
-    CoreState &core = coreState();
-    Neighbours &n = neighbours();
 
     // 1. One copy only: a second one hands its command line over and ends.
     AppFolder::resolve();
@@ -105,99 +96,15 @@ std::optional<int> Main::start(const QStringList &arguments, const QString &work
     IniFile ini(AppFolder::settingsFile());
     QString startCommand = commandLine.toUpper();
 
-    // 5-7. The language: the dialog on the first start, which then ends in presentation mode.
-    // The chosen catalogue is read directly; nothing is copied.
-    InitLanguages();
-    settings.readSetupAndEngine(ini);
-    useLanguageCatalogue(settings.CurrentLanguage);
-    if (settings.CurrentLanguage < 0) {
-        setWaitCursor(false);
-        if (m_services.languageDialog)
-            m_services.languageDialog(settings, ini);
-        startCommand = QStringLiteral("DEMO");
-        if (settings.CurrentLanguage < 0)
-            settings.CurrentLanguage = 0;
-        useLanguageCatalogue(settings.CurrentLanguage);
-        setWaitCursor(true);
-    }
-
-    // 8-9. Web pages and file types.
-    core.WebLanguageCode = GetMessageText(1, QStringLiteral("eng"));
-    const WebPages pages = WebPagesFor(core.WebLanguageCode, QStringLiteral(ZELVIO_SITE_ROOT));
-    core.ProductsPage = pages.ProductsPage;
-    core.MailingListPage = pages.MailingListPage;
-    InitFileTypes();
-
-    // 10. One soft association pass when asked for.
-    if (m_services.AssociateFiles && Settings::registryUpdateRequested(ini)) {
-        m_services.AssociateFiles(false, QString(30, QLatin1Char('*')));
-        ini.writeString(QStringLiteral("SETUP"), QStringLiteral("RegistryUpdate"),
-                        QStringLiteral("0"));
-    }
-
-    // 11-12. Reset messages, the ZIP program, the engine.
-    if (n.player)
-        n.player->InitResetSysex();
-    core.ZipProgramPath = m_services.FindZipProgram ? m_services.FindZipProgram() : QString();
-    PlayerServices *player = n.player;
-    const int engineReady = m_services.engine
-                                ? m_services.engine->mMidiOutInit(
-                                      -1, flag(settings.ChorusEmulator), flag(settings.RealTime),
-                                      flag(settings.CallBack), settings.TimerAccuracy,
-                                      [player](long index) {
-                                          if (player)
-                                              player->MidiEngineCallback(index);
-                                      })
-                                : 0;
-    if (engineReady == 0) {
-        setWaitCursor(false);
-        MessageBoxes::instance().show(GetMessageText(568), QString::fromLatin1(AppTitle),
-                                      MessageBoxes::Critical);
+    if (!chooseLanguage(ini))
+        startCommand = QStringLiteral("DEMO"); // the first start ends in presentation mode
+    prepareCore(ini);
+    if (!startEngine())
         return 1;
-    }
-
-    // 13-14. The work folder.
-    core.ServiceFolder = AppFolder::path() + QStringLiteral("Service");
-    QDir().mkpath(core.ServiceFolder);
-
-    // 15. The main window, shown once while no beep and no arranging happen.
-    core.BookingFromCommandLine = true;
-    m_frame = std::make_unique<frmMain>();
-    m_frame->setEngine(m_services.engine);
-    connect(m_frame.get(), &frmMain::closed, this, &Main::closeServer);
-    m_frame->show();
-    core.BookingFromCommandLine = false;
-
-    // 16. The other settings and the note names.
-    sharedState().mixer.SoloChannel = -1;
-    settings.readDisplay(ini);
-    settings.readPlayerMixerAndCapture(ini);
-    core.NoteNamesSharp = NoteNamesSharpTable();
-    core.NoteNamesFlat = NoteNamesFlatTable();
-
-    // 17-19. The permanent windows, hidden; instrument names; chords.
-    core.BookingFromCommandLine = true;
+    showMainWindow(ini);
     loadPermanentWindows();
-    core.ProgramNames =
-        ReadProgramNames(AppFolder::findFile(AppFolder::path(), QStringLiteral("programs.txt")));
-    if (n.mixer)
-        n.mixer->LoadChords();
-    core.BookingFromCommandLine = false;
-    m_acceptHandOver = true;
-    for (const QString &text : std::exchange(m_earlyTexts, {}))
-        lblDDE_Change(text);
-
-    // 20-22. The command line, then the windows.
     actOnCommandLine(commandLine);
-    show(n.windows.frmPlay);
-    show(n.windows.frmDataGrid);
-    show(n.windows.frmLyric);
-    show(n.windows.frmIndic);
-    // The frame's size rule tiles the children now that they are shown.
-    m_frame->MDIForm_Resize();
-    if (n.windows.frmPlay)
-        n.windows.frmPlay->setFocus();
-    setWaitCursor(false);
+    showPermanentWindows();
 
     // 23. Presentation mode.
     if (m_services.StartPresentationMode) {
@@ -207,6 +114,92 @@ std::optional<int> Main::start(const QStringList &arguments, const QString &work
             m_services.StartPresentationMode(1);
     }
     return std::nullopt;
+}
+
+// 5-7. The language; the dialog on the first start. The chosen catalogue is read directly,
+// nothing is copied. Returns false on the first start.
+bool Main::chooseLanguage(IniFile &ini)
+{
+    Settings &settings = Settings::instance();
+    InitLanguages();
+    settings.readSetupAndEngine(ini);
+    useLanguageCatalogue(settings.CurrentLanguage);
+    if (settings.CurrentLanguage >= 0)
+        return true;
+    setWaitCursor(false);
+    if (m_services.languageDialog)
+        m_services.languageDialog(settings, ini);
+    if (settings.CurrentLanguage < 0)
+        settings.CurrentLanguage = 0;
+    useLanguageCatalogue(settings.CurrentLanguage);
+    setWaitCursor(true);
+    return false;
+}
+
+// 8-11. Web pages, file types, the association pass, reset messages, the ZIP program.
+void Main::prepareCore(IniFile &ini)
+{
+    CoreState &core = coreState();
+    core.WebLanguageCode = GetMessageText(1, QStringLiteral("eng"));
+    const WebPages pages = WebPagesFor(core.WebLanguageCode, QStringLiteral(ZELVIO_SITE_ROOT));
+    core.ProductsPage = pages.ProductsPage;
+    core.MailingListPage = pages.MailingListPage;
+    InitFileTypes();
+
+    if (m_services.AssociateFiles && Settings::registryUpdateRequested(ini)) {
+        m_services.AssociateFiles(false, QString(30, QLatin1Char('*')));
+        ini.writeString(QStringLiteral("SETUP"), QStringLiteral("RegistryUpdate"),
+                        QStringLiteral("0"));
+    }
+
+    if (PlayerServices *player = neighbours().player)
+        player->InitResetSysex();
+    core.ZipProgramPath = m_services.FindZipProgram ? m_services.FindZipProgram() : QString();
+}
+
+// 12. The engine, with the timing flags of the settings and the player's callback. An engine
+// that cannot work ends the program with message 568.
+bool Main::startEngine()
+{
+    const Settings &settings = Settings::instance();
+    PlayerServices *player = neighbours().player;
+    const auto callback = [player](long index) {
+        if (player)
+            player->MidiEngineCallback(index);
+    };
+    const int ready = m_services.engine
+                          ? m_services.engine->mMidiOutInit(
+                                -1, flag(settings.ChorusEmulator), flag(settings.RealTime),
+                                flag(settings.CallBack), settings.TimerAccuracy, callback)
+                          : 0;
+    if (ready != 0)
+        return true;
+    setWaitCursor(false);
+    MessageBoxes::instance().show(GetMessageText(568), QString::fromLatin1(AppTitle),
+                                  MessageBoxes::Critical);
+    return false;
+}
+
+// 13-16. The work folder, the main window (shown once while nothing beeps or is arranged),
+// the other settings and the note names.
+void Main::showMainWindow(IniFile &ini)
+{
+    CoreState &core = coreState();
+    core.ServiceFolder = AppFolder::path() + QStringLiteral("Service");
+    QDir().mkpath(core.ServiceFolder);
+
+    core.BookingFromCommandLine = true;
+    m_frame = std::make_unique<frmMain>();
+    m_frame->setEngine(m_services.engine);
+    connect(m_frame.get(), &frmMain::closed, this, &Main::closeServer);
+    m_frame->show();
+    core.BookingFromCommandLine = false;
+
+    sharedState().mixer.SoloChannel = -1;
+    Settings::instance().readDisplay(ini);
+    Settings::instance().readPlayerMixerAndCapture(ini);
+    core.NoteNamesSharp = NoteNamesSharpTable();
+    core.NoteNamesFlat = NoteNamesFlatTable();
 }
 
 void Main::showLanguageDialog(Settings &settings, IniFile &settingsFile)
@@ -235,9 +228,13 @@ int Main::secondCopy(const QString &commandLine)
     return 0;
 }
 
+// 17-19. The permanent windows, each hidden right after it loads; instrument names; chords.
+// Hand-over texts that came earlier are booked once the windows exist.
 void Main::loadPermanentWindows()
 {
     Neighbours &n = neighbours();
+    CoreState &core = coreState();
+    core.BookingFromCommandLine = true;
     if (n.player) {
         n.player->frmPlay_Load();
         hide(n.windows.frmPlay);
@@ -254,8 +251,34 @@ void Main::loadPermanentWindows()
         n.mixer->frmIndic_Load();
         hide(n.windows.frmIndic);
     }
+    core.ProgramNames =
+        ReadProgramNames(AppFolder::findFile(AppFolder::path(), QStringLiteral("programs.txt")));
+    if (n.mixer)
+        n.mixer->LoadChords();
+    core.BookingFromCommandLine = false;
+
+    m_acceptHandOver = true;
+    for (const QString &text : std::exchange(m_earlyTexts, {}))
+        lblDDE_Change(text);
 }
 
+// 21-22. The four windows shown and tiled, the focus in the player.
+void Main::showPermanentWindows()
+{
+    Neighbours &n = neighbours();
+    for (ChildWindow *window :
+         {n.windows.frmPlay, n.windows.frmDataGrid, n.windows.frmLyric, n.windows.frmIndic}) {
+        if (window)
+            window->setVisible(true);
+    }
+    // The frame's size rule tiles the children now that they are shown.
+    m_frame->MDIForm_Resize();
+    if (n.windows.frmPlay)
+        n.windows.frmPlay->setFocus();
+    setWaitCursor(false);
+}
+
+// 20. One file is played, several are booked.
 void Main::actOnCommandLine(const QString &commandLine)
 {
     if (commandLine.isEmpty()) {

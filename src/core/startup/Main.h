@@ -56,7 +56,12 @@ public:
 
 private:
     int secondCopy(const QString &commandLine);
+    bool chooseLanguage(IniFile &ini);
+    void prepareCore(IniFile &ini);
+    bool startEngine();
+    void showMainWindow(IniFile &ini);
     void loadPermanentWindows();
+    void showPermanentWindows();
     void actOnCommandLine(const QString &commandLine);
     void playOneFile(const QString &text);
     void onHandOverText(const QString &text);
