@@ -140,7 +140,7 @@ const MenuEntry DrumRows[] = {
     {"PDrum", "mnuIDrum", 127, "&CM 64/32", 545, Shown, On, nullptr, nullptr},
 };
 
-// Captions in program order; the instruments eight to a line, one group each.
+// Design captions in program order: the sixteen groups, then each group's eight programs.
 // clang-format off
 const char *const GroupCaptions[16] = {
     "&Piano",   "&Chromatic Perc.", "&Organ",         "&Guitar", "&Bass",         "&Strings",
