@@ -74,9 +74,14 @@ protected:
         second.start();
         EXPECT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning; }))
             << "the second copy ends by itself";
-        // The text it sent may still be on its way to this copy's server.
-        QTest::qWait(100);
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+
+    // Waits until this copy's server holds `text` as its item: the text has arrived and its
+    // steps have run.
+    bool received(const QString &text)
+    {
+        return waitFor([&] { return first->server()->item() == text; });
     }
 
     TempAppHome home;
@@ -99,6 +104,7 @@ TEST_F(HandOverDuringStartUp, TextsThatComeBeforeTheWindowsWaitForThem)
     // The language dialog of a first start lets events through: a second copy comes then.
     startFirstCopy([&](Settings &, IniFile &) {
         EXPECT_EQ(runSecondCopy({songs + "/a.kar"}), 0);
+        EXPECT_TRUE(received(songs + "/a.kar"));
         EXPECT_TRUE(fakes.library.booked.isEmpty());
     });
     EXPECT_EQ(fakes.library.booked, QStringList({songs + "/a.kar"}));
@@ -109,24 +115,27 @@ TEST_F(HandOverDuringStartUp, TextsThatComeBeforeTheWindowsWaitForThem)
 TEST_F(HandOver, QueuedRelativeNameIsBookedFromTheSecondCopysFolder)
 {
     EXPECT_EQ(runSecondCopy({"/queue", "a.kar"}), 0);
+    ASSERT_TRUE(received("/queue " + songs + "/a.kar"));
     EXPECT_EQ(fakes.library.booked, QStringList({songs + "/a.kar"}));
     EXPECT_TRUE(fakes.log.starting("PlaySong").isEmpty());
-    EXPECT_EQ(first->server()->item(), "/queue " + songs + "/a.kar");
 }
 
 TEST_F(HandOver, AnyCharacterAfterTheQueueWordIsDropped)
 {
     EXPECT_EQ(runSecondCopy({"/QUEUEX" + songs + "/a.kar"}), 0);
+    ASSERT_TRUE(received("/QUEUEX" + songs + "/a.kar"));
     EXPECT_EQ(fakes.library.booked, QStringList({songs + "/a.kar"}));
 }
 
 TEST_F(HandOver, TwoNamesAreBookedInOrderAndOnlyExistingFilesOfAKnownType)
 {
     EXPECT_EQ(runSecondCopy({songs + "/b.mid", songs + "/a.kar"}), 0);
+    ASSERT_TRUE(received(songs + "/b.mid " + songs + "/a.kar"));
     EXPECT_EQ(fakes.library.booked, QStringList({songs + "/b.mid", songs + "/a.kar"}));
 
     fakes.library.booked.clear();
     EXPECT_EQ(runSecondCopy({songs + "/missing.kar", songs + "/notes.txt"}), 0);
+    ASSERT_TRUE(received(songs + "/missing.kar " + songs + "/notes.txt"));
     EXPECT_TRUE(fakes.library.booked.isEmpty());
 }
 
@@ -134,6 +143,7 @@ TEST_F(HandOver, StopTextMakesLaterCopiesSendNothing)
 {
     first->server()->setItem("!!STOPPETE!!");
     EXPECT_EQ(runSecondCopy({songs + "/a.kar"}), 0);
+    QTest::qWait(200);
     EXPECT_TRUE(fakes.library.booked.isEmpty());
     EXPECT_EQ(first->server()->item(), "!!STOPPETE!!");
 }
@@ -218,5 +228,6 @@ TEST_F(HandOver, AnotherUserBooksNothing)
 
     // The same user still gets through.
     EXPECT_EQ(runSecondCopy({songs + "/a.kar"}), 0);
+    ASSERT_TRUE(received(songs + "/a.kar"));
     EXPECT_EQ(fakes.library.booked, QStringList({songs + "/a.kar"}));
 }
