@@ -1,22 +1,11 @@
 #include "core/startup/Main.h"
-#include "core/EngineControl.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
+#include "core/startup/PlatformEngine.h"
 #include "platform/singleinstance/InstanceSocket.h"
 
 #include <QApplication>
 #include <QDir>
-
-namespace {
-
-// Until the MIDI engine is wired here, start-up finds an engine that is always ready.
-class EngineNotBuiltYet : public EngineControl {
-public:
-    int mMidiOutInit(int, int, int, int, int, Callback) override { return 1; }
-    void mMidiOutFinalize() override {}
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -27,7 +16,7 @@ int main(int argc, char **argv)
 
     Placeholders placeholders;
     placeholders.install(neighbours());
-    EngineNotBuiltYet engine;
+    PlatformEngine engine;
 
     Main::Services services;
     services.engine = &engine;
