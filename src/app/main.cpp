@@ -1,8 +1,10 @@
-#include "core/startup/Main.h"
+#include "core/MidiHeaderReader.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
+#include "core/startup/Main.h"
 #include "core/startup/PlatformEngine.h"
 #include "platform/singleinstance/InstanceSocket.h"
+#include "playback/MidiFileHeaderReader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +16,7 @@ int main(int argc, char **argv)
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
 
+    setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
     Placeholders placeholders;
     placeholders.install(neighbours());
     PlatformEngine engine;

@@ -1,6 +1,6 @@
 #include "core/commandline/CommandLine.h"
 
-#include "core/FileTypeSeam.h"
+#include "core/ZelUtilities.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/Neighbours.h"
 

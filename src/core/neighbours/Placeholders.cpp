@@ -94,8 +94,10 @@ public:
     void Form_OLEDragDrop(const QMimeData *, int, int, int, double, double) override {}
     void ShowMidiInfo() override {}
     QString ShowMP3Info(const QString &) override { return QString(); }
-    void AddMarker(const QString &, int, int, long, int, int &) override {}
-    long FindMsgAtTime(long, long) override { return 0; }
+    qint32 mMidiOutPosition() override { return 0; }
+    qint32 FindMsgAtTime(qint32, qint32) override { return 0; }
+    MsgRecord MsgTableRecord(qint32) override { return {}; }
+    void AddMarker(const QString &, qint16, qint16, qint32, qint16, qint16 &) override {}
     QByteArray MidiFileHeader() const override { return QByteArray(988, '\0'); }
     QString MidiOutput1ProductName() const override { return QString(); }
     double picMarkerHeight() const override { return 0; }

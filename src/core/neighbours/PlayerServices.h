@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/IndexMarkerHost.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,8 +9,9 @@ class EngineControl;
 class QMimeData;
 
 // What the application core uses of song playback. The player window frmPlay registers itself
-// in the child-window registry (Neighbours::windows) when it loads.
-class PlayerServices {
+// in the child-window registry (Neighbours::windows) when it loads. The play position, the
+// event table and the markers come through IndexMarkerHost.
+class PlayerServices : public IndexMarkerHost {
 public:
     enum Button { cmdPlay, cmdPause, cmdStop, cmdForward, cmdRewind };
     enum CheckBox { chKAll, chkScan, chkRandom };
@@ -63,11 +66,6 @@ public:
     virtual void ShowMidiInfo() = 0;
     // The ID3v1 and Lyrics3 v2 fields of a media file, ready for a message box.
     virtual QString ShowMP3Info(const QString &path) = 0;
-    // Stores a song marker (number 0 is the index marker); `last` is set on return.
-    virtual void AddMarker(const QString &caption, int bar, int beat, long timeMs, int markerNumber,
-                           int &last) = 0;
-    // Index of the event-table record at a time, searching from `start`.
-    virtual long FindMsgAtTime(long start, long timeMs) = 0;
     // The 988-byte header record of the last MIDI file opened.
     virtual QByteArray MidiFileHeader() const = 0;
     // Product name of the player's MIDI output device (MidiOutput1.ProductName).

@@ -3,7 +3,7 @@
 #include "core/AppTitle.h"
 #include "core/CoreState.h"
 #include "core/EngineControl.h"
-#include "core/FileTypeSeam.h"
+#include "core/ZelUtilities.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/commandline/CommandLine.h"
