@@ -23,7 +23,7 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString data = home.useOwnDataFolder();
+        data = home.useOwnDataFolder();
         QDir().mkpath(data + "lang");
         QFile catalogue(data + "lang/ZelMessE.txt");
         ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly));
@@ -62,6 +62,7 @@ protected:
     frmMain &frame() { return *main->mainWindow(); }
 
     TempAppHome home;
+    QString data; // the installed data folder
     FakeNeighbours fakes;
     FakeMessageBoxes boxes;
     std::unique_ptr<Main> main;
@@ -153,6 +154,46 @@ TEST_F(Startup, FirstStartShowsTheLanguageDialogAndEndsInPresentationMode)
     fakes.log.calls.clear();
     start();
     EXPECT_TRUE(fakes.log.starting("AssociateFiles").isEmpty());
+}
+
+TEST_F(Startup, FolderIsSeededBeforeTheDialogAndTheCurrentFolderStays)
+{
+    QFile::remove(home.appFolder() + "ZELVIO.INI");
+    QDir().mkpath(data + "seed");
+    QFile seed(data + "seed/programs.txt");
+    ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+    seed.write("Seeded Piano\n");
+    seed.close();
+    const QString before = QDir::currentPath();
+    bool seededFirst = false;
+    Main::Services s = services();
+    s.languageDialog = [&](Settings &, IniFile &) {
+        seededFirst = QFile::exists(home.appFolder() + "programs.txt");
+    };
+    main = std::make_unique<Main>(s);
+    main->start({}, home.root());
+    EXPECT_TRUE(seededFirst);
+    EXPECT_EQ(coreState().ProgramNames[0], "Seeded Piano");
+    EXPECT_EQ(QDir::currentPath(), before);
+    // A cancelled first choice is not saved: the next start asks again.
+    EXPECT_FALSE(IniFile(home.appFolder() + "ZELVIO.INI").hasKey("SETUP", "Language"));
+}
+
+TEST_F(Startup, LanguageAndSettingsOfTheFileAreInForce)
+{
+    home.writeFile("lang/ZelMessI.txt", "1\tita\n");
+    home.writeFile("Zelvio.ini", "[Setup]\nLanguage=1\nRegistryUpdate=0\n[OPTIONS]\nTimeLoad=9\n"
+                                 "KaraokeRows=4\n[CHORUS]\nVocalistChannel=10\n");
+    QFile::remove(home.appFolder() + "ZELVIO.INI");
+    start();
+    const Settings &settings = Settings::instance();
+    EXPECT_EQ(settings.CurrentLanguage, 1);
+    EXPECT_EQ(coreState().WebLanguageCode, "ita");
+    EXPECT_EQ(coreState().ProductsPage.right(15), "/ita/products/");
+    EXPECT_EQ(settings.TimeLoadCurrent, 7);
+    EXPECT_EQ(settings.KaraokeRows, 4);
+    EXPECT_EQ(settings.VocalistChannel, 9);
+    EXPECT_TRUE(fakes.log.starting("frmLanguage").isEmpty());
 }
 
 TEST_F(Startup, WorkFolderTablesAndTheEngineCallback)
