@@ -1,7 +1,7 @@
+#include "core/startup/Main.h"
 #include "core/MidiHeaderReader.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
-#include "core/startup/Main.h"
 #include "core/startup/PlatformEngine.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
