@@ -3,6 +3,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
 #include "core/startup/PlatformEngine.h"
+#include "mixer/MixerWindow.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
 
@@ -20,6 +21,9 @@ int main(int argc, char **argv)
     Placeholders placeholders;
     placeholders.install(neighbours());
     PlatformEngine engine;
+    MixerWindow mixer;
+    mixer.setEngine(&engine);
+    neighbours().mixer = &mixer;
 
     Main::Services services;
     services.engine = &engine;

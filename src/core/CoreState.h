@@ -25,6 +25,8 @@ struct WindowMetrics {
 struct CoreState {
     bool ProgramClosing = false;         // the main window is closing; never reset
     bool BookingFromCommandLine = false; // start-up phases: no beeps, no arranging
+    bool KeyboardMuteMode = false;       // the dispatcher's keyboard mute mode
+    long OptionsCaller = 0;              // the window that opened the options dialog (2 mixer)
     WindowMetrics metrics;
 
     // Note names: English in the first two characters, then the Italian name.

@@ -21,8 +21,7 @@ constexpr int LevelLeft = 180;
 ChannelStrip::ChannelStrip(int channel, QWidget *parent)
     : QFrame(parent), m_channel(channel), m_picBut(new QWidget(this)),
       m_cmdOn(new QPushButton(m_picBut)), m_cmdSolo(new QPushButton("S", m_picBut)),
-      m_ppgrMidi(new LevelMeter(this)), m_lblOn(new QLabel(this)),
-      m_lblProgram(new QLabel(this))
+      m_ppgrMidi(new LevelMeter(this)), m_lblOn(new QLabel(this)), m_lblProgram(new QLabel(this))
 {
     setObjectName(QString("picMidi(%1)").arg(channel));
     resize(LevelLeft + 60, Height);

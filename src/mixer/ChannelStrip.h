@@ -21,7 +21,6 @@ public:
 
     int channel() const { return m_channel; }
 
-
     QPushButton *cmdOn() const { return m_cmdOn; }
     QPushButton *cmdSolo() const { return m_cmdSolo; }
     QWidget *picBut() const { return m_picBut; }

@@ -13,6 +13,12 @@ quint8 dataByte(int value)
 
 } // namespace
 
+void MixerOutput::setPlayBackRate(int percent) const
+{
+    if (m_output)
+        m_output->setPlayBackRate(qint16(percent));
+}
+
 void MixerOutput::controlChange(int channel, int controller, int value, Tag tag) const
 {
     if (!m_output)

@@ -14,6 +14,8 @@ public:
     MidiOutput *device() const { return m_output; }
 
     void controlChange(int channel, int controller, int value, Tag tag = Tag::Keep) const;
+    // The tempo offset in percent (PlayBackRate): to the engine at once and at the next start.
+    void setPlayBackRate(int percent) const;
 
 private:
     MidiOutput *m_output = nullptr;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class ChannelStrip;
+class EngineControl;
 class MidiOutput;
 class QCheckBox;
 class QLabel;
@@ -32,6 +33,8 @@ public:
 
     // The player's output object MidiOutput1 (not owned).
     void setMidiOutput(MidiOutput *output) { m_output.setDevice(output); }
+    // The engine the vocalist-emulator box re-initialises (not owned).
+    void setEngine(EngineControl *engine) { m_engine = engine; }
 
     // The load sequence; run once, when the window is first used.
     void Form_Load();
@@ -47,6 +50,8 @@ public:
     // a channel, its level, and the song's own control changes of listed controllers.
     void ChannelSounded(int ch);
     void setChannelLevel(int ch, int level);
+    // The activity light lblOn (shown instead of the level display): red while lit.
+    void setChannelLight(int ch, bool lit);
     void StoreControllerValue(int ch, int controller, int value);
     // A reset-all-controllers message of the song.
     void ResetChannelControllers(int ch);
@@ -91,9 +96,6 @@ public:
     QLabel *imgVoc() const { return m_imgVoc; }
     QWidget *picMidiOut() const { return m_picMidiOut; }
 
-    // A panel's console colour number (picMelody, picChorus, picChords, a strip's picBut).
-    static int panelColour(const QWidget *panel);
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -112,6 +114,7 @@ private:
     void sendStoredControllers(int ch);
     void setChannelOn(int ch, bool on);
     void sendVocalistInstrument();
+    void reinitialiseEngine();
     void moveFocusToPanic();
 
     // Master section.
@@ -132,8 +135,11 @@ private:
 
     ControllerTable m_table;
     MixerOutput m_output;
+    EngineControl *m_engine = nullptr;
     MasterFadeOut m_fade;
     bool m_loaded = false;
+    bool m_applyingTempo = false;
+    bool m_applyingTrans = false;
 
     std::array<ChannelStrip *, Channels> m_strips{};
     std::array<QSlider *, ControllerTable::MaxEntries> m_sliMC{};

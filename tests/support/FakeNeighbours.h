@@ -5,6 +5,7 @@
 
 #include "core/CoreState.h"
 #include "core/EngineControl.h"
+#include "core/neighbours/CoreServices.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
@@ -103,6 +104,20 @@ public:
     QByteArray MidiFileHeader() const override { return QByteArray(988, '\0'); }
     QString MidiOutput1ProductName() const override { return QString(); }
     double picMarkerHeight() const override { return markerPanelHeight; }
+    void MidiPanic() override { m_log.add("MidiPanic"); }
+    void SendInstrument(int msb, int lsb, int program, int channel, bool noEffects) override
+    {
+        m_log.add(QStringLiteral("SendInstrument(%1,%2,%3,%4,%5)")
+                      .arg(msb)
+                      .arg(lsb)
+                      .arg(program)
+                      .arg(channel)
+                      .arg(int(noEffects)));
+    }
+    void MPEGSetVolume(int volume, int pan) override
+    {
+        m_log.add(QStringLiteral("MPEGSetVolume(%1,%2)").arg(volume).arg(pan));
+    }
 
 private:
     CallLog &m_log;
@@ -180,10 +195,15 @@ public:
     void Data1_Refresh() override {}
     QString Data1RecordSource() const override { return QString(); }
     void setData1RecordSource(const QString &) override {}
+    void ShowSongList() override { m_log.add("ShowSongList"); }
+    void SelectQueryByKey(QChar key) override
+    {
+        m_log.add(QStringLiteral("SelectQueryByKey(%1)").arg(key));
+    }
     void FindInColumn(const QString &) override {}
     long FindInFolder(const QString &) override { return 0; }
     void FindNext() override {}
-    void QuickSelect() override {}
+    void QuickSelect() override { m_log.add("QuickSelect"); }
     void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
     void DeleteSongs(const QString &, bool) override {}
     void AddFilesToDB() override {}
@@ -230,6 +250,16 @@ public:
         neighbours().windows.frmIndic = &frmIndic;
     }
     void LoadChords() override { m_log.add("LoadChords"); }
+    void ResetChannelIndicators() override {}
+    void ResetControllerTable() override {}
+    void SetChannelLabels() override {}
+    void ResetMixerControls() override {}
+    void ChannelSounded(int) override {}
+    void setChannelLevel(int, int) override {}
+    void setChannelLight(int, bool) override {}
+    void StoreControllerValue(int, int, int) override {}
+    void ResetChannelControllers(int) override {}
+    int ScaleValue(int v, int, int, int, int) const override { return v; }
     void cmdMelody_Click() override {}
     void cmdChorus_Click() override {}
     void cmdOn_Click(int) override {}
@@ -290,6 +320,18 @@ private:
     CallLog &m_log;
 };
 
+class FakeCore : public CoreServices {
+public:
+    explicit FakeCore(CallLog &log) : m_log(log) {}
+    void ExecuteShortcut(int keyCode) override
+    {
+        m_log.add(QStringLiteral("ExecuteShortcut(%1)").arg(keyCode));
+    }
+
+private:
+    CallLog &m_log;
+};
+
 class FakeEngine : public EngineControl {
 public:
     explicit FakeEngine(CallLog &log) : m_log(log) {}
@@ -332,6 +374,7 @@ public:
         n.dbtools = &dbtools;
         n.options = &options;
         n.recorder = &recorder;
+        n.core = &core;
     }
     ~FakeNeighbours()
     {
@@ -350,5 +393,6 @@ public:
     FakeDbTools dbtools{log};
     FakeOptions options{log};
     FakeRecorder recorder{log};
+    FakeCore core{log};
     FakeEngine engine{log};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 
 // What the application core uses of the song library and the booking queue. The library
@@ -43,6 +44,11 @@ public:
     virtual void Data1_Refresh() = 0;
     virtual QString Data1RecordSource() const = 0;
     virtual void setData1RecordSource(const QString &source) = 0;
+
+    // The quick title list (F2 in the main windows).
+    virtual void ShowSongList() = 0;
+    // Selects the saved query or song table whose key code is `key` (Ctrl+key).
+    virtual void SelectQueryByKey(QChar key) = 0;
 
     virtual void FindInColumn(const QString &text) = 0;
     virtual long FindInFolder(const QString &folder) = 0;

@@ -25,6 +25,23 @@ public:
     // Reads the chord table of the program folder.
     virtual void LoadChords() = 0;
 
+    // The player's calls at every song start (all four) and stop (the last two).
+    virtual void ResetChannelIndicators() = 0;
+    virtual void ResetControllerTable() = 0;
+    virtual void SetChannelLabels() = 0;
+    virtual void ResetMixerControls() = 0;
+
+    // What the player hands over while a song plays: a channel's first note-on or non-zero
+    // volume, its level (0..127), its activity light, and the song's own control changes of
+    // listed controllers (a reset-all-controllers message resets the channel's values).
+    virtual void ChannelSounded(int channel) = 0;
+    virtual void setChannelLevel(int channel, int level) = 0;
+    virtual void setChannelLight(int channel, bool lit) = 0;
+    virtual void StoreControllerValue(int channel, int controller, int value) = 0;
+    virtual void ResetChannelControllers(int channel) = 0;
+    // The mixer's scaling of a channel value by a master value.
+    virtual int ScaleValue(int v, int lo, int hi, int pct, int mode) const = 0;
+
     virtual void cmdMelody_Click() = 0;
     virtual void cmdChorus_Click() = 0;
     virtual void cmdOn_Click(int channel) = 0;

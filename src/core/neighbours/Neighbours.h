@@ -2,6 +2,7 @@
 
 #include "core/neighbours/ChildWindow.h"
 
+class CoreServices;
 class DbToolsServices;
 class LibraryServices;
 class LyricsServices;
@@ -33,6 +34,7 @@ struct Neighbours {
     RecorderServices *recorder = nullptr;
     OptionsServices *options = nullptr;
     MainFrame *frame = nullptr;
+    CoreServices *core = nullptr;
     ChildWindows windows;
 };
 

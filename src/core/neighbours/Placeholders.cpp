@@ -1,12 +1,11 @@
 #include "core/neighbours/Placeholders.h"
 
 #include "core/CoreState.h"
+#include "core/neighbours/CoreServices.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/MainFrame.h"
-#include "core/neighbours/MemoryWindow.h"
-#include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/OptionsServices.h"
 #include "core/neighbours/PlayerServices.h"
@@ -21,7 +20,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-#include <array>
 #include <functional>
 
 namespace {
@@ -101,6 +99,9 @@ public:
     QByteArray MidiFileHeader() const override { return QByteArray(988, '\0'); }
     QString MidiOutput1ProductName() const override { return QString(); }
     double picMarkerHeight() const override { return 0; }
+    void MidiPanic() override {}
+    void SendInstrument(int, int, int, int, bool) override {}
+    void MPEGSetVolume(int, int) override {}
 };
 
 class PlaceholderLyrics : public LyricsServices {
@@ -179,6 +180,8 @@ public:
     void Data1_Refresh() override {}
     QString Data1RecordSource() const override { return QString(); }
     void setData1RecordSource(const QString &) override {}
+    void ShowSongList() override {}
+    void SelectQueryByKey(QChar) override {}
     void FindInColumn(const QString &) override {}
     long FindInFolder(const QString &) override { return 0; }
     void FindNext() override {}
@@ -199,54 +202,6 @@ public:
     void PrintSelectedSongs(const QString &, const QString &, int) override {}
 };
 
-class PlaceholderUpDown : public MixerServices::UpDown {
-public:
-    PlaceholderUpDown(int min, int max) : m_min(min), m_max(max) {}
-    int value() const override { return m_value; }
-    void setValue(int value) override { m_value = value; }
-    int minimum() const override { return m_min; }
-    int maximum() const override { return m_max; }
-
-private:
-    int m_value = 0, m_min, m_max;
-};
-
-class PlaceholderMixer : public MixerServices {
-public:
-    WidgetWindow window;
-    std::array<MemoryWindow, 8> sliders;
-    std::array<MemoryWindow, 8> labels;
-    std::array<MemoryWindow, 16> strips;
-    MemoryWindow melody, chords, chorus, panic, midiOut;
-    PlaceholderUpDown tempo{-100, 100};
-    PlaceholderUpDown trans{-12, 12};
-
-    void frmIndic_Load() override
-    {
-        neighbours().windows.frmIndic = loadChild(window, QStringLiteral("Mixer"), 5000);
-    }
-    void LoadChords() override {}
-    void cmdMelody_Click() override {}
-    void cmdChorus_Click() override {}
-    void cmdOn_Click(int) override {}
-    void FadeOut(long) override {}
-    void cmdChords_Click() override {}
-    void SetProgram(int) override {}
-    void frmWaveSound_Show() override {}
-    void frmBank_Show() override {}
-    void frmChords_cmdPrint_Click() override {}
-    UpDown &udTempo() override { return tempo; }
-    UpDown &udTrans() override { return trans; }
-    Control &sliMC(int item) override { return sliders[size_t(item) % sliders.size()]; }
-    Control &lblMast(int item) override { return labels[size_t(item) % labels.size()]; }
-    Control &picMelody() override { return melody; }
-    Control &picChords() override { return chords; }
-    Control &picChorus() override { return chorus; }
-    Control &cmdPanic() override { return panic; }
-    Control &picMidi(int channel) override { return strips[size_t(channel) % strips.size()]; }
-    Control &picMidiOut() override { return midiOut; }
-};
-
 class PlaceholderDbTools : public DbToolsServices {
 public:
     void frmAutName_Show() override {}
@@ -263,6 +218,11 @@ public:
     void chkPreview_Click() override {}
 };
 
+class PlaceholderCore : public CoreServices {
+public:
+    void ExecuteShortcut(int) override {}
+};
+
 class PlaceholderOptions : public OptionsServices {
 public:
     void SaveOptions() override {}
@@ -277,7 +237,7 @@ struct Placeholders::Parts {
     PlaceholderPlayer player;
     PlaceholderLyrics lyrics;
     PlaceholderLibrary library;
-    PlaceholderMixer mixer;
+    PlaceholderCore core;
     PlaceholderDbTools dbtools;
     PlaceholderRecorder recorder;
     PlaceholderOptions options;
@@ -292,7 +252,7 @@ void Placeholders::install(Neighbours &registry)
     registry.player = &d->player;
     registry.lyrics = &d->lyrics;
     registry.library = &d->library;
-    registry.mixer = &d->mixer;
+    registry.core = &d->core;
     registry.dbtools = &d->dbtools;
     registry.recorder = &d->recorder;
     registry.options = &d->options;

@@ -72,4 +72,13 @@ public:
     virtual QString MidiOutput1ProductName() const = 0;
     // Height of the marker button panel picMarker, twips.
     virtual double picMarkerHeight() const = 0;
+
+    // All Notes Off and All Sound Off on the 16 channels through MidiOutput1; the mixer's
+    // level displays and the held notes are reset.
+    virtual void MidiPanic() = 0;
+    // Bank select MSB and LSB and the program change to `channel` through MidiOutput1; unless
+    // `noEffects`, also the mixer's controllers 2 and 3 at 127 and 110.
+    virtual void SendInstrument(int msb, int lsb, int program, int channel, bool noEffects) = 0;
+    // Volume (0..127) and balance (-100..100) of the media song that plays.
+    virtual void MPEGSetVolume(int volume, int pan) = 0;
 };

@@ -1,0 +1,133 @@
+#include "mixer/MixerContext.h"
+
+#include "core/CoreState.h"
+#include "core/Settings.h"
+#include "core/arrange/ArrangeWindows.h"
+#include "core/neighbours/CoreServices.h"
+#include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/MainFrame.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/OptionsServices.h"
+#include "core/neighbours/PlayerServices.h"
+
+namespace {
+
+constexpr long MixerOptionsPage = 2; // OptionsCaller of the mixer
+
+} // namespace
+
+MixerState &mixerState()
+{
+    return sharedState().mixer;
+}
+
+const PlayerState &playerState()
+{
+    return sharedState().player;
+}
+
+void midiPanic()
+{
+    if (PlayerServices *player = neighbours().player)
+        player->MidiPanic();
+}
+
+void stopSong()
+{
+    if (PlayerServices *player = neighbours().player)
+        player->StopSong();
+}
+
+void setMediaVolume(int volume, int pan)
+{
+    if (PlayerServices *player = neighbours().player)
+        player->MPEGSetVolume(volume, pan);
+}
+
+void sendInstrument(int msb, int lsb, int program, int channel, bool noEffects)
+{
+    if (PlayerServices *player = neighbours().player)
+        player->SendInstrument(msb, lsb, program, channel, noEffects);
+}
+
+std::function<void(long)> playerEngineCallback()
+{
+    return [](long index) {
+        if (PlayerServices *player = neighbours().player)
+            player->MidiEngineCallback(index);
+    };
+}
+
+bool songHasVocalist()
+{
+    return playerState().Vocalist;
+}
+
+bool programClosing()
+{
+    return coreState().ProgramClosing;
+}
+
+bool focusMayMove()
+{
+    return !sharedState().lyrics.LyricFullScreen && !coreState().BookingFromCommandLine;
+}
+
+bool keyboardMuteMode()
+{
+    return coreState().KeyboardMuteMode;
+}
+
+void executeShortcut(int keyCode)
+{
+    if (CoreServices *core = neighbours().core)
+        core->ExecuteShortcut(keyCode);
+}
+
+void arrangeWindows()
+{
+    ArrangeWindows();
+}
+
+void showStatusNotice(const QString &text)
+{
+    if (MainFrame *frame = neighbours().frame)
+        frame->setPanelText(2, text);
+}
+
+bool databaseOpen()
+{
+    return !sharedState().library.DatabaseName.isEmpty();
+}
+
+void runQuickSelect()
+{
+    if (LibraryServices *library = neighbours().library)
+        library->QuickSelect();
+}
+
+void showSongList()
+{
+    if (LibraryServices *library = neighbours().library)
+        library->ShowSongList();
+}
+
+void selectQueryByKey(QChar key)
+{
+    if (LibraryServices *library = neighbours().library)
+        library->SelectQueryByKey(key);
+}
+
+bool optionsDialogAvailable()
+{
+    return neighbours().options != nullptr;
+}
+
+void openOptionsOnMixerPage()
+{
+    OptionsServices *options = neighbours().options;
+    if (!options)
+        return;
+    coreState().OptionsCaller = MixerOptionsPage;
+    options->frmOptions_Show();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// What the mixer reads and calls around it: the program's shared state and the services of
+// the player, the library, the core and the options dialog. One place, so the mixer's code
+// reads as the handlers describe it (midiPanic(), stopSong(), ...) and a test installs its
+// fakes in the program's neighbour registry.
+
+#include "core/neighbours/SharedState.h"
+
+#include <QChar>
+#include <QString>
+#include <functional>
+
+inline constexpr int DrumChannel = 9;
+
+MixerState &mixerState();
+const PlayerState &playerState();
+
+// Player.
+void midiPanic();
+void stopSong();
+void setMediaVolume(int volume, int pan);
+void sendInstrument(int msb, int lsb, int program, int channel, bool noEffects);
+bool songHasVocalist();
+// The player's engine callback, as start-up hands it to the engine.
+std::function<void(long)> playerEngineCallback();
+
+// Core and main window.
+bool programClosing();
+// False while the lyrics fill the screen or start-up books the command line.
+bool focusMayMove();
+bool keyboardMuteMode();
+void executeShortcut(int keyCode);
+void arrangeWindows();
+void showStatusNotice(const QString &text);
+// Item 6 of the main window's song menu: the quick select.
+void runQuickSelect();
+
+// Library.
+bool databaseOpen();
+void showSongList();
+void selectQueryByKey(QChar key);
+
+// Options dialog.
+bool optionsDialogAvailable();
+void openOptionsOnMixerPage();

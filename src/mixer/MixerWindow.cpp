@@ -1,0 +1,205 @@
+#include "mixer/MixerWindow.h"
+
+#include "core/neighbours/MainFrame.h"
+#include "core/neighbours/Neighbours.h"
+#include "mixer/ChannelStrip.h"
+#include "mixer/ControllerTable.h"
+#include "mixer/frmIndic.h"
+#include "platform/engine/Clock.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+
+QtStepTimer::QtStepTimer()
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (m_tick)
+            m_tick();
+    });
+}
+
+void QtStepTimer::start(int intervalMs, std::function<void()> tick)
+{
+    m_tick = std::move(tick);
+    m_timer.start(intervalMs);
+}
+
+void QtStepTimer::stop()
+{
+    m_timer.stop();
+}
+
+// udTempo and udTrans as the core sets them: a new value runs their change handlers.
+class MixerWindow::ScrollUpDown : public MixerServices::UpDown {
+public:
+    explicit ScrollUpDown(QScrollBar *bar) : m_bar(bar) {}
+    int value() const override { return m_bar->value(); }
+    void setValue(int value) override { m_bar->setValue(value); }
+    int minimum() const override { return m_bar->minimum(); }
+    int maximum() const override { return m_bar->maximum(); }
+
+private:
+    QPointer<QScrollBar> m_bar;
+};
+
+namespace {
+
+MasterFadeOut::MonotonicMs steadyMs()
+{
+    return [] { return SteadyClock().now() / 1000; };
+}
+
+} // namespace
+
+MixerWindow::MixerWindow() : m_ownTimer(std::make_unique<QtStepTimer>())
+{
+    m_window = new frmIndic(*m_ownTimer, steadyMs());
+    wrapControls();
+}
+
+MixerWindow::MixerWindow(StepTimer &fadeTimer, MasterFadeOut::MonotonicMs nowMs)
+    : m_window(new frmIndic(fadeTimer, std::move(nowMs)))
+{
+    wrapControls();
+}
+
+MixerWindow::~MixerWindow()
+{
+    if (m_window && !m_window->parentWidget())
+        delete m_window;
+}
+
+void MixerWindow::wrapControls()
+{
+    frmIndic &w = *m_window;
+    m_frame.setWidget(&w);
+    m_udTempo = std::make_unique<ScrollUpDown>(w.udTempo());
+    m_udTrans = std::make_unique<ScrollUpDown>(w.udTrans());
+    for (int i = 0; i < ControllerTable::MaxEntries; ++i) {
+        m_sliMC[std::size_t(i)].setWidget(w.sliMC(i));
+        m_lblMast[std::size_t(i)].setWidget(w.lblMast(i));
+    }
+    for (int ch = 0; ch < frmIndic::Channels; ++ch)
+        m_picMidi[std::size_t(ch)].setWidget(w.picMidi(ch));
+    m_picMelody.setWidget(w.picMelody());
+    m_picChords.setWidget(w.picChords());
+    m_picChorus.setWidget(w.picChorus());
+    m_cmdPanic.setWidget(w.cmdPanic());
+    m_picMidiOut.setWidget(w.picMidiOut());
+}
+
+MixerServices::UpDown &MixerWindow::udTempo()
+{
+    return *m_udTempo;
+}
+
+MixerServices::UpDown &MixerWindow::udTrans()
+{
+    return *m_udTrans;
+}
+
+void MixerWindow::setMidiOutput(MidiOutput *output)
+{
+    m_window->setMidiOutput(output);
+}
+
+void MixerWindow::setEngine(EngineControl *engine)
+{
+    m_window->setEngine(engine);
+}
+
+void MixerWindow::frmIndic_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    MainFrame *frame = neighbours().frame;
+    if (frame && frame->mdiArea()) {
+        // The sub-window asks frmIndic before it closes, and frmIndic refuses its close box.
+        QMdiSubWindow *sub = frame->mdiArea()->addSubWindow(m_window);
+        sub->setWindowTitle(QStringLiteral("Mixer"));
+        m_frame.setWidget(sub);
+    }
+    neighbours().windows.frmIndic = &m_frame;
+    m_window->Form_Load();
+}
+
+void MixerWindow::ResetChannelIndicators()
+{
+    m_window->ResetChannelIndicators();
+}
+
+void MixerWindow::ResetControllerTable()
+{
+    m_window->ResetControllerTable();
+}
+
+void MixerWindow::SetChannelLabels()
+{
+    m_window->SetChannelLabels();
+}
+
+void MixerWindow::ResetMixerControls()
+{
+    m_window->ResetMixerControls();
+}
+
+void MixerWindow::ChannelSounded(int channel)
+{
+    m_window->ChannelSounded(channel);
+}
+
+void MixerWindow::setChannelLevel(int channel, int level)
+{
+    m_window->setChannelLevel(channel, level);
+}
+
+void MixerWindow::setChannelLight(int channel, bool lit)
+{
+    m_window->setChannelLight(channel, lit);
+}
+
+void MixerWindow::StoreControllerValue(int channel, int controller, int value)
+{
+    m_window->StoreControllerValue(channel, controller, value);
+}
+
+void MixerWindow::ResetChannelControllers(int channel)
+{
+    m_window->ResetChannelControllers(channel);
+}
+
+int MixerWindow::ScaleValue(int v, int lo, int hi, int pct, int mode) const
+{
+    return ::ScaleValue(v, lo, hi, pct, mode);
+}
+
+void MixerWindow::cmdMelody_Click()
+{
+    m_window->cmdMelody_Click();
+}
+
+void MixerWindow::cmdChorus_Click()
+{
+    m_window->cmdChorus_Click();
+}
+
+void MixerWindow::cmdOn_Click(int channel)
+{
+    m_window->cmdOn_Click(channel);
+}
+
+void MixerWindow::FadeOut(long ms)
+{
+    m_window->FadeOut(ms);
+}
+
+void MixerWindow::cmdChords_Click()
+{
+    m_window->cmdChords_Click();
+}

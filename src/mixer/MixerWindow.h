@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/WidgetWindow.h"
+#include "mixer/MasterFadeOut.h"
+#include "mixer/frmIndic.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class EngineControl;
+class MidiOutput;
+class QScrollBar;
+
+// Steps a fade-out with a QTimer.
+class QtStepTimer : public StepTimer {
+public:
+    QtStepTimer();
+    void start(int intervalMs, std::function<void()> tick) override;
+    void stop() override;
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_tick;
+};
+
+// The mixer as the rest of the program reaches it: the window frmIndic inside the main frame,
+// its handlers, the player's hand-overs and the controls the arrangement places.
+class MixerWindow : public MixerServices {
+public:
+    // Defaults: a QTimer for the fade-out and the steady clock.
+    MixerWindow();
+    MixerWindow(StepTimer &fadeTimer, MasterFadeOut::MonotonicMs nowMs);
+    ~MixerWindow() override;
+
+    frmIndic &window() { return *m_window; }
+
+    // The player's output object MidiOutput1 and the engine that chkVocal re-initialises.
+    void setMidiOutput(MidiOutput *output);
+    void setEngine(EngineControl *engine);
+
+    void frmIndic_Load() override;
+    void LoadChords() override {}
+
+    void ResetChannelIndicators() override;
+    void ResetControllerTable() override;
+    void SetChannelLabels() override;
+    void ResetMixerControls() override;
+    void ChannelSounded(int channel) override;
+    void setChannelLevel(int channel, int level) override;
+    void setChannelLight(int channel, bool lit) override;
+    void StoreControllerValue(int channel, int controller, int value) override;
+    void ResetChannelControllers(int channel) override;
+    int ScaleValue(int v, int lo, int hi, int pct, int mode) const override;
+
+    void cmdMelody_Click() override;
+    void cmdChorus_Click() override;
+    void cmdOn_Click(int channel) override;
+    void FadeOut(long ms) override;
+    void cmdChords_Click() override;
+    // Instrument selection, the sound-effects pad, the bank dialog and the song book come
+    // with their own windows.
+    void SetProgram(int) override {}
+    void frmWaveSound_Show() override {}
+    void frmBank_Show() override {}
+    void frmChords_cmdPrint_Click() override {}
+
+    UpDown &udTempo() override;
+    UpDown &udTrans() override;
+
+    Control &sliMC(int item) override { return m_sliMC[std::size_t(item)]; }
+    Control &lblMast(int item) override { return m_lblMast[std::size_t(item)]; }
+    Control &picMelody() override { return m_picMelody; }
+    Control &picChords() override { return m_picChords; }
+    Control &picChorus() override { return m_picChorus; }
+    Control &cmdPanic() override { return m_cmdPanic; }
+    Control &picMidi(int channel) override { return m_picMidi[std::size_t(channel)]; }
+    Control &picMidiOut() override { return m_picMidiOut; }
+
+private:
+    class ScrollUpDown;
+    void wrapControls();
+
+    std::unique_ptr<QtStepTimer> m_ownTimer;
+    QPointer<frmIndic> m_window; // owned by its sub-window once loaded, by this object before
+    bool m_loaded = false;
+    WidgetWindow m_frame;
+    std::unique_ptr<ScrollUpDown> m_udTempo;
+    std::unique_ptr<ScrollUpDown> m_udTrans;
+    std::array<WidgetWindow, 8> m_sliMC;
+    std::array<WidgetWindow, 8> m_lblMast;
+    std::array<WidgetWindow, 16> m_picMidi;
+    WidgetWindow m_picMelody, m_picChords, m_picChorus, m_cmdPanic, m_picMidiOut;
+};

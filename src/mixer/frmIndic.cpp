@@ -1,0 +1,339 @@
+#include "mixer/frmIndic.h"
+
+#include "core/MessageNumbers.h"
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "mixer/ChannelStrip.h"
+#include "mixer/ConsolePalette.h"
+#include "mixer/LevelMeter.h"
+#include "mixer/MixerContext.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include "platform/engine/MidiOutApi.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QVariant>
+
+using namespace ConsolePalette;
+
+namespace {
+
+// Geometry in pixels (15 twips each).
+constexpr int MasterVolumeWidth = 117; // sliMC(0), 1755 twips
+constexpr int MastersLeft = 122;       // lblMast(i) and sliMC(i), i >= 1, one row each
+constexpr int MasterRowHeight = 11;
+constexpr int SwitchRowTop = 44; // picMelody, picChords, picChorus, cmdPanic (660 twips)
+constexpr int SwitchSize = 26;
+constexpr int SwitchGap = 2; // 30 twips
+constexpr int StripsTop = 84;
+constexpr int WindowWidth = 246;
+constexpr int BottomPanelHeight = 62;
+
+QLabel *label(QWidget *parent, const QRect &geometry, const char *name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, const QRect &geometry,
+                    const char *name)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    return b;
+}
+
+// A switch: a coloured panel with its button inside.
+QPushButton *switchPanel(QWidget *parent, int left, const QString &caption, QWidget *&panel,
+                         const char *name)
+{
+    panel = new QWidget(parent);
+    panel->setGeometry(left, SwitchRowTop, SwitchSize, SwitchSize - 6);
+    return button(panel, caption, QRect(2, 2, SwitchSize - 4, SwitchSize - 10), name);
+}
+
+} // namespace
+
+frmIndic::frmIndic(StepTimer &fadeTimer, MasterFadeOut::MonotonicMs nowMs, QWidget *parent)
+    : QWidget(parent), m_table([](int) { return QString(); }),
+      m_fade(*this, fadeTimer, std::move(nowMs))
+{
+    setObjectName("frmIndic");
+    setAcceptDrops(true);
+    buildMasterSection();
+    buildSwitchRow();
+    buildStrips();
+    buildBottomPanel();
+    resize(WindowWidth, StripsTop + Channels * ChannelStrip::Height + BottomPanelHeight);
+}
+
+frmIndic::~frmIndic() = default;
+
+void frmIndic::buildMasterSection()
+{
+    for (int i = 0; i < ControllerTable::MaxEntries; ++i) {
+        auto *s = new QSlider(Qt::Horizontal, this);
+        s->setObjectName(QString("sliMC(%1)").arg(i));
+        if (i == 0) {
+            s->setGeometry(2, 4, MasterVolumeWidth, 18);
+        } else {
+            const int top = 2 + (i - 1) * MasterRowHeight;
+            s->setGeometry(MastersLeft + 44, top, WindowWidth - MastersLeft - 46, MasterRowHeight);
+            m_lblMast[std::size_t(i)] =
+                label(this, QRect(MastersLeft, top, 44, MasterRowHeight), "lblMast");
+            m_lblMast[std::size_t(i)]->hide();
+        }
+        s->hide();
+        s->installEventFilter(this);
+        connect(s, &QSlider::valueChanged, this, [this, i] { sliMC_Change(i); });
+        m_sliMC[std::size_t(i)] = s;
+    }
+    m_lblTempo = label(this, QRect(2, 24, 56, 16), "lblTempo");
+    m_lblKey = label(this, QRect(60, 24, 57, 16), "lblKey");
+    for (QLabel *l : {m_lblTempo, m_lblKey})
+        l->installEventFilter(this);
+}
+
+void frmIndic::buildSwitchRow()
+{
+    int left = SwitchGap;
+    m_cmdMelody = switchPanel(this, left, "M", m_picMelody, "cmdMelody");
+    left += SwitchSize + SwitchGap;
+    m_cmdChords = switchPanel(this, left, "#", m_picChords, "cmdChords");
+    left += SwitchSize + SwitchGap;
+    m_cmdChorus = switchPanel(this, left, "V", m_picChorus, "cmdChorus");
+    left += SwitchSize + SwitchGap;
+    m_cmdPanic = button(this, "!", QRect(left, SwitchRowTop, 32, SwitchSize - 6), "cmdPanic");
+
+    connect(m_cmdMelody, &QPushButton::clicked, this, [this] { cmdMelody_Click(); });
+    connect(m_cmdChords, &QPushButton::clicked, this, [this] { cmdChords_Click(); });
+    connect(m_cmdChorus, &QPushButton::clicked, this, [this] { cmdChorus_Click(); });
+    connect(m_cmdPanic, &QPushButton::clicked, this, [this] { cmdPanic_Click(); });
+}
+
+void frmIndic::buildStrips()
+{
+    for (int ch = 0; ch < Channels; ++ch) {
+        auto *strip = new ChannelStrip(ch, this);
+        m_strips[std::size_t(ch)] = strip;
+        connect(strip->cmdOn(), &QPushButton::clicked, this, [this, ch] { cmdOn_Click(ch); });
+        connect(strip->cmdSolo(), &QPushButton::clicked, this, [this, ch] { cmdSolo_Click(ch); });
+        connect(strip, &ChannelStrip::sliderChanged, this, [this, strip, ch](int entry, int) {
+            sliControllerChange(strip->slider(entry), ch, entry);
+        });
+    }
+}
+
+void frmIndic::buildBottomPanel()
+{
+    m_picMidiOut = new QWidget(this);
+    m_picMidiOut->setObjectName("picMidiOut");
+    m_picMidiOut->setGeometry(0, StripsTop + Channels * ChannelStrip::Height, WindowWidth,
+                              BottomPanelHeight);
+    m_label2 = label(m_picMidiOut, QRect(2, 2, 40, 16), "Label2");
+    m_udTempo = new QScrollBar(Qt::Horizontal, m_picMidiOut);
+    m_udTempo->setGeometry(44, 2, 100, 16);
+    m_udTempo->setRange(-100, 100);
+    m_udTempo->setPageStep(5);
+    m_lblpTempo = label(m_picMidiOut, QRect(146, 2, 36, 16), "lblpTempo");
+    m_label1 = label(m_picMidiOut, QRect(2, 20, 40, 16), "Label1");
+    m_udTrans = new QScrollBar(Qt::Horizontal, m_picMidiOut);
+    m_udTrans->setGeometry(44, 20, 100, 16);
+    m_udTrans->setRange(-12, 12);
+    m_udTrans->setPageStep(2);
+    m_lblTrans = label(m_picMidiOut, QRect(146, 20, 36, 16), "lblTrans");
+    for (QLabel *l : {m_lblpTempo, m_lblTrans})
+        l->installEventFilter(this);
+    m_cmdOptions = button(m_picMidiOut, "...", QRect(186, 2, 56, 34), "cmdOptions");
+    m_chkVocal = new QCheckBox("Vocalist Emulator !", m_picMidiOut);
+    m_chkVocal->setGeometry(2, 40, 150, 18);
+    m_imgVoc = label(m_picMidiOut, QRect(160, 40, 20, 18), "imgVoc");
+    m_imgVoc->setText(QString::fromUtf8("\u266A"));
+    m_imgVoc->hide();
+
+    connect(m_udTempo, &QScrollBar::valueChanged, this, [this] { udTempo_Change(); });
+    connect(m_udTrans, &QScrollBar::valueChanged, this, [this] { udTrans_Change(); });
+    connect(m_cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
+    connect(m_chkVocal, &QCheckBox::clicked, this, [this] { chkVocal_Click(); });
+}
+
+void frmIndic::CaricaCaptionEMenu()
+{
+    m_cmdChorus->setToolTip(GetMessageText(800));
+    m_cmdChords->setToolTip(GetMessageText(801));
+    m_cmdMelody->setToolTip(GetMessageText(584));
+    m_cmdPanic->setToolTip(GetMessageText(803));
+    m_label2->setText(GetMessageText(804));
+    m_label1->setText(GetMessageText(805));
+    for (int i = 1; i < ControllerTable::MaxEntries; ++i)
+        m_lblMast[std::size_t(i)]->setText(GetMessageText(806));
+}
+
+void frmIndic::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    CaricaCaptionEMenu();
+    for (QLabel *l : {m_lblTempo, m_lblKey, m_lblpTempo, m_lblTrans})
+        l->clear();
+
+    MixerState &mixer = mixerState();
+    mixer.MixerLoading = true;
+    m_table = ControllerTable([](int message) { return GetMessageText(message); });
+    const QString badKey = m_table.load(IniFile(AppFolder::settingsFile()));
+    if (!badKey.isEmpty())
+        showStatusNotice(GetMessageText(MessageNumber::ControllersEntryUnusable).arg(badKey));
+    mixer.ControllerNumbers.clear();
+    for (int number : m_table.ControllerNumbers)
+        mixer.ControllerNumbers << number;
+
+    for (int i = 0; i < m_table.count(); ++i) {
+        QSlider *s = sliMC(i);
+        s->setRange(m_table.ControllerMin[i], m_table.ControllerMax[i]);
+        if (i >= 1)
+            lblMast(i)->setText(m_table.ControllerNames[i].left(7));
+        s->setValue(m_table.ControllerScale[i]);
+        sliMC_Change(i); // the tool tip, also when the value did not change
+        if (i >= 1)
+            lblMast(i)->show();
+        s->show();
+    }
+    mixer.MixerLoading = false;
+    for (int i = 0; i < m_table.count(); ++i)
+        mMidiOutControllers(m_table.ControllerNumbers[i], m_table.ControllerScale[i],
+                            m_table.ControllerMin[i]);
+
+    int top = StripsTop;
+    for (int ch = 0; ch < Channels; ++ch) {
+        ChannelStrip *strip = picMidi(ch);
+        strip->move(0, top);
+        top += strip->height();
+        paintPanel(strip->picBut(), Green);
+        strip->cmdOn()->setText(QString("%1").arg(ch + 1, 2, 10, QChar('0')));
+        for (int entry = 1; entry < ControllerTable::SliderEntries; ++entry)
+            strip->slider(entry)->setToolTip(m_table.ControllerNames[entry]);
+    }
+    SetChannelLabels();
+    ResetMixerControls();
+
+    // The switches as the settings left them.
+    paintPanel(m_picMelody, mixer.MelodySwitch ? Red : Green);
+    paintPanel(m_picChorus, Settings::instance().ChorusOn ? Green : Red);
+    paintPanel(m_picChords, mixer.ChordsShown ? Green : Red);
+    m_chkVocal->setChecked(Settings::instance().ChorusEmulator);
+    paintText(m_chkVocal, m_chkVocal->isChecked() ? DarkGreen : Red);
+    m_cmdOptions->setEnabled(optionsDialogAvailable());
+}
+
+void frmIndic::ResetControllerTable()
+{
+    m_table.ResetControllerTable();
+}
+
+void frmIndic::ResetChannelIndicators()
+{
+    MixerState &mixer = mixerState();
+    m_picMelody->setEnabled(true);
+    for (int ch = 0; ch < Channels; ++ch) {
+        picMidi(ch)->setEnabled(false);
+        paintPanel(picMidi(ch)->picBut(), Red);
+        mixer.ChannelOn[std::size_t(ch)] = false;
+        mixer.ChannelUsed[std::size_t(ch)] = false;
+    }
+}
+
+void frmIndic::SetChannelLabels()
+{
+    for (int ch = 0; ch < Channels; ++ch) {
+        if (ch != DrumChannel) {
+            picMidi(ch)->lblProgram()->clear();
+            continue;
+        }
+        QLabel *drums = picMidi(ch)->lblProgram();
+        drums->setText(GetMessageText(574));
+        QFont bold = drums->font();
+        bold.setBold(true);
+        drums->setFont(bold);
+        paintText(drums, DarkRed);
+    }
+}
+
+void frmIndic::ResetMixerControls()
+{
+    MixerState &mixer = mixerState();
+    mixer.MixerLoading = true;
+    m_imgVoc->hide();
+    const bool progBar = Settings::instance().ProgBar;
+    for (int ch = 0; ch < Channels; ++ch) {
+        ChannelStrip *strip = picMidi(ch);
+        const int defaults[ControllerTable::SliderEntries] = {127, 64, 0, 0};
+        for (int entry = 0; entry < ControllerTable::SliderEntries; ++entry)
+            strip->slider(entry)->setValue(defaults[entry]);
+        strip->setPgrMidi(0);
+        setChannelLight(ch, false);
+        strip->ppgrMidi()->setVisible(progBar);
+        strip->lblOn()->setVisible(!progBar);
+    }
+    mixer.MixerLoading = false;
+}
+
+void frmIndic::ChannelSounded(int ch)
+{
+    MixerState &mixer = mixerState();
+    const auto c = std::size_t(ch);
+    if (mixer.ChannelUsed[c])
+        return;
+    mixer.ChannelUsed[c] = true;
+    if (mixer.SoloChannel < 0)
+        picMidi(ch)->setEnabled(true);
+    if (mixer.ChannelMuted[c] == 0) {
+        mixer.ChannelOn[c] = true;
+        paintPanel(picMidi(ch)->picBut(), Green);
+    }
+}
+
+void frmIndic::setChannelLevel(int ch, int level)
+{
+    picMidi(ch)->setPgrMidi(level);
+}
+
+void frmIndic::setChannelLight(int ch, bool lit)
+{
+    QLabel *light = picMidi(ch)->lblOn();
+    if (lit) {
+        paintPanel(light, Red);
+    } else {
+        light->setPalette(picMidi(ch)->palette());
+        light->setProperty("panelColour", QVariant());
+    }
+}
+
+void frmIndic::StoreControllerValue(int ch, int controller, int value)
+{
+    const int entry = m_table.entryOf(controller);
+    if (entry >= 0)
+        m_table.ControllerValues[entry][std::size_t(ch)] = value;
+}
+
+void frmIndic::ResetChannelControllers(int ch)
+{
+    m_table.resetChannel(ch);
+}
+
+void frmIndic::closeEvent(QCloseEvent *event)
+{
+    // Only the program closes the mixer; its own close box does nothing.
+    if (programClosing())
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,211 @@
+// The master section of frmIndic: master sliders, fade-out, tempo, key, chords and options
+// buttons, and the window's keyboard handling.
+
+#include "core/MessageNumbers.h"
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "mixer/ChannelStrip.h"
+#include "mixer/ConsolePalette.h"
+#include "mixer/MixerContext.h"
+#include "mixer/frmIndic.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include "platform/engine/MidiOutApi.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+
+using namespace ConsolePalette;
+
+namespace {
+
+constexpr int MediaFile = 2; // CurrentFileType of a song played by the media player
+
+// "+5", "-3", "+0": the value with a sign in front.
+QString signedText(int value)
+{
+    const QString text = QString::number(value);
+    return text.startsWith('-') ? text : "+" + text;
+}
+
+} // namespace
+
+void frmIndic::sliMC_Change(int i)
+{
+    QSlider *slider = sliMC(i);
+    const int value = slider->value();
+    if (i < m_table.count())
+        slider->setToolTip(m_table.ControllerNames[i] + "=" + QString::number(value));
+    const MixerState &mixer = mixerState();
+    if (mixer.MixerLoading || i >= m_table.count())
+        return;
+    m_table.ControllerScale[i] = value;
+    if (i >= 1)
+        paintText(lblMast(i), value != 0 ? Red : Black);
+    if (playerState().CurrentFileType == MediaFile) {
+        if (i <= 1)
+            setMediaVolume(m_table.ControllerScale[0], m_table.ControllerScale[1]);
+        return;
+    }
+    mMidiOutControllers(m_table.ControllerNumbers[i], value, m_table.ControllerMin[i]);
+    if (!FadingOut()) {
+        IniFile ini(AppFolder::settingsFile());
+        if (!ini.writeInt("SETUP", m_table.masterKey(i), value))
+            showStatusNotice(GetMessageText(MessageNumber::SettingsNotWritten) + ini.path());
+    }
+    for (int ch = 0; ch < Channels; ++ch) {
+        const int stored = m_table.ControllerValues[i][std::size_t(ch)];
+        if (!mixer.ChannelOn[std::size_t(ch)] || stored < 0)
+            continue;
+        const int channelValue =
+            i < ControllerTable::SliderEntries ? channelSliderValue(ch, i) : stored;
+        sendController(ch, i, channelValue, MixerOutput::Tag::Zero);
+    }
+}
+
+void frmIndic::sliMC_MousePress(int i, Qt::MouseButton button)
+{
+    if (i == 0)
+        mixerState().SavedMasterLevel = -1;
+    if (button == Qt::RightButton)
+        sliMC(i)->setValue(i == 0 ? 100 : 0);
+}
+
+void frmIndic::FadeOut(qint64 ms)
+{
+    m_fade.start(ms, Settings::instance().FadeOutTime);
+}
+
+int frmIndic::masterVolume() const
+{
+    return m_table.ControllerScale[0];
+}
+
+void frmIndic::setMasterVolume(int value)
+{
+    sliMC(0)->setValue(value);
+}
+
+bool frmIndic::scanMode() const
+{
+    return playerState().ScanMode;
+}
+
+bool frmIndic::paused() const
+{
+    return playerState().Paused;
+}
+
+bool frmIndic::interruptAll() const
+{
+    return playerState().InterruptAll;
+}
+
+int frmIndic::savedMasterLevel() const
+{
+    return mixerState().SavedMasterLevel;
+}
+
+void frmIndic::stopSong()
+{
+    ::stopSong();
+}
+
+void frmIndic::udTempo_Change()
+{
+    // Held while the change is applied (the control stays enabled so a drag goes on).
+    if (m_applyingTempo)
+        return;
+    m_applyingTempo = true;
+    const int value = m_udTempo->value();
+    m_output.setPlayBackRate(value);
+    m_lblpTempo->setText(signedText(value) + "%");
+    m_applyingTempo = false;
+}
+
+void frmIndic::udTrans_Change()
+{
+    if (m_applyingTrans)
+        return;
+    m_applyingTrans = true;
+    const int value = m_udTrans->value();
+    m_lblTrans->setText(signedText(value));
+    mixerState().CurrentTranspose = value;
+    // Silence first, so no note hangs at the old pitch.
+    midiPanic();
+    mMidiOutTrans(value);
+    m_applyingTrans = false;
+}
+
+void frmIndic::cmdChords_Click()
+{
+    MixerState &mixer = mixerState();
+    mixer.ChordsShown = !mixer.ChordsShown;
+    paintPanel(m_picChords, mixer.ChordsShown ? Green : Red);
+    moveFocusToPanic();
+    arrangeWindows();
+}
+
+void frmIndic::cmdOptions_Click()
+{
+    openOptionsOnMixerPage();
+}
+
+bool frmIndic::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent *>(event)->button();
+        for (int i = 0; i < ControllerTable::MaxEntries; ++i) {
+            if (watched != sliMC(i))
+                continue;
+            sliMC_MousePress(i, button);
+            return button == Qt::RightButton;
+        }
+        if (watched == m_lblpTempo || watched == m_lblTempo) {
+            m_udTempo->setValue(0);
+            return true;
+        }
+        if (watched == m_lblKey || watched == m_lblTrans) {
+            m_udTrans->setValue(0);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmIndic::handleKeyDown(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F2 && mods == Qt::NoModifier) {
+        showSongList();
+        return true;
+    }
+    if (!(mods & Qt::ControlModifier) || !databaseOpen())
+        return false;
+    if (event->key() == Qt::Key_S) {
+        runQuickSelect(); // item 6 of the song menu
+        return true;
+    }
+    if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_Z) {
+        selectQueryByKey(QChar(event->key()));
+        return true;
+    }
+    return false;
+}
+
+void frmIndic::keyPressEvent(QKeyEvent *event)
+{
+    if (handleKeyDown(event))
+        return;
+    const QString text = event->text().toUpper();
+    // A blank in the shortcut table marks a command without a key.
+    if (text.size() == 1 && text != " " && Settings::instance().ShortCuts.contains(text)) {
+        executeShortcut(text.at(0).unicode());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,225 @@
+// The channel strips of frmIndic: controller sliders, on/mute, solo, and the melody, chorus
+// and vocalist-emulator switches that act through them.
+
+#include "core/EngineControl.h"
+#include "core/Settings.h"
+#include "mixer/ChannelStrip.h"
+#include "mixer/ConsolePalette.h"
+#include "mixer/MixerContext.h"
+#include "mixer/frmIndic.h"
+#include "platform/engine/MidiOutApi.h"
+#include "platform/ui/Beeper.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
+
+#include <cmath>
+
+using namespace ConsolePalette;
+
+namespace {
+
+constexpr int VolumeController = 7;
+
+} // namespace
+
+int frmIndic::channelSliderValue(int ch, int entry) const
+{
+    return picMidi(ch)->slider(entry)->value();
+}
+
+void frmIndic::sendController(int ch, int entry, int value, MixerOutput::Tag tag)
+{
+    m_output.controlChange(ch, m_table.ControllerNumbers[entry], m_table.scaled(entry, value), tag);
+}
+
+void frmIndic::sliControllerChange(QSlider *slider, int ch, int entry)
+{
+    const int value = slider->value();
+    slider->setToolTip(m_table.ControllerNames[entry] + "=" + QString::number(value));
+    const MixerState &mixer = mixerState();
+    if (!mixer.ChannelOn[std::size_t(ch)] || mixer.MixerLoading)
+        return;
+    m_table.ControllerValues[entry][std::size_t(ch)] = value;
+    sendController(ch, entry, value, MixerOutput::Tag::Keep);
+}
+
+// Sends every controller of the channel that holds a value, in entry order.
+void frmIndic::sendStoredControllers(int ch)
+{
+    for (int entry = 0; entry < m_table.count(); ++entry) {
+        const int value = m_table.ControllerValues[entry][std::size_t(ch)];
+        if (value >= 0)
+            sendController(ch, entry, value, MixerOutput::Tag::Zero);
+    }
+}
+
+void frmIndic::setChannelOn(int ch, bool on)
+{
+    mixerState().ChannelOn[std::size_t(ch)] = on;
+    paintPanel(picMidi(ch)->picBut(), on ? Green : Red);
+}
+
+void frmIndic::moveFocusToPanic()
+{
+    if (!focusMayMove())
+        return;
+    m_cmdPanic->setFocus();
+}
+
+void frmIndic::cmdOn_Click(int ch)
+{
+    MixerState &mixer = mixerState();
+    const auto c = std::size_t(ch);
+    if (focusMayMove())
+        picMidi(ch)->picBut()->setFocus();
+    const Settings &settings = Settings::instance();
+    const bool vocalistHeld =
+        ch == settings.VocalistChannel && !settings.ChorusOn && songHasVocalist();
+    const bool melodyHeld = ch == mixer.SongMelodyChannel && mixer.MelodySwitch;
+    if (vocalistHeld || melodyHeld || ch == mixer.SoloChannel) {
+        Beeper::instance().beep();
+        return;
+    }
+    if (mixer.ChannelOn[c]) {
+        setChannelOn(ch, false);
+        m_output.controlChange(ch, VolumeController, 0, MixerOutput::Tag::Zero);
+        mixer.ChannelMuted[c] = 1;
+    } else {
+        setChannelOn(ch, true);
+        sendStoredControllers(ch);
+        // Cleared, so that the channel the mixer shows on is heard.
+        mixer.ChannelMuted[c] = 0;
+    }
+    mMidiOutMuted(mixer.ChannelMuted.data());
+    if (!settings.ExternalMCI)
+        moveFocusToPanic();
+}
+
+void frmIndic::cmdSolo_Click(int ch)
+{
+    MixerState &mixer = mixerState();
+    if (keyboardMuteMode())
+        executeShortcut(15);
+    const bool starting = mixer.SoloChannel < 0;
+    mixer.SoloChannel = starting ? ch : -1;
+    paintPanel(m_picMelody, Green);
+    paintPanel(m_picChorus, Green);
+    m_picMelody->setEnabled(!starting);
+    m_picChorus->setEnabled(!starting);
+    mixer.MelodySwitch = false;
+    Settings::instance().ChorusOn = true;
+    mMidiOutSolo(mixer.SoloChannel);
+
+    const int soloLevel = Settings::instance().SoloLevel;
+    bool mutesChanged = false;
+    for (int c = 0; c < Channels; ++c) {
+        const auto i = std::size_t(c);
+        if (mixer.SoloChannel >= 0 && c != mixer.SoloChannel) {
+            const int stored = m_table.ControllerValues[0][i];
+            if (stored >= 0) {
+                // Rounded half to even, as the solo level has always been applied.
+                const int atSolo = int(std::nearbyint(stored * soloLevel / 127.0));
+                const int sent = int(std::nearbyint(m_table.ControllerScale[0] * atSolo / 127.0));
+                m_output.controlChange(c, VolumeController, sent, MixerOutput::Tag::Zero);
+            }
+            setChannelOn(c, false);
+            picMidi(c)->setEnabled(false);
+        } else if (mixer.ChannelUsed[i]) {
+            setChannelOn(c, true);
+            picMidi(c)->setEnabled(true);
+            sendStoredControllers(c);
+            // A channel shown on is heard: it is no longer held muted.
+            mutesChanged |= mixer.ChannelMuted[i] != 0;
+            mixer.ChannelMuted[i] = 0;
+        }
+    }
+    if (mutesChanged)
+        mMidiOutMuted(mixer.ChannelMuted.data());
+    moveFocusToPanic();
+}
+
+void frmIndic::cmdMelody_Click()
+{
+    MixerState &mixer = mixerState();
+    const int melody = mixer.SongMelodyChannel;
+    const bool sounded = mixer.ChannelUsed[std::size_t(melody)];
+    if (mixer.MelodySwitch) {
+        // The switch goes off first, or the on/mute button would refuse the melody channel.
+        mixer.MelodySwitch = false;
+        paintPanel(m_picMelody, Green);
+        if (sounded) {
+            mixer.ChannelOn[std::size_t(melody)] = false;
+            cmdOn_Click(melody);
+        }
+    } else {
+        if (sounded) {
+            mixer.ChannelOn[std::size_t(melody)] = true;
+            cmdOn_Click(melody);
+        }
+        mixer.MelodySwitch = true;
+        paintPanel(m_picMelody, Red);
+    }
+    moveFocusToPanic();
+}
+
+void frmIndic::cmdChorus_Click()
+{
+    MixerState &mixer = mixerState();
+    Settings &settings = Settings::instance();
+    const int vocalist = settings.VocalistChannel;
+    const bool vocalistSounding =
+        playerState().Playing && songHasVocalist() && mixer.ChannelUsed[std::size_t(vocalist)];
+    if (settings.ChorusOn) {
+        if (vocalistSounding) {
+            mixer.ChannelOn[std::size_t(vocalist)] = true;
+            cmdOn_Click(vocalist);
+        }
+        settings.ChorusOn = false;
+        paintPanel(m_picChorus, Red);
+    } else {
+        settings.ChorusOn = true;
+        paintPanel(m_picChorus, Green);
+        if (vocalistSounding) {
+            mixer.ChannelOn[std::size_t(vocalist)] = false;
+            cmdOn_Click(vocalist);
+        }
+    }
+    moveFocusToPanic();
+    if (settings.ChorusEmulator && settings.ChorusOn && songHasVocalist())
+        sendVocalistInstrument();
+}
+
+void frmIndic::chkVocal_Click()
+{
+    Settings &settings = Settings::instance();
+    settings.ChorusEmulator = m_chkVocal->isChecked();
+    paintText(m_chkVocal, settings.ChorusEmulator ? DarkGreen : Red);
+    moveFocusToPanic();
+    if (settings.ChorusOn && settings.ChorusEmulator)
+        sendVocalistInstrument();
+    reinitialiseEngine();
+}
+
+void frmIndic::reinitialiseEngine()
+{
+    if (!m_engine)
+        return;
+    const Settings &settings = Settings::instance();
+    auto flag = [](bool on) { return on ? -1 : 0; };
+    m_engine->mMidiOutInit(0, flag(settings.ChorusEmulator), flag(settings.RealTime),
+                           flag(settings.CallBack), settings.TimerAccuracy, playerEngineCallback());
+}
+
+void frmIndic::sendVocalistInstrument()
+{
+    const Settings &settings = Settings::instance();
+    sendInstrument(settings.ChorusMSB, settings.ChorusLSB, settings.ChorusProgram,
+                   settings.VocalistChannel, false);
+}
+
+void frmIndic::cmdPanic_Click()
+{
+    midiPanic();
+}

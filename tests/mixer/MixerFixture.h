@@ -1,0 +1,137 @@
+#pragma once
+
+// A loaded mixer window wired as the program wires it: the real engine on a virtual clock
+// with its capture output behind the player's output object, recording fakes for the
+// neighbours, and a fade-out timer stepped on the same virtual clock.
+
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/neighbours/MainFrame.h"
+#include "mixer/ChannelStrip.h"
+#include "mixer/ConsolePalette.h"
+#include "mixer/MixerWindow.h"
+#include "mixer/frmIndic.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include "playback/MidiOutput.h"
+#include "support/EngineHarness.h"
+#include "support/FakeBeeper.h"
+#include "support/FakeNeighbours.h"
+#include "support/TempAppHome.h"
+
+#include <QSlider>
+
+#include <initializer_list>
+#include <map>
+#include <vector>
+
+// A step timer whose ticks come as the test moves the virtual clock.
+class VirtualStepTimer : public StepTimer {
+public:
+    explicit VirtualStepTimer(VirtualClock &clock) : m_clock(clock) {}
+
+    void start(int intervalMs, std::function<void()> tick) override
+    {
+        m_interval = intervalMs;
+        m_tick = std::move(tick);
+        m_next = nowMs() + intervalMs;
+    }
+    void stop() override { m_tick = nullptr; }
+
+    // Moves the clock to `ms`, firing each tick due on the way at its own time.
+    void advanceToMs(qint64 ms)
+    {
+        while (m_tick && m_next <= ms) {
+            m_clock.advanceToMs(m_next);
+            m_next += m_interval;
+            auto tick = m_tick;
+            tick();
+        }
+        m_clock.advanceToMs(ms);
+    }
+    qint64 nowMs() const { return m_clock.now() / 1000; }
+
+private:
+    VirtualClock &m_clock;
+    int m_interval = 0;
+    qint64 m_next = 0;
+    std::function<void()> m_tick;
+};
+
+// The main window's status bar.
+class FakeFrame : public MainFrame {
+public:
+    double frameWidth() const override { return 12000; }
+    double frameHeight() const override { return 9000; }
+    WindowState frameState() const override { return WindowState::Normal; }
+    double statusBarHeight() const override { return 300; }
+    QString panelText(int panel) const override { return panels.value(panel); }
+    void setPanelText(int panel, const QString &text) override { panels[panel] = text; }
+    QMdiArea *mdiArea() override { return nullptr; }
+    QMap<int, QString> panels;
+};
+
+inline MidiBytes cc(int channel, int controller, int value)
+{
+    return {std::uint8_t(0xB0 + channel), std::uint8_t(controller), std::uint8_t(value)};
+}
+
+struct MixerFixture {
+    explicit MixerFixture(const QByteArray &ini = {})
+    {
+        if (!ini.isEmpty())
+            home.writeFile("ZELVIO.INI", ini);
+        Settings::instance() = Settings();
+        InitLanguages();
+        useLanguageCatalogue(0); // English
+        neighbours().frame = &frame;
+        engine.initAndOpen();
+        output.setDeviceID(-1);
+        output.setAction(MidiOutput::ActionOpen);
+        mixer.setMidiOutput(&output);
+        mixer.setEngine(&fakes.engine);
+        neighbours().mixer = &mixer;
+        mixer.frmIndic_Load();
+        w.show();
+        engine.capture().clear();
+        fakes.log.calls.clear();
+    }
+    ~MixerFixture() { Settings::instance() = Settings(); }
+
+    // The player's song preparation, then the channels that have sounded.
+    void startSong(std::initializer_list<int> sounded = {})
+    {
+        mixer.ResetChannelIndicators();
+        mixer.ResetControllerTable();
+        mixer.SetChannelLabels();
+        mixer.ResetMixerControls();
+        for (int ch : sounded)
+            mixer.ChannelSounded(ch);
+    }
+
+    // The messages that reached the output since the last call.
+    std::vector<MidiBytes> takeSent()
+    {
+        std::vector<MidiBytes> out = engine.sent();
+        engine.capture().clear();
+        return out;
+    }
+
+    QSlider *slider(int ch, int entry) const { return w.picMidi(ch)->slider(entry); }
+    int panel(int ch) const { return ConsolePalette::panelColour(w.picMidi(ch)->picBut()); }
+    QString setup(const QString &key) const
+    {
+        return IniFile(AppFolder::settingsFile()).readString("SETUP", key, "missing");
+    }
+    void advanceToMs(qint64 ms) { timer.advanceToMs(ms); }
+
+    TempAppHome home;
+    FakeNeighbours fakes;
+    FakeFrame frame;
+    FakeBeeper beeper;
+    EngineHarness engine;
+    MidiOutput output;
+    VirtualStepTimer timer{engine.clock};
+    MixerWindow mixer{timer, [this] { return timer.nowMs(); }};
+    frmIndic &w = mixer.window();
+};
