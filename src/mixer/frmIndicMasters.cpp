@@ -202,8 +202,10 @@ void frmIndic::keyPressEvent(QKeyEvent *event)
     if (handleKeyDown(event))
         return;
     const QString text = event->text().toUpper();
-    // A blank in the shortcut table marks a command without a key.
-    if (text.size() == 1 && text != " " && Settings::instance().ShortCuts.contains(text)) {
+    // A blank in the shortcut table marks a command without a key; with Ctrl or Alt held
+    // the key is no typed character.
+    const bool typed = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typed && text.size() == 1 && text != " " && Settings::instance().ShortCuts.contains(text)) {
         executeShortcut(text.at(0).unicode());
         return;
     }

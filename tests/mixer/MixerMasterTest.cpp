@@ -1,0 +1,297 @@
+// The mixer's master section: master sliders, fade-out, tempo and key, and the window itself.
+
+#include "MixerFixture.h"
+
+#include "mixer/ConsolePalette.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ConsolePalette;
+
+namespace {
+
+// A player whose panic reaches the output as the real one's does: All Notes Off and All
+// Sound Off on every channel.
+void panicThrough(MidiOutput &output)
+{
+    for (int ch = 0; ch < 16; ++ch) {
+        for (int controller : {0x7B, 0x78}) {
+            output.setMessage(quint8(0xB0 + ch));
+            output.setData1(quint8(controller));
+            output.setData2(0);
+            output.setAction(MidiOutput::ActionSend);
+        }
+    }
+}
+
+class PanickingPlayer : public FakePlayer {
+public:
+    PanickingPlayer(CallLog &log, MidiOutput &output) : FakePlayer(log), m_output(output) {}
+    void MidiPanic() override
+    {
+        FakePlayer::MidiPanic();
+        panicThrough(m_output);
+    }
+
+private:
+    MidiOutput &m_output;
+};
+
+} // namespace
+
+TEST(MixerMasters, AMasterMoveResendsEveryOnChannelAndIsSaved)
+{
+    MixerFixture f;
+    f.startSong({0, 1});
+    f.slider(1, 0)->setValue(100);
+    f.takeSent();
+    f.w.sliMC(0)->setValue(64);
+    EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(0, 7, 64), cc(1, 7, 50)}));
+    EXPECT_EQ(f.setup("C7"), "64");
+    EXPECT_EQ(f.w.controllers().ControllerScale[0], 64);
+    EXPECT_EQ(f.w.sliMC(0)->toolTip(), "Volume=64");
+}
+
+TEST(MixerMasters, MastersBeyondTheStripSlidersUseTheStoredValues)
+{
+    MixerFixture f("[CONTROLLERS]\n2=93,Chorus,-100,100\n3=91,Reverb,-100,100\n"
+                   "4=1,Modulation,0,127\n");
+    f.startSong({2});
+    f.mixer.StoreControllerValue(2, 1, 80);
+    f.w.sliMC(4)->setValue(127);
+    EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(2, 1, 80)}));
+    EXPECT_EQ(f.setup("C1"), "127");
+}
+
+TEST(MixerMasters, RightPressResetsAndMasterLabelsShowAChangedMaster)
+{
+    MixerFixture f;
+    sharedState().mixer.SavedMasterLevel = 90;
+    f.w.sliMC(0)->setValue(40);
+    f.w.sliMC(2)->setValue(-30);
+    EXPECT_EQ(textColour(f.w.lblMast(2)), Red);
+    QTest::mousePress(f.w.sliMC(0), Qt::RightButton);
+    QTest::mousePress(f.w.sliMC(2), Qt::RightButton);
+    EXPECT_EQ(f.w.sliMC(0)->value(), 100);
+    EXPECT_EQ(f.w.sliMC(2)->value(), 0);
+    EXPECT_EQ(textColour(f.w.lblMast(2)), Black);
+    EXPECT_EQ(sharedState().mixer.SavedMasterLevel, -1);
+    EXPECT_EQ(f.setup("C93"), "0");
+}
+
+TEST(MixerMasters, AnyPressOnTheVolumeMasterForgetsTheSavedLevel)
+{
+    MixerFixture f;
+    sharedState().mixer.SavedMasterLevel = 90;
+    QTest::mousePress(f.w.sliMC(1), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(sharedState().mixer.SavedMasterLevel, 90);
+    QTest::mousePress(f.w.sliMC(0), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(sharedState().mixer.SavedMasterLevel, -1);
+}
+
+TEST(MixerMasters, WhileAMediaSongPlaysOnlyTheMediaVolumeFollows)
+{
+    MixerFixture f;
+    f.startSong({0});
+    sharedState().player.CurrentFileType = 2;
+    f.w.sliMC(0)->setValue(80);
+    f.w.sliMC(1)->setValue(-20);
+    f.w.sliMC(2)->setValue(30);
+    EXPECT_EQ(f.fakes.log.calls, (QStringList{"MPEGSetVolume(80,0)", "MPEGSetVolume(80,-20)"}));
+    EXPECT_TRUE(f.takeSent().empty());
+    EXPECT_EQ(f.setup("C7"), "missing");
+}
+
+TEST(MixerMasters, LoadingControlsSendsAndStoresNothing)
+{
+    MixerFixture f;
+    f.startSong({0});
+    sharedState().mixer.MixerLoading = true;
+    f.w.sliMC(0)->setValue(50);
+    f.slider(0, 0)->setValue(10);
+    EXPECT_TRUE(f.takeSent().empty());
+    EXPECT_EQ(f.w.controllers().ControllerScale[0], 100);
+    EXPECT_EQ(f.w.sliMC(0)->toolTip(), "Volume=50");
+    EXPECT_EQ(f.slider(0, 0)->toolTip(), "Volume=10");
+}
+
+TEST(MixerFadeOut, FadesOverTheTimeLeftThenStopsAndRestoresTheMaster)
+{
+    MixerFixture f;
+    f.startSong({0});
+    f.takeSent();
+    const qint64 t0 = f.timer.nowMs();
+    f.w.FadeOut(3000);
+    EXPECT_TRUE(f.w.FadingOut());
+    f.advanceToMs(t0 + 1500);
+    EXPECT_EQ(f.w.sliMC(0)->value(), 50);
+    EXPECT_EQ(f.takeSent().back(), cc(0, 7, 50)); // the slider's 127 scaled by 50 / 127
+    EXPECT_EQ(f.setup("C7"), "missing") << "fading changes are not saved";
+    f.advanceToMs(t0 + 2980);
+    EXPECT_TRUE(f.fakes.log.starting("StopSong").isEmpty());
+    f.advanceToMs(t0 + 3000);
+    EXPECT_FALSE(f.w.FadingOut());
+    EXPECT_EQ(f.fakes.log.starting("StopSong"), QStringList{"StopSong"});
+    EXPECT_EQ(f.w.sliMC(0)->value(), 100);
+    EXPECT_EQ(f.setup("C7"), "100");
+}
+
+TEST(MixerFadeOut, LongSongsFadeOverFadeOutTimeAndShortOnesStopAtOnce)
+{
+    MixerFixture f;
+    const qint64 t0 = f.timer.nowMs();
+    f.w.FadeOut(20000);
+    f.advanceToMs(t0 + 3980);
+    EXPECT_TRUE(f.w.FadingOut());
+    f.advanceToMs(t0 + 4000);
+    EXPECT_FALSE(f.w.FadingOut());
+    EXPECT_EQ(f.fakes.log.starting("StopSong").size(), 1);
+
+    f.w.FadeOut(500);
+    EXPECT_FALSE(f.w.FadingOut());
+    EXPECT_EQ(f.fakes.log.starting("StopSong").size(), 2);
+    EXPECT_EQ(f.w.sliMC(0)->value(), 100);
+}
+
+TEST(MixerFadeOut, PausingEndsTheFadeWithTheMasterBackAndTheSongGoingOn)
+{
+    MixerFixture f;
+    const qint64 t0 = f.timer.nowMs();
+    f.w.FadeOut(3000);
+    f.advanceToMs(t0 + 1000);
+    EXPECT_LT(f.w.sliMC(0)->value(), 100);
+    sharedState().player.Paused = true;
+    f.advanceToMs(t0 + 1020);
+    EXPECT_FALSE(f.w.FadingOut());
+    EXPECT_EQ(f.w.sliMC(0)->value(), 100);
+    f.advanceToMs(t0 + 5000);
+    EXPECT_TRUE(f.fakes.log.starting("StopSong").isEmpty());
+    EXPECT_TRUE(sharedState().player.Paused);
+}
+
+TEST(MixerTempoAndKey, ReadOutsAndThePlayBackRateFollowTheControls)
+{
+    MixerFixture f;
+    struct Case {
+        int value;
+        const char *text;
+    };
+    for (const Case c : {Case{5, "+5%"}, {-10, "-10%"}, {0, "+0%"}}) {
+        f.w.udTempo()->setValue(c.value);
+        EXPECT_EQ(f.w.lblpTempo()->text(), c.text);
+        EXPECT_EQ(f.output.PlayBackRate(), c.value);
+    }
+    for (const Case c : {Case{2, "+2"}, {-3, "-3"}, {-12, "-12"}, {0, "+0"}}) {
+        f.w.udTrans()->setValue(c.value);
+        EXPECT_EQ(f.w.lblTrans()->text(), c.text);
+        EXPECT_EQ(sharedState().mixer.CurrentTranspose, c.value);
+    }
+    EXPECT_EQ(f.w.udTempo()->pageStep(), 5);
+    EXPECT_EQ(f.w.udTrans()->pageStep(), 2);
+}
+
+TEST(MixerTempoAndKey, AKeyChangePanicsBeforeTheSongIsTransposed)
+{
+    MixerFixture f;
+    PanickingPlayer player(f.fakes.log, f.output);
+    neighbours().player = &player;
+    EngineHarness::queue(100, 0x90, 60, 100);
+    EngineHarness::queue(100, 0x99, 36, 100);
+    mMidiOutStart(0, 0, 0, 0);
+    f.w.udTrans()->setValue(2);
+    const std::vector<MidiBytes> panic = f.takeSent();
+    ASSERT_EQ(panic.size(), 32u);
+    EXPECT_EQ(panic[0], cc(0, 0x7B, 0));
+    EXPECT_EQ(panic[31], cc(15, 0x78, 0));
+    f.engine.clock.advanceToMs(200);
+    EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{{0x90, 62, 100}, {0x99, 36, 100}}));
+}
+
+TEST(MixerTempoAndKey, ClickingTheReadOutsResetsTempoAndKey)
+{
+    MixerFixture f;
+    for (QLabel *label : {f.w.lblpTempo(), f.w.lblTempo()}) {
+        f.w.udTempo()->setValue(20);
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(f.w.udTempo()->value(), 0);
+        EXPECT_EQ(f.w.lblpTempo()->text(), "+0%");
+    }
+    for (QLabel *label : {f.w.lblKey(), f.w.lblTrans()}) {
+        f.w.udTrans()->setValue(-5);
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(f.w.udTrans()->value(), 0);
+        EXPECT_EQ(f.w.lblTrans()->text(), "+0");
+    }
+}
+
+TEST(MixerWindow, TheCloseBoxLeavesTheMixerOpenUntilTheProgramCloses)
+{
+    MixerFixture f;
+    EXPECT_FALSE(f.w.close());
+    EXPECT_TRUE(f.w.isVisible());
+    coreState().ProgramClosing = true;
+    EXPECT_TRUE(f.w.close());
+}
+
+TEST(MixerWindow, KeysReachTheLibraryAndTheDispatcher)
+{
+    MixerFixture f;
+    QTest::keyClick(&f.w, Qt::Key_F2);
+    QTest::keyClick(&f.w, Qt::Key_K); // the key-change letter
+    QTest::keyClick(&f.w, Qt::Key_Space);
+    QTest::keyClick(&f.w, Qt::Key_S, Qt::ControlModifier); // no database open
+    sharedState().library.DatabaseName = "songs.zdb";
+    QTest::keyClick(&f.w, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&f.w, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(f.fakes.log.calls, (QStringList{"ShowSongList", "ExecuteShortcut(75)", "QuickSelect",
+                                              "SelectQueryByKey(3)"}));
+}
+
+TEST(MixerWindow, ChordsAndOptionsButtons)
+{
+    MixerFixture f;
+    f.w.cmdChords()->click();
+    EXPECT_TRUE(sharedState().mixer.ChordsShown);
+    EXPECT_EQ(panelColour(f.w.picChords()), Green);
+    EXPECT_TRUE(f.fakes.log.calls.contains("DataGrid Form_Resize")) << "the windows are arranged";
+    f.w.cmdChords()->click();
+    EXPECT_FALSE(sharedState().mixer.ChordsShown);
+    EXPECT_EQ(panelColour(f.w.picChords()), Red);
+
+    ASSERT_TRUE(f.w.cmdOptions()->isEnabled());
+    f.w.cmdOptions()->click();
+    EXPECT_EQ(coreState().OptionsCaller, 2);
+    EXPECT_EQ(f.fakes.log.starting("frm"), QStringList{"frmOptions"});
+}
+
+TEST(MixerWindow, WithoutAnOptionsDialogItsButtonIsDisabled)
+{
+    TempAppHome home;
+    FakeNeighbours fakes;
+    neighbours().options = nullptr;
+    VirtualClock clock;
+    VirtualStepTimer timer(clock);
+    MixerWindow mixer(timer, [&] { return timer.nowMs(); });
+    mixer.frmIndic_Load();
+    EXPECT_FALSE(mixer.window().cmdOptions()->isEnabled());
+}
+
+TEST(MixerWindow, TheCoreReachesTheControlsThroughItsServices)
+{
+    MixerFixture f;
+    f.mixer.udTrans().setValue(3);
+    EXPECT_EQ(f.w.lblTrans()->text(), "+3");
+    EXPECT_EQ(f.mixer.udTempo().maximum(), 100);
+    f.mixer.sliMC(0).setWidth(1425);
+    EXPECT_EQ(f.w.sliMC(0)->width(), 95);
+    f.mixer.FadeOut(400);
+    EXPECT_EQ(f.fakes.log.starting("StopSong").size(), 1);
+    ASSERT_NE(neighbours().windows.frmIndic, nullptr);
+    EXPECT_TRUE(neighbours().windows.frmIndic->isVisible());
+}
