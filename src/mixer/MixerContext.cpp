@@ -58,6 +58,12 @@ std::function<void(long)> playerEngineCallback()
     };
 }
 
+void dropOnPlayer(const QMimeData *data, int effect, int button, int shift, double x, double y)
+{
+    if (PlayerServices *player = neighbours().player)
+        player->Form_OLEDragDrop(data, effect, button, shift, x, y);
+}
+
 bool songHasVocalist()
 {
     return playerState().Vocalist;

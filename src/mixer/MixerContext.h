@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+class QMimeData;
+
 inline constexpr int DrumChannel = 9;
 
 MixerState &mixerState();
@@ -22,6 +24,7 @@ void stopSong();
 void setMediaVolume(int volume, int pan);
 void sendInstrument(int msb, int lsb, int program, int channel, bool noEffects);
 bool songHasVocalist();
+void dropOnPlayer(const QMimeData *data, int effect, int button, int shift, double x, double y);
 // The player's engine callback, as start-up hands it to the engine.
 std::function<void(long)> playerEngineCallback();
 

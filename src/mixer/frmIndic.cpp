@@ -3,6 +3,7 @@
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/mainwindow/DropArguments.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/LevelMeter.h"
@@ -13,7 +14,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -87,9 +90,12 @@ void frmIndic::buildMasterSection()
         } else {
             const int top = 2 + (i - 1) * MasterRowHeight;
             s->setGeometry(MastersLeft + 44, top, WindowWidth - MastersLeft - 46, MasterRowHeight);
-            m_lblMast[std::size_t(i)] =
-                label(this, QRect(MastersLeft, top, 44, MasterRowHeight), "lblMast");
-            m_lblMast[std::size_t(i)]->hide();
+            QLabel *caption = label(this, QRect(MastersLeft, top, 44, MasterRowHeight), "lblMast");
+            QFont small = caption->font();
+            small.setPixelSize(MasterRowHeight - 2);
+            caption->setFont(small);
+            caption->hide();
+            m_lblMast[std::size_t(i)] = caption;
         }
         s->hide();
         s->installEventFilter(this);
@@ -327,6 +333,21 @@ void frmIndic::StoreControllerValue(int ch, int controller, int value)
 void frmIndic::ResetChannelControllers(int ch)
 {
     m_table.resetChannel(ch);
+}
+
+void frmIndic::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void frmIndic::dropEvent(QDropEvent *event)
+{
+    const QPointF at = event->position();
+    constexpr double TwipsPerPixel = 15.0;
+    dropOnPlayer(event->mimeData(), int(event->dropAction()), buttonState(event->buttons()),
+                 shiftState(event->modifiers()), at.x() * TwipsPerPixel, at.y() * TwipsPerPixel);
+    event->acceptProposedAction();
 }
 
 void frmIndic::closeEvent(QCloseEvent *event)

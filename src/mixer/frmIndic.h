@@ -98,6 +98,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Dropped files and text go to the player's drop handler.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

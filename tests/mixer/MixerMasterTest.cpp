@@ -4,11 +4,15 @@
 
 #include "mixer/ConsolePalette.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -294,4 +298,23 @@ TEST(MixerWindow, TheCoreReachesTheControlsThroughItsServices)
     EXPECT_EQ(f.fakes.log.starting("StopSong").size(), 1);
     ASSERT_NE(neighbours().windows.frmIndic, nullptr);
     EXPECT_TRUE(neighbours().windows.frmIndic->isVisible());
+}
+
+TEST(MixerWindow, DropsReachThePlayerWithTheSameArguments)
+{
+    MixerFixture f;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/s/a.kar")});
+    QDragEnterEvent enter(QPoint(4, 6), Qt::CopyAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(&f.w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(4, 6), Qt::CopyAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(&f.w, &drop);
+    ASSERT_EQ(f.fakes.player.drops.size(), 1);
+    const FakePlayer::Drop &d = f.fakes.player.drops[0];
+    EXPECT_EQ(d.data, &mime);
+    EXPECT_EQ(d.button, 1);
+    EXPECT_EQ(d.shift, 2);
+    EXPECT_EQ(d.x, 60);
+    EXPECT_EQ(d.y, 90);
 }

@@ -4,6 +4,7 @@
 #include "core/EngineControl.h"
 #include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeWindows.h"
+#include "core/mainwindow/DropArguments.h"
 #include "core/mainwindow/DrumKits.h"
 #include "core/mainwindow/FrameSizeRule.h"
 #include "core/neighbours/DbToolsServices.h"
@@ -46,20 +47,6 @@ QString itemKey(const QString &array, int index)
 int pixels(double twips)
 {
     return int(std::lround(twips / TwipsPerPixel));
-}
-
-// The old Shift argument of mouse events: 1 Shift, 2 Ctrl, 4 Alt.
-int shiftState(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
-}
-
-// The old Button argument: 1 left, 2 right, 4 middle.
-int buttonState(Qt::MouseButtons b)
-{
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
-           (b & Qt::MiddleButton ? 4 : 0);
 }
 
 } // namespace
