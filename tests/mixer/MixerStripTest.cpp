@@ -102,6 +102,11 @@ TEST(MixerLoad, WideMasterRangesNeverSendMoreThanADataByte)
     // The masters resend the stored 0, the first scaled to 0, the second far above 127.
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(0, 74, 0), cc(0, 75, 127), cc(0, 74, 127),
                                                     cc(0, 75, 127)}));
+    // The engine scales the song's own messages the same way.
+    EngineHarness::queue(0, 0xB1, 74, 127);
+    mMidiOutStart(0, 0, 0, 0);
+    f.engine.clock.advanceByMs(10);
+    EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(1, 74, 127)}));
 }
 
 TEST(MixerLoad, AnUnsplittableControllersKeyIsNamedInTheStatusBar)

@@ -9,7 +9,9 @@ TEST(ChannelMasters, ScaleValueFollowsTheMixersRule)
     };
     for (Case c : {Case{100, 100, 0, 78}, Case{127, 127, 0, 127}, Case{100, 0, 0, 0},
                    Case{64, 50, -100, 95}, Case{64, -50, -100, 32}, Case{64, 0, -100, 64},
-                   Case{0, 0, -100, 0}, Case{127, 100, -100, 127}, Case{127, -100, -100, 0}}) {
+                   Case{0, 0, -100, 0}, Case{127, 100, -100, 127}, Case{127, -100, -100, 0},
+                   // Wide master ranges of [CONTROLLERS] do not wrap around 16 bits.
+                   Case{127, 300, 0, 300}, Case{64, 1000, -1000, 694}}) {
         EXPECT_EQ(ChannelMasters::ScaleValue(c.v, 0, 127, c.pct, c.mode), c.expected)
             << c.v << " " << c.pct << " " << c.mode;
     }

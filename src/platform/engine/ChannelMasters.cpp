@@ -4,12 +4,12 @@
 
 int ChannelMasters::ScaleValue(int v, int lo, int hi, int pct, int mode)
 {
-    auto s16 = [](int x) { return int(std::int16_t(x)); };
+    // 32-bit arithmetic: a configured master range beyond a data byte must not wrap around.
     if (mode == 0)
-        return hi == 0 ? 0 : s16(s16(v * pct) / hi);
+        return hi == 0 ? 0 : v * pct / hi;
     if (pct >= 0)
-        return s16(v + s16(pct * (hi - v)) / 100);
-    return s16(v + s16(pct * (v - lo)) / 100);
+        return v + pct * (hi - v) / 100;
+    return v + pct * (v - lo) / 100;
 }
 
 ChannelMasters::ChannelMasters()
