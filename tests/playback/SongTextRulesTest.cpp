@@ -1,3 +1,5 @@
+#include "platform/AppFolder.h"
+#include "platform/messages/MessageCatalogue.h"
 #include "playback/SongState.h"
 #include "playback/builder/BuildSettings.h"
 #include "playback/builder/BuildState.h"
@@ -55,8 +57,9 @@ protected:
     SongTextRulesTest()
         : lines(&song.Table),
           rules(song, build, settings, tracks,
-                {lines, markers, lyrics, chords, [](int n) { return QString("<%1>").arg(n); }})
+                {lines, markers, lyrics, chords})
     {
+        setMessageCataloguePath(AppFolder::dataFolder() + "lang/ZelMessE.txt");
         song.Table.ClearMsgTable(50);
     }
 
@@ -214,7 +217,7 @@ TEST_F(SongTextRulesTest, TrackNamesAndOtherTextsBecomeSongInformation)
     EXPECT_EQ(feed(meta(3, "  Piano  ", 0, 2)), nullptr);
     EXPECT_EQ(feed(meta(2, "(c) 1999\r\n", 0)), nullptr);
     EXPECT_EQ(feed(meta(4, "\x01", 0)), nullptr);
-    EXPECT_EQ(song.Mp3TagInfo, "<697>2: Piano\r\n(c) 1999");
+    EXPECT_EQ(song.Mp3TagInfo, "Track 2: Piano\r\n(c) 1999");
 }
 
 TEST_F(SongTextRulesTest, SequencerSpecificEventsNeverStay)

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+struct Settings;
+
 // The settings one build works with, taken from the profile and the mixer at its start.
 struct BuildSettings {
     int DefaultLyric = 0; // 0 lyric events and word boxes, 1 lyric events, 2 word boxes
@@ -19,6 +21,10 @@ struct BuildSettings {
     QList<int> ControllerNumbers{7, 10, 93, 91};
     int SongMelodyChannel = 0; // 0-based
     LineBreakSettings Lines;
+
+    // The profile's part; the controller list, scan mode and melody channel come from the
+    // mixer, the player and the song.
+    static BuildSettings fromSettings(const Settings &settings);
 
     LeadInRules leadInRules() const { return {TurboStart, TimerAccuracy, ControllerNumbers}; }
 };

@@ -1,5 +1,7 @@
 #include "playback/builder/SongTextRules.h"
 
+#include "core/ZelLocalize.h"
+
 #include "playback/SongState.h"
 #include "playback/builder/BuildSettings.h"
 #include "playback/builder/BuildState.h"
@@ -246,7 +248,7 @@ void SongTextRules::addSongInformation(int type, int track, QString text)
     if (!m_song.Mp3TagInfo.isEmpty())
         m_song.Mp3TagInfo += CrLf;
     if (type == MetaTrackName) {
-        m_song.Mp3TagInfo += m_links.messageText(MsgTrackName) + QString::number(track) +
+        m_song.Mp3TagInfo += GetMessageText(MsgTrackName) + QString::number(track) +
                              QLatin1String(": ") + trimBlanks(text);
     } else if (type < 10) {
         m_song.Mp3TagInfo += trimBlanks(text);

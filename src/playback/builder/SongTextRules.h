@@ -4,8 +4,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
-
 class ChordServices;
 class LyricLineBuilder;
 class LyricsDisplay;
@@ -28,14 +26,11 @@ qint32 appendMessage(SongTable &table, const SongMessage &m, quint32 sysExRef);
 // texts feed the lyric lines, and which records are taken back out.
 class SongTextRules {
 public:
-    using MessageText = std::function<QString(int)>;
-
     struct Links {
         LyricLineBuilder &lines;
         MarkerSink &markers;
         LyricsDisplay &lyrics;
         ChordServices &chords;
-        MessageText messageText;
     };
 
     SongTextRules(SongState &song, BuildState &build, const BuildSettings &settings,
