@@ -1,5 +1,7 @@
 #include "support/FakeTimerHost.h"
 
+#include <chrono>
+
 class FakeTimerHost::Timer : public HostTimer {
 public:
     Timer(FakeTimerHost &host, bool singleShot, std::function<void()> onTimeout) : m_host(host)
@@ -56,7 +58,12 @@ void FakeTimerHost::fire(Entry &e)
     }
     m_inCallback = true;
     const auto callback = e.onTimeout; // the timer may be deleted by its own callback
+    const auto started = std::chrono::steady_clock::now();
     callback();
+    const auto took = std::chrono::steady_clock::now() - started;
+    m_longestNs = std::max<qint64>(
+        m_longestNs, std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
+    ++m_callbacks;
     m_inCallback = false;
     m_now += m_costMs;
 }

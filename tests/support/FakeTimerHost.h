@@ -24,6 +24,9 @@ public:
     int runUntilIdle(qint64 limitMs = 3'600'000);
     // Armed timers.
     int activeCount() const;
+    // Wall-clock time of the longest callback so far, and the number of callbacks run.
+    qint64 longestCallbackNs() const { return m_longestNs; }
+    qint64 callbackCount() const { return m_callbacks; }
 
 private:
     struct Entry {
@@ -44,4 +47,6 @@ private:
     int m_costMs = 0;
     bool m_inCallback = false;
     quint64 m_order = 0;
+    qint64 m_longestNs = 0;
+    qint64 m_callbacks = 0;
 };
