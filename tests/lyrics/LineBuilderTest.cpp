@@ -1,4 +1,5 @@
 #include "lyrics/linebuilder/LineBuilder.h"
+#include "lyrics/linebuilder/WidgetTextMeasurer.h"
 #include "playback/SongState.h"
 #include "support/FixedWidthMeasurer.h"
 
@@ -260,4 +261,19 @@ TEST_F(LineBuilderTest, ALaterSyllableRestartsTheCountdownWhileTheSongWaitsForIt
     song.TempoPercent = -50;
     place("three", 1800);
     EXPECT_EQ(song.SongTime, now + 200 * 3 / 2);
+}
+
+TEST(WidgetTextMeasurer, MeasuresWithThePicturesWidthAndFont)
+{
+    QWidget picture;
+    picture.resize(400, 50);
+    QFont font = picture.font();
+    font.setPointSize(30);
+    picture.setFont(font);
+    WidgetTextMeasurer measurer(&picture);
+    EXPECT_EQ(measurer.Width(), 400);
+    EXPECT_EQ(measurer.TextWidth("Hello"), picture.fontMetrics().horizontalAdvance("Hello"));
+    EXPECT_GT(measurer.TextWidth("Hello world"), measurer.TextWidth("Hello"));
+    measurer.setPicture(nullptr);
+    EXPECT_EQ(measurer.Width(), 0);
 }
