@@ -30,6 +30,7 @@ struct SongState {
 
     bool InterruptAll = false;    // a long loop ends at its next test
     bool LoadingControls = false; // the table is being built (play requests wait)
+    bool CompactingTable = false; // the lead-in is being compacted (stopping waits)
     bool Seeking = false;         // slider changes do not seek
     bool TableComplete = false;   // the table is read whole
     int LastSliderPercent = 0;    // the position slider value the dispatch last showed
