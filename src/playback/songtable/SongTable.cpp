@@ -16,17 +16,23 @@ void SongTable::ClearChaseSlots()
 
 void SongTable::ClearMsgTable(qint32 n)
 {
-    MsgTable.assign(size_t(std::max(n, 0)) + 1, SongEvent{});
-    MsgCount = 0;
+    // Only room is made here: records come into being as they are appended, so emptying
+    // the table for a large song costs no time while the window waits.
+    m_allocatedBound = std::max(n, 0);
+    MsgTable.clear();
+    MsgTable.reserve(size_t(m_allocatedBound) + 1);
+    MsgTable.emplace_back();
     MsgTable[0].Time = -1;
+    MsgCount = 0;
 }
 
 qint32 SongTable::AddMsg(qint32 time, quint8 status, int data1, int data2, int bar, int beat,
                          int tick, quint32 sysExRef)
 {
     ++MsgCount;
-    if (MsgCount > AllocatedBound())
-        MsgTable.resize(size_t(MsgCount) + 1);
+    m_allocatedBound = std::max(m_allocatedBound, MsgCount);
+    if (size_t(MsgCount) >= MsgTable.size())
+        MsgTable.emplace_back();
     // A slot given back by a dropped record may hold old values: start from a clean record.
     SongEvent &r = MsgTable[size_t(MsgCount)];
     r = SongEvent{};

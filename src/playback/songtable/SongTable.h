@@ -35,7 +35,7 @@ public:
     SongTable();
 
     void ClearChaseSlots();
-    // Allocates records 0..n and empties the table.
+    // Empties the table and makes room for records 0..n.
     void ClearMsgTable(qint32 n);
     // Appends a record; data bytes above 127 keep their low 7 bits. Returns its index.
     qint32 AddMsg(qint32 time, quint8 status, int data1, int data2, int bar, int beat, int tick,
@@ -56,12 +56,14 @@ public:
     // Index of the record due at t, searching from `start`.
     qint32 FindMsgAtTime(qint32 start, qint32 t) const;
 
-    // The allocated bound (records 0..AllocatedBound exist).
-    qint32 AllocatedBound() const { return qint32(MsgTable.size()) - 1; }
+    // The allocated bound: n of the last ClearMsgTable, then one more for each record
+    // appended past it.
+    qint32 AllocatedBound() const { return m_allocatedBound; }
     SongEvent &at(qint32 i) { return MsgTable[size_t(i)]; }
     const SongEvent &at(qint32 i) const { return MsgTable[size_t(i)]; }
 
     LeadInRules Rules;
+    // Records 0..MsgCount are valid (records after MsgCount may be left from taken-back ones).
     std::vector<SongEvent> MsgTable;
     qint32 MsgCount = 0;
     qint32 StartOffset = 0; // ms taken off every time given to AddMsg
@@ -72,4 +74,6 @@ public:
 
 private:
     int chaseSlotOf(const SongEvent &r) const;
+
+    qint32 m_allocatedBound = 0;
 };
