@@ -63,8 +63,9 @@ void BM_BuildLargeSong(benchmark::State &state)
         SongState song;
         LyricLineState lineState;
         FixedWidthMeasurer measurer;
-        FakeTimerHost timers;
-        LineBuilder lines(lineState, song, measurer, [&] { return timers.nowMs(); });
+        VirtualClock clock;
+        FakeTimerHost timers(clock);
+        LineBuilder lines(lineState, song, measurer, clock);
         FakeSongOutput output(&song.Table);
         FakePlayerView player;
         FakeLyricsDisplay lyrics;
@@ -75,7 +76,7 @@ void BM_BuildLargeSong(benchmark::State &state)
         reader.setFileName(path);
         reader.setAction(1);
         messages = reader.MessageCount();
-        SongTableBuilder builder(song, reader, header, timers, [&] { return timers.nowMs(); },
+        SongTableBuilder builder(song, reader, header, timers, clock,
                                  {output, player, lyrics, markers, lines, chords});
         state.ResumeTiming();
 

@@ -1,5 +1,6 @@
 #include "lyrics/linebuilder/LineBuilder.h"
 #include "lyrics/linebuilder/WidgetTextMeasurer.h"
+#include "platform/engine/VirtualClock.h"
 #include "playback/SongState.h"
 #include "support/FixedWidthMeasurer.h"
 
@@ -18,7 +19,7 @@ struct Placed {
 // lyric record holding the caller's text, which then takes the returned text.
 class LineBuilderTest : public ::testing::Test {
 protected:
-    LineBuilderTest() : builder(lines, song, measurer, [this] { return now; })
+    LineBuilderTest() : builder(lines, song, measurer, clock)
     {
         song.Table.ClearMsgTable(100);
         builder.useSettings(settings);
@@ -53,6 +54,7 @@ protected:
     FixedWidthMeasurer measurer;
     LineBreakSettings settings;
     qint64 now = 50'000;
+    VirtualClock clock{now * 1000};
     LineBuilder builder;
 };
 

@@ -74,7 +74,8 @@ protected:
     SongState song;
     MidiFileHeader header;
     MidiFile reader{&header};
-    FakeTimerHost timers;
+    VirtualClock clock;
+    FakeTimerHost timers{clock};
     FakeSongOutput output{&song.Table};
     FakePlayerView player;
     FakeLyricsDisplay lyrics;
@@ -82,9 +83,7 @@ protected:
     FakeLyricLineBuilder lines{&song.Table};
     FakeChordServices chords;
     BuildSettings settings;
-    SongTableBuilder builder{song,   reader,
-                             header, timers,
-                             [this] { return timers.nowMs(); },
+    SongTableBuilder builder{song,   reader, header, timers, clock,
                              {output, player, lyrics, markers, lines, chords}};
 };
 

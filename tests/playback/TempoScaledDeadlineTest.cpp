@@ -1,3 +1,4 @@
+#include "platform/engine/VirtualClock.h"
 #include "playback/builder/TempoScaledDeadline.h"
 
 #include <gtest/gtest.h>
@@ -9,4 +10,13 @@ TEST(TempoScaledDeadline, ScalesTheDelayByTheTempoChange)
     EXPECT_EQ(TempoScaledDeadline(1000, -50, now), now + 1500);
     EXPECT_EQ(TempoScaledDeadline(1000, 0, now), now + 1000);
     EXPECT_EQ(TempoScaledDeadline(1000, 100, now), now + 500);
+}
+
+TEST(TempoScaledDeadline, CountsFromTheClocksPresentInMilliseconds)
+{
+    VirtualClock clock;
+    clock.advanceToMs(123'456);
+    EXPECT_EQ(TempoScaledDeadline(1000, 50, clock), 123'456 + 750);
+    EXPECT_EQ(TempoScaledDeadline(1000, -50, clock), 123'456 + 1500);
+    EXPECT_EQ(TempoScaledDeadline(1000, 0, clock), 123'456 + 1000);
 }

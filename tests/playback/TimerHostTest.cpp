@@ -31,7 +31,8 @@ TEST(QtTimerHost, OneShotAndRepeatingTimersFireOnTheEventLoop)
 
 TEST(FakeTimerHost, FiresByDueTimeAndCountsWhatACallbackArmsFromItsEnd)
 {
-    FakeTimerHost host;
+    VirtualClock clock;
+    FakeTimerHost host(clock);
     host.setCallbackCostMs(1);
     QList<qint64> ticks;
     QList<qint64> steps;
@@ -49,4 +50,5 @@ TEST(FakeTimerHost, FiresByDueTimeAndCountsWhatACallbackArmsFromItsEnd)
     EXPECT_EQ(steps.size(), 25);
     // Steps run back to back, each 1 ms long, making way for the ticks when they are due.
     EXPECT_EQ(steps.mid(0, 11), QList<qint64>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
+    EXPECT_EQ(clock.now(), 31'000); // the clock moved with the timers (the last tick took 1 ms)
 }

@@ -14,7 +14,7 @@ public:
 
     void start(int intervalMs) override
     {
-        const qint64 from = m_host.m_now + (m_host.m_inCallback ? m_host.m_costMs : 0);
+        const qint64 from = m_host.nowMs() + (m_host.m_inCallback ? m_host.m_costMs : 0);
         m_entry.interval = intervalMs;
         m_entry.due = from + intervalMs;
         m_entry.active = true;
@@ -47,9 +47,15 @@ FakeTimerHost::Entry *FakeTimerHost::nextDue(qint64 untilMs)
     return next;
 }
 
+void FakeTimerHost::moveTo(qint64 ms)
+{
+    if (ms > nowMs())
+        m_clock.advanceToMs(ms);
+}
+
 void FakeTimerHost::fire(Entry &e)
 {
-    m_now = std::max(m_now, e.due);
+    moveTo(e.due);
     if (e.singleShot) {
         e.active = false;
     } else {
@@ -65,7 +71,7 @@ void FakeTimerHost::fire(Entry &e)
         m_longestNs, std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
     ++m_callbacks;
     m_inCallback = false;
-    m_now += m_costMs;
+    moveTo(nowMs() + m_costMs);
 }
 
 int FakeTimerHost::runUntil(qint64 untilMs)
@@ -75,7 +81,7 @@ int FakeTimerHost::runUntil(qint64 untilMs)
         fire(*e);
         ++fired;
     }
-    m_now = std::max(m_now, untilMs);
+    moveTo(untilMs);
     return fired;
 }
 

@@ -1,6 +1,7 @@
 #include "lyrics/linebuilder/LineBuilder.h"
 
 #include "lyrics/linebuilder/TextMeasurer.h"
+#include "platform/engine/Clock.h"
 #include "playback/SongState.h"
 #include "playback/builder/TempoScaledDeadline.h"
 
@@ -53,9 +54,14 @@ QString withoutLineMarks(QString s)
 } // namespace
 
 LineBuilder::LineBuilder(LyricLineState &lines, SongState &song, const TextMeasurer &measurer,
-                         NowMs now)
-    : m_lines(lines), m_song(song), m_measurer(measurer), m_now(std::move(now))
+                         const Clock &clock)
+    : m_lines(lines), m_song(song), m_measurer(measurer), m_clock(clock)
 {
+}
+
+qint64 LineBuilder::deadline(qint64 delayMs) const
+{
+    return TempoScaledDeadline(delayMs, m_song.TempoPercent, m_clock);
 }
 
 SongEvent &LineBuilder::record(qint32 i)
@@ -258,7 +264,7 @@ void LineBuilder::finishPlacedSyllable(qint32 i, qint32 p)
     m_lastSyllableTime = r.Time;
 
     if (p == 0 && m_song.LyricTrack < 1) {
-        m_song.SongTime = TempoScaledDeadline(r.Time, m_song.TempoPercent, m_now());
+        m_song.SongTime = deadline(r.Time);
         record(0).Duration = r.Time;
     } else if (p > 0 && (m_song.LyricTrack < 1 || !m_settings.MetaSyllables)) {
         record(p).Duration = r.Time - timeOf(p);
@@ -266,7 +272,7 @@ void LineBuilder::finishPlacedSyllable(qint32 i, qint32 p)
         if (current > p) {
             const qint32 wait = r.Time - timeOf(current);
             if (wait > 0)
-                m_song.SongTime = TempoScaledDeadline(wait, m_song.TempoPercent, m_now());
+                m_song.SongTime = deadline(wait);
         }
     }
     record(p).Flag = 0;

@@ -3,8 +3,7 @@
 #include "lyrics/linebuilder/LyricLineState.h"
 #include "playback/builder/LyricLineBuilder.h"
 
-#include <functional>
-
+class Clock;
 struct SongEvent;
 struct SongState;
 class TextMeasurer;
@@ -15,9 +14,9 @@ class TextMeasurer;
 // records' durations and the last-syllable flag, and restarts the first-line countdown.
 class LineBuilder : public LyricLineBuilder {
 public:
-    using NowMs = std::function<qint64()>;
-
-    LineBuilder(LyricLineState &lines, SongState &song, const TextMeasurer &measurer, NowMs now);
+    // `clock` is the engine's monotonic clock, on which the countdown deadlines run.
+    LineBuilder(LyricLineState &lines, SongState &song, const TextMeasurer &measurer,
+                const Clock &clock);
 
     void useSettings(const LineBreakSettings &settings) override { m_settings = settings; }
     QString BuildLyricLines(const QString &text, qint32 index) override;
@@ -37,6 +36,7 @@ public:
 private:
     SongEvent &record(qint32 i);
     qint32 timeOf(qint32 i);
+    qint64 deadline(qint64 delayMs) const;
     QString &currentLine();
     int pauseLimit(bool forcedBreak) const;
     void countGap(qint32 gap);
@@ -47,7 +47,7 @@ private:
     LyricLineState &m_lines;
     SongState &m_song;
     const TextMeasurer &m_measurer;
-    NowMs m_now;
+    const Clock &m_clock;
     LineBreakSettings m_settings;
 
     // Carried from one call to the next.

@@ -1,6 +1,7 @@
 #include "playback/builder/SongTableBuilder.h"
 
 #include "core/ZelLocalize.h"
+#include "platform/engine/Clock.h"
 #include "playback/MidiFile.h"
 #include "playback/SongState.h"
 #include "playback/builder/ChordServices.h"
@@ -50,9 +51,9 @@ QString minutesAndSeconds(qint32 ms)
 } // namespace
 
 SongTableBuilder::SongTableBuilder(SongState &song, MidiFile &reader,
-                                   const MidiFileHeader &header, TimerHost &timers, NowMs now,
-                                   Links links)
-    : m_song(song), m_reader(reader), m_header(header), m_now(std::move(now)), m_links(links),
+                                   const MidiFileHeader &header, TimerHost &timers,
+                                   const Clock &clock, Links links)
+    : m_song(song), m_reader(reader), m_header(header), m_clock(clock), m_links(links),
       m_rules(song, m_build, m_settings, m_tracks,
               {links.lines, links.markers, links.lyrics, links.chords}),
       m_timerQueue(timers.createTimer(true, [this] { TimerQueue_Timer(); })),
@@ -114,7 +115,7 @@ void SongTableBuilder::abort()
 
 qint64 SongTableBuilder::deadline(qint64 delayMs) const
 {
-    return TempoScaledDeadline(delayMs, m_song.TempoPercent, m_now());
+    return TempoScaledDeadline(delayMs, m_song.TempoPercent, m_clock);
 }
 
 void SongTableBuilder::prepare()

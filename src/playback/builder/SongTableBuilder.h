@@ -5,10 +5,10 @@
 #include "playback/builder/SongTextRules.h"
 #include "playback/builder/TrackTables.h"
 
-#include <functional>
 #include <memory>
 
 class ChordServices;
+class Clock;
 class HostTimer;
 class LyricLineBuilder;
 class LyricsDisplay;
@@ -32,8 +32,6 @@ struct SongState;
 // InterruptAll ends the build at its next test.
 class SongTableBuilder {
 public:
-    using NowMs = std::function<qint64()>;
-
     struct Links {
         SongOutput &output;
         PlayerView &player;
@@ -56,9 +54,10 @@ public:
     static constexpr int MsgWordBoxes = 696;
     static constexpr int MsgMarkerList = 703;
 
-    // `header` is the program-wide copy of the open file's header.
+    // `header` is the program-wide copy of the open file's header; `clock` the engine's
+    // monotonic clock, on which the countdown deadlines run.
     SongTableBuilder(SongState &song, MidiFile &reader, const MidiFileHeader &header,
-                     TimerHost &timers, NowMs now, Links links);
+                     TimerHost &timers, const Clock &clock, Links links);
     ~SongTableBuilder();
 
     // The settings the next build takes at its start.
@@ -92,7 +91,7 @@ private:
     SongState &m_song;
     MidiFile &m_reader;
     const MidiFileHeader &m_header;
-    NowMs m_now;
+    const Clock &m_clock;
     Links m_links;
     BuildSettings m_nextSettings;
     BuildSettings m_settings;
