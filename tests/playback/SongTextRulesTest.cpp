@@ -110,6 +110,10 @@ TEST_F(SongTextRulesTest, LineStartMarksOfTheLyricSourceBecomeLessThanSigns)
     EXPECT_EQ(hel->Data1, 5);
     EXPECT_EQ(hel->Line, 1);
     EXPECT_EQ(hel->CharPos, 1);
+
+    // Positions past 255 (long lines on a wide window) are kept whole.
+    lines.nextColumn = 300;
+    EXPECT_EQ(feed(meta(5, "far", 1400))->CharPos, 300);
 }
 
 TEST_F(SongTextRulesTest, BracketedChordsInTextsAndMarkers)

@@ -29,7 +29,7 @@ public:
         if (t.trimmed().isEmpty())
             return QString();
         line = ++lineCount;
-        column = 1;
+        column = nextColumn;
         return t;
     }
     QString CleanSyllable(const QString &text) override
@@ -68,5 +68,6 @@ public:
     QList<Call> calls;
     int line = 0;
     int column = 0;
+    int nextColumn = 1; // the column each placed syllable gets
     int lineCount = 0;
 };
