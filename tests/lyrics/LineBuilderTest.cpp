@@ -148,8 +148,8 @@ TEST_F(LineBuilderTest, ANewWordThatDoesNotFitOpensAContinuedLine)
         QString second;
         bool opens;
     };
-    for (const Case &c : {Case{false, "bb", true}, Case{true, "bb", false},
-                          Case{true, "bbb", true}}) {
+    for (const Case &c :
+         {Case{false, "bb", true}, Case{true, "bb", false}, Case{true, "bbb", true}}) {
         SCOPED_TRACE(c.second.toStdString() + (c.reformat ? " reformat" : ""));
         lines.reset();
         song.Table.ClearMsgTable(10);

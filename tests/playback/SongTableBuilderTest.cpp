@@ -1,9 +1,9 @@
+#include "playback/builder/SongTableBuilder.h"
 #include "core/ZelLocalize.h"
 #include "platform/AppFolder.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "playback/MidiFile.h"
 #include "playback/SongState.h"
-#include "playback/builder/SongTableBuilder.h"
 #include "support/FakeChordServices.h"
 #include "support/FakeLyricLineBuilder.h"
 #include "support/FakeLyricsDisplay.h"
@@ -83,8 +83,8 @@ protected:
     FakeLyricLineBuilder lines{&song.Table};
     FakeChordServices chords;
     BuildSettings settings;
-    SongTableBuilder builder{song,   reader, header, timers, clock,
-                             {output, player, lyrics, markers, lines, chords}};
+    SongTableBuilder builder{song,   reader, header,
+                             timers, clock,  {output, player, lyrics, markers, lines, chords}};
 };
 
 } // namespace
@@ -219,10 +219,7 @@ TEST_F(SongTableBuilderTest, TheFirstMelodyNoteStartsTheCountdownAndNotesChainTh
 TEST_F(SongTableBuilderTest, AHeaderLyricsTrackWithEqualSizesTakesTextEvents)
 {
     SmfWriter file = notesSong(3000);
-    TimedTrack(file.addTrack())
-        .text(0, "@TSong")
-        .lyric(1000, "Lyrics")
-        .text(1500, "Hello");
+    TimedTrack(file.addTrack()).text(0, "@TSong").lyric(1000, "Lyrics").text(1500, "Hello");
     open(file);
     ASSERT_EQ(reader.LyricsTrack(), 3);
     build();

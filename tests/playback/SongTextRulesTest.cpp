@@ -1,3 +1,4 @@
+#include "playback/builder/SongTextRules.h"
 #include "platform/AppFolder.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "playback/SongState.h"
@@ -5,7 +6,6 @@
 #include "playback/builder/BuildState.h"
 #include "playback/builder/SongMessage.h"
 #include "playback/builder/SongTextDecoding.h"
-#include "playback/builder/SongTextRules.h"
 #include "playback/builder/TrackTables.h"
 #include "support/FakeChordServices.h"
 #include "support/FakeLyricLineBuilder.h"
@@ -55,9 +55,7 @@ SongMessage wordBox(int rowCode, const QByteArray &text, qint32 time = 1000)
 class SongTextRulesTest : public ::testing::Test {
 protected:
     SongTextRulesTest()
-        : lines(&song.Table),
-          rules(song, build, settings, tracks,
-                {lines, markers, lyrics, chords})
+        : lines(&song.Table), rules(song, build, settings, tracks, {lines, markers, lyrics, chords})
     {
         setMessageCataloguePath(AppFolder::dataFolder() + "lang/ZelMessE.txt");
         song.Table.ClearMsgTable(50);
@@ -344,11 +342,11 @@ TEST_F(SongTextRulesTest, WordBoxTextEndsAtLineFeedOrF7)
         bool isBox;
         QString text;
     };
-    for (const Case &c : {Case{QByteArray("ab$c\x04Hi\nrest", 12), true, "Hi"},
-                          Case{QByteArray("ab$c\x04Hi\xF7", 8), true, "Hi"},
-                          Case{QByteArray("ab$c\x04Hi", 7), true, "Hi"},
-                          Case{QByteArray("ab$c\x04", 5), true, ""},
-                          Case{QByteArray("ab$c", 4), false, ""}}) {
+    for (const Case &c :
+         {Case{QByteArray("ab$c\x04Hi\nrest", 12), true, "Hi"},
+          Case{QByteArray("ab$c\x04Hi\xF7", 8), true, "Hi"},
+          Case{QByteArray("ab$c\x04Hi", 7), true, "Hi"}, Case{QByteArray("ab$c\x04", 5), true, ""},
+          Case{QByteArray("ab$c", 4), false, ""}}) {
         EXPECT_EQ(SongTextRules::isWordBox(c.buffer), c.isBox) << c.buffer.toHex().toStdString();
         EXPECT_EQ(SongTextRules::wordBoxText(c.buffer), c.text) << c.buffer.toHex().toStdString();
     }
@@ -358,7 +356,8 @@ TEST(SongTextDecoding, Utf8WhenValidElseWindows1252)
 {
     EXPECT_EQ(decodeSongText("caf\xC3\xA9"), QString::fromUtf8("caf\xC3\xA9"));
     EXPECT_EQ(decodeSongText("caf\xE9"), QString::fromUtf8("caf\xC3\xA9"));
-    EXPECT_EQ(decodeSongText("\x93quoted\x94 \x80"), QString::fromUtf8("\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC"));
+    EXPECT_EQ(decodeSongText("\x93quoted\x94 \x80"),
+              QString::fromUtf8("\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC"));
 }
 
 TEST(SongTable, AppendedTimesNeverGoBackwards)

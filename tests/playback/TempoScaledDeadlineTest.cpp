@@ -1,5 +1,5 @@
-#include "platform/engine/VirtualClock.h"
 #include "playback/builder/TempoScaledDeadline.h"
+#include "platform/engine/VirtualClock.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,9 @@
 #include <list>
 
 // Runs the player's timers on a virtual clock, which it moves on to each timer's due time.
-// Timers fire in order of their due time, ties in the order they were armed. Each callback may be charged a cost: it then runs from its start
-// time to start + cost, and whatever it arms counts from its end, as on a real event loop.
+// Timers fire in order of their due time, ties in the order they were armed. Each callback may be
+// charged a cost: it then runs from its start time to start + cost, and whatever it arms counts
+// from its end, as on a real event loop.
 class FakeTimerHost : public TimerHost {
 public:
     explicit FakeTimerHost(VirtualClock &clock) : m_clock(clock) {}

@@ -285,7 +285,8 @@ QString LineBuilder::CleanSyllable(const QString &text)
     QString s = text;
     s.remove(QChar(0));
     int pairs = 0;
-    for (qsizetype k = s.indexOf(QLatin1String("??")); k >= 0; k = s.indexOf(QLatin1String("??"), k)) {
+    for (qsizetype k = s.indexOf(QLatin1String("??")); k >= 0;
+         k = s.indexOf(QLatin1String("??"), k)) {
         s.remove(k, 2);
         ++pairs;
     }

@@ -16,7 +16,7 @@ struct BuildSettings {
     bool SysExOut = false;
     bool SysExWBOut = false;
     bool ScanMode = false;
-    int ScanTime = 10; // s
+    int ScanTime = 10;      // s
     int TimerAccuracy = 10; // ms
     QList<int> ControllerNumbers{7, 10, 93, 91};
     int SongMelodyChannel = 0; // 0-based

@@ -17,10 +17,10 @@ struct BuildState {
     int LyricSourceType = -1;  // their meta type: 5 lyric, 1 text
     int DisplayMode = 0;       // 0 lyric events and word boxes, 1 lyric events, 2 word boxes
     int WordBoxes = 0;
-    bool ChordsInText = false; // a text, lyric or word box carried a chord
+    bool ChordsInText = false;           // a text, lyric or word box carried a chord
     std::array<QString, 5> WordBoxParts; // row texts 1..4 of the current box
-    int WordBoxRow = 0;        // rows of the current box already built into lines
-    bool DropRecord = false;   // the record just appended is taken back
+    int WordBoxRow = 0;                  // rows of the current box already built into lines
+    bool DropRecord = false;             // the record just appended is taken back
     int LastBar = 0;
     int LastBeat = 0;
 };

@@ -11,6 +11,5 @@ public:
     virtual void ResetOutput() = 0;
     // Queues records from startIndex (endIndex < 1: up to the last one). mode >= 0: the
     // output starts at record startIndex; mode < 0: the running output takes them on.
-    virtual void OutputSong(qint32 startIndex, qint32 endIndex, qint32 startTime,
-                            qint32 mode) = 0;
+    virtual void OutputSong(qint32 startIndex, qint32 endIndex, qint32 startTime, qint32 mode) = 0;
 };

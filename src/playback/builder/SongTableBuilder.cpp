@@ -45,14 +45,15 @@ TrackTables trackTablesOf(const MidiFileHeader &header)
 QString minutesAndSeconds(qint32 ms)
 {
     const qint32 s = std::max(ms, 0) / 1000;
-    return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(s / 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-SongTableBuilder::SongTableBuilder(SongState &song, MidiFile &reader,
-                                   const MidiFileHeader &header, TimerHost &timers,
-                                   const Clock &clock, Links links)
+SongTableBuilder::SongTableBuilder(SongState &song, MidiFile &reader, const MidiFileHeader &header,
+                                   TimerHost &timers, const Clock &clock, Links links)
     : m_song(song), m_reader(reader), m_header(header), m_clock(clock), m_links(links),
       m_rules(song, m_build, m_settings, m_tracks,
               {links.lines, links.markers, links.lyrics, links.chords}),
@@ -162,7 +163,8 @@ void SongTableBuilder::chooseLyricSource()
         for (int t = 1; t <= lastTrack; ++t) {
             const qint32 size = m_tracks.TrackLyricSize(t);
             const qint32 count = m_tracks.TrackLyricCount(t);
-            if (size <= LyricSourceMinSize || count <= SourceMinEvents || size <= m_song.LyricAmount)
+            if (size <= LyricSourceMinSize || count <= SourceMinEvents ||
+                size <= m_song.LyricAmount)
                 continue;
             m_song.LyricAmount = size;
             if (m_settings.FilterLyrics) {
@@ -379,7 +381,8 @@ void SongTableBuilder::startOutput()
     for (int k = 1; k <= markers.MarkerCount(); ++k) {
         const qint64 time = markers.MarkerAt(k).time;
         if (time >= PendingMarkerMark)
-            markers.SetMarkerTime(k, std::max<qint64>(time - table.StartOffset - PendingMarkerMark, 0));
+            markers.SetMarkerTime(
+                k, std::max<qint64>(time - table.StartOffset - PendingMarkerMark, 0));
     }
     m_song.PumpIndex = 1;
     m_song.HighlightRow = 0;

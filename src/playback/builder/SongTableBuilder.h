@@ -41,11 +41,11 @@ public:
         ChordServices &chords;
     };
 
-    static constexpr int TimerQueueInterval = 5; // ms
-    static constexpr qint32 FirstChunkLimit = 5000; // ms
+    static constexpr int TimerQueueInterval = 5;        // ms
+    static constexpr qint32 FirstChunkLimit = 5000;     // ms
     static constexpr qint32 MaxMessageTime = 9'999'999; // ms
-    static constexpr qint32 SkippedGap = 30'000; // ms of silence that ends the reading
-    static constexpr int YieldEvery = 10; // messages
+    static constexpr qint32 SkippedGap = 30'000;        // ms of silence that ends the reading
+    static constexpr int YieldEvery = 10;               // messages
     static constexpr int SpareRecords = 400;
     static constexpr int MsgLyricSource = 691;
     static constexpr int MsgLyricSourceType = 692;

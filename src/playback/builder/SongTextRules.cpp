@@ -125,8 +125,8 @@ void SongTextRules::applyMarker(qint32 index, const SongMessage &m)
     QString text = m.MsgText;
     ChordServices &chords = m_links.chords;
     if (!m_build.ChordsInText) {
-        const bool bracketed = text.size() > 2 && text.startsWith(QLatin1Char('[')) &&
-                               text.endsWith(QLatin1Char(']'));
+        const bool bracketed =
+            text.size() > 2 && text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'));
         if (bracketed)
             text = text.mid(1, text.size() - 2);
         if (bracketed || chords.IsChordRoot(text)) {
@@ -335,8 +335,9 @@ void SongTextRules::applyWordBoxRow(qint32 index, int rowCode, QString text)
     SongEvent &r = record(index);
     r.Text = text;
     if (!text.isEmpty()) {
-        const bool early = (text.startsWith(QLatin1Char('(')) || m_links.lyrics.lblTitolo().isEmpty()) &&
-                           r.Time < TitleRowTime;
+        const bool early =
+            (text.startsWith(QLatin1Char('(')) || m_links.lyrics.lblTitolo().isEmpty()) &&
+            r.Time < TitleRowTime;
         if (early || text.startsWith(QLatin1String("DURATA ")) || text.startsWith(QLatin1Char('"')))
             appendTitle(text);
     }

@@ -23,8 +23,8 @@ struct SongEvent {
     quint8 Status = 0;
     quint8 Data1 = 0;
     quint8 Data2 = 0;
-    quint8 Flag = 0;  // 1: the latest syllable placed, 2: the latest chord
-    qint32 Line = 0;  // lyric line, or the marker number, tempo in bpm, key 0..11
+    quint8 Flag = 0;     // 1: the latest syllable placed, 2: the latest chord
+    qint32 Line = 0;     // lyric line, or the marker number, tempo in bpm, key 0..11
     quint16 CharPos = 0; // 1-based position of a syllable in its line
     qint32 Duration = 0; // ms to the next record of its kind (syllable, chord, melody note)
     quint32 SysExP = 0;  // the engine's reference to the System Exclusive data

@@ -111,8 +111,8 @@ bool SongTable::SeekMsgTable(qint32 first)
             ++ChaseDeleted;
     }
     if (i <= MsgCount) {
-        const qint32 lead = std::min(std::max(i - ChaseDeleted, qint32(Rules.TimerAccuracy)),
-                                     qint32(MaxLead));
+        const qint32 lead =
+            std::min(std::max(i - ChaseDeleted, qint32(Rules.TimerAccuracy)), qint32(MaxLead));
         StartOffset = std::max(at(i).Time - lead, 0);
         for (qint32 k = i; k <= MsgCount; ++k)
             at(k).Time -= StartOffset;
@@ -133,8 +133,8 @@ qint32 SongTable::FindMsgAtOrAfter(qint32 t) const
 {
     const auto begin = MsgTable.begin() + 1;
     const auto end = MsgTable.begin() + MsgCount + 1;
-    const auto it = std::lower_bound(begin, end, t,
-                                     [](const SongEvent &r, qint32 v) { return r.Time < v; });
+    const auto it =
+        std::lower_bound(begin, end, t, [](const SongEvent &r, qint32 v) { return r.Time < v; });
     return it == end ? 0 : qint32(it - MsgTable.begin());
 }
 
@@ -162,8 +162,8 @@ qint32 SongTable::FindMsgAtTime(qint32 start, qint32 t) const
     // The records are in time order, so the first record at or after t is found by halving.
     const auto begin = MsgTable.begin() + start;
     const auto end = MsgTable.begin() + MsgCount + 1;
-    const auto it = std::lower_bound(begin, end, t,
-                                     [](const SongEvent &r, qint32 v) { return r.Time < v; });
+    const auto it =
+        std::lower_bound(begin, end, t, [](const SongEvent &r, qint32 v) { return r.Time < v; });
     const qint32 k = qint32(it - MsgTable.begin());
     return it->Time == t ? k : k - 1;
 }

@@ -11,7 +11,7 @@
 // What the lead-in compaction needs from the settings and the mixer, taken at the build start.
 struct LeadInRules {
     bool TurboStart = true;
-    int TimerAccuracy = 10; // ms; the shortest lead before the first note
+    int TimerAccuracy = 10;                      // ms; the shortest lead before the first note
     QList<int> ControllerNumbers{7, 10, 93, 91}; // the mixer's master slider controllers
 };
 

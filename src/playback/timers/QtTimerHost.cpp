@@ -10,9 +10,8 @@ public:
     {
         m_timer.setSingleShot(singleShot);
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [callback = std::move(onTimeout)] {
-            callback();
-        });
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [callback = std::move(onTimeout)] { callback(); });
     }
     void start(int intervalMs) override { m_timer.start(intervalMs); }
     void stop() override { m_timer.stop(); }
