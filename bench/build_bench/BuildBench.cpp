@@ -8,9 +8,9 @@
 #include "playback/MidiFile.h"
 #include "playback/SongState.h"
 #include "playback/builder/SongTableBuilder.h"
-#include "support/FakeChordServices.h"
 #include "support/FakeLyricsDisplay.h"
 #include "support/FakeMarkerSink.h"
+#include "support/FakeNeighbours.h"
 #include "support/FakePlayerView.h"
 #include "support/FakeSongOutput.h"
 #include "support/FakeTimerHost.h"
@@ -70,14 +70,15 @@ void BM_BuildLargeSong(benchmark::State &state)
         FakePlayerView player;
         FakeLyricsDisplay lyrics;
         FakeMarkerSink markers;
-        FakeChordServices chords;
+        CallLog log;
+        FakeMixer mixer{log};
         MidiFileHeader header;
         MidiFile reader(&header);
         reader.setFileName(path);
         reader.setAction(1);
         messages = reader.MessageCount();
         SongTableBuilder builder(song, reader, header, timers, clock,
-                                 {output, player, lyrics, markers, lines, chords});
+                                 {output, player, lyrics, markers, lines, mixer});
         state.ResumeTiming();
 
         builder.BuildSongEventTable();

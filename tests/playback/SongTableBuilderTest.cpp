@@ -4,10 +4,10 @@
 #include "platform/messages/MessageCatalogue.h"
 #include "playback/MidiFile.h"
 #include "playback/SongState.h"
-#include "support/FakeChordServices.h"
 #include "support/FakeLyricLineBuilder.h"
 #include "support/FakeLyricsDisplay.h"
 #include "support/FakeMarkerSink.h"
+#include "support/FakeNeighbours.h"
 #include "support/FakePlayerView.h"
 #include "support/FakeSongOutput.h"
 #include "support/FakeTimerHost.h"
@@ -81,10 +81,11 @@ protected:
     FakeLyricsDisplay lyrics;
     FakeMarkerSink markers;
     FakeLyricLineBuilder lines{&song.Table};
-    FakeChordServices chords;
+    CallLog log;
+    FakeMixer mixer{log};
     BuildSettings settings;
     SongTableBuilder builder{song,   reader, header,
-                             timers, clock,  {output, player, lyrics, markers, lines, chords}};
+                             timers, clock,  {output, player, lyrics, markers, lines, mixer}};
 };
 
 } // namespace

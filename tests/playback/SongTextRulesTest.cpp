@@ -7,10 +7,10 @@
 #include "playback/builder/SongMessage.h"
 #include "playback/builder/SongTextDecoding.h"
 #include "playback/builder/TrackTables.h"
-#include "support/FakeChordServices.h"
 #include "support/FakeLyricLineBuilder.h"
 #include "support/FakeLyricsDisplay.h"
 #include "support/FakeMarkerSink.h"
+#include "support/FakeNeighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ SongMessage wordBox(int rowCode, const QByteArray &text, qint32 time = 1000)
 class SongTextRulesTest : public ::testing::Test {
 protected:
     SongTextRulesTest()
-        : lines(&song.Table), rules(song, build, settings, tracks, {lines, markers, lyrics, chords})
+        : lines(&song.Table), rules(song, build, settings, tracks, {lines, markers, lyrics, mixer})
     {
         setMessageCataloguePath(AppFolder::dataFolder() + "lang/ZelMessE.txt");
         song.Table.ClearMsgTable(50);
@@ -87,7 +87,8 @@ protected:
     FakeLyricLineBuilder lines;
     FakeMarkerSink markers;
     FakeLyricsDisplay lyrics;
-    FakeChordServices chords;
+    CallLog log;
+    FakeMixer mixer{log};
     SongTextRules rules;
 };
 
@@ -118,7 +119,7 @@ TEST_F(SongTextRulesTest, BracketedChordsInTextsAndMarkers)
 {
     const SongEvent *text = feed(meta(1, "[ Am ]"));
     ASSERT_TRUE(text);
-    EXPECT_EQ(chords.parsed, QStringList({"%Am"}));
+    EXPECT_EQ(mixer.parsedChords, QStringList({"%Am"}));
     EXPECT_EQ(text->Data1, 5);
     EXPECT_EQ(text->Text, "%Am");
     EXPECT_EQ(text->Line, 1);
@@ -131,7 +132,7 @@ TEST_F(SongTextRulesTest, ABracketedMarkerIsAChordMarkerUntilTextsCarryChords)
     ASSERT_TRUE(marker);
     EXPECT_EQ(marker->Data1, 5);
     EXPECT_EQ(marker->Text, "Am");
-    EXPECT_EQ(chords.parsed, QStringList({"%Am"}));
+    EXPECT_EQ(mixer.parsedChords, QStringList({"%Am"}));
     ASSERT_EQ(markers.markers.size(), 1);
     EXPECT_EQ(markers.markers[0].text, "Am");
     EXPECT_EQ(marker->Line, 1);
@@ -141,7 +142,7 @@ TEST_F(SongTextRulesTest, ABracketedMarkerIsAChordMarkerUntilTextsCarryChords)
     const SongEvent *plain = feed(meta(6, "[Dm]"));
     EXPECT_EQ(plain->Data1, 6);
     EXPECT_EQ(plain->Text, "[Dm]");
-    EXPECT_EQ(chords.parsed.size(), 1);
+    EXPECT_EQ(mixer.parsedChords.size(), 1);
 }
 
 TEST_F(SongTextRulesTest, MarkerTimesWaitForTheFirstChunk)
@@ -201,17 +202,17 @@ TEST_F(SongTextRulesTest, WithoutAChosenSourceTracksWithManyEventsFeedTheLines)
 TEST_F(SongTextRulesTest, ChordNamesInTextEvents)
 {
     feed(meta(1, "Am", 1000));
-    EXPECT_EQ(chords.parsed, QStringList({"%Am"}));
+    EXPECT_EQ(mixer.parsedChords, QStringList({"%Am"}));
     // A chord-like word after the singing has begun, in a song without chords so far, is a
     // word (here the song has one chord already, so it still counts).
     song.MelodyNotesSeen = true;
     feed(meta(1, "C", 5000));
-    EXPECT_EQ(chords.parsed.size(), 2);
+    EXPECT_EQ(mixer.parsedChords.size(), 2);
 
-    chords.chordCount = 0;
-    chords.parsed.clear();
+    mixer.songChordCount = 0;
+    mixer.parsedChords.clear();
     feed(meta(1, "G7", 5000));
-    EXPECT_TRUE(chords.parsed.isEmpty());
+    EXPECT_TRUE(mixer.parsedChords.isEmpty());
 }
 
 TEST_F(SongTextRulesTest, TrackNamesAndOtherTextsBecomeSongInformation)

@@ -1,10 +1,11 @@
 #include "playback/builder/SongTableBuilder.h"
 
 #include "core/ZelLocalize.h"
+#include "core/ZelvioMod.h"
+#include "core/neighbours/MixerServices.h"
 #include "platform/engine/Clock.h"
 #include "playback/MidiFile.h"
 #include "playback/SongState.h"
-#include "playback/builder/ChordServices.h"
 #include "playback/builder/LyricLineBuilder.h"
 #include "playback/builder/LyricsDisplay.h"
 #include "playback/builder/MarkerSink.h"
@@ -41,13 +42,9 @@ TrackTables trackTablesOf(const MidiFileHeader &header)
 }
 
 // The time displays show minutes and seconds.
-// TODO(merge): FormatTime of the core once it lands.
 QString minutesAndSeconds(qint32 ms)
 {
-    const qint32 s = std::max(ms, 0) / 1000;
-    return QStringLiteral("%1:%2")
-        .arg(s / 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
+    return FormatTime(float(ms) / 1000.0f).left(5);
 }
 
 } // namespace
@@ -56,7 +53,7 @@ SongTableBuilder::SongTableBuilder(SongState &song, MidiFile &reader, const Midi
                                    TimerHost &timers, const Clock &clock, Links links)
     : m_song(song), m_reader(reader), m_header(header), m_clock(clock), m_links(links),
       m_rules(song, m_build, m_settings, m_tracks,
-              {links.lines, links.markers, links.lyrics, links.chords}),
+              {links.lines, links.markers, links.lyrics, links.mixer}),
       m_timerQueue(timers.createTimer(true, [this] { TimerQueue_Timer(); })),
       m_stepTimer(timers.createTimer(true, [this] { runStep(); }))
 {
@@ -350,7 +347,7 @@ void SongTableBuilder::chunkEnd()
     m_song.LastSliderPercent = 0;
     if (m_links.lines.LyricLineCount() > 0)
         m_links.lyrics.StartLyric(1);
-    if (m_links.chords.SongChordCount() > 0)
+    if (m_links.mixer.SongChordCount() > 0)
         m_links.lyrics.StartLyricA();
     if (m_song.InterruptAll)
         return abort();

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class ChordServices;
+class MixerServices;
 class Clock;
 class HostTimer;
 class LyricLineBuilder;
@@ -38,7 +38,7 @@ public:
         LyricsDisplay &lyrics;
         MarkerSink &markers;
         LyricLineBuilder &lines;
-        ChordServices &chords;
+        MixerServices &mixer;
     };
 
     static constexpr int TimerQueueInterval = 5;        // ms

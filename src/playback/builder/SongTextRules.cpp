@@ -1,11 +1,12 @@
 #include "playback/builder/SongTextRules.h"
 
 #include "core/ZelLocalize.h"
+#include "core/ZelvioMod.h"
 
+#include "core/neighbours/MixerServices.h"
 #include "playback/SongState.h"
 #include "playback/builder/BuildSettings.h"
 #include "playback/builder/BuildState.h"
-#include "playback/builder/ChordServices.h"
 #include "playback/builder/LyricLineBuilder.h"
 #include "playback/builder/LyricsDisplay.h"
 #include "playback/builder/MarkerSink.h"
@@ -123,16 +124,16 @@ void SongTextRules::applyMeta(qint32 index, const SongMessage &m)
 void SongTextRules::applyMarker(qint32 index, const SongMessage &m)
 {
     QString text = m.MsgText;
-    ChordServices &chords = m_links.chords;
+    MixerServices &mixer = m_links.mixer;
     if (!m_build.ChordsInText) {
         const bool bracketed =
             text.size() > 2 && text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'));
         if (bracketed)
             text = text.mid(1, text.size() - 2);
-        if (bracketed || chords.IsChordRoot(text)) {
+        if (bracketed || IsChordRoot(text)) {
             record(index).Data1 = MetaLyric;
-            chords.ParseChordSymbol(QLatin1Char('%') + text, index, m.Track);
-            record(index).CharPos = quint16(chords.ChordShift());
+            mixer.ParseChordSymbol(QLatin1Char('%') + text, index, m.Track);
+            record(index).CharPos = quint16(mixer.ChordShift());
         }
     }
     SongEvent &r = record(index);
@@ -151,7 +152,7 @@ void SongTextRules::applyText(qint32 index, const SongMessage &m)
     if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')))
         text = QLatin1Char('%') + trimBlanks(text.mid(1, text.size() - 2));
 
-    ChordServices &chords = m_links.chords;
+    MixerServices &mixer = m_links.mixer;
     int line = 0;
     int column = 0;
     if (text.startsWith(QLatin1Char('@'))) {
@@ -159,10 +160,10 @@ void SongTextRules::applyText(qint32 index, const SongMessage &m)
             appendTitle(text.mid(2));
         appendInfoLine(text);
     } else if (text.startsWith(QLatin1Char('%'))) {
-        text = chords.ParseChordSymbol(text, index, m.Track);
-        if (chords.ChordMark() > 0) {
-            line = chords.ChordMark();
-            column = chords.ChordShift();
+        text = mixer.ParseChordSymbol(text, index, m.Track);
+        if (mixer.ChordMark() > 0) {
+            line = mixer.ChordMark();
+            column = mixer.ChordShift();
             m_build.ChordsInText = true;
         }
     } else if (record(index).Time + m_song.Table.StartOffset > 0) {
@@ -182,15 +183,15 @@ void SongTextRules::applyText(qint32 index, const SongMessage &m)
             text = buildLine(index, text);
             line = m_links.lines.SyllableLine();
             column = m_links.lines.SyllableColumn();
-        } else if (!m_build.ChordsInText && m.Data1 == MetaText && chords.ChordType(text) != 0) {
+        } else if (!m_build.ChordsInText && m.Data1 == MetaText && mixer.ChordType(text) != 0) {
             // A chord name in a text event, unless it looks like an ordinary word of a song
-            // that has started singing without chords.
+            // that has started singing without mixer.
             const bool likelyWord = text.size() != 14 && text.size() != 19 && m.Time >= 4000 &&
-                                    chords.SongChordCount() == 0 && m_song.MelodyNotesSeen;
+                                    mixer.SongChordCount() == 0 && m_song.MelodyNotesSeen;
             if (!likelyWord) {
-                text = chords.ParseChordSymbol(QLatin1Char('%') + trimBlanks(text), index, m.Track);
-                line = chords.ChordMark();
-                column = chords.ChordShift();
+                text = mixer.ParseChordSymbol(QLatin1Char('%') + trimBlanks(text), index, m.Track);
+                line = mixer.ChordMark();
+                column = mixer.ChordShift();
             }
         }
         const bool manyEvents = (m.Data1 == MetaLyric && m_tracks.TrackLyricCount(m.Track) > 10) ||
@@ -283,13 +284,13 @@ void SongTextRules::applyWordBox(qint32 index, const SongMessage &m)
     const QString text = wordBoxText(m.Buffer);
 
     if (rowCode == RowChord) {
-        ChordServices &chords = m_links.chords;
-        const QString chord = chords.ParseChordSymbol(QLatin1Char('%') + text, index, m.Track);
+        MixerServices &mixer = m_links.mixer;
+        const QString chord = mixer.ParseChordSymbol(QLatin1Char('%') + text, index, m.Track);
         SongEvent &c = record(index);
         c.Data1 = MetaLyric;
         c.Text = chord;
-        c.Line = chords.ChordMark();
-        c.CharPos = quint16(chords.ChordShift());
+        c.Line = mixer.ChordMark();
+        c.CharPos = quint16(mixer.ChordShift());
         m_build.ChordsInText = true;
         return;
     }

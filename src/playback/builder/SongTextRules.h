@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class ChordServices;
+class MixerServices;
 class LyricLineBuilder;
 class LyricsDisplay;
 class MarkerSink;
@@ -30,7 +30,7 @@ public:
         LyricLineBuilder &lines;
         MarkerSink &markers;
         LyricsDisplay &lyrics;
-        ChordServices &chords;
+        MixerServices &mixer;
     };
 
     SongTextRules(SongState &song, BuildState &build, const BuildSettings &settings,
