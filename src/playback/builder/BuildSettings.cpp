@@ -1,6 +1,7 @@
 #include "playback/builder/BuildSettings.h"
 
 #include "core/Settings.h"
+#include "core/neighbours/SharedState.h"
 
 BuildSettings BuildSettings::fromSettings(const Settings &s)
 {
@@ -17,5 +18,19 @@ BuildSettings BuildSettings::fromSettings(const Settings &s)
     b.Lines.CompleteReformat = s.CompleteReformat;
     b.Lines.ContinuedLine = s.ContinuedLine;
     b.Lines.MetaSyllables = s.MetaSyllables;
+    return b;
+}
+
+BuildSettings BuildSettings::current()
+{
+    BuildSettings b = fromSettings(Settings::instance());
+    const SharedState &shared = sharedState();
+    b.ScanMode = shared.player.ScanMode;
+    b.SongMelodyChannel = shared.mixer.SongMelodyChannel;
+    if (!shared.mixer.ControllerNumbers.isEmpty()) {
+        b.ControllerNumbers.clear();
+        for (long number : shared.mixer.ControllerNumbers)
+            b.ControllerNumbers << int(number);
+    }
     return b;
 }

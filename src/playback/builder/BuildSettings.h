@@ -25,6 +25,9 @@ struct BuildSettings {
     // The profile's part; the controller list, scan mode and melody channel come from the
     // mixer, the player and the song.
     static BuildSettings fromSettings(const Settings &settings);
+    // All of it as the program holds it now: the profile, the mixer's controller list and
+    // the song's melody channel, and the player's scan mode.
+    static BuildSettings current();
 
     LeadInRules leadInRules() const { return {TurboStart, TimerAccuracy, ControllerNumbers}; }
 };
