@@ -72,6 +72,7 @@ void SongTableBuilder::BuildSongEventTable()
     m_stepTimer->stop(); // a build still running for an earlier song ends here
     m_settings = m_nextSettings;
     m_song.LoadingControls = true;
+    m_song.TableComplete = false;
     m_song.LyricAmount = 0;
     m_song.SongMessageCount = m_reader.MessageCount();
     m_links.output.ResetOutput();
