@@ -1,5 +1,6 @@
 #include "mixer/MixerWindow.h"
 
+#include "core/ZelvioMod.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "mixer/ChannelStrip.h"
@@ -197,6 +198,11 @@ void MixerWindow::cmdOn_Click(int channel)
 void MixerWindow::FadeOut(long ms)
 {
     m_window->FadeOut(ms);
+}
+
+int MixerWindow::ChordType(const QString &text)
+{
+    return IsChordSymbol(text) ? 1 : 0;
 }
 
 void MixerWindow::cmdChords_Click()

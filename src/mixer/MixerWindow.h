@@ -68,6 +68,14 @@ public:
     void frmBank_Show() override {}
     void frmChords_cmdPrint_Click() override {}
 
+    // The chord engine comes with the chord window: until then chord texts stay texts and
+    // no chord is counted.
+    QString ParseChordSymbol(const QString &text, qint32, int) override { return text; }
+    int ChordMark() const override { return 0; }
+    int ChordShift() const override { return 0; }
+    int ChordType(const QString &text) override;
+    int SongChordCount() const override { return 0; }
+
     UpDown &udTempo() override;
     UpDown &udTrans() override;
 
