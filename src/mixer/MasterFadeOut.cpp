@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-MasterFadeOut::MasterFadeOut(FadeOutHost &host, StepTimer &timer, MonotonicMs now)
-    : m_host(host), m_timer(timer), m_now(std::move(now))
+MasterFadeOut::MasterFadeOut(FadeOutHost &host, TimerHost &timers, const Clock &clock)
+    : m_host(host), m_timer(timers.createTimer(false, [this] { step(); })), m_clock(clock)
 {
+}
+
+qint64 MasterFadeOut::nowMs() const
+{
+    return m_clock.now() / 1000;
 }
 
 void MasterFadeOut::start(qint64 ms, int fadeOutSeconds)
@@ -20,14 +25,14 @@ void MasterFadeOut::start(qint64 ms, int fadeOutSeconds)
         return;
     }
     m_fading = true;
-    m_startMs = m_now();
+    m_startMs = nowMs();
     m_lowered = 0;
-    m_timer.start(StepMs, [this] { step(); });
+    m_timer->start(StepMs);
 }
 
 void MasterFadeOut::step()
 {
-    const double elapsed = double(m_now() - m_startMs) / 1000.0;
+    const double elapsed = double(nowMs() - m_startMs) / 1000.0;
     if (elapsed >= m_seconds) {
         finish(false);
         return;
@@ -45,7 +50,7 @@ void MasterFadeOut::step()
 
 void MasterFadeOut::finish(bool aborted)
 {
-    m_timer.stop();
+    m_timer->stop();
     m_fading = false;
     if (aborted) {
         m_host.setMasterVolume(m_master);

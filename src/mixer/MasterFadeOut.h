@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/engine/Clock.h"
+#include "playback/timers/TimerHost.h"
+
 #include <QtGlobal>
 
-#include <functional>
+#include <memory>
 
 // What a fade-out moves and watches: the master volume slider sliMC(0) and the player.
 class FadeOutHost {
@@ -20,25 +23,16 @@ public:
     virtual void stopSong() = 0;
 };
 
-// Calls `tick` every `intervalMs` until stopped (a QTimer in the program).
-class StepTimer {
-public:
-    virtual ~StepTimer() = default;
-    virtual void start(int intervalMs, std::function<void()> tick) = 0;
-    virtual void stop() = 0;
-};
-
 // Ends a song softly: lowers the master volume to 0 over the time left (at most FadeOutTime
 // seconds), then stops the song and puts the master volume back. Runs in timer steps about
-// 20 ms apart on a monotonic clock, so the window stays live and midnight means nothing.
+// 20 ms apart on the player's timers, timed by the engine's monotonic clock, so the window
+// stays live and midnight means nothing.
 // Scan mode switched off, a pause or InterruptAll during the fade ends it early with the
 // master volume restored and the song left as it is.
 class MasterFadeOut {
 public:
     static constexpr int StepMs = 20;
-    using MonotonicMs = std::function<qint64()>;
-
-    MasterFadeOut(FadeOutHost &host, StepTimer &timer, MonotonicMs now);
+    MasterFadeOut(FadeOutHost &host, TimerHost &timers, const Clock &clock);
 
     // FadeOut(ms): `ms` is the time left in the song; the fade takes at most
     // `fadeOutSeconds`. Returns at once; ignored while a fade runs.
@@ -47,12 +41,13 @@ public:
     bool FadingOut() const { return m_fading; }
 
 private:
+    qint64 nowMs() const;
     void step();
     void finish(bool aborted);
 
     FadeOutHost &m_host;
-    StepTimer &m_timer;
-    MonotonicMs m_now;
+    std::unique_ptr<HostTimer> m_timer;
+    const Clock &m_clock;
     bool m_fading = false;
     int m_master = 0; // the master volume when the fade began
     bool m_scanAtStart = false;

@@ -7,6 +7,7 @@
 #include "mixer/ControllerTable.h"
 #include "mixer/frmIndic.h"
 #include "platform/engine/Clock.h"
+#include "playback/timers/QtTimerHost.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -15,25 +16,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
-
-QtStepTimer::QtStepTimer()
-{
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
-        if (m_tick)
-            m_tick();
-    });
-}
-
-void QtStepTimer::start(int intervalMs, std::function<void()> tick)
-{
-    m_tick = std::move(tick);
-    m_timer.start(intervalMs);
-}
-
-void QtStepTimer::stop()
-{
-    m_timer.stop();
-}
 
 // udTempo and udTrans as the core sets them: a new value runs their change handlers.
 class MixerWindow::ScrollUpDown : public MixerServices::UpDown {
@@ -48,23 +30,15 @@ private:
     QPointer<QScrollBar> m_bar;
 };
 
-namespace {
-
-MasterFadeOut::MonotonicMs steadyMs()
+MixerWindow::MixerWindow()
+    : m_ownTimers(std::make_unique<QtTimerHost>()), m_ownClock(std::make_unique<SteadyClock>())
 {
-    return [] { return SteadyClock().now() / 1000; };
-}
-
-} // namespace
-
-MixerWindow::MixerWindow() : m_ownTimer(std::make_unique<QtStepTimer>())
-{
-    m_window = new frmIndic(*m_ownTimer, steadyMs());
+    m_window = new frmIndic(*m_ownTimers, *m_ownClock);
     wrapControls();
 }
 
-MixerWindow::MixerWindow(StepTimer &fadeTimer, MasterFadeOut::MonotonicMs nowMs)
-    : m_window(new frmIndic(fadeTimer, std::move(nowMs)))
+MixerWindow::MixerWindow(TimerHost &timers, const Clock &clock)
+    : m_window(new frmIndic(timers, clock))
 {
     wrapControls();
 }

@@ -6,7 +6,6 @@
 #include "mixer/frmIndic.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -15,25 +14,14 @@ class EngineControl;
 class MidiOutput;
 class QScrollBar;
 
-// Steps a fade-out with a QTimer.
-class QtStepTimer : public StepTimer {
-public:
-    QtStepTimer();
-    void start(int intervalMs, std::function<void()> tick) override;
-    void stop() override;
-
-private:
-    QTimer m_timer;
-    std::function<void()> m_tick;
-};
-
 // The mixer as the rest of the program reaches it: the window frmIndic inside the main frame,
 // its handlers, the player's hand-overs and the controls the arrangement places.
 class MixerWindow : public MixerServices {
 public:
-    // Defaults: a QTimer for the fade-out and the steady clock.
+    // Timers on QTimer and the steady clock, as the program's engine has.
     MixerWindow();
-    MixerWindow(StepTimer &fadeTimer, MasterFadeOut::MonotonicMs nowMs);
+    // The fade-out steps on `timers` and times itself by `clock`.
+    MixerWindow(TimerHost &timers, const Clock &clock);
     ~MixerWindow() override;
 
     frmIndic &window() { return *m_window; }
@@ -92,7 +80,8 @@ private:
     class ScrollUpDown;
     void wrapControls();
 
-    std::unique_ptr<QtStepTimer> m_ownTimer;
+    std::unique_ptr<TimerHost> m_ownTimers;
+    std::unique_ptr<Clock> m_ownClock;
     QPointer<frmIndic> m_window; // owned by its sub-window once loaded, by this object before
     bool m_loaded = false;
     WidgetWindow m_frame;

@@ -65,9 +65,8 @@ QPushButton *switchPanel(QWidget *parent, int left, const QString &caption, QWid
 
 } // namespace
 
-frmIndic::frmIndic(StepTimer &fadeTimer, MasterFadeOut::MonotonicMs nowMs, QWidget *parent)
-    : QWidget(parent), m_table([](int) { return QString(); }),
-      m_fade(*this, fadeTimer, std::move(nowMs))
+frmIndic::frmIndic(TimerHost &timers, const Clock &clock, QWidget *parent)
+    : QWidget(parent), m_table([](int) { return QString(); }), m_fade(*this, timers, clock)
 {
     setObjectName("frmIndic");
     setAcceptDrops(true);

@@ -27,8 +27,8 @@ class frmIndic : public QWidget, private FadeOutHost {
 public:
     static constexpr int Channels = ControllerTable::Channels;
 
-    // `fadeTimer` steps the fade-out and `nowMs` reads the monotonic clock (ms).
-    frmIndic(StepTimer &fadeTimer, MasterFadeOut::MonotonicMs nowMs, QWidget *parent = nullptr);
+    // The fade-out steps on `timers` and times itself by `clock` (the engine's).
+    frmIndic(TimerHost &timers, const Clock &clock, QWidget *parent = nullptr);
     ~frmIndic() override;
 
     // The player's output object MidiOutput1 (not owned).

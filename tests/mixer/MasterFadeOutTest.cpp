@@ -1,42 +1,11 @@
 #include "mixer/MasterFadeOut.h"
+#include "support/FakeTimerHost.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-// A clock and step timer the test moves by hand, one millisecond at a time.
-class ManualTimer : public StepTimer {
-public:
-    void start(int intervalMs, std::function<void()> tick) override
-    {
-        m_interval = intervalMs;
-        m_tick = std::move(tick);
-        m_next = nowMs + intervalMs;
-    }
-    void stop() override { m_tick = nullptr; }
-
-    void advanceTo(qint64 ms)
-    {
-        while (nowMs < ms) {
-            ++nowMs;
-            if (m_tick && nowMs >= m_next) {
-                m_next += m_interval;
-                auto tick = m_tick;
-                tick();
-            }
-        }
-    }
-    bool running() const { return bool(m_tick); }
-
-    qint64 nowMs = 1000000;
-
-private:
-    int m_interval = 0;
-    qint64 m_next = 0;
-    std::function<void()> m_tick;
-};
 
 class RecordingHost : public FadeOutHost {
 public:
@@ -67,12 +36,14 @@ public:
 };
 
 struct Fixture {
+    VirtualClock clock;
+    FakeTimerHost timers{clock};
     RecordingHost host;
-    ManualTimer timer;
-    MasterFadeOut fade{host, timer, [this] { return timer.nowMs; }};
-    qint64 t0 = timer.nowMs;
+    MasterFadeOut fade{host, timers, clock};
+    qint64 t0 = timers.nowMs();
 
-    void at(qint64 ms) { timer.advanceTo(t0 + ms); }
+    void at(qint64 ms) { timers.runUntil(t0 + ms); }
+    bool stepping() { return timers.activeCount() > 0; }
 };
 
 } // namespace
@@ -94,7 +65,7 @@ TEST(MasterFadeOut, LowersTheMasterOverTheTimeLeftThenStopsAndRestores)
     ASSERT_EQ(f.host.masters.size(), f.host.mastersAtStop + 2);
     EXPECT_EQ(f.host.masters[f.host.mastersAtStop], 50);
     EXPECT_EQ(f.host.master, 100);
-    EXPECT_FALSE(f.timer.running());
+    EXPECT_FALSE(f.stepping());
     // The master went down one step at a time, never up.
     for (std::size_t i = 1; i < f.host.mastersAtStop; ++i)
         EXPECT_LT(f.host.masters[i], f.host.masters[i - 1]);

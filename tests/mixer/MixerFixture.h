@@ -2,7 +2,7 @@
 
 // A loaded mixer window wired as the program wires it: the real engine on a virtual clock
 // with its capture output behind the player's output object, recording fakes for the
-// neighbours, and a fade-out timer stepped on the same virtual clock.
+// neighbours, and the player's timers on the same virtual clock.
 
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
@@ -17,6 +17,7 @@
 #include "support/EngineHarness.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeNeighbours.h"
+#include "support/FakeTimerHost.h"
 #include "support/TempAppHome.h"
 
 #include <QSlider>
@@ -24,39 +25,6 @@
 #include <initializer_list>
 #include <map>
 #include <vector>
-
-// A step timer whose ticks come as the test moves the virtual clock.
-class VirtualStepTimer : public StepTimer {
-public:
-    explicit VirtualStepTimer(VirtualClock &clock) : m_clock(clock) {}
-
-    void start(int intervalMs, std::function<void()> tick) override
-    {
-        m_interval = intervalMs;
-        m_tick = std::move(tick);
-        m_next = nowMs() + intervalMs;
-    }
-    void stop() override { m_tick = nullptr; }
-
-    // Moves the clock to `ms`, firing each tick due on the way at its own time.
-    void advanceToMs(qint64 ms)
-    {
-        while (m_tick && m_next <= ms) {
-            m_clock.advanceToMs(m_next);
-            m_next += m_interval;
-            auto tick = m_tick;
-            tick();
-        }
-        m_clock.advanceToMs(ms);
-    }
-    qint64 nowMs() const { return m_clock.now() / 1000; }
-
-private:
-    VirtualClock &m_clock;
-    int m_interval = 0;
-    qint64 m_next = 0;
-    std::function<void()> m_tick;
-};
 
 // The main window's status bar.
 class FakeFrame : public MainFrame {
@@ -123,7 +91,8 @@ struct MixerFixture {
     {
         return IniFile(AppFolder::settingsFile()).readString("SETUP", key, "missing");
     }
-    void advanceToMs(qint64 ms) { timer.advanceToMs(ms); }
+    void advanceToMs(qint64 ms) { timers.runUntil(ms); }
+    qint64 nowMs() const { return timers.nowMs(); }
 
     TempAppHome home;
     FakeNeighbours fakes;
@@ -131,7 +100,7 @@ struct MixerFixture {
     FakeBeeper beeper;
     EngineHarness engine;
     MidiOutput output;
-    VirtualStepTimer timer{engine.clock};
-    MixerWindow mixer{timer, [this] { return timer.nowMs(); }};
+    FakeTimerHost timers{engine.clock};
+    MixerWindow mixer{timers, engine.clock};
     frmIndic &w = mixer.window();
 };

@@ -130,7 +130,7 @@ TEST(MixerFadeOut, FadesOverTheTimeLeftThenStopsAndRestoresTheMaster)
     MixerFixture f;
     f.startSong({0});
     f.takeSent();
-    const qint64 t0 = f.timer.nowMs();
+    const qint64 t0 = f.nowMs();
     f.w.FadeOut(3000);
     EXPECT_TRUE(f.w.FadingOut());
     f.advanceToMs(t0 + 1500);
@@ -149,7 +149,7 @@ TEST(MixerFadeOut, FadesOverTheTimeLeftThenStopsAndRestoresTheMaster)
 TEST(MixerFadeOut, LongSongsFadeOverFadeOutTimeAndShortOnesStopAtOnce)
 {
     MixerFixture f;
-    const qint64 t0 = f.timer.nowMs();
+    const qint64 t0 = f.nowMs();
     f.w.FadeOut(20000);
     f.advanceToMs(t0 + 3980);
     EXPECT_TRUE(f.w.FadingOut());
@@ -166,7 +166,7 @@ TEST(MixerFadeOut, LongSongsFadeOverFadeOutTimeAndShortOnesStopAtOnce)
 TEST(MixerFadeOut, PausingEndsTheFadeWithTheMasterBackAndTheSongGoingOn)
 {
     MixerFixture f;
-    const qint64 t0 = f.timer.nowMs();
+    const qint64 t0 = f.nowMs();
     f.w.FadeOut(3000);
     f.advanceToMs(t0 + 1000);
     EXPECT_LT(f.w.sliMC(0)->value(), 100);
@@ -280,8 +280,8 @@ TEST(MixerWindow, WithoutAnOptionsDialogItsButtonIsDisabled)
     FakeNeighbours fakes;
     neighbours().options = nullptr;
     VirtualClock clock;
-    VirtualStepTimer timer(clock);
-    MixerWindow mixer(timer, [&] { return timer.nowMs(); });
+    FakeTimerHost timers(clock);
+    MixerWindow mixer(timers, clock);
     mixer.frmIndic_Load();
     EXPECT_FALSE(mixer.window().cmdOptions()->isEnabled());
 }
