@@ -12,8 +12,8 @@ inline constexpr int SettingsNotWritten = 2000;
 // shows it when the output device reports silent mode (MidiOutput::Silent).
 inline constexpr int SilentSynthesizer = 2040;
 
-// The mixer's notice in status panel 2: a [CONTROLLERS] key (%1) that cannot be split into
-// "number,name,minimum,maximum"; reading the section stopped there.
+// The mixer's notice in status panel 2, followed by the [CONTROLLERS] key that cannot be
+// split into "number,name,minimum,maximum" (reading the section stopped there).
 inline constexpr int ControllersEntryUnusable = 2080;
 
 } // namespace MessageNumber

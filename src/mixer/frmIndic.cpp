@@ -196,7 +196,7 @@ void frmIndic::Form_Load()
     m_table = ControllerTable([](int message) { return GetMessageText(message); });
     const QString badKey = m_table.load(IniFile(AppFolder::settingsFile()));
     if (!badKey.isEmpty())
-        showStatusNotice(GetMessageText(MessageNumber::ControllersEntryUnusable).arg(badKey));
+        showStatusNotice(GetMessageText(MessageNumber::ControllersEntryUnusable) + badKey);
     mixer.ControllerNumbers.clear();
     for (int number : m_table.ControllerNumbers)
         mixer.ControllerNumbers << number;

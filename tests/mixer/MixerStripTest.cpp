@@ -113,8 +113,8 @@ TEST(MixerLoad, AnUnsplittableControllersKeyIsNamedInTheStatusBar)
 {
     MixerFixture f("[CONTROLLERS]\n2=71,Resonance\n");
     EXPECT_EQ(f.w.controllers().ControllerNumbers, (QList<int>{7, 10, 93, 91}));
-    EXPECT_TRUE(f.frame.panelText(2).contains("[CONTROLLERS] key 2"))
-        << f.frame.panelText(2).toStdString();
+    EXPECT_EQ(f.frame.panelText(2), GetMessageText(2080) + "2");
+    EXPECT_TRUE(f.frame.panelText(2).contains("[CONTROLLERS]"));
 }
 
 TEST(MixerStrip, SongStartResetsValuesAndDisablesEveryStrip)
