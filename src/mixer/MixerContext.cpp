@@ -44,7 +44,7 @@ void setMediaVolume(int volume, int pan)
         player->MPEGSetVolume(volume, pan);
 }
 
-void sendInstrument(int msb, int lsb, int program, int channel, bool noEffects)
+void sendInstrument(int msb, int lsb, int program, int channel, int noEffects)
 {
     if (PlayerServices *player = neighbours().player)
         player->SendInstrument(msb, lsb, program, channel, noEffects);
@@ -66,7 +66,25 @@ void dropOnPlayer(const QMimeData *data, int effect, int button, int shift, doub
 
 bool songHasVocalist()
 {
-    return playerState().Vocalist;
+    PlayerServices *player = neighbours().player;
+    return player && player->Vocalist();
+}
+
+bool interruptAll()
+{
+    PlayerServices *player = neighbours().player;
+    return player && player->InterruptAll();
+}
+
+MidiOutput *playerMidiOutput()
+{
+    PlayerServices *player = neighbours().player;
+    return player ? player->midiOutput1() : nullptr;
+}
+
+int &currentTranspose()
+{
+    return sharedState().library.CurrentTranspose;
 }
 
 bool programClosing()

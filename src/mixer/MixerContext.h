@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+class MidiOutput;
 class QMimeData;
 
 inline constexpr int DrumChannel = 9;
@@ -22,8 +23,13 @@ const PlayerState &playerState();
 void midiPanic();
 void stopSong();
 void setMediaVolume(int volume, int pan);
-void sendInstrument(int msb, int lsb, int program, int channel, bool noEffects);
+void sendInstrument(int msb, int lsb, int program, int channel, int noEffects);
 bool songHasVocalist();
+bool interruptAll();
+// MidiOutput1 of the player; null while there is no player.
+MidiOutput *playerMidiOutput();
+// The semitones applied to the song now (the engine's start takes them).
+int &currentTranspose();
 void dropOnPlayer(const QMimeData *data, int effect, int button, int shift, double x, double y);
 // The player's engine callback, as start-up hands it to the engine.
 std::function<void(long)> playerEngineCallback();

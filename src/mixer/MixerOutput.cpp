@@ -1,5 +1,6 @@
 #include "mixer/MixerOutput.h"
 
+#include "mixer/MixerContext.h"
 #include "playback/MidiOutput.h"
 
 #include <algorithm>
@@ -13,20 +14,26 @@ quint8 dataByte(int value)
 
 } // namespace
 
+MidiOutput *MixerOutput::device() const
+{
+    return m_output ? m_output : playerMidiOutput();
+}
+
 void MixerOutput::setPlayBackRate(int percent) const
 {
-    if (m_output)
-        m_output->setPlayBackRate(qint16(percent));
+    if (MidiOutput *output = device())
+        output->setPlayBackRate(qint16(percent));
 }
 
 void MixerOutput::controlChange(int channel, int controller, int value, Tag tag) const
 {
-    if (!m_output)
+    MidiOutput *output = device();
+    if (!output)
         return;
-    m_output->setMessage(quint8(0xB0 + (channel & 0x0F)));
-    m_output->setData1(dataByte(controller));
-    m_output->setData2(dataByte(value));
+    output->setMessage(quint8(0xB0 + (channel & 0x0F)));
+    output->setData1(dataByte(controller));
+    output->setData2(dataByte(value));
     if (tag == Tag::Zero)
-        m_output->setMessageTag(0);
-    m_output->setAction(MidiOutput::ActionSend);
+        output->setMessageTag(0);
+    output->setAction(MidiOutput::ActionSend);
 }

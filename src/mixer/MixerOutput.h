@@ -9,9 +9,10 @@ class MixerOutput {
 public:
     enum class Tag { Keep, Zero };
 
-    // The output object (not owned); null sends nothing.
+    // The output object (not owned). Without one the player's MidiOutput1 is used, and
+    // while there is neither, nothing is sent.
     void setDevice(MidiOutput *output) { m_output = output; }
-    MidiOutput *device() const { return m_output; }
+    MidiOutput *device() const;
 
     void controlChange(int channel, int controller, int value, Tag tag = Tag::Keep) const;
     // The tempo offset in percent (PlayBackRate): to the engine at once and at the next start.

@@ -149,9 +149,35 @@ void MixerWindow::ResetChannelControllers(int channel)
     m_window->ResetChannelControllers(channel);
 }
 
-int MixerWindow::ScaleValue(int v, int lo, int hi, int pct, int mode) const
+int MixerWindow::ScaleValue(int v, int lo, int hi, int pct, int mode)
 {
     return ::ScaleValue(v, lo, hi, pct, mode);
+}
+
+void MixerWindow::ChannelLightsOff()
+{
+    for (int ch = 0; ch < frmIndic::Channels; ++ch)
+        m_window->setChannelLight(ch, false);
+}
+
+void MixerWindow::setLblProgram(int channel, const QString &caption)
+{
+    m_window->setLblProgram(channel & 0x0F, caption);
+}
+
+void MixerWindow::setImgVocVisible(bool visible)
+{
+    m_window->setImgVocVisible(visible);
+}
+
+void MixerWindow::setLblKey(const QString &text)
+{
+    m_window->setLblKey(text);
+}
+
+void MixerWindow::setLblTempo(const QString &text)
+{
+    m_window->setLblTempo(text);
 }
 
 void MixerWindow::cmdMelody_Click()

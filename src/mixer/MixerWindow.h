@@ -42,7 +42,12 @@ public:
     void setChannelLight(int channel, bool lit) override;
     void StoreControllerValue(int channel, int controller, int value) override;
     void ResetChannelControllers(int channel) override;
-    int ScaleValue(int v, int lo, int hi, int pct, int mode) const override;
+    int ScaleValue(int v, int lo, int hi, int pct, int mode) override;
+    void ChannelLightsOff() override;
+    void setLblProgram(int channel, const QString &caption) override;
+    void setImgVocVisible(bool visible) override;
+    void setLblKey(const QString &text) override;
+    void setLblTempo(const QString &text) override;
 
     void cmdMelody_Click() override;
     void cmdChorus_Click() override;

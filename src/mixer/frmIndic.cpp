@@ -200,6 +200,7 @@ void frmIndic::Form_Load()
     mixer.ControllerNumbers.clear();
     for (int number : m_table.ControllerNumbers)
         mixer.ControllerNumbers << number;
+    mixer.ControllerMin = m_table.ControllerMin;
 
     for (int i = 0; i < m_table.count(); ++i) {
         QSlider *s = sliMC(i);
@@ -213,6 +214,7 @@ void frmIndic::Form_Load()
         s->show();
     }
     mixer.MixerLoading = false;
+    mixer.ControllerScale = m_table.ControllerScale;
     for (int i = 0; i < m_table.count(); ++i)
         mMidiOutControllers(m_table.ControllerNumbers[i], m_table.ControllerScale[i],
                             m_table.ControllerMin[i]);
@@ -320,6 +322,26 @@ void frmIndic::setChannelLight(int ch, bool lit)
         light->setPalette(picMidi(ch)->palette());
         light->setProperty("panelColour", QVariant());
     }
+}
+
+void frmIndic::setLblProgram(int ch, const QString &caption)
+{
+    picMidi(ch)->lblProgram()->setText(caption);
+}
+
+void frmIndic::setImgVocVisible(bool visible)
+{
+    m_imgVoc->setVisible(visible);
+}
+
+void frmIndic::setLblKey(const QString &text)
+{
+    m_lblKey->setText(text);
+}
+
+void frmIndic::setLblTempo(const QString &text)
+{
+    m_lblTempo->setText(text);
 }
 
 void frmIndic::StoreControllerValue(int ch, int controller, int value)

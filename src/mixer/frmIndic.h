@@ -52,6 +52,12 @@ public:
     void setChannelLevel(int ch, int level);
     // The activity light lblOn (shown instead of the level display): red while lit.
     void setChannelLight(int ch, bool lit);
+    // The player's captions: a channel's instrument, the vocalist picture, the song's key and
+    // tempo read-outs.
+    void setLblProgram(int ch, const QString &caption);
+    void setImgVocVisible(bool visible);
+    void setLblKey(const QString &text);
+    void setLblTempo(const QString &text);
     void StoreControllerValue(int ch, int controller, int value);
     // A reset-all-controllers message of the song.
     void ResetChannelControllers(int ch);

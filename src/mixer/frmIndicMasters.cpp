@@ -44,6 +44,7 @@ void frmIndic::sliMC_Change(int i)
     if (mixer.MixerLoading || i >= m_table.count())
         return;
     m_table.ControllerScale[i] = value;
+    mixerState().ControllerScale = m_table.ControllerScale;
     if (i >= 1)
         paintText(lblMast(i), value != 0 ? Red : Black);
     if (playerState().CurrentFileType == MediaFile) {
@@ -102,7 +103,7 @@ bool frmIndic::paused() const
 
 bool frmIndic::interruptAll() const
 {
-    return playerState().InterruptAll;
+    return ::interruptAll();
 }
 
 int frmIndic::savedMasterLevel() const
@@ -134,7 +135,7 @@ void frmIndic::udTrans_Change()
     m_applyingTrans = true;
     const int value = m_udTrans->value();
     m_lblTrans->setText(signedText(value));
-    mixerState().CurrentTranspose = value;
+    currentTranspose() = value;
     // Silence first, so no note hangs at the old pitch.
     midiPanic();
     mMidiOutTrans(value);

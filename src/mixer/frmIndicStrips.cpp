@@ -216,7 +216,7 @@ void frmIndic::sendVocalistInstrument()
 {
     const Settings &settings = Settings::instance();
     sendInstrument(settings.ChorusMSB, settings.ChorusLSB, settings.ChorusProgram,
-                   settings.VocalistChannel, false);
+                   settings.VocalistChannel, 0);
 }
 
 void frmIndic::cmdPanic_Click()

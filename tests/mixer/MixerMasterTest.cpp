@@ -194,7 +194,7 @@ TEST(MixerTempoAndKey, ReadOutsAndThePlayBackRateFollowTheControls)
     for (const Case c : {Case{2, "+2"}, {-3, "-3"}, {-12, "-12"}, {0, "+0"}}) {
         f.w.udTrans()->setValue(c.value);
         EXPECT_EQ(f.w.lblTrans()->text(), c.text);
-        EXPECT_EQ(sharedState().mixer.CurrentTranspose, c.value);
+        EXPECT_EQ(sharedState().library.CurrentTranspose, c.value);
     }
     EXPECT_EQ(f.w.udTempo()->pageStep(), 5);
     EXPECT_EQ(f.w.udTrans()->pageStep(), 2);
@@ -253,8 +253,9 @@ TEST(MixerWindow, KeysReachTheLibraryAndTheDispatcher)
     sharedState().library.DatabaseName = "songs.zdb";
     QTest::keyClick(&f.w, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(&f.w, Qt::Key_3, Qt::ControlModifier);
-    EXPECT_EQ(f.fakes.log.calls, (QStringList{"ShowSongList", "ExecuteShortcut(75)", "QuickSelect",
-                                              "SelectQueryByKey(3)"}));
+    EXPECT_EQ(f.fakes.log.calls,
+              (QStringList{"ShowSongList", "QuickSelect", "SelectQueryByKey(3)"}));
+    EXPECT_EQ(f.fakes.core.shortcuts, QList<int>{'K'});
 }
 
 TEST(MixerWindow, ChordsAndOptionsButtons)

@@ -283,7 +283,7 @@ TEST(MixerSolo, InKeyboardMuteModeTheDispatcherHearsOfItFirst)
     MixerFixture f;
     coreState().KeyboardMuteMode = true;
     f.w.cmdSolo_Click(3);
-    EXPECT_EQ(f.fakes.log.starting("ExecuteShortcut"), QStringList{"ExecuteShortcut(15)"});
+    EXPECT_EQ(f.fakes.core.shortcuts, QList<int>{15});
 }
 
 TEST(MixerSwitches, MelodySwitchMutesTheMelodyChannelAndBringsItBack)
@@ -317,7 +317,7 @@ TEST(MixerSwitches, ChorusWithTheEmulatorSendsTheVocalistInstrument)
     s.ChorusMSB = 0;
     s.ChorusLSB = 0;
     s.ChorusProgram = 52;
-    sharedState().player.Vocalist = true;
+    f.fakes.player.vocalist = true;
     sharedState().player.Playing = true;
     f.startSong();
     f.w.cmdChorus_Click();
@@ -332,7 +332,7 @@ TEST(MixerSwitches, ChorusOffMutesASoundingVocalistAndHoldsItsButton)
     MixerFixture f;
     Settings::instance().ChorusOn = true;
     Settings::instance().ChorusEmulator = false;
-    sharedState().player.Vocalist = true;
+    f.fakes.player.vocalist = true;
     sharedState().player.Playing = true;
     f.startSong({15});
     f.w.cmdChorus_Click();
@@ -360,4 +360,22 @@ TEST(MixerSwitches, VocalistEmulatorBoxReinitialisesTheEngine)
     EXPECT_EQ(textColour(f.w.chkVocal()), DarkGreen);
     EXPECT_EQ(f.fakes.log.calls,
               (QStringList{"SendInstrument(0,0,52,15,0)", "mMidiOutInit(0,-1,0,0,3)"}));
+}
+
+TEST(MixerStrip, WithoutAnOutputOfItsOwnTheMixerSendsThroughThePlayers)
+{
+    MixerFixture f;
+    struct PlayerWithOutput : FakePlayer {
+        using FakePlayer::FakePlayer;
+        MidiOutput *output = nullptr;
+        MidiOutput *midiOutput1() override { return output; }
+    } player(f.fakes.log);
+    neighbours().player = &player;
+    f.mixer.setMidiOutput(nullptr);
+    f.startSong({0});
+    f.slider(0, 1)->setValue(0);
+    EXPECT_TRUE(f.takeSent().empty()) << "no player output yet";
+    player.output = &f.output;
+    f.slider(0, 1)->setValue(10);
+    EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(0, 10, 10)}));
 }

@@ -5,7 +5,6 @@
 
 #include "core/CoreState.h"
 #include "core/EngineControl.h"
-#include "core/neighbours/CoreServices.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
@@ -16,6 +15,7 @@
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
+#include "support/FakeCoreServices.h"
 
 #include <QList>
 #include <QString>
@@ -105,19 +105,23 @@ public:
     QString MidiOutput1ProductName() const override { return QString(); }
     double picMarkerHeight() const override { return markerPanelHeight; }
     void MidiPanic() override { m_log.add("MidiPanic"); }
-    void SendInstrument(int msb, int lsb, int program, int channel, bool noEffects) override
+    void SendInstrument(int msb, int lsb, int program, int channel, int noEffects) override
     {
         m_log.add(QStringLiteral("SendInstrument(%1,%2,%3,%4,%5)")
                       .arg(msb)
                       .arg(lsb)
                       .arg(program)
                       .arg(channel)
-                      .arg(int(noEffects)));
+                      .arg(noEffects));
     }
+    bool InterruptAll() const override { return interruptAll; }
+    bool Vocalist() const override { return vocalist; }
     void MPEGSetVolume(int volume, int pan) override
     {
         m_log.add(QStringLiteral("MPEGSetVolume(%1,%2)").arg(volume).arg(pan));
     }
+    bool interruptAll = false;
+    bool vocalist = false;
 
 private:
     CallLog &m_log;
@@ -256,16 +260,6 @@ public:
         neighbours().windows.frmIndic = &frmIndic;
     }
     void LoadChords() override { m_log.add("LoadChords"); }
-    void ResetChannelIndicators() override {}
-    void ResetControllerTable() override {}
-    void SetChannelLabels() override {}
-    void ResetMixerControls() override {}
-    void ChannelSounded(int) override {}
-    void setChannelLevel(int, int) override {}
-    void setChannelLight(int, bool) override {}
-    void StoreControllerValue(int, int, int) override {}
-    void ResetChannelControllers(int) override {}
-    int ScaleValue(int v, int, int, int, int) const override { return v; }
     void cmdMelody_Click() override {}
     void cmdChorus_Click() override {}
     void cmdOn_Click(int) override {}
@@ -340,18 +334,6 @@ private:
     CallLog &m_log;
 };
 
-class FakeCore : public CoreServices {
-public:
-    explicit FakeCore(CallLog &log) : m_log(log) {}
-    void ExecuteShortcut(int keyCode) override
-    {
-        m_log.add(QStringLiteral("ExecuteShortcut(%1)").arg(keyCode));
-    }
-
-private:
-    CallLog &m_log;
-};
-
 class FakeEngine : public EngineControl {
 public:
     explicit FakeEngine(CallLog &log) : m_log(log) {}
@@ -413,6 +395,6 @@ public:
     FakeDbTools dbtools{log};
     FakeOptions options{log};
     FakeRecorder recorder{log};
-    FakeCore core{log};
+    FakeCoreServices core;
     FakeEngine engine{log};
 };

@@ -45,11 +45,6 @@ public:
     virtual QString Data1RecordSource() const = 0;
     virtual void setData1RecordSource(const QString &source) = 0;
 
-    // The quick title list (F2 in the main windows).
-    virtual void ShowSongList() = 0;
-    // Selects the saved query or song table whose key code is `key` (Ctrl+key).
-    virtual void SelectQueryByKey(QChar key) = 0;
-
     virtual void FindInColumn(const QString &text) = 0;
     virtual long FindInFolder(const QString &folder) = 0;
     virtual void FindNext() = 0;
@@ -69,4 +64,10 @@ public:
     virtual void SetGridColumnWidths() = 0;
     virtual void PrintSelectedSongs(const QString &database, const QString &recordSource,
                                     int mode) = 0;
+
+    // What the keys of the other main windows reach (F2 and Ctrl+key): the quick title list,
+    // and the saved query or song table whose key code is `key`. Plain defaults until the
+    // library overrides them.
+    virtual void ShowSongList() {}
+    virtual void SelectQueryByKey(QChar key) { (void)key; }
 };

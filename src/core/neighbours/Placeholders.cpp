@@ -1,7 +1,6 @@
 #include "core/neighbours/Placeholders.h"
 
 #include "core/CoreState.h"
-#include "core/neighbours/CoreServices.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
@@ -99,9 +98,6 @@ public:
     QByteArray MidiFileHeader() const override { return QByteArray(988, '\0'); }
     QString MidiOutput1ProductName() const override { return QString(); }
     double picMarkerHeight() const override { return 0; }
-    void MidiPanic() override {}
-    void SendInstrument(int, int, int, int, bool) override {}
-    void MPEGSetVolume(int, int) override {}
 };
 
 class PlaceholderLyrics : public LyricsServices {
@@ -180,8 +176,6 @@ public:
     void Data1_Refresh() override {}
     QString Data1RecordSource() const override { return QString(); }
     void setData1RecordSource(const QString &) override {}
-    void ShowSongList() override {}
-    void SelectQueryByKey(QChar) override {}
     void FindInColumn(const QString &) override {}
     long FindInFolder(const QString &) override { return 0; }
     void FindNext() override {}
@@ -218,11 +212,6 @@ public:
     void chkPreview_Click() override {}
 };
 
-class PlaceholderCore : public CoreServices {
-public:
-    void ExecuteShortcut(int) override {}
-};
-
 class PlaceholderOptions : public OptionsServices {
 public:
     void SaveOptions() override {}
@@ -237,7 +226,6 @@ struct Placeholders::Parts {
     PlaceholderPlayer player;
     PlaceholderLyrics lyrics;
     PlaceholderLibrary library;
-    PlaceholderCore core;
     PlaceholderDbTools dbtools;
     PlaceholderRecorder recorder;
     PlaceholderOptions options;
@@ -252,7 +240,6 @@ void Placeholders::install(Neighbours &registry)
     registry.player = &d->player;
     registry.lyrics = &d->lyrics;
     registry.library = &d->library;
-    registry.core = &d->core;
     registry.dbtools = &d->dbtools;
     registry.recorder = &d->recorder;
     registry.options = &d->options;
