@@ -12,22 +12,14 @@ DbError RecordSource::refresh()
     m_db = SongDb::open(m_databaseName, error);
     if (!m_db)
         return error;
-    ResultTable rows;
-    if (DbError e = m_db->readSource(m_source, rows))
-        return e;
-    m_model.setRows(std::move(rows), m_db.get());
-    return {};
+    return m_model.load(*m_db, m_source);
 }
 
 DbError RecordSource::sort(const QString &column, bool descending)
 {
     if (!m_db)
         return {DbError::InvalidStatement, QStringLiteral("No database is open")};
-    ResultTable rows;
-    if (DbError e = m_db->readSorted(m_source, column, descending, rows))
-        return e;
-    m_model.setRows(std::move(rows), m_db.get());
-    return {};
+    return m_model.load(*m_db, m_source, {column, descending});
 }
 
 DbError RecordSource::count(qint64 &rows)

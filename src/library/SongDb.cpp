@@ -71,42 +71,111 @@ DbError SongDb::sourceStatement(const QString &source, QString &statement)
     return m_db->checkReadOnlySelect(statement);
 }
 
-DbError SongDb::readSource(const QString &source, ResultTable &out)
+// "SELECT <what> FROM (<source>)<tail>", checked again as a whole.
+DbError SongDb::overSource(const QString &source, const QString &what, const QString &tail,
+                           QString &statement)
+{
+    QString plain;
+    if (DbError e = sourceStatement(source, plain))
+        return e;
+    statement = QStringLiteral("SELECT %1 FROM (%2)%3")
+                    .arg(what, withoutTrailingSemicolons(plain), tail);
+    return m_db->checkReadOnlySelect(statement);
+}
+
+DbError SongDb::orderClause(const Order &order, QString &clause)
+{
+    clause.clear();
+    if (order.column.isEmpty())
+        return {};
+    const auto name = bracketName(order.column);
+    if (!name)
+        return badNameError(order.column);
+    clause = QStringLiteral(" ORDER BY ") + *name;
+    if (order.descending)
+        clause += QStringLiteral(" DESC");
+    return {};
+}
+
+DbError SongDb::sourceColumns(const QString &source, QStringList &names)
 {
     QString statement;
-    if (DbError e = sourceStatement(source, statement))
+    if (DbError e = overSource(source, QStringLiteral("*"), QStringLiteral(" LIMIT 0"), statement))
         return e;
+    ResultTable none;
+    if (DbError e = m_db->query(statement, {}, none))
+        return e;
+    names = none.columnNames();
+    return {};
+}
+
+DbError SongDb::readSource(const QString &source, const Order &order, ResultTable &out)
+{
+    QString orderBy, statement;
+    if (DbError e = orderClause(order, orderBy))
+        return e;
+    if (order.column.isEmpty()) {
+        if (DbError e = sourceStatement(source, statement))
+            return e;
+    } else if (DbError e = overSource(source, QStringLiteral("*"), orderBy, statement)) {
+        return e;
+    }
     return m_db->query(statement, {}, out);
 }
 
-DbError SongDb::readSorted(const QString &source, const QString &column, bool descending,
-                           ResultTable &out)
+DbError SongDb::idsStatement(const QString &source, const QString &idColumn, const Order &order,
+                             QString &statement)
+{
+    const auto id = bracketName(idColumn);
+    if (!id)
+        return badNameError(idColumn);
+    QString orderBy;
+    if (DbError e = orderClause(order, orderBy))
+        return e;
+    return overSource(source, *id, orderBy, statement);
+}
+
+DbError SongDb::readSourceIds(const QString &source, const QString &idColumn, const Order &order,
+                              std::vector<qint64> &ids, bool &allIntegers)
 {
     QString statement;
-    if (DbError e = sourceStatement(source, statement))
+    if (DbError e = idsStatement(source, idColumn, order, statement))
         return e;
-    const auto name = bracketName(column);
-    if (!name)
-        return badNameError(column);
-    const QString sorted = QStringLiteral("SELECT * FROM (%1) ORDER BY %2%3")
-                               .arg(withoutTrailingSemicolons(statement), *name,
-                                    descending ? QStringLiteral(" DESC") : QString());
-    if (DbError e = m_db->checkReadOnlySelect(sorted))
+    return m_db->queryIntegers(statement, {}, ids, allIntegers);
+}
+
+DbError SongDb::readSourceRows(const QString &source, const QString &idColumn,
+                               const std::vector<qint64> &ids, ResultTable &out)
+{
+    const auto id = bracketName(idColumn);
+    if (!id)
+        return badNameError(idColumn);
+    QStringList marks;
+    QVariantList values;
+    for (qint64 v : ids) {
+        marks << QStringLiteral("?");
+        values << v;
+    }
+    QString statement;
+    if (DbError e = overSource(source, QStringLiteral("*"),
+                               QStringLiteral(" WHERE %1 IN (%2)").arg(*id, marks.join(',')),
+                               statement))
         return e;
-    return m_db->query(sorted, {}, out);
+    return m_db->query(statement, values, out);
+}
+
+DbError SongDb::countStatement(const QString &source, QString &statement)
+{
+    return overSource(source, QStringLiteral("COUNT(*)"), QString(), statement);
 }
 
 DbError SongDb::countSource(const QString &source, qint64 &count)
 {
     QString statement;
-    if (DbError e = sourceStatement(source, statement))
+    if (DbError e = countStatement(source, statement))
         return e;
     QVariant value;
-    const QString counting =
-        QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(withoutTrailingSemicolons(statement));
-    if (DbError e = m_db->checkReadOnlySelect(counting))
-        return e;
-    if (DbError e = m_db->scalar(counting, {}, value))
+    if (DbError e = m_db->scalar(statement, {}, value))
         return e;
     count = value.toLongLong();
     return {};

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 // The open song database and every SQL text of the library: record sources, counts, the
 // list of song tables and saved queries, the upgrade of an old song table, saved-query
@@ -26,11 +27,28 @@ public:
     // The statement a record source runs: an SQL text starting with SELECT as it stands, any
     // other text as the name of a table or saved query. Checked to be one read-only SELECT.
     DbError sourceStatement(const QString &source, QString &statement);
-    DbError readSource(const QString &source, ResultTable &out);
-    // The source ordered by one of its result columns.
-    DbError readSorted(const QString &source, const QString &column, bool descending,
-                       ResultTable &out);
+
+    // The order of a read: one result column of the source, or the source's own order.
+    struct Order {
+        QString column;
+        bool descending = false;
+    };
+    // The names of the source's result columns.
+    DbError sourceColumns(const QString &source, QStringList &names);
+    // Every row of the source, all cells.
+    DbError readSource(const QString &source, const Order &order, ResultTable &out);
+    // Only the ID column of every row (`allIntegers` false when one is NULL or no integer).
+    DbError readSourceIds(const QString &source, const QString &idColumn, const Order &order,
+                          std::vector<qint64> &ids, bool &allIntegers);
+    // All cells of the rows with the given IDs, in no particular order.
+    DbError readSourceRows(const QString &source, const QString &idColumn,
+                           const std::vector<qint64> &ids, ResultTable &out);
     DbError countSource(const QString &source, qint64 &count);
+
+    // The statements above, for tools that run the same SQL elsewhere.
+    DbError idsStatement(const QString &source, const QString &idColumn, const Order &order,
+                         QString &statement);
+    DbError countStatement(const QString &source, QString &statement);
 
     // --- tables and saved queries ---
     QStringList tableFields(const QString &table);
@@ -59,6 +77,9 @@ public:
     DbError deleteSong(const QString &table, qint64 id);
 
 private:
+    DbError overSource(const QString &source, const QString &what, const QString &tail,
+                       QString &statement);
+    static DbError orderClause(const Order &order, QString &clause);
     DbError ensureQueryTable();
     DbError writeView(const QString &name, const QString &sql, bool replace);
     bool hasQueryTable();

@@ -7,19 +7,28 @@ SongTableModel::SongTableModel(QObject *parent) : QAbstractTableModel(parent)
     m_columns = resolveSongColumns({});
 }
 
-void SongTableModel::setRows(ResultTable rows, SongDb *db)
+DbError SongTableModel::load(SongDb &db, const QString &source, const SongDb::Order &order)
 {
+    SongRows rows;
+    if (DbError e = rows.load(db, source, order))
+        return e;
     beginResetModel();
     m_rows = std::move(rows);
-    m_db = db;
+    m_db = &db;
     m_columns = resolveSongColumns(m_rows.columnNames());
     traceSongTable();
     endResetModel();
+    return {};
 }
 
 void SongTableModel::clear()
 {
-    setRows(ResultTable(), nullptr);
+    beginResetModel();
+    m_rows = SongRows();
+    m_db = nullptr;
+    m_columns = resolveSongColumns({});
+    m_songTable.clear();
+    endResetModel();
 }
 
 // Writable only when the ID column is a song table's own ID.

@@ -1,27 +1,25 @@
 #pragma once
 
+#include "library/SongDb.h"
 #include "library/SongFields.h"
+#include "library/SongRows.h"
 #include "platform/db/DbError.h"
-#include "platform/db/ResultTable.h"
 
 #include <QAbstractTableModel>
 
-class SongDb;
-
-// The rows of the grid's record source, held in memory (read in one pass, so no statement
-// stays open while the import writes). Columns are found by name once per source, whatever
-// order the source gives them. When the source's ID column comes from one song table, cells
-// of that table's columns can be written and rows deleted; otherwise the model is read-only.
+// The grid's rows. Columns are found by name once per source, whatever order the source
+// gives them. When the source's ID column is a song table's own ID, cells of that table's
+// columns can be written and rows deleted; otherwise the model is read-only.
 class SongTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit SongTableModel(QObject *parent = nullptr);
 
-    // Shows `rows` of `db` (kept for the writes; not owned, may be null for a read-only view).
-    void setRows(ResultTable rows, SongDb *db);
+    // Reads `source` of `db` (kept for the later reads and writes, not owned). On failure
+    // the rows shown before stay.
+    DbError load(SongDb &db, const QString &source, const SongDb::Order &order = {});
     void clear();
 
-    const ResultTable &rows() const { return m_rows; }
     const SongColumns &columns() const { return m_columns; }
     QString columnName(int column) const;
 
@@ -48,7 +46,7 @@ public:
 private:
     void traceSongTable();
 
-    ResultTable m_rows;
+    SongRows m_rows;
     SongColumns m_columns;
     SongDb *m_db = nullptr;
     QString m_songTable;

@@ -135,3 +135,47 @@ TEST_F(RecordSourceTest, KeepsTheConnectionAfterAFailedRunForTheUpgrade)
     ASSERT_FALSE(source.refresh());
     EXPECT_EQ(source.model().rowCount(), 2);
 }
+
+TEST_F(RecordSourceTest, ReadsRowsByIdPageByPageAndWholeWhenIdsDoNotIdentifyRows)
+{
+    QList<SongRow> songs;
+    const int total = SongRows::PageSize * 2 + 5;
+    for (int i = 0; i < total; ++i)
+        songs << SongRow{QString("Song %1").arg(i, 4, 10, QChar('0')), "Me", 0, "",
+                         QString("/s/%1.kar").arg(i)};
+    RecordSource source;
+    source.setDatabaseName(makeDatabase("many.zdb", songs));
+    source.setRecordSource(DefaultRecordSource());
+    ASSERT_FALSE(source.refresh());
+    auto &m = source.model();
+    ASSERT_EQ(m.rowCount(), total);
+    EXPECT_EQ(m.fieldText(SongRows::PageSize, SongField::Name), "Song 0200");
+
+    // Another connection deletes a row not read yet: it shows empty until the next refresh.
+    DbError error;
+    auto other = openSongDatabase(source.databaseName(), error);
+    ASSERT_TRUE(other);
+    ASSERT_FALSE(other->exec("DELETE FROM [All Songs] WHERE Name = 'Song 0403'"));
+    EXPECT_EQ(m.fieldText(total - 2, SongField::Name), "");
+    EXPECT_EQ(m.fieldText(total - 1, SongField::Name), "Song 0404");
+
+    ASSERT_FALSE(m.deleteRow(0));
+    EXPECT_EQ(m.fieldText(0, SongField::Name), "Song 0001");
+    EXPECT_EQ(m.fieldText(SongRows::PageSize - 1, SongField::Name), "Song 0200");
+
+    ASSERT_FALSE(source.sort("Name", true));
+    EXPECT_EQ(m.fieldText(0, SongField::Name), "Song 0404");
+    EXPECT_EQ(m.fieldText(1, SongField::Name), "Song 0402");
+
+    // A join repeats IDs; a source without ID has none: both are read whole.
+    source.setRecordSource("SELECT a.ID, a.Name FROM [All Songs] a, [All Songs] b "
+                           "WHERE b.Name IN ('Song 0001', 'Song 0002')");
+    ASSERT_FALSE(source.refresh());
+    EXPECT_EQ(m.rowCount(), 2 * (total - 2));
+    EXPECT_EQ(m.fieldText(m.rowCount() - 1, SongField::Name).left(5), "Song ");
+    source.setRecordSource("SELECT Author, COUNT(*) AS Songs FROM [All Songs] GROUP BY Author");
+    ASSERT_FALSE(source.refresh());
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.data(m.index(0, 1)).toString(), QString::number(total - 2));
+    EXPECT_TRUE(m.isReadOnly());
+}

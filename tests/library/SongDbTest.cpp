@@ -38,7 +38,7 @@ TEST_F(SongDbTest, UpgradeAppendsTheMissingFieldsAndRewritesSavedQueries)
     auto db = open(makeOldDatabase("old.zdb"));
     ASSERT_TRUE(db);
     ResultTable rows;
-    EXPECT_EQ(db->readSource(DefaultRecordSource(), rows).number, DbError::MissingField);
+    EXPECT_EQ(db->readSource(DefaultRecordSource(), {}, rows).number, DbError::MissingField);
 
     ASSERT_FALSE(db->UpgradeSongTable());
     EXPECT_EQ(db->tableFields("All Songs"),
@@ -50,9 +50,9 @@ TEST_F(SongDbTest, UpgradeAppendsTheMissingFieldsAndRewritesSavedQueries)
     EXPECT_EQ(sql["Old"], BuildSelectClause() + " FROM [All Songs] WHERE Author='X'");
     EXPECT_EQ(sql["~tmp"], "SELECT Name FROM [All Songs]");
 
-    ASSERT_FALSE(db->readSource(DefaultRecordSource(), rows));
+    ASSERT_FALSE(db->readSource(DefaultRecordSource(), {}, rows));
     EXPECT_EQ(rows.rowCount(), 2);
-    ASSERT_FALSE(db->readSource("Old", rows));  // the view selects the grid fields now
+    ASSERT_FALSE(db->readSource("Old", {}, rows));  // the view selects the grid fields now
     EXPECT_EQ(rows.columnNames().size(), 12);
     EXPECT_EQ(rows.rowCount(), 1);
 
@@ -90,18 +90,18 @@ TEST_F(SongDbTest, SavedQueriesAreViewsWithTheirTextKept)
     EXPECT_EQ(db->createQuery("x]y", "SELECT 1").number, DbError::UnknownName);
 
     ResultTable rows;
-    ASSERT_FALSE(db->readSource("Mine", rows));
+    ASSERT_FALSE(db->readSource("Mine", {}, rows));
     EXPECT_EQ(rows.rowCount(), 1);
     ASSERT_EQ(db->savedQueries().size(), 1);
     EXPECT_EQ(db->savedQueries()[0].sql, mine);
 
     ASSERT_FALSE(db->replaceQuery("Mine", "SELECT * FROM [All Songs]"));
-    ASSERT_FALSE(db->readSource("Mine", rows));
+    ASSERT_FALSE(db->readSource("Mine", {}, rows));
     EXPECT_EQ(rows.rowCount(), 2);
 
     ASSERT_FALSE(db->deleteQuery("Mine"));
     EXPECT_TRUE(db->savedQueries().isEmpty());
-    EXPECT_TRUE(db->readSource("Mine", rows));
+    EXPECT_TRUE(db->readSource("Mine", {}, rows));
 }
 
 TEST_F(SongDbTest, QueryListShowsSongTablesThenGridQueriesWithKeyCodes)
@@ -138,11 +138,11 @@ TEST_F(SongDbTest, RecordSourceIsOnlyEverOneReadOnlySelect)
     auto db = open(makeDatabase("src.zdb", {{"A", "Me", 0, "", "/s/a.kar"}}));
     ASSERT_TRUE(db);
     ResultTable rows;
-    EXPECT_EQ(db->readSource("SELECT * FROM [All Songs]; DELETE FROM [All Songs]", rows).number,
+    EXPECT_EQ(db->readSource("SELECT * FROM [All Songs]; DELETE FROM [All Songs]", {}, rows).number,
               DbError::InvalidStatement);
-    EXPECT_EQ(db->readSource("All Songs]; DELETE FROM [All Songs", rows).number,
+    EXPECT_EQ(db->readSource("All Songs]; DELETE FROM [All Songs", {}, rows).number,
               DbError::UnknownName);
-    EXPECT_EQ(db->readSorted("All Songs", "Name] ; DROP TABLE x; --", false, rows).number,
+    EXPECT_EQ(db->readSource("All Songs", {"Name] ; DROP TABLE x; --", false}, rows).number,
               DbError::UnknownName);
     qint64 count = 0;
     ASSERT_FALSE(db->countSource("All Songs", count));

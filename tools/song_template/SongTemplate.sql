@@ -25,3 +25,7 @@ CREATE TABLE [All Songs] (
 );
 
 CREATE UNIQUE INDEX MidiFile ON [All Songs] (MidiFile);
+
+-- Sorting the grid by name or author walks these instead of sorting every row.
+CREATE INDEX Name ON [All Songs] (Name);
+CREATE INDEX Author ON [All Songs] (Author);

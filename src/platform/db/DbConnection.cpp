@@ -139,6 +139,33 @@ DbError DbConnection::query(const QString &sql, const QVariantList &values, Resu
     return {};
 }
 
+DbError DbConnection::queryIntegers(const QString &sql, const QVariantList &values,
+                                    std::vector<qint64> &out, bool &allIntegers)
+{
+    out.clear();
+    allIntegers = true;
+    Statement st;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st.ptr(), nullptr) !=
+        SQLITE_OK)
+        return lastError();
+    if (!st.get())
+        return {};
+    for (int i = 0; i < values.size(); ++i) {
+        if (bindValue(st.get(), i + 1, values[i]) != SQLITE_OK)
+            return lastError();
+    }
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(st.get(), 0) != SQLITE_INTEGER)
+            allIntegers = false;
+        out.push_back(sqlite3_column_int64(st.get(), 0));
+    }
+    if (rc != SQLITE_DONE)
+        return lastError();
+    return {};
+}
+
 DbError DbConnection::scalar(const QString &sql, const QVariantList &values, QVariant &out)
 {
     ResultTable table;

@@ -8,6 +8,8 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 struct sqlite3;
 
@@ -31,6 +33,10 @@ public:
     DbError exec(const QString &sql, const QVariantList &values = {});
     // Runs one statement and reads all its rows into `out`.
     DbError query(const QString &sql, const QVariantList &values, ResultTable &out);
+    // The first column of every row as integers; `allIntegers` is false when a value is NULL
+    // or not an integer.
+    DbError queryIntegers(const QString &sql, const QVariantList &values,
+                          std::vector<qint64> &out, bool &allIntegers);
     // The first column of the first row (null when there is no row).
     DbError scalar(const QString &sql, const QVariantList &values, QVariant &out);
 
