@@ -1,4 +1,6 @@
-#include "platform/AppFolder.h"
+#include "core/AppTitle.h"
+#include "core/Settings.h"
+#include "core/StartUp.h"
 
 #include "ZelvioVersion.h"
 
@@ -11,11 +13,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
-    AppFolder::resolve();
-    AppFolder::seed();
+
+    StartUp(Settings::instance()).run();
 
     QMainWindow frmMain;
-    frmMain.setWindowTitle(QStringLiteral("Zelvio"));
+    frmMain.setWindowTitle(QStringLiteral("%1 %2").arg(AppTitle, ZELVIO_VERSION));
     frmMain.resize(1024, 720);
     frmMain.show();
     return app.exec();

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <optional>
@@ -27,7 +28,9 @@ RawFile load(const QString &path)
 struct Line {
     QString text;  // without CR/LF
     qsizetype begin = 0;
-    qsizetype end = 0;  // past the line end characters
+    qsizetype textEnd = 0;  // where CR/LF start; bytes, not characters: the file may hold
+                            // bytes that are not UTF-8, and a write must not shift them
+    qsizetype end = 0;      // past the line end characters
 };
 
 QList<Line> split(const QByteArray &bytes)
@@ -43,6 +46,7 @@ QList<Line> split(const QByteArray &bytes)
         Line l;
         l.text = QString::fromUtf8(bytes.mid(pos, textEnd - pos));
         l.begin = pos;
+        l.textEnd = textEnd;
         l.end = nl < 0 ? bytes.size() : nl + 1;
         out << l;
         pos = l.end;
@@ -168,6 +172,8 @@ qint64 IniFile::parseLeadingInt(const QString &text)
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     RawFile raw = load(m_path);
+    if (!raw.exists && QFileInfo::exists(m_path))
+        return false;  // there but unreadable: writing now would throw its other keys away
     QByteArray out = raw.bytes;
     QList<Line> lines = split(raw.bytes);
     Location loc = locate(lines, section, key);
@@ -175,9 +181,8 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 
     if (loc.keyLine >= 0) {
         const Line &l = lines[loc.keyLine];
-        QString replaced = l.text.left(l.text.indexOf('=') + 1) + value;
-        qsizetype textBytes = l.text.toUtf8().size();
-        out.replace(l.begin, textBytes, replaced.toUtf8());
+        qsizetype valueBegin = raw.bytes.indexOf('=', l.begin) + 1;
+        out.replace(valueBegin, l.textEnd - valueBegin, value.toUtf8());
     } else if (loc.sectionLine >= 0) {
         const Line &after = lines[loc.lastLineOfSection];
         QByteArray insert = (key + "=" + value).toUtf8() + newline;

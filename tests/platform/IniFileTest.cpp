@@ -99,3 +99,34 @@ TEST(IniFile, FailedWriteReportsFailureAndKeepsNothingHalfWritten)
     }
     QFile::setPermissions(home.appFolder() + "ro", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+TEST(IniFile, WriteKeepsBytesThatAreNotUtf8)
+{
+    TempAppHome home;
+    // An older file may hold Latin-1 text; the write must neither re-encode nor shift it.
+    const QByteArray before = "[OPTIONS]\r\nKaraokeFont=Caf\xE9\r\nKaraokeRows=2\r\n";
+    QString path = home.writeFile("ZELVIO.INI", before);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString("OPTIONS", "KaraokeFont", "Arial"));
+    ASSERT_TRUE(ini.writeString("OPTIONS", "KaraokeRows", "3"));
+    EXPECT_EQ(readAll(path), QByteArray("[OPTIONS]\r\nKaraokeFont=Arial\r\nKaraokeRows=3\r\n"));
+
+    const QByteArray other = "[A]\r\nx=\xE9t\xE9\r\ny=1\r\n";
+    path = home.writeFile("other.ini", other);
+    ASSERT_TRUE(IniFile(path).writeString("A", "y", "2"));
+    EXPECT_EQ(readAll(path), QByteArray("[A]\r\nx=\xE9t\xE9\r\ny=2\r\n"));
+}
+
+TEST(IniFile, WriteRefusesAFileItCannotRead)
+{
+    TempAppHome home;
+    const QByteArray before = "[SETUP]\nLanguage=1\n[OPTIONS]\nTimeLoad=5\n";
+    QString path = home.writeFile("ZELVIO.INI", before);
+    QFile::setPermissions(path, QFile::WriteOwner);
+    QFile probe(path);
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running as a user who reads every file";
+    EXPECT_FALSE(IniFile(path).writeString("SETUP", "Language", "2"));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(readAll(path), before);
+}

@@ -19,3 +19,13 @@ TEST(MessageCatalogue, LooksUpTextsWithLineBreaksAndCutsLongOnes)
     EXPECT_EQ(cat.lookup(99, text), 0);
     EXPECT_FALSE(cat.load(home.appFolder() + "missing.txt"));
 }
+
+TEST(MessageCatalogue, IgnoresAByteOrderMark)
+{
+    TempAppHome home;
+    MessageCatalogue cat;
+    ASSERT_TRUE(cat.load(home.writeFile("lang/ZelMessE.txt", "\xEF\xBB\xBF" "1\teng\n")));
+    QString text;
+    EXPECT_EQ(cat.lookup(1, text), 3);
+    EXPECT_EQ(text, "eng");
+}

@@ -52,3 +52,11 @@ QString TempAppHome::writeFile(const QString &relative, const QByteArray &conten
         f.write(contents);
     return path;
 }
+
+QString TempAppHome::useOwnDataFolder()
+{
+    const QString data = m_dir.path() + "/data/";
+    QDir().mkpath(data);
+    setVar("ZELVIO_DATA", data);
+    return data;
+}

@@ -26,6 +26,10 @@ public:
     // Writes `contents` to a file below the program folder, creating folders.
     QString writeFile(const QString &relative, const QByteArray &contents) const;
 
+    // Points the installed data folder ($ZELVIO_DATA) at an empty temporary folder, so a
+    // test decides which seeds and catalogues are installed. Returns it, ending in "/".
+    QString useOwnDataFolder();
+
 private:
     void setVar(const char *name, const QString &value);
 

@@ -1,0 +1,11 @@
+#pragma once
+
+// Messages that this program's own safeguards need, beyond the numbered texts every window
+// uses. They take numbers from 2000 up, below the 4096 range whose texts carry a lead; each
+// has its English text in data/lang/ZelMessE.txt.
+namespace MessageNumber {
+
+// "The settings file could not be written: ", followed by the file's path.
+inline constexpr int SettingsNotWritten = 2000;
+
+} // namespace MessageNumber

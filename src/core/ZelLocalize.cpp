@@ -1,0 +1,66 @@
+#include "core/ZelLocalize.h"
+
+#include "platform/AppFolder.h"
+#include "platform/messages/MessageCatalogue.h"
+
+#include <QFileInfo>
+
+std::array<QString, LanguageCount> LanguageTable;
+
+namespace {
+
+constexpr int English = 0;
+// Message numbers from here on carry a lead of this many characters in the catalogue.
+constexpr int LeadRangeStart = 4096;
+constexpr int LeadLength = 5;
+
+QString catalogueName(int index)
+{
+    if (index < 0 || index >= LanguageCount || LanguageTable[index].isEmpty())
+        return QString();
+    return QStringLiteral("ZelMess") + LanguageTable[index].at(0) + QStringLiteral(".txt");
+}
+
+} // namespace
+
+void InitLanguages()
+{
+    LanguageTable = {QStringLiteral("EEnglish"),  QStringLiteral("IItaliano"),
+                     QStringLiteral("SEspañol"),  QStringLiteral("DDeutsche"),
+                     QStringLiteral("FFrancese"), QStringLiteral("PPortoghese")};
+}
+
+QString GetMessageText(int number, const QString &defaultText)
+{
+    QString buffer;
+    const int length = ZelMess(number, buffer);
+    if (number >= LeadRangeStart)
+        return length > LeadLength ? buffer.mid(LeadLength, length - LeadLength) : QString();
+    if (length != 0)
+        return buffer.left(length);
+    if (!defaultText.isEmpty())
+        return defaultText;
+    return QStringLiteral("!!?!!");
+}
+
+QString languageCatalogue(int index)
+{
+    const QString name = catalogueName(index);
+    if (name.isEmpty())
+        return QString();
+    for (const QString &folder : {AppFolder::path() + "lang", AppFolder::dataFolder() + "lang"}) {
+        const QString file = AppFolder::findFile(folder, name);
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return QString();
+}
+
+void useLanguageCatalogue(int language)
+{
+    QString file = languageCatalogue(language);
+    if (file.isEmpty())
+        file = languageCatalogue(English);
+    // With no English catalogue either, every lookup gives its default or "!!?!!".
+    setMessageCataloguePath(file);
+}
