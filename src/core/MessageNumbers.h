@@ -8,4 +8,7 @@ namespace MessageNumber {
 // "The settings file could not be written: ", followed by the file's path.
 inline constexpr int SettingsNotWritten = 2000;
 
+// "descending": the box beside the column list when the songs are sorted by a chosen column.
+inline constexpr int SortDescending = 2101;
+
 } // namespace MessageNumber
