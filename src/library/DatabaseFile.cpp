@@ -1,7 +1,9 @@
 #include "library/DatabaseFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace {
@@ -52,6 +54,10 @@ DbError DatabaseFile::create(const QString &templatePath, const QString &target)
 
     QFile old(target);
     const bool replacing = targetInfo.exists();
+    // Qt's trash needs the user's data folder to exist; without it the file would be moved
+    // to a "files" folder under the current directory instead.
+    if (replacing)
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     if (replacing && !old.moveToTrash())
         return fileError(old);
     // From here the temporary file carries the database: it must not be removed.
