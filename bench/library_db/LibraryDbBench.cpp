@@ -27,11 +27,11 @@ constexpr int AuthorCount = 2000;
 constexpr int CategoryCount = 40;
 
 const char *const Words[] = {
-    "love", "night", "heart", "dance", "blue", "fire", "dream", "rain", "summer", "road",
-    "angel", "baby", "light", "river", "moon", "star", "wild", "home", "time", "sweet",
-    "broken", "golden", "little", "crazy", "lonely", "silver", "happy", "midnight", "ocean",
-    "sunday", "forever", "tonight", "paradise", "memory", "shadow", "thunder", "whisper",
-    "garden", "mountain", "city"};
+    "love",     "night",  "heart",  "dance",    "blue",    "fire",   "dream",    "rain",
+    "summer",   "road",   "angel",  "baby",     "light",   "river",  "moon",     "star",
+    "wild",     "home",   "time",   "sweet",    "broken",  "golden", "little",   "crazy",
+    "lonely",   "silver", "happy",  "midnight", "ocean",   "sunday", "forever",  "tonight",
+    "paradise", "memory", "shadow", "thunder",  "whisper", "garden", "mountain", "city"};
 
 QString pick(std::mt19937 &rng, int words)
 {
@@ -173,7 +173,7 @@ void configure(benchmark::internal::Benchmark *b)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    database();  // build the file before any timing
+    database(); // build the file before any timing
     configure(benchmark::RegisterBenchmark("a_OpenFirstRows", OpenFirstRows));
     configure(benchmark::RegisterBenchmark("b_Sort/Name", Sort, QString("Name"), false));
     configure(benchmark::RegisterBenchmark("b_Sort/Name_desc", Sort, QString("Name"), true));

@@ -49,8 +49,7 @@ DbError DatabaseFile::create(const QString &templatePath, const QString &target)
     if (!m_copy(templatePath, copy, error))
         return error.isError() ? error : fileError(copy);
     copy.close();
-    copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                        QFile::ReadOther);
+    copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
     QFile old(target);
     const bool replacing = targetInfo.exists();
@@ -66,7 +65,7 @@ DbError DatabaseFile::create(const QString &templatePath, const QString &target)
         const DbError e = fileError(copy);
         QFile::remove(copy.fileName());
         if (replacing)
-            QFile::rename(old.fileName(), target);  // back from the trash
+            QFile::rename(old.fileName(), target); // back from the trash
         return e;
     }
     return {};

@@ -14,8 +14,8 @@ class QFile;
 class DatabaseFile {
 public:
     // Writes the template's bytes into the open `target`; false (and `error`) on failure.
-    using CopyFunction = std::function<bool(const QString &templatePath, QFile &target,
-                                            DbError &error)>;
+    using CopyFunction =
+        std::function<bool(const QString &templatePath, QFile &target, DbError &error)>;
 
     DatabaseFile();
     // Replaces the copying step (tests make it fail).

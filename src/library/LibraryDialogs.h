@@ -12,8 +12,8 @@ class LibraryDialogs {
 public:
     struct FileRequest {
         QString title;
-        QString folder;  // where the dialog starts
-        QString filter;  // "Zelvio song database (*.zdb)"
+        QString folder; // where the dialog starts
+        QString filter; // "Zelvio song database (*.zdb)"
         QString defaultSuffix;
     };
     struct SortChoice {

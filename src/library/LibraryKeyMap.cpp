@@ -19,7 +19,7 @@ bool isCodeKey(int key)
     return key >= 48 && key <= 90;
 }
 
-constexpr int TempoLetter = 12;  // positions in the shortcut string
+constexpr int TempoLetter = 12; // positions in the shortcut string
 constexpr int KeyLetter = 13;
 
 } // namespace
@@ -63,8 +63,8 @@ LibraryCharAction mapLibraryKeyPress(QChar character, const QString &shortCuts,
     // A blank in the shortcut string marks an action without a key, not the space bar.
     if (upper.isEmpty() || upper == QLatin1String(" "))
         return LibraryCharAction::None;
-    if (state.queueHasFocus &&
-        (upper == ShortcutKey(shortCuts, KeyLetter) || upper == ShortcutKey(shortCuts, TempoLetter)))
+    if (state.queueHasFocus && (upper == ShortcutKey(shortCuts, KeyLetter) ||
+                                upper == ShortcutKey(shortCuts, TempoLetter)))
         return LibraryCharAction::LeaveToQueue;
     if (shortCuts.contains(upper))
         return LibraryCharAction::ExecuteShortcut;

@@ -7,16 +7,16 @@
 // The library window's keyboard map. Pure: a key with its modifiers and the window's state
 // in, what the window does out.
 enum class LibraryKeyAction {
-    None,                 // not handled, not consumed
-    EndLabelEdit,         // Esc while a name is edited: editing ends, the key goes on
-    SongInfo,             // F8
-    QuickTitleList,       // F2
-    Find,                 // Ctrl+F
-    QuickSelect,          // Ctrl+S
-    FindNext,             // F3
-    SelectQueryByKey,     // Ctrl + letter or digit
-    FindInGridByInitial,  // Ctrl+Shift + letter or digit, database mode
-    SelectFileByInitial,  // Ctrl+Shift + letter or digit, folder mode
+    None,                // not handled, not consumed
+    EndLabelEdit,        // Esc while a name is edited: editing ends, the key goes on
+    SongInfo,            // F8
+    QuickTitleList,      // F2
+    Find,                // Ctrl+F
+    QuickSelect,         // Ctrl+S
+    FindNext,            // F3
+    SelectQueryByKey,    // Ctrl + letter or digit
+    FindInGridByInitial, // Ctrl+Shift + letter or digit, database mode
+    SelectFileByInitial, // Ctrl+Shift + letter or digit, folder mode
 };
 
 struct LibraryKeyState {
@@ -29,7 +29,7 @@ struct LibraryKeyState {
 struct LibraryKeyResult {
     LibraryKeyAction action = LibraryKeyAction::None;
     bool consumed = false;
-    QChar character;  // the letter or digit of the last three actions
+    QChar character; // the letter or digit of the last three actions
 };
 
 LibraryKeyResult mapLibraryKeyDown(int key, Qt::KeyboardModifiers modifiers,
@@ -37,9 +37,9 @@ LibraryKeyResult mapLibraryKeyDown(int key, Qt::KeyboardModifiers modifiers,
 
 // Typed characters.
 enum class LibraryCharAction {
-    None,             // the character goes where it was typed
-    LeaveToQueue,     // the queue's own key-change or tempo letter
-    ExecuteShortcut,  // handed to the shortcut dispatcher and consumed
+    None,            // the character goes where it was typed
+    LeaveToQueue,    // the queue's own key-change or tempo letter
+    ExecuteShortcut, // handed to the shortcut dispatcher and consumed
 };
 
 struct LibraryCharState {

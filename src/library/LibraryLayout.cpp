@@ -42,8 +42,8 @@ LibraryLayoutResult computeLibraryLayout(const LibraryLayoutInput &in)
     out.clearPlayList = QPoint(g + 60, t + in.booking.height() + 30);
     out.playList = QPoint(g + in.clearPlayList.width() + 60, t + in.booking.height() + 60);
     out.playListWidth = QueueMaxWidth - in.clearPlayList.width() - in.salvaPlayList.width() - 30;
-    out.salvaPlayList = QPoint(g + out.playListWidth + in.clearPlayList.width() + 60,
-                               t + in.booking.height() + 30);
+    out.salvaPlayList =
+        QPoint(g + out.playListWidth + in.clearPlayList.width() + 60, t + in.booking.height() + 30);
     int queueWidth = QueueMaxWidth;
     if (!in.frameMaximized)
         queueWidth = roundTwips(in.windowWidth * 0.33);

@@ -12,9 +12,9 @@
 struct LibraryState {
     int QueueCount = 0;
     QString CurrentFolder;
-    QString DatabaseName;  // the open song database, empty when none
-    QString CurrentSQL;    // the grid's record source
-    QString SortOrder;     // "[name]" or "[name] desc", "" when unsorted
+    QString DatabaseName; // the open song database, empty when none
+    QString CurrentSQL;   // the grid's record source
+    QString SortOrder;    // "[name]" or "[name] desc", "" when unsorted
     // The current song's stored parameters.
     int SongTranspose = 0;
     int SongTempo = 0;
@@ -29,8 +29,8 @@ struct PlayerState {
 };
 
 inline constexpr std::array<const char *, 16> FileTypeExtensions = {
-    "", "MID", "KAR", "RMI", "MP3", "WAV", "WMA", "AU", "SND", "WMV", "MPG", "MPE", "ASF", "AVI",
-    "CDA", "ZIP"};
+    "",    "MID", "KAR", "RMI", "MP3", "WAV", "WMA", "AU",
+    "SND", "WMV", "MPG", "MPE", "ASF", "AVI", "CDA", "ZIP"};
 
 // The library window's upward calls.
 class LibraryHost {

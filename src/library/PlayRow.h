@@ -9,12 +9,12 @@ class SongTableModel;
 struct RowSong {
     bool hasFileColumn = false;
     QString file;
-    QString title;  // name and author, trimmed, joined by " - "
+    QString title; // name and author, trimmed, joined by " - "
     int transpose = 0;
     int tempo = 0;
     int volume = 0;
     int melodyChannel = 0;
-    QString mutedChannels;  // the cell as it stands
+    QString mutedChannels; // the cell as it stands
 };
 
 RowSong songFromRow(const SongTableModel &model, int row);

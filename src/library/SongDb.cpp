@@ -78,8 +78,8 @@ DbError SongDb::overSource(const QString &source, const QString &what, const QSt
     QString plain;
     if (DbError e = sourceStatement(source, plain))
         return e;
-    statement = QStringLiteral("SELECT %1 FROM (%2)%3")
-                    .arg(what, withoutTrailingSemicolons(plain), tail);
+    statement =
+        QStringLiteral("SELECT %1 FROM (%2)%3").arg(what, withoutTrailingSemicolons(plain), tail);
     return m_db->checkReadOnlySelect(statement);
 }
 
@@ -157,9 +157,9 @@ DbError SongDb::readSourceRows(const QString &source, const QString &idColumn,
         values << v;
     }
     QString statement;
-    if (DbError e = overSource(source, QStringLiteral("*"),
-                               QStringLiteral(" WHERE %1 IN (%2)").arg(*id, marks.join(',')),
-                               statement))
+    if (DbError e =
+            overSource(source, QStringLiteral("*"),
+                       QStringLiteral(" WHERE %1 IN (%2)").arg(*id, marks.join(',')), statement))
         return e;
     return m_db->query(statement, values, out);
 }
@@ -303,8 +303,8 @@ DbError SongDb::deleteQuery(const QString &name)
     if (DbError e = m_db->exec(QStringLiteral("DROP VIEW IF EXISTS ") + *view))
         return e;
     if (hasQueryTable()) {
-        if (DbError e = m_db->exec(QStringLiteral("DELETE FROM MSysZelQueries WHERE Name = ?"),
-                                   {name}))
+        if (DbError e =
+                m_db->exec(QStringLiteral("DELETE FROM MSysZelQueries WHERE Name = ?"), {name}))
             return e;
     }
     return t.commit();
@@ -338,15 +338,14 @@ DbError SongDb::UpgradeSongTable()
     return t.commit();
 }
 
-DbError SongDb::updateSongField(const QString &table, const QString &field,
-                                const QVariant &value, qint64 id)
+DbError SongDb::updateSongField(const QString &table, const QString &field, const QVariant &value,
+                                qint64 id)
 {
     const auto t = bracketName(table);
     const auto f = bracketName(field);
     if (!t || !f)
         return badNameError(t ? field : table);
-    return m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(*t, *f),
-                      {value, id});
+    return m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(*t, *f), {value, id});
 }
 
 DbError SongDb::deleteSong(const QString &table, qint64 id)

@@ -25,7 +25,7 @@ constexpr FieldNames Fields[SongFieldCount] = {
 };
 
 constexpr int NameColumn = 1;
-constexpr int WideGrid = 10000;  // twips
+constexpr int WideGrid = 10000; // twips
 constexpr int WideNameColumn = 3000;
 
 QString firstWord(const QString &entry)

@@ -12,7 +12,20 @@
 
 // The grid fields in grid order (the C++ index is the grid column, one less than the field
 // list's 1-based index).
-enum class SongField { ID, Name, Author, Trans, Tempo, Vol, Mel, Muted, Category, Codes, Qty, Midifile };
+enum class SongField {
+    ID,
+    Name,
+    Author,
+    Trans,
+    Tempo,
+    Vol,
+    Mel,
+    Muted,
+    Category,
+    Codes,
+    Qty,
+    Midifile
+};
 constexpr int SongFieldCount = 12;
 
 // `GridFields`: the twelve SELECT entries exactly as written ("TRANSPOSE AS Trans", ...).

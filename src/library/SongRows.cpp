@@ -141,5 +141,5 @@ void SongRows::removeRow(qsizetype row)
         return;
     }
     m_ids.erase(m_ids.begin() + row);
-    m_pages.clear();  // every later row moved up; pages are read again when shown
+    m_pages.clear(); // every later row moved up; pages are read again when shown
 }

@@ -36,7 +36,7 @@ public:
 private:
     struct Page {
         ResultTable rows;
-        std::vector<int> at;  // the result row of each page row, -1 when it has gone
+        std::vector<int> at; // the result row of each page row, -1 when it has gone
     };
     // The table and row holding `row`, loading its page when needed; null when it has gone.
     ResultTable *locate(qsizetype row, qsizetype &index) const;
@@ -51,7 +51,7 @@ private:
     QList<ResultTable::Origin> m_origins;
     bool m_paged = false;
 
-    std::vector<qint64> m_ids;                            // paged
-    mutable std::unordered_map<qsizetype, Page> m_pages;  // paged, by page number
-    mutable ResultTable m_all;  // not paged (mutable like the page cache)
+    std::vector<qint64> m_ids;                           // paged
+    mutable std::unordered_map<qsizetype, Page> m_pages; // paged, by page number
+    mutable ResultTable m_all;                           // not paged (mutable like the page cache)
 };

@@ -38,15 +38,29 @@ const QString DatabaseFilter = QStringLiteral("Zelvio song database (*.zdb)");
 const QString DatabaseSuffix = QStringLiteral("zdb");
 
 // Where a panel goes when the other one of the same place is in view.
-constexpr int OutOfSight = -20000;  // twips
+constexpr int OutOfSight = -20000; // twips
 
 // Database menu entries the library makes available or not.
-enum DatabaseMenu { MenuSelect = 8, MenuImport = 10, MenuUtilities = 11, MenuQueries = 12,
-                    MenuPreview = 14, MenuPrint = 15, MenuClose = 18 };
+enum DatabaseMenu {
+    MenuSelect = 8,
+    MenuImport = 10,
+    MenuUtilities = 11,
+    MenuQueries = 12,
+    MenuPreview = 14,
+    MenuPrint = 15,
+    MenuClose = 18
+};
 
 // Items of the song popup.
-enum SongPopup { PopPlay = 0, PopFind = 2, PopQuickSelect = 6, PopCopyTo = 10, PopMoveTo = 11,
-                 PopDelete = 20, PopInfo = 90 };
+enum SongPopup {
+    PopPlay = 0,
+    PopFind = 2,
+    PopQuickSelect = 6,
+    PopCopyTo = 10,
+    PopMoveTo = 11,
+    PopDelete = 20,
+    PopInfo = 90
+};
 
 int px(int twips)
 {
@@ -227,10 +241,10 @@ void frmDataGrid::CaricaCaptionEMenu()
     chkBooking->setText(message(1063));
     ListView1->setHeaderLabels({message(1070), message(1064), message(1066), message(1068)});
     const std::pair<QWidget *, int> tips[] = {
-        {cmdOpenDB, 1071},     {cmdNewDB, 1072},         {optDBFile, 1073}, {cmdImport, 1074},
-        {cmdLyric, 1277},      {cmdSaveMidiOut, 1076},   {cmdSelectDB, 875}, {cmdClose, 1079},
-        {chkUpd, 1080},        {cmdRefresh, 1082},       {cmdSalvaPlayList, 1332},
-        {cmdClearPlayList, 1333}};
+        {cmdOpenDB, 1071},  {cmdNewDB, 1072},         {optDBFile, 1073},
+        {cmdImport, 1074},  {cmdLyric, 1277},         {cmdSaveMidiOut, 1076},
+        {cmdSelectDB, 875}, {cmdClose, 1079},         {chkUpd, 1080},
+        {cmdRefresh, 1082}, {cmdSalvaPlayList, 1332}, {cmdClearPlayList, 1333}};
     for (const auto &[control, number] : tips)
         control->setToolTip(message(number));
 }
@@ -298,8 +312,8 @@ void frmDataGrid::Form_Load()
     SuppressEvents = true;
     m_host.setLyricRelayout(false);
 
-    QString folder = ini.readString(DatabaseSection, QStringLiteral("CurDir"), QDir::currentPath(),
-                                    255);
+    QString folder =
+        ini.readString(DatabaseSection, QStringLiteral("CurDir"), QDir::currentPath(), 255);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     state.CurrentFolder = folder;
@@ -369,8 +383,8 @@ void frmDataGrid::Form_Resize()
     in.queueWidth = twips(grdPren->width());
     in.frameMaximized = m_host.frameMaximized();
     in.karaokeEnlarged = m_host.karaokeEnlarged();
-    in.grid = QRect(twips(grdDataGrid->x()), twips(grdDataGrid->y()), 0,
-                    twips(grdDataGrid->height()));
+    in.grid =
+        QRect(twips(grdDataGrid->x()), twips(grdDataGrid->y()), 0, twips(grdDataGrid->height()));
     in.prenUp = twipsSize(cmdPrenUp);
     in.prenDown = twipsSize(cmdPrenDown);
     in.booking = twipsSize(chkBooking);
@@ -381,7 +395,9 @@ void frmDataGrid::Form_Resize()
     in.logoWidth = twips(imgZelvio->width());
     const LibraryLayoutResult out = computeLibraryLayout(in);
 
-    auto toPx = [](const QRect &r) { return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height())); };
+    auto toPx = [](const QRect &r) {
+        return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
+    };
     auto movePx = [](QWidget *w, const QPoint &p) { w->move(px(p.x()), px(p.y())); };
     // A size the window system refuses (negative) leaves the control as it was.
     auto setRect = [&](QWidget *w, const QRect &r) {
@@ -647,8 +663,7 @@ void frmDataGrid::SelectListItem(int n)
 LibraryDialogs::FileRequest frmDataGrid::databaseFileRequest(int titleMessage) const
 {
     const QString current = m_host.library().DatabaseName;
-    const QString folder =
-        current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
+    const QString folder = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
     return {message(titleMessage), folder, DatabaseFilter, DatabaseSuffix};
 }
 
@@ -696,8 +711,7 @@ void frmDataGrid::DB_New()
     if (DbError e = m_databaseFile->create(templ, file)) {
         MessageBoxes::instance().show(message(689) + QString::number(e.number) +
                                           QStringLiteral(" - ") + e.description,
-                                      QString(), MessageBoxes::Exclamation, MessageBoxes::Ok,
-                                      true);
+                                      QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
         return;
     }
     afterDatabaseChosen(file);
@@ -727,9 +741,9 @@ void frmDataGrid::DB_Close()
     IniFile ini = settingsFile();
     ini.writeString(DatabaseSection, QStringLiteral("CurDB"), QString());
     ini.writeString(DatabaseSection, QStringLiteral("RecordSource"), QString());
-    setDatabaseMenu({MenuSelect, MenuImport, MenuUtilities, MenuQueries, MenuPreview, MenuPrint,
-                     MenuClose},
-                    false);
+    setDatabaseMenu(
+        {MenuSelect, MenuImport, MenuUtilities, MenuQueries, MenuPreview, MenuPrint, MenuClose},
+        false);
     cmdLyric->setVisible(false);
     optDBFile->setChecked(false);
     optDBFile->setEnabled(false);

@@ -76,7 +76,7 @@ public:
     QPushButton *cmdRefresh = nullptr;
     QListWidget *lstQuery = nullptr;
     QLabel *imgZelvio = nullptr;
-    QList<QCheckBox *> chkEst;  // 1-based: chkEst[0] is unused
+    QList<QCheckBox *> chkEst; // 1-based: chkEst[0] is unused
     QTableView *grdDataGrid = nullptr;
     QTreeWidget *tvwDirTree = nullptr;
     QLabel *lblPath = nullptr;

@@ -19,7 +19,10 @@ public:
         popupVisible[index] = visible;
         popupEnabled[index] = enabled;
     }
-    void setSongPopupItemEnabled(int index, bool enabled) override { popupEnabled[index] = enabled; }
+    void setSongPopupItemEnabled(int index, bool enabled) override
+    {
+        popupEnabled[index] = enabled;
+    }
     void showSongPopup(const QPoint &, int defaultItem) override { popupDefaults << defaultItem; }
     void mnupData_Click(int index) override { popupActions << index; }
     void ExecuteShortcut(int &code) override { shortcuts << code; }
@@ -47,7 +50,7 @@ public:
     QString lblErrore;
     bool maximized = true;
     bool lyricRelayout = false;
-    QList<bool> songScreens;  // the LyricRelayout flag at each redraw of the idle screen
+    QList<bool> songScreens; // the LyricRelayout flag at each redraw of the idle screen
     QList<DbTool> toolsShown;
 };
 

@@ -26,7 +26,13 @@ TEST(LibraryKeyMap, KeysActInTheOrderOfTheMap)
         bool consumed;
         QChar character;
     } cases[] = {
-        {"Esc while renaming", Qt::Key_Escape, {}, renaming, LibraryKeyAction::EndLabelEdit, false, {}},
+        {"Esc while renaming",
+         Qt::Key_Escape,
+         {},
+         renaming,
+         LibraryKeyAction::EndLabelEdit,
+         false,
+         {}},
         {"Esc otherwise", Qt::Key_Escape, {}, dbMode, LibraryKeyAction::None, false, {}},
         {"F8", Qt::Key_F8, {}, folderMode, LibraryKeyAction::SongInfo, true, {}},
         {"F2", Qt::Key_F2, {}, dbMode, LibraryKeyAction::QuickTitleList, true, {}},
@@ -41,9 +47,20 @@ TEST(LibraryKeyMap, KeysActInTheOrderOfTheMap)
          LibraryKeyAction::FindInGridByInitial, true, 'B'},
         {"Ctrl+Shift+B, folder", Qt::Key_B, CtrlShift, folderMode,
          LibraryKeyAction::SelectFileByInitial, true, 'B'},
-        {"Ctrl+Shift+B, empty list", Qt::Key_B, CtrlShift, emptyFolder, LibraryKeyAction::None,
-         false, {}},
-        {"Ctrl+Alt+B", Qt::Key_B, Ctrl | Qt::AltModifier, dbMode, LibraryKeyAction::None, false, {}},
+        {"Ctrl+Shift+B, empty list",
+         Qt::Key_B,
+         CtrlShift,
+         emptyFolder,
+         LibraryKeyAction::None,
+         false,
+         {}},
+        {"Ctrl+Alt+B",
+         Qt::Key_B,
+         Ctrl | Qt::AltModifier,
+         dbMode,
+         LibraryKeyAction::None,
+         false,
+         {}},
         {"plain B", Qt::Key_B, {}, dbMode, LibraryKeyAction::None, false, {}},
     };
     for (const Case &c : cases) {
@@ -71,7 +88,10 @@ TEST(LibraryKeyMap, TypedShortcutLettersGoToTheDispatcherUnlessSomethingElseOwns
         {"while editing the grid", 'p', {false, true, false}, LibraryCharAction::None},
         {"queue's key letter", 'k', {false, false, true}, LibraryCharAction::LeaveToQueue},
         {"queue's tempo letter", 'T', {false, false, true}, LibraryCharAction::LeaveToQueue},
-        {"other letter in the queue", 'P', {false, false, true}, LibraryCharAction::ExecuteShortcut},
+        {"other letter in the queue",
+         'P',
+         {false, false, true},
+         LibraryCharAction::ExecuteShortcut},
         {"key letter elsewhere", 'k', {}, LibraryCharAction::ExecuteShortcut},
     };
     for (const Case &c : cases)

@@ -9,7 +9,7 @@ LibraryLayoutInput window(int width)
     LibraryLayoutInput in;
     in.windowWidth = width;
     in.frameHeightPx = 4;
-    in.borderHeightPx = 1;  // F = (4 + 2) x 15 = 90
+    in.borderHeightPx = 1; // F = (4 + 2) x 15 = 90
     in.queueWidth = 2775;
     in.grid = QRect(0, 600, 0, 4000);
     in.prenUp = in.prenDown = QSize(300, 300);
@@ -71,7 +71,7 @@ TEST(LibraryLayout, NameColumnIsWideOnlyInAGridWiderThan10000)
 
 TEST(LibraryLayout, FolderPanelAndQueryListFillTheirSpace)
 {
-    LibraryLayoutInput in = window(10120);  // grid 10000 wide
+    LibraryLayoutInput in = window(10120); // grid 10000 wide
     LibraryLayoutResult out = computeLibraryLayout(in);
     EXPECT_EQ(out.files, out.grid);
     EXPECT_EQ(out.tree, QRect(30, 30, 4250 - 90, 4000 - 60));

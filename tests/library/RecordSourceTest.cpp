@@ -77,7 +77,8 @@ TEST_F(RecordSourceTest, FindsFieldsByNameWhateverTheSourceOrder)
 {
     RecordSource source;
     source.setDatabaseName(makeDatabase("order.zdb", {{"Song", "Me", -3, "10,11", "/s/a.kar"}}));
-    source.setRecordSource("SELECT MidiFile, MutedCh, Author, Transpose, Name, ID FROM [All Songs]");
+    source.setRecordSource(
+        "SELECT MidiFile, MutedCh, Author, Transpose, Name, ID FROM [All Songs]");
     ASSERT_FALSE(source.refresh());
     const auto &m = source.model();
     EXPECT_EQ(m.fieldText(0, SongField::Midifile), "/s/a.kar");
@@ -90,8 +91,8 @@ TEST_F(RecordSourceTest, FindsFieldsByNameWhateverTheSourceOrder)
 
 TEST_F(RecordSourceTest, WritesCellsAndDeletesRowsOfTheSongTableBehindTheSource)
 {
-    const QString path = makeDatabase("edit.zdb", {{"a", "Me", 0, "", "/s/1.kar"},
-                                                   {"b", "You", 0, "", "/s/2.kar"}});
+    const QString path =
+        makeDatabase("edit.zdb", {{"a", "Me", 0, "", "/s/1.kar"}, {"b", "You", 0, "", "/s/2.kar"}});
     RecordSource source;
     source.setDatabaseName(path);
     source.setRecordSource(DefaultRecordSource());
@@ -105,7 +106,7 @@ TEST_F(RecordSourceTest, WritesCellsAndDeletesRowsOfTheSongTableBehindTheSource)
     ASSERT_FALSE(m.deleteRow(1));
     EXPECT_EQ(m.rowCount(), 1);
 
-    ASSERT_FALSE(source.refresh());  // the database holds what the model showed
+    ASSERT_FALSE(source.refresh()); // the database holds what the model showed
     EXPECT_EQ(m.rowCount(), 1);
     EXPECT_EQ(m.fieldText(0, SongField::Trans), "5");
 

@@ -27,7 +27,7 @@ TEST_F(SongDbTest, TemplateHoldsTheSongTableWithAUniqueMidiFileIndex)
     const QString insert = "INSERT INTO [All Songs] (Name, MidiFile) VALUES (?, ?)";
     ASSERT_FALSE(db->connection().exec(insert, {"One", "/s/a.kar"}));
     EXPECT_EQ(db->connection().exec(insert, {"Two", "/s/a.kar"}).number, DbError::DuplicateKey);
-    EXPECT_FALSE(db->connection().exec(insert, {"Three", "/s/A.kar"}));  // paths keep their case
+    EXPECT_FALSE(db->connection().exec(insert, {"Three", "/s/A.kar"})); // paths keep their case
     qint64 count = 0;
     ASSERT_FALSE(db->countSource("SELECT * FROM [All Songs] WHERE MidiFile = '/s/a.kar'", count));
     EXPECT_EQ(count, 1);
@@ -52,7 +52,7 @@ TEST_F(SongDbTest, UpgradeAppendsTheMissingFieldsAndRewritesSavedQueries)
 
     ASSERT_FALSE(db->readSource(DefaultRecordSource(), {}, rows));
     EXPECT_EQ(rows.rowCount(), 2);
-    ASSERT_FALSE(db->readSource("Old", {}, rows));  // the view selects the grid fields now
+    ASSERT_FALSE(db->readSource("Old", {}, rows)); // the view selects the grid fields now
     EXPECT_EQ(rows.columnNames().size(), 12);
     EXPECT_EQ(rows.rowCount(), 1);
 
@@ -78,8 +78,8 @@ TEST_F(SongDbTest, FailedUpgradeLeavesTheTableAsItWas)
 
 TEST_F(SongDbTest, SavedQueriesAreViewsWithTheirTextKept)
 {
-    auto db = open(makeDatabase("q.zdb", {{"A", "Me", 0, "", "/s/a.kar"},
-                                          {"B", "You", 0, "", "/s/b.kar"}}));
+    auto db = open(
+        makeDatabase("q.zdb", {{"A", "Me", 0, "", "/s/a.kar"}, {"B", "You", 0, "", "/s/b.kar"}}));
     ASSERT_TRUE(db);
     const QString mine = BuildSelectClause() + " FROM [All Songs] WHERE Author = 'Me';";
     ASSERT_FALSE(db->createQuery("Mine", mine));

@@ -15,9 +15,9 @@ TEST(SongFields, SelectClauseListsTheTwelveGridFieldsExactlyAsWritten)
 
 TEST(SongFields, TellsASongTableByItsFields)
 {
-    const QStringList twelve = {"ID",       "Name",     "Author",  "Transpose",
-                                "ITempo",   "IVolume",  "MelodyCh", "MutedCh",
-                                "Category", "Codes",    "Quality", "MidiFile"};
+    const QStringList twelve = {"ID",       "Name",    "Author",   "Transpose",
+                                "ITempo",   "IVolume", "MelodyCh", "MutedCh",
+                                "Category", "Codes",   "Quality",  "MidiFile"};
     QStringList shuffled;
     for (const QString &f : twelve)
         shuffled << (shuffled.size() % 2 ? f.toLower() : f.toUpper());
@@ -27,7 +27,10 @@ TEST(SongFields, TellsASongTableByItsFields)
     QStringList withTrans = twelve;
     withTrans.replace(withTrans.indexOf("Transpose"), "Trans");
     QStringList withExtras = twelve;
-    withExtras << "Param" << "Date" << "Length" << "CRC";
+    withExtras << "Param"
+               << "Date"
+               << "Length"
+               << "CRC";
 
     struct Case {
         const char *what;
@@ -48,7 +51,7 @@ TEST(SongFields, NameColumnWidensOnlyInAGridWiderThan10000Twips)
 {
     EXPECT_EQ(GridColumnWidth(1, 10001), 3000);
     EXPECT_EQ(GridColumnWidth(1, 10000), 2100);
-    EXPECT_EQ(GridColumnWidth(11, 20000), 4500);  // the others keep their table width
+    EXPECT_EQ(GridColumnWidth(11, 20000), 4500); // the others keep their table width
     EXPECT_EQ(GridColumnWidth(0, 500), 540);
 }
 

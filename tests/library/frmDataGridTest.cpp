@@ -16,8 +16,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -79,10 +79,7 @@ protected:
         return out;
     }
 
-    int row(const QString &name)
-    {
-        return int(names().indexOf(name));
-    }
+    int row(const QString &name) { return int(names().indexOf(name)); }
 
     void playRow(int r)
     {
@@ -116,13 +113,13 @@ TEST_F(LibraryWindow, StoredModeIsAppliedOnceAtLoadAlsoWhenItIsTheDesignValue)
     EXPECT_TRUE(w.optDBFile->isEnabled());
     EXPECT_EQ(w.picDB->y(), 0);
     EXPECT_EQ(w.picList->y(), -20000 / 15);
-    EXPECT_EQ(host.songScreens.count(true), 1);  // one mode switch, during the relayout
+    EXPECT_EQ(host.songScreens.count(true), 1); // one mode switch, during the relayout
     EXPECT_EQ(w.Data1().model().rowCount(), 1);
     EXPECT_FALSE(host.lyricRelayout);
 
     // Folder mode stored (the box's design value): the switch still runs once.
     host.songScreens.clear();
-    ini().writeString("DATABASE", "DBorFiles", "x");  // reads as 0
+    ini().writeString("DATABASE", "DBorFiles", "x"); // reads as 0
     frmDataGrid &again = load(path, 0);
     EXPECT_FALSE(again.optDBFile->isChecked());
     EXPECT_EQ(again.picList->y(), 0);
@@ -139,7 +136,7 @@ TEST_F(LibraryWindow, FolderModeTurnsGridEditingOffAndBackDoesNotTurnItOn)
     EXPECT_FALSE(w.chkUpd->isChecked());
     EXPECT_FALSE(w.picFiles->isHidden());
     EXPECT_TRUE(w.grdDataGrid->isHidden());
-    EXPECT_FALSE(w.cmdImport->isHidden());  // a database is open
+    EXPECT_FALSE(w.cmdImport->isHidden()); // a database is open
     EXPECT_TRUE(host.databaseMenu[10]);
     EXPECT_FALSE(host.databaseMenu[11]);
 
@@ -202,8 +199,8 @@ TEST_F(LibraryWindow, FailedCopyOfTheTemplateLeavesTheExistingFileInPlace)
     dialogs.saveAnswer = target;
     window->DB_New();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, msg(689) + QString::number(QFileDevice::WriteError) +
-                                       " - No space left on device");
+    EXPECT_EQ(boxes.shown[0].text,
+              msg(689) + QString::number(QFileDevice::WriteError) + " - No space left on device");
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_TRUE(boxes.shown[0].foreground);
     EXPECT_EQ(readFile(target), oldBytes);
@@ -271,9 +268,9 @@ TEST_F(LibraryWindow, AFileThatIsNoDatabaseFailsTheOpeningWithItsError)
 
 TEST_F(LibraryWindow, StatusLineShowsCountSourceAndDatabase)
 {
-    const QString path = makeDatabase("songs.zdb", {{"A", "", 0, "", "/s/a.kar"},
-                                                   {"B", "", 0, "", "/s/b.kar"},
-                                                   {"C", "", 0, "", "/s/c.kar"}});
+    const QString path = makeDatabase(
+        "songs.zdb",
+        {{"A", "", 0, "", "/s/a.kar"}, {"B", "", 0, "", "/s/b.kar"}, {"C", "", 0, "", "/s/c.kar"}});
     load(path, 1, DefaultRecordSource());
     EXPECT_EQ(host.panels[3], "3" + msg(1143) + "[All Songs];" + msg(1145) + path);
 
@@ -296,7 +293,7 @@ TEST_F(LibraryWindow, OlderDatabaseIsBroughtUpToDateAfterOneQuestion)
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_EQ(boxes.shown[1].text, msg(1132) + "\r" + msg(1133));
     EXPECT_EQ(boxes.shown[1].icon, MessageBoxes::Information);
-    EXPECT_EQ(window->Data1().model().rowCount(), 0);  // the grid stays closed
+    EXPECT_EQ(window->Data1().model().rowCount(), 0); // the grid stays closed
     EXPECT_TRUE(host.libraryState.DatabaseName.isEmpty());
 
     auto db = SongDb::open(old, *std::make_unique<DbError>());
@@ -309,7 +306,7 @@ TEST_F(LibraryWindow, OlderDatabaseIsBroughtUpToDateAfterOneQuestion)
     open(old);
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(window->Data1().model().rowCount(), 2);
-    EXPECT_EQ(window->lstQuery->count(), 2);  // All Songs and the rewritten Old
+    EXPECT_EQ(window->lstQuery->count(), 2); // All Songs and the rewritten Old
 }
 
 TEST_F(LibraryWindow, OlderDatabaseIsNotUpgradedWhileTheQueryListHoldsEntries)
@@ -405,8 +402,8 @@ TEST_F(LibraryWindow, DoubleClickOnARowWhoseFileIsGonePlaysNothing)
 TEST_F(LibraryWindow, HeaderClickSortsAndShiftSortsDescending)
 {
     const QString path = makeDatabase("songs.zdb", {{"banana", "", 10, "", "/s/1.kar"},
-                                                   {"Apple", "", -3, "", "/s/2.kar"},
-                                                   {"cherry", "", 2, "", "/s/3.kar"}});
+                                                    {"Apple", "", -3, "", "/s/2.kar"},
+                                                    {"cherry", "", 2, "", "/s/3.kar"}});
     load(path, 1, DefaultRecordSource());
     window->resize(900, 400);
     window->show();

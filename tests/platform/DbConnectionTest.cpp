@@ -50,17 +50,29 @@ TEST(JetLike, MatchesJetWildcardsWithoutCaseOnALiveConnection)
         const char *value;
         bool match;
     } cases[] = {
-        {"*love*", "GLOVE", true},      {"a?c#", "ABC1", true},       {"a?c#", "abcd", false},
-        {"[!a-m]*", "Zoo", true},       {"[!a-m]*", "apple", false},  {"[abc]x", "Bx", true},
-        {"[A-Z]#", "q7", true},         {"*", "", true},              {"?", "", false},
-        {"a*b*c", "aXXbYYbc", true},    {"a*b*c", "aXXbYY", false},   {"100%", "100%", true},
-        {"_", "x", false},              {"ÄRGER*", "ärgerlich", true}, {"[*]*", "*star", true},
-        {"?", "é", true},               {"##", "1a", false},          {"[-x]", "-", true},
+        {"*love*", "GLOVE", true},
+        {"a?c#", "ABC1", true},
+        {"a?c#", "abcd", false},
+        {"[!a-m]*", "Zoo", true},
+        {"[!a-m]*", "apple", false},
+        {"[abc]x", "Bx", true},
+        {"[A-Z]#", "q7", true},
+        {"*", "", true},
+        {"?", "", false},
+        {"a*b*c", "aXXbYYbc", true},
+        {"a*b*c", "aXXbYY", false},
+        {"100%", "100%", true},
+        {"_", "x", false},
+        {"ÄRGER*", "ärgerlich", true},
+        {"[*]*", "*star", true},
+        {"?", "é", true},
+        {"##", "1a", false},
+        {"[-x]", "-", true},
     };
     for (const Case &c : cases) {
         DbError error;
-        QVariant result = likeOnConnection(*db, QString::fromUtf8(c.value),
-                                           QString::fromUtf8(c.pattern), &error);
+        QVariant result =
+            likeOnConnection(*db, QString::fromUtf8(c.value), QString::fromUtf8(c.pattern), &error);
         EXPECT_FALSE(error) << c.pattern;
         EXPECT_EQ(result.toInt(), c.match ? 1 : 0) << c.pattern << " on " << c.value;
     }
@@ -92,7 +104,8 @@ TEST(DbConnection, MapsSqliteErrorsToTheNumbersTheProgramTests)
     auto db = openScratch(home);
     ASSERT_TRUE(db);
     ASSERT_FALSE(db->exec("INSERT INTO t (Name, Code) VALUES ('a', 'x')"));
-    EXPECT_EQ(db->exec("INSERT INTO t (Name, Code) VALUES ('b', 'x')").number, DbError::DuplicateKey);
+    EXPECT_EQ(db->exec("INSERT INTO t (Name, Code) VALUES ('b', 'x')").number,
+              DbError::DuplicateKey);
     EXPECT_EQ(db->exec("CREATE TABLE t (x)").number, DbError::ObjectExists);
     EXPECT_EQ(db->exec("SELECT Missing FROM t").number, DbError::MissingField);
     DbError other = db->exec("SELECT * FROM nowhere");
@@ -107,7 +120,7 @@ TEST(DbConnection, RefusesAMissingFileAndAFileThatIsNoDatabase)
     const QString missing = home.appFolder() + "missing.zdb";
     EXPECT_FALSE(openSongDatabase(missing, error));
     EXPECT_EQ(error.number, SQLITE_CANTOPEN);
-    EXPECT_FALSE(QFileInfo::exists(missing));  // never created by the opening
+    EXPECT_FALSE(QFileInfo::exists(missing)); // never created by the opening
 
     QByteArray noise;
     for (int i = 0; i < 4096; ++i)
@@ -127,14 +140,10 @@ TEST(DbConnection, AcceptsOnlyOneReadOnlySelectAsRecordSource)
         const char *sql;
         bool accepted;
     } cases[] = {
-        {"SELECT * FROM t;", true},
-        {"  select Name from t ;  ", true},
-        {"SELECT * FROM t; -- a note", true},
-        {"SELECT * FROM t; DELETE FROM t", false},
-        {"SELECT * FROM t; SELECT 1", false},
-        {"DELETE FROM t", false},
-        {"UPDATE t SET Name = 'x'", false},
-        {"ATTACH 'other.db' AS o", false},
+        {"SELECT * FROM t;", true},           {"  select Name from t ;  ", true},
+        {"SELECT * FROM t; -- a note", true}, {"SELECT * FROM t; DELETE FROM t", false},
+        {"SELECT * FROM t; SELECT 1", false}, {"DELETE FROM t", false},
+        {"UPDATE t SET Name = 'x'", false},   {"ATTACH 'other.db' AS o", false},
         {"PRAGMA table_info(t)", false},
     };
     for (const Case &c : cases) {
@@ -147,7 +156,7 @@ TEST(DbConnection, AcceptsOnlyOneReadOnlySelectAsRecordSource)
     EXPECT_EQ(db->checkReadOnlySelect("SELECT Missing FROM t").number, DbError::MissingField);
     QVariant count;
     db->scalar("SELECT COUNT(*) FROM t", {}, count);
-    EXPECT_EQ(count.toInt(), 3);  // nothing of the refused statements ran
+    EXPECT_EQ(count.toInt(), 3); // nothing of the refused statements ran
 }
 
 TEST(DbConnection, ReadsRowsTypedAndTracesColumnsToTheirTable)

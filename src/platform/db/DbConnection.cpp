@@ -93,7 +93,8 @@ QSqlDatabase DbConnection::database() const
 
 DbError DbConnection::lastError() const
 {
-    return dbErrorFromSqlite(sqlite3_extended_errcode(m_handle), fromUtf8(sqlite3_errmsg(m_handle)));
+    return dbErrorFromSqlite(sqlite3_extended_errcode(m_handle),
+                             fromUtf8(sqlite3_errmsg(m_handle)));
 }
 
 DbError DbConnection::exec(const QString &sql, const QVariantList &values)
@@ -110,7 +111,7 @@ DbError DbConnection::query(const QString &sql, const QVariantList &values, Resu
         SQLITE_OK)
         return lastError();
     if (!st.get())
-        return {};  // only blanks or comments
+        return {}; // only blanks or comments
     for (int i = 0; i < values.size(); ++i) {
         if (bindValue(st.get(), i + 1, values[i]) != SQLITE_OK)
             return lastError();
@@ -128,9 +129,10 @@ DbError DbConnection::query(const QString &sql, const QVariantList &values, Resu
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             const int type = sqlite3_column_type(st.get(), c);
-            const char *bytes = type == SQLITE_BLOB
-                                    ? static_cast<const char *>(sqlite3_column_blob(st.get(), c))
-                                    : reinterpret_cast<const char *>(sqlite3_column_text(st.get(), c));
+            const char *bytes =
+                type == SQLITE_BLOB
+                    ? static_cast<const char *>(sqlite3_column_blob(st.get(), c))
+                    : reinterpret_cast<const char *>(sqlite3_column_text(st.get(), c));
             out.appendCell(type, bytes, sqlite3_column_bytes(st.get(), c));
         }
     }
@@ -253,7 +255,8 @@ std::unique_ptr<DbConnection> openSongDatabase(const QString &path, DbError &err
     }
     // Reading the schema now makes a file that is no database fail at the opening.
     QVariant ignored;
-    if (DbError e = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, ignored)) {
+    if (DbError e =
+            conn->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, ignored)) {
         error = e;
         return nullptr;
     }

@@ -35,8 +35,8 @@ public:
     DbError query(const QString &sql, const QVariantList &values, ResultTable &out);
     // The first column of every row as integers; `allIntegers` is false when a value is NULL
     // or not an integer.
-    DbError queryIntegers(const QString &sql, const QVariantList &values,
-                          std::vector<qint64> &out, bool &allIntegers);
+    DbError queryIntegers(const QString &sql, const QVariantList &values, std::vector<qint64> &out,
+                          bool &allIntegers);
     // The first column of the first row (null when there is no row).
     DbError scalar(const QString &sql, const QVariantList &values, QVariant &out);
 

@@ -13,7 +13,7 @@ struct Token {
     enum Kind { AnyRun, AnyOne, Digit, Literal, Set } kind = Literal;
     char32_t ch = 0;
     bool negated = false;
-    std::vector<std::pair<char32_t, char32_t>> ranges;  // inclusive, folded
+    std::vector<std::pair<char32_t, char32_t>> ranges; // inclusive, folded
 
     bool matches(char32_t c) const
     {

@@ -18,7 +18,10 @@ public:
     };
 
     int columnCount() const { return int(m_columns.size()); }
-    qsizetype rowCount() const { return m_columns.isEmpty() ? 0 : qsizetype(m_cells.size()) / columnCount(); }
+    qsizetype rowCount() const
+    {
+        return m_columns.isEmpty() ? 0 : qsizetype(m_cells.size()) / columnCount();
+    }
     const QStringList &columnNames() const { return m_columns; }
     const QList<Origin> &origins() const { return m_origins; }
 
