@@ -322,7 +322,7 @@ DbError SongDb::UpgradeSongTable()
         if (existing.contains(field.name, Qt::CaseInsensitive))
             continue;
         const QString add = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                                .arg(bracketed, field.name, field.declaration);
+                                .arg(bracketed, *bracketName(field.name), field.declaration);
         if (DbError e = m_db->exec(add))
             return e;
     }

@@ -36,6 +36,9 @@ namespace {
 const QString DatabaseSection = QStringLiteral("DATABASE");
 const QString DatabaseFilter = QStringLiteral("Zelvio song database (*.zdb)");
 const QString DatabaseSuffix = QStringLiteral("zdb");
+// The [DATABASE] values are read whole: a path or an SQL text cut short would name another
+// file or another query.
+constexpr int WholeValue = 4096;
 
 // Where a panel goes when the other one of the same place is in view.
 constexpr int OutOfSight = -20000; // twips
@@ -292,13 +295,14 @@ void frmDataGrid::Form_Load()
     picFiles->setVisible(true);
 
     const IniFile ini = settingsFile();
-    state.DatabaseName = ini.readString(DatabaseSection, QStringLiteral("CurDB"), QString(), 255);
+    state.DatabaseName =
+        ini.readString(DatabaseSection, QStringLiteral("CurDB"), QString(), WholeValue);
     if (state.DatabaseName.isEmpty()) {
         state.CurrentSQL.clear();
         optDBFile->setEnabled(false);
     } else {
         state.CurrentSQL = ini.readString(DatabaseSection, QStringLiteral("RecordSource"),
-                                          QStringLiteral("All Songs"), 255);
+                                          QStringLiteral("All Songs"), WholeValue);
     }
 
     // The stored mode is applied through a real change of the box, so the mode switch
@@ -313,7 +317,7 @@ void frmDataGrid::Form_Load()
     m_host.setLyricRelayout(false);
 
     QString folder =
-        ini.readString(DatabaseSection, QStringLiteral("CurDir"), QDir::currentPath(), 255);
+        ini.readString(DatabaseSection, QStringLiteral("CurDir"), QDir::currentPath(), WholeValue);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     state.CurrentFolder = folder;

@@ -495,3 +495,30 @@ TEST_F(LibraryWindow, ShortcutLetterTypedWhileRenamingGoesToTheName)
     EXPECT_TRUE(host.shortcuts.isEmpty());
     EXPECT_EQ(editor->text(), "p");
 }
+
+TEST_F(LibraryWindow, LongRecordSourceFromTheSettingsIsReadWhole)
+{
+    QString source = DefaultRecordSource();
+    source.chop(1);
+    source += " WHERE Name LIKE 'A*'" + QString(" OR Name LIKE 'A*'").repeated(10) + ";";
+    ASSERT_GT(source.size(), 255);
+    load(makeDatabase("songs.zdb",
+                      {{"Alpha", "", 0, "", "/s/1.kar"}, {"Beta", "", 0, "", "/s/2.kar"}}),
+         1, source);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(host.libraryState.CurrentSQL, source);
+    EXPECT_EQ(names(), QStringList{"Alpha"});
+}
+
+TEST_F(LibraryWindow, RightClickOnTheGridOffersTheSongPopupWithoutFileOperations)
+{
+    frmDataGrid &w = load(makeDatabase("songs.zdb"), 1, DefaultRecordSource());
+    emit w.grdDataGrid->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(host.popupDefaults, QList<int>{0});
+    for (int hidden : {11, 40, 30, 31, 32, 29, 25, 27})
+        EXPECT_FALSE(host.popupVisible.value(hidden, true)) << hidden;
+    for (int shown : {1, 2, 4, 6, 39})
+        EXPECT_TRUE(host.popupVisible.value(shown, false)) << shown;
+    for (int enabled : {20, 10, 90})
+        EXPECT_TRUE(host.popupEnabled.value(enabled, false)) << enabled;
+}
