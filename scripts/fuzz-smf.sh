@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Fuzzes the MIDI file reader: builds fuzz_smf with clang in build-fuzz/, writes a seed corpus
+# with SmfWriter and runs libFuzzer for a while.
+#   scripts/fuzz-smf.sh [seconds]          (default 60)
+#   scripts/fuzz-smf.sh --ctest [seconds]  runs only when CI is set or ZELVIO_RUN_FUZZ=1,
+#                                          otherwise exits 77 (ctest reports it skipped)
+# A finding stops the run with a non-zero status; the input is kept in build-fuzz/fuzz/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=60
+gated=0
+for arg in "$@"; do
+    case "$arg" in
+        --ctest) gated=1 ;;
+        *) seconds="$arg" ;;
+    esac
+done
+if [ "$gated" = 1 ] && [ -z "${CI:-}" ] && [ "${ZELVIO_RUN_FUZZ:-0}" != 1 ]; then
+    echo "fuzz-smf: skipped (set CI or ZELVIO_RUN_FUZZ=1 to run it)"
+    exit 77
+fi
+
+build=build-fuzz
+jobs=$(nproc)
+if [ "$jobs" -gt 8 ]; then jobs=8; fi
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ -DZELVIO_FUZZ=ON -DZELVIO_TESTS=OFF -DZELVIO_BENCH=OFF
+fi
+cmake --build "$build" -j "$jobs" --target fuzz_smf smf_seed_corpus
+
+work="$build/fuzz"
+mkdir -p "$work/corpus" "$work/seeds"
+"$build/bin/smf_seed_corpus" "$work/seeds"
+# New inputs go to corpus/ (kept between runs); seeds/ is rewritten each time.
+"$build/bin/fuzz_smf" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+    -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" "$work/seeds"

@@ -1,0 +1,165 @@
+#include "platform/engine/MidiFileApi.h"
+
+#include "platform/engine/MidiFileCodes.h"
+#include "platform/engine/SmfReader.h"
+#include "platform/engine/SmfRecords.h"
+#include "platform/engine/SysExStore.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Reads the whole file at `path` into `bytes`, at most SmfReader::MaxFileBytes. Returns a
+// MidiFileCode: CannotOpen when the path can't be opened, ReadError for a folder or a failed
+// read, TooLarge past the cap.
+int readWholeFile(const char *path, std::vector<uint8_t> &bytes)
+{
+    bytes.clear();
+    if (path == nullptr || *path == '\0')
+        return MidiFileCode::CannotOpen;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return MidiFileCode::CannotOpen;
+    struct stat info {};
+    int code = MidiFileCode::Ok;
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        code = MidiFileCode::ReadError;
+    } else if (S_ISREG(info.st_mode) && size_t(info.st_size) > SmfReader::MaxFileBytes) {
+        code = MidiFileCode::TooLarge;
+    } else {
+        // Read to the end rather than trusting the size, and stop one byte past the cap
+        // (a pipe or a device has no size).
+        bytes.resize(S_ISREG(info.st_mode) ? size_t(info.st_size) + 1 : 65536);
+        size_t filled = 0;
+        while (code == MidiFileCode::Ok) {
+            if (filled == bytes.size())
+                bytes.resize(std::min(bytes.size() * 2, SmfReader::MaxFileBytes + 1));
+            const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                code = MidiFileCode::ReadError;
+            else if (n == 0)
+                break;
+            else
+                filled += size_t(n);
+            if (filled > SmfReader::MaxFileBytes)
+                code = MidiFileCode::TooLarge;
+        }
+        bytes.resize(filled);
+    }
+    ::close(fd);
+    if (code != MidiFileCode::Ok)
+        bytes.clear();
+    return code;
+}
+
+// The engine's one open file.
+class OpenFile {
+public:
+    int open(const char *path, MidiFileHeader &header)
+    {
+        close();
+        const int code = readWholeFile(path, m_bytes);
+        if (code != MidiFileCode::Ok) {
+            m_song = SmfSong{};
+            SmfRecords::fillHeader(m_song, header);
+            return code;
+        }
+        m_song = SmfReader::read(m_bytes.data(), m_bytes.size());
+        SmfRecords::fillHeader(m_song, header);
+        const int result = m_song.code;
+        if (MidiFileCode::isFailure(result))
+            close();
+        return result;
+    }
+
+    bool get(MidiFileMessage &message)
+    {
+        const int32_t number = message.number;
+        if (number < 1 || size_t(number) > m_song.messages.size()) {
+            message = MidiFileMessage{};
+            message.number = number;
+            return false;
+        }
+        const size_t index = size_t(number - 1);
+        SmfRecords::fillMessage(m_song, index, message);
+        if (message.status == 0xF0)
+            message.sysExP = sysExReference(index);
+        return true;
+    }
+
+    void close()
+    {
+        m_song = SmfSong{};
+        m_bytes.clear();
+        m_bytes.shrink_to_fit();
+        m_sysExRefs.clear();
+    }
+
+private:
+    // The message's whole data goes into the engine's store the first time it is handed out;
+    // a message read again keeps its reference while the store still holds it.
+    uint32_t sysExReference(size_t index)
+    {
+        SysExStore &store = SysExStore::instance();
+        const auto found = m_sysExRefs.find(index);
+        if (found != m_sysExRefs.end() && !store.get(found->second).isEmpty())
+            return found->second;
+        const SmfMessage &m = m_song.messages[index];
+        const QByteArray data(reinterpret_cast<const char *>(m_song.data(m)),
+                              qsizetype(m.dataLength));
+        const uint32_t ref = store.add(data);
+        m_sysExRefs[index] = ref;
+        return ref;
+    }
+
+    std::vector<uint8_t> m_bytes;
+    SmfSong m_song;
+    std::unordered_map<size_t, uint32_t> m_sysExRefs;
+};
+
+OpenFile &openFile()
+{
+    static OpenFile file;
+    return file;
+}
+
+std::atomic<int> g_lastVocalistChannel{-1};
+
+} // namespace
+
+int32_t mMidiFileOpen(const char *pathUtf8, MidiFileHeader *header)
+{
+    MidiFileHeader local;
+    MidiFileHeader &h = header ? *header : local;
+    g_lastVocalistChannel = h.vocalist;
+    return openFile().open(pathUtf8, h);
+}
+
+int32_t mMidiFileGetMessage(MidiFileMessage *message)
+{
+    if (message == nullptr)
+        return 0;
+    return openFile().get(*message) ? 1 : 0;
+}
+
+int32_t mMidiFileClose()
+{
+    openFile().close();
+    return 1;
+}
+
+int lastVocalistChannel()
+{
+    return g_lastVocalistChannel;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/engine/SmfSong.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Reads a Standard MIDI File (formats 0, 1 and 2, the last like 1), bare or in a RIFF "RMID"
+// wrapper, from memory. Every length is checked against the bytes there are: damage ends the
+// track it is in with a warning and keeps what came before it. Plain C++, no Qt, so the
+// fuzz target builds it alone.
+class SmfReader {
+public:
+    static constexpr size_t MaxFileBytes = 64u << 20;
+    static constexpr size_t MaxMessages = 4'000'000;
+    static constexpr int MaxTracks = 32767;
+
+    // The song read from `size` bytes at `bytes`; its code tells how it went (MidiFileCode).
+    // A failed read has no messages. The song points into `bytes`.
+    static SmfSong read(const uint8_t *bytes, size_t size);
+};

@@ -1,0 +1,118 @@
+#include "platform/engine/SmfRecords.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int16_t MaxInteger = 0x7FFF;
+
+int16_t clampInteger(uint32_t value)
+{
+    return int16_t(std::min<uint32_t>(value, MaxInteger));
+}
+
+// A text event (meta 01h) beginning "@": a KAR information line, found on the words track.
+bool isInfoText(const SmfSong &song, const SmfMessage &m)
+{
+    return song.isMeta(m, 0x01) && m.dataLength > 0 && song.data(m)[0] == '@';
+}
+
+// The start of a word box: System Exclusive with "$" as third and row code 4 as fifth byte
+// after F0.
+bool isWordBoxStart(const SmfSong &song, const SmfMessage &m)
+{
+    return m.status == 0xF0 && m.dataLength >= 5 && song.data(m)[2] == '$' && song.data(m)[4] == 4;
+}
+
+// The soft note-ons (velocity 1..5) that mark a guide part on the vocalist channel.
+bool isGuideNote(const SmfMessage &m, int channel)
+{
+    return m.status == (0x90 | channel) && m.data2 >= 1 && m.data2 <= 5;
+}
+
+int32_t firstTempo(const SmfSong &song)
+{
+    for (const SmfMessage &m : song.messages) {
+        if (m.tick > 0)
+            break;
+        if (song.isMeta(m, 0x51) && m.dataLength >= 3) {
+            const uint8_t *d = song.data(m);
+            return int32_t(d[0]) << 16 | int32_t(d[1]) << 8 | d[2];
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+void SmfRecords::fillHeader(const SmfSong &song, MidiFileHeader &header)
+{
+    header.tempo = firstTempo(song);
+    header.trackCount = int16_t(song.trackCount);
+    header.messageCount = int32_t(song.messages.size());
+    header.format = int16_t(song.format);
+    std::memset(header.tables, 0, sizeof header.tables);
+
+    const int channel = header.vocalist;
+    const bool channelValid = channel >= 0 && channel <= 15;
+    bool guidePart = false;
+    int32_t wordBoxes = 0;
+    std::vector<uint64_t> textChars(size_t(song.trackCount), 0);
+    std::vector<bool> hasInfo(size_t(song.trackCount), false);
+    for (const SmfMessage &m : song.messages) {
+        if (m.status < 0xF0) {
+            guidePart = guidePart || (channelValid && isGuideNote(m, channel));
+            continue;
+        }
+        if (isWordBoxStart(song, m))
+            ++wordBoxes;
+        const bool text = song.isMeta(m, 0x01), lyric = song.isMeta(m, 0x05);
+        if (!text && !lyric)
+            continue;
+        textChars[m.track] += m.dataLength;
+        hasInfo[m.track] = hasInfo[m.track] || isInfoText(song, m);
+        if (m.track < MidiFileHeader::TableTracks) {
+            const auto count =
+                text ? MidiFileHeader::TrackTextCount : MidiFileHeader::TrackLyricCount;
+            const auto size = text ? MidiFileHeader::TrackTextSize : MidiFileHeader::TrackLyricSize;
+            ++header.tables[count][m.track];
+            header.tables[size][m.track] += int32_t(m.dataLength); // a track is < 64 MiB
+        }
+    }
+
+    int lyricsTrack = 0;
+    for (int t = 0; t < song.trackCount; ++t) {
+        if (hasInfo[size_t(t)] &&
+            (lyricsTrack == 0 || textChars[size_t(t)] > textChars[size_t(lyricsTrack - 1)]))
+            lyricsTrack = t + 1;
+    }
+    header.lyricsTrack = int16_t(lyricsTrack);
+    header.wordBoxCount = wordBoxes;
+    if (guidePart)
+        header.vocalist = -1;
+    else if (!channelValid)
+        header.vocalist = 0; // -1 would read as a guide part
+}
+
+void SmfRecords::fillMessage(const SmfSong &song, size_t index, MidiFileMessage &message)
+{
+    const SmfMessage &m = song.messages[index];
+    message = MidiFileMessage{};
+    message.number = int32_t(index + 1);
+    message.time = int32_t(m.timeMs);
+    message.bar = clampInteger(m.bar);
+    message.beat = clampInteger(m.beat);
+    message.tick = clampInteger(m.tickInBeat);
+    message.track = int16_t(m.track);
+    message.status = m.status;
+    message.data1 = m.data1;
+    message.data2 = m.data2;
+    if (m.status < 0xF0)
+        return;
+    const uint32_t copied = std::min<uint32_t>(m.dataLength, MidiFileMessage::TextCapacity);
+    if (copied > 0)
+        std::memcpy(message.text, song.data(m), copied);
+    message.textLength = int16_t(m.status == 0xFF ? copied + 1 : copied);
+}
