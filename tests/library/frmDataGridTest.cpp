@@ -450,9 +450,13 @@ TEST_F(LibraryWindow, SortWithoutAHeaderOffersTheResultColumnsOnly)
 TEST_F(LibraryWindow, KeysOfTheWindow)
 {
     frmDataGrid &w = load(makeDatabase("songs.zdb"), 1, DefaultRecordSource());
-    // Ctrl+S with a database open: quick select.
+    // Ctrl+S with a database open: quick select; F8: song information, with the popup's
+    // find items available in database mode and "move to" not.
     QTest::keyClick(w.grdDataGrid, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(host.popupActions, QList<int>{6});
+    QTest::keyClick(w.grdDataGrid, Qt::Key_F8);
+    EXPECT_EQ(host.popupActions, (QList<int>{6, 90}));
+    EXPECT_TRUE(host.popupEnabled[2]);
+    EXPECT_FALSE(host.popupEnabled[11]);
     // A shortcut letter typed in the grid goes to the dispatcher, consumed.
     QTest::keyClick(w.grdDataGrid, Qt::Key_P);
     EXPECT_EQ(host.shortcuts, QList<int>{'P'});
