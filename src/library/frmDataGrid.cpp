@@ -1,8 +1,16 @@
 #include "library/frmDataGrid.h"
 
+#include "core/CoreState.h"
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
+#include "core/neighbours/DbToolsServices.h"
+#include "core/neighbours/LyricsServices.h"
+#include "core/neighbours/MainFrame.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/SharedState.h"
 #include "library/DatabaseFile.h"
 #include "library/LibraryKeyMap.h"
 #include "library/LibraryLayout.h"
@@ -14,6 +22,7 @@
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -102,6 +112,53 @@ public:
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+LibraryState &library()
+{
+    return sharedState().library;
+}
+
+void setPanel(int panel, const QString &text)
+{
+    if (MainFrame *frame = neighbours().frame)
+        frame->setPanelText(panel, text);
+}
+
+QAction *mainMenuItem(const char *array, int index)
+{
+    MainFrame *frame = neighbours().frame;
+    return frame ? frame->menuItem(QString::fromLatin1(array), index) : nullptr;
+}
+
+void setDatabaseMenuEnabled(int index, bool enabled)
+{
+    if (QAction *item = mainMenuItem("mnuDataBase", index))
+        item->setEnabled(enabled);
+}
+
+void setPopupItemEnabled(int index, bool enabled)
+{
+    if (QAction *item = mainMenuItem("mnupData", index))
+        item->setEnabled(enabled);
+}
+
+void mnupData_Click(int index)
+{
+    if (MainFrame *frame = neighbours().frame)
+        frame->mnupData_Click(index);
+}
+
+void ShowSongScreen()
+{
+    if (LyricsServices *lyrics = neighbours().lyrics)
+        lyrics->ShowSongScreen();
+}
+
+bool hasDbTool(const char *name)
+{
+    DbToolsServices *tools = neighbours().dbtools;
+    return tools && tools->hasWindow(QString::fromLatin1(name));
+}
+
 QPushButton *button(const char *text, QWidget *parent)
 {
     auto *b = new QPushButton(QString::fromLatin1(text), parent);
@@ -111,8 +168,8 @@ QPushButton *button(const char *text, QWidget *parent)
 
 } // namespace
 
-frmDataGrid::frmDataGrid(LibraryHost &host, QWidget *parent)
-    : QWidget(parent), m_host(host), m_databaseFile(std::make_unique<DatabaseFile>()),
+frmDataGrid::frmDataGrid(QWidget *parent)
+    : QWidget(parent), m_databaseFile(std::make_unique<DatabaseFile>()),
       m_qtDialogs(std::make_unique<QtLibraryDialogs>(this))
 {
     m_dialogs = m_qtDialogs.get();
@@ -218,15 +275,14 @@ void frmDataGrid::connectControls()
     connect(cmdClose, &QPushButton::clicked, this, [this] { DB_Close(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdSelectDB, &QPushButton::clicked, this,
-            [this] { m_host.showDbTool(LibraryHost::DbTool::Select); });
-    connect(cmdImport, &QPushButton::clicked, this,
-            [this] { m_host.showDbTool(LibraryHost::DbTool::Import); });
+            [] { neighbours().dbtools->frmSelect_Show(); });
+    connect(cmdImport, &QPushButton::clicked, this, [] { neighbours().dbtools->frmImport_Show(); });
     connect(cmdPrintReport, &QPushButton::clicked, this,
-            [this] { m_host.showDbTool(LibraryHost::DbTool::Report); });
+            [] { neighbours().dbtools->frmReport_Show(); });
     // A button whose tool window does not exist yet stays unavailable.
-    cmdSelectDB->setEnabled(m_host.hasDbTool(LibraryHost::DbTool::Select));
-    cmdImport->setEnabled(m_host.hasDbTool(LibraryHost::DbTool::Import));
-    cmdPrintReport->setEnabled(m_host.hasDbTool(LibraryHost::DbTool::Report));
+    cmdSelectDB->setEnabled(hasDbTool("frmSelect"));
+    cmdImport->setEnabled(hasDbTool("frmImport"));
+    cmdPrintReport->setEnabled(hasDbTool("frmReport"));
 
     connect(grdDataGrid, &QTableView::doubleClicked, this, [this] { grdDataGrid_DblClick(); });
     connect(grdDataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -256,7 +312,7 @@ void frmDataGrid::buildExtensionBoxes()
 {
     const QString active = Settings::instance().ActiveExtensions;
     QCheckBox *box1 = chkEst[1];
-    for (int i = 1; i < int(FileTypeExtensions.size()); ++i) {
+    for (int i = 1; i <= FileTypeCount; ++i) {
         QCheckBox *box = i == 1 ? box1 : new QCheckBox(picList);
         if (i > 1) {
             // Two rows: odd boxes side by side in the first, each even box under the odd one
@@ -268,7 +324,7 @@ void frmDataGrid::buildExtensionBoxes()
             box->resize(box1->size());
             chkEst.append(box);
         }
-        box->setText(QString::fromLatin1(FileTypeExtensions[size_t(i)]));
+        box->setText(FileTypes[size_t(i)].Extension.toString());
         const bool shown = active.mid(i - 1, 1) == QLatin1String("*");
         box->setChecked(shown);
         QPalette palette = box->palette();
@@ -283,7 +339,7 @@ void frmDataGrid::buildExtensionBoxes()
 
 void frmDataGrid::Form_Load()
 {
-    auto &state = m_host.library();
+    auto &state = library();
     CaricaCaptionEMenu();
     SuppressEvents = true;
 
@@ -311,16 +367,14 @@ void frmDataGrid::Form_Load()
         ini.readInt(DatabaseSection, QStringLiteral("DBorFiles"), 0) != 0;
     optDBFile->setChecked(!databaseModeStored);
     SuppressEvents = false;
-    m_host.setLyricRelayout(true);
+    sharedState().lyrics.LyricRelayout = true;
     optDBFile->setChecked(databaseModeStored);
     SuppressEvents = true;
-    m_host.setLyricRelayout(false);
+    sharedState().lyrics.LyricRelayout = false;
 
     QString folder =
         ini.readString(DatabaseSection, QStringLiteral("CurDir"), QDir::currentPath(), WholeValue);
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    state.CurrentFolder = folder;
+    state.CurrentFolder = AddBackslash(folder);
 
     LoadTreeView(state.CurrentFolder);
     if (!state.DatabaseName.isEmpty())
@@ -352,12 +406,12 @@ void frmDataGrid::optDBFile_Click()
         chkUpd->setChecked(false);
     cmdLyric->setVisible(database);
     cmdImport->setVisible(!database && open);
-    m_host.setDatabaseMenuEnabled(MenuImport, !database && open);
-    m_host.setDatabaseMenuEnabled(MenuUtilities, database);
+    setDatabaseMenuEnabled(MenuImport, !database && open);
+    setDatabaseMenuEnabled(MenuUtilities, database);
 
     settingsFile().writeString(DatabaseSection, QStringLiteral("DBorFiles"),
                                database ? QStringLiteral("1") : QStringLiteral("0"));
-    m_host.ShowSongScreen();
+    ShowSongScreen();
 }
 
 void frmDataGrid::picButtons_Resize()
@@ -376,17 +430,20 @@ void frmDataGrid::resizeEvent(QResizeEvent *event)
 
 void frmDataGrid::Form_Resize()
 {
-    if (m_host.bookingFromCommandLine() || m_host.frameMinimized())
+    const MainFrame *frame = neighbours().frame;
+    const bool maximized = frame && frame->frameState() == WindowState::Maximized;
+    if (coreState().BookingFromCommandLine ||
+        (frame && frame->frameState() == WindowState::Minimized))
         return;
     LibraryLayoutInput in;
     in.windowWidth = twips(width());
-    in.frameHeightPx = m_host.frameHeightPx();
-    in.borderHeightPx = m_host.borderHeightPx();
+    in.frameHeightPx = int(coreState().metrics.FrameHeight);
+    in.borderHeightPx = int(coreState().metrics.BorderHeight);
     in.gridEditing = chkUpd->isChecked();
-    in.queueCount = m_host.library().QueueCount;
+    in.queueCount = library().QueueCount;
     in.queueWidth = twips(grdPren->width());
-    in.frameMaximized = m_host.frameMaximized();
-    in.karaokeEnlarged = m_host.karaokeEnlarged();
+    in.frameMaximized = maximized;
+    in.karaokeEnlarged = Settings::instance().KaraokeEnlarged;
     in.grid =
         QRect(twips(grdDataGrid->x()), twips(grdDataGrid->y()), 0, twips(grdDataGrid->height()));
     in.prenUp = twipsSize(cmdPrenUp);
@@ -442,7 +499,7 @@ void frmDataGrid::Form_Resize()
 
 bool frmDataGrid::databaseOpen() const
 {
-    return !m_host.library().DatabaseName.isEmpty();
+    return !library().DatabaseName.isEmpty();
 }
 
 bool frmDataGrid::databaseMode() const
@@ -453,12 +510,12 @@ bool frmDataGrid::databaseMode() const
 void frmDataGrid::setDatabaseMenu(std::initializer_list<int> items, bool enabled)
 {
     for (int item : items)
-        m_host.setDatabaseMenuEnabled(item, enabled);
+        setDatabaseMenuEnabled(item, enabled);
 }
 
 void frmDataGrid::OpenRecordSource()
 {
-    auto &state = m_host.library();
+    auto &state = library();
     const bool queryListWasEmpty = lstQuery->count() == 0;
     DbError error;
     {
@@ -515,7 +572,7 @@ void frmDataGrid::reportOpenFailure(const DbError &error, bool queryListWasEmpty
     boxes.show(message(1134) + cr + QString::number(error.number) + QLatin1Char(' ') +
                    error.description,
                QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
-    m_host.setStatusPanel(3, message(1135));
+    setPanel(3, message(1135));
 }
 
 void frmDataGrid::cmdRefresh_Click()
@@ -531,8 +588,8 @@ void frmDataGrid::RifaiCaptionDB()
     const QString source = m_data1.recordSource();
     const qsizetype bracket = source.indexOf(QLatin1Char('['));
     const QString shown = bracket < 0 ? source : source.mid(bracket);
-    m_host.setStatusPanel(3, QString::number(count) + message(1143) + shown + message(1145) +
-                                 m_data1.databaseName());
+    setPanel(3, QString::number(count) + message(1143) + shown + message(1145) +
+                    m_data1.databaseName());
     AssestaLarghezza();
 }
 
@@ -557,8 +614,8 @@ void frmDataGrid::grdDataGrid_DblClick()
     if (!current.isValid())
         return;
     const RowSong song = songFromRow(m_data1.model(), current.row());
-    auto &library = m_host.library();
-    auto &player = m_host.player();
+    auto &library = sharedState().library;
+    auto &player = sharedState().player;
     player.CurrentSongFile = song.file;
     library.SongTranspose = song.transpose;
     library.SongTempo = song.tempo;
@@ -568,12 +625,12 @@ void frmDataGrid::grdDataGrid_DblClick()
     player.CurrentSongTitle = song.title;
     // A source without a file column plays nothing, like a row whose file has gone.
     if (song.hasFileColumn && !song.file.isEmpty() && QFileInfo(song.file).isFile()) {
-        m_host.PlaySong();
+        neighbours().player->PlaySong();
         return;
     }
     Beeper::instance().beep();
-    m_host.setStatusPanel(2, message(714) + QLatin1Char(')'));
-    m_host.setPlayerErrorLabel(QStringLiteral("!"));
+    setPanel(2, message(714) + QLatin1Char(')'));
+    neighbours().player->setLblErrore(QStringLiteral("!"));
     player.CurrentSongFile.clear();
 }
 
@@ -621,7 +678,7 @@ void frmDataGrid::SortRecords()
                                       QString());
         return;
     }
-    m_host.library().SortOrder = expression;
+    library().SortOrder = expression;
     AssestaLarghezza();
 }
 
@@ -630,18 +687,27 @@ void frmDataGrid::onCurrentRowChanged()
     if (chkUpd->isChecked())
         return;
     grdDataGrid->viewport()->update();
-    m_host.ShowSongScreen();
+    ShowSongScreen();
 }
 
 void frmDataGrid::onGridContextMenu(const QPoint &pos)
 {
-    for (int hidden : {11, 40, 30, 31, 32, 29, 25, 27})
-        m_host.setSongPopupItem(hidden, false, true);
-    for (int shown : {1, 2, 4, 6, 39})
-        m_host.setSongPopupItem(shown, true, true);
+    for (int hidden : {11, 40, 30, 31, 32, 29, 25, 27}) {
+        if (QAction *item = mainMenuItem("mnupData", hidden))
+            item->setVisible(false);
+    }
+    for (int shown : {1, 2, 4, 6, 39}) {
+        if (QAction *item = mainMenuItem("mnupData", shown))
+            item->setVisible(true);
+    }
     for (int enabled : {PopDelete, PopCopyTo, PopInfo})
-        m_host.setSongPopupItemEnabled(enabled, true);
-    m_host.showSongPopup(grdDataGrid->viewport()->mapToGlobal(pos), PopPlay);
+        setPopupItemEnabled(enabled, true);
+    MainFrame *frame = neighbours().frame;
+    QMenu *popup = frame ? frame->menuNamed(QStringLiteral("PopData")) : nullptr;
+    if (!popup)
+        return;
+    popup->setDefaultAction(mainMenuItem("mnupData", PopPlay));
+    popup->popup(grdDataGrid->viewport()->mapToGlobal(pos));
 }
 
 void frmDataGrid::SelectListItem(int n)
@@ -666,7 +732,7 @@ void frmDataGrid::SelectListItem(int n)
 
 LibraryDialogs::FileRequest frmDataGrid::databaseFileRequest(int titleMessage) const
 {
-    const QString current = m_host.library().DatabaseName;
+    const QString current = library().DatabaseName;
     const QString folder = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
     return {message(titleMessage), folder, DatabaseFilter, DatabaseSuffix};
 }
@@ -723,7 +789,7 @@ void frmDataGrid::DB_New()
 
 void frmDataGrid::afterDatabaseChosen(const QString &file)
 {
-    auto &state = m_host.library();
+    auto &state = library();
     state.DatabaseName = file;
     state.CurrentSQL = DefaultRecordSource();
     OpenRecordSource();
@@ -738,7 +804,7 @@ void frmDataGrid::afterDatabaseChosen(const QString &file)
 
 void frmDataGrid::DB_Close()
 {
-    auto &state = m_host.library();
+    auto &state = library();
     m_data1.close();
     state.DatabaseName.clear();
     state.CurrentSQL.clear();
@@ -831,19 +897,19 @@ void frmDataGrid::runKeyAction(int action, QChar character)
     case LibraryKeyAction::SongInfo: {
         const bool database = databaseMode();
         for (int item : {1, 2, 4, 6})
-            m_host.setSongPopupItemEnabled(item, database);
-        m_host.setSongPopupItemEnabled(PopMoveTo, !database);
-        m_host.mnupData_Click(PopInfo);
+            setPopupItemEnabled(item, database);
+        setPopupItemEnabled(PopMoveTo, !database);
+        mnupData_Click(PopInfo);
         break;
     }
     case LibraryKeyAction::QuickTitleList:
         ShowSongList();
         break;
     case LibraryKeyAction::Find:
-        m_host.mnupData_Click(PopFind);
+        mnupData_Click(PopFind);
         break;
     case LibraryKeyAction::QuickSelect:
-        m_host.mnupData_Click(PopQuickSelect);
+        mnupData_Click(PopQuickSelect);
         break;
     case LibraryKeyAction::FindNext:
         FindNext();
@@ -889,6 +955,7 @@ bool frmDataGrid::handleKeyPress(QKeyEvent *event)
     if (mapLibraryKeyPress(text[0], shortCuts, state) != LibraryCharAction::ExecuteShortcut)
         return false;
     int code = text[0].toUpper().unicode();
-    m_host.ExecuteShortcut(code);
+    if (ExecuteShortcut)
+        ExecuteShortcut(code);
     return true;
 }

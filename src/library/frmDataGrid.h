@@ -2,12 +2,12 @@
 
 #include "library/LibraryDialogs.h"
 #include "library/LibraryKeyMap.h"
-#include "library/NeighbourSeams.h"
 #include "library/RecordSource.h"
 
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class DatabaseFile;
@@ -22,11 +22,12 @@ class QTreeWidget;
 
 // The song library window: the song database in a grid, or the folder tree and file list,
 // beside the booking queue. This class shows and wires the controls; the rules live in
-// RecordSource, LibraryLayout, LibraryKeyMap and SongFields.
+// RecordSource, LibraryLayout, LibraryKeyMap and SongFields. Its neighbours are reached
+// through the registry of the core (neighbours()) and the program-wide state (sharedState()).
 class frmDataGrid : public QWidget {
     Q_OBJECT
 public:
-    explicit frmDataGrid(LibraryHost &host, QWidget *parent = nullptr);
+    explicit frmDataGrid(QWidget *parent = nullptr);
     ~frmDataGrid() override;
 
     // Replaces the file and choice dialogs (tests answer them). Not owned.
@@ -101,6 +102,10 @@ public:
     bool SortDescending = false;
     bool ListClickBusy = false;
 
+    // The shortcut dispatcher of the core, which gets the character of a shortcut letter
+    // typed in this window; unset until the dispatcher exists.
+    std::function<void(int &code)> ExecuteShortcut;
+
     // Filled by the finding, quick-list, folder and queue parts of the library.
     virtual void FindNext() {}
     virtual void SelectQueryByKey(QChar) {}
@@ -131,7 +136,6 @@ private:
     void setDatabaseMenu(std::initializer_list<int> items, bool enabled);
     LibraryDialogs::FileRequest databaseFileRequest(int titleMessage) const;
 
-    LibraryHost &m_host;
     RecordSource m_data1;
     std::unique_ptr<DatabaseFile> m_databaseFile;
     std::unique_ptr<QtLibraryDialogs> m_qtDialogs;

@@ -1,13 +1,16 @@
-#include "FakeLibraryHost.h"
+#include "FakeLibraryDialogs.h"
 #include "SongDbFixture.h"
 
+#include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/mainwindow/frmMain.h"
 #include "library/DatabaseFile.h"
 #include "library/SongFields.h"
 #include "library/frmDataGrid.h"
 #include "platform/IniFile.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/FakeNeighbours.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -27,6 +31,18 @@ QString msg(int n)
 {
     return GetMessageText(n);
 }
+
+// Notes the LyricRelayout flag each time the idle screen is redrawn.
+class RelayoutLyrics : public FakeLyrics {
+public:
+    using FakeLyrics::FakeLyrics;
+    void ShowSongScreen() override
+    {
+        FakeLyrics::ShowSongScreen();
+        relayout << sharedState().lyrics.LyricRelayout;
+    }
+    QList<bool> relayout;
+};
 
 QByteArray readFile(const QString &path)
 {
@@ -44,6 +60,11 @@ protected:
         SongDbFixture::SetUp();
         InitLanguages();
         useLanguageCatalogue(0);
+        Settings::instance() = Settings();
+        frame = std::make_unique<frmMain>();
+        neighbours().frame = frame.get();
+        neighbours().lyrics = &lyrics;
+        frame->setMenuHandler("mnupData", [this](int index) { popupActions << index; });
     }
 
     IniFile ini() { return IniFile(AppFolder::settingsFile()); }
@@ -57,8 +78,9 @@ protected:
         if (!recordSource.isEmpty())
             ini().writeString("DATABASE", "RecordSource", recordSource);
         ini().writeInt("DATABASE", "DBorFiles", dbOrFiles);
-        window = std::make_unique<frmDataGrid>(host);
+        window = std::make_unique<frmDataGrid>();
         window->setDialogs(&dialogs);
+        window->ExecuteShortcut = [this](int &code) { shortcuts << code; };
         window->Form_Load();
         return *window;
     }
@@ -87,10 +109,20 @@ protected:
         window->grdDataGrid_DblClick();
     }
 
+    LibraryState &library() { return sharedState().library; }
+    PlayerState &player() { return sharedState().player; }
+    QString panel(int n) { return frame->panelText(n); }
+    bool databaseMenu(int index) { return frame->menuItem("mnuDataBase", index)->isEnabled(); }
+    QAction *popupItem(int index) { return frame->menuItem("mnupData", index); }
+    QStringList played() { return fakes.log.starting("PlaySong"); }
+
     FakeMessageBoxes boxes;
     FakeBeeper beeper;
-    FakeLibraryHost host;
+    FakeNeighbours fakes;
+    RelayoutLyrics lyrics{fakes.log};
+    std::unique_ptr<frmMain> frame;
     FakeLibraryDialogs dialogs;
+    QList<int> popupActions, shortcuts;
     std::unique_ptr<frmDataGrid> window;
 };
 
@@ -102,7 +134,7 @@ TEST_F(LibraryWindow, WithoutADatabaseItOpensOnTheFolderPanelWhateverTheStoredMo
     EXPECT_EQ(w.picFiles->geometry().topLeft(), w.grdDataGrid->geometry().topLeft());
     EXPECT_TRUE(w.cmdImport->isHidden());
     EXPECT_TRUE(w.cmdLyric->isHidden());
-    EXPECT_TRUE(host.libraryState.CurrentSQL.isEmpty());
+    EXPECT_TRUE(library().CurrentSQL.isEmpty());
 }
 
 TEST_F(LibraryWindow, StoredModeIsAppliedOnceAtLoadAlsoWhenItIsTheDesignValue)
@@ -113,17 +145,17 @@ TEST_F(LibraryWindow, StoredModeIsAppliedOnceAtLoadAlsoWhenItIsTheDesignValue)
     EXPECT_TRUE(w.optDBFile->isEnabled());
     EXPECT_EQ(w.picDB->y(), 0);
     EXPECT_EQ(w.picList->y(), -20000 / 15);
-    EXPECT_EQ(host.songScreens.count(true), 1); // one mode switch, during the relayout
+    EXPECT_EQ(lyrics.relayout.count(true), 1); // one mode switch, during the relayout
     EXPECT_EQ(w.Data1().model().rowCount(), 1);
-    EXPECT_FALSE(host.lyricRelayout);
+    EXPECT_FALSE(sharedState().lyrics.LyricRelayout);
 
     // Folder mode stored (the box's design value): the switch still runs once.
-    host.songScreens.clear();
+    lyrics.relayout.clear();
     ini().writeString("DATABASE", "DBorFiles", "x"); // reads as 0
     frmDataGrid &again = load(path, 0);
     EXPECT_FALSE(again.optDBFile->isChecked());
     EXPECT_EQ(again.picList->y(), 0);
-    EXPECT_EQ(host.songScreens.count(true), 1);
+    EXPECT_EQ(lyrics.relayout.count(true), 1);
     EXPECT_EQ(ini().readString("DATABASE", "DBorFiles", ""), "0");
 }
 
@@ -137,15 +169,15 @@ TEST_F(LibraryWindow, FolderModeTurnsGridEditingOffAndBackDoesNotTurnItOn)
     EXPECT_FALSE(w.picFiles->isHidden());
     EXPECT_TRUE(w.grdDataGrid->isHidden());
     EXPECT_FALSE(w.cmdImport->isHidden()); // a database is open
-    EXPECT_TRUE(host.databaseMenu[10]);
-    EXPECT_FALSE(host.databaseMenu[11]);
+    EXPECT_TRUE(databaseMenu(10));
+    EXPECT_FALSE(databaseMenu(11));
 
     w.optDBFile->setChecked(true);
     EXPECT_EQ(ini().readString("DATABASE", "DBorFiles", ""), "1");
     EXPECT_FALSE(w.chkUpd->isChecked());
     EXPECT_TRUE(w.picFiles->isHidden());
-    EXPECT_FALSE(host.databaseMenu[10]);
-    EXPECT_TRUE(host.databaseMenu[11]);
+    EXPECT_FALSE(databaseMenu(10));
+    EXPECT_TRUE(databaseMenu(11));
 }
 
 TEST_F(LibraryWindow, NewDatabaseWithoutTemplateShowsMessage1139AndKeepsTheOpenOne)
@@ -158,7 +190,7 @@ TEST_F(LibraryWindow, NewDatabaseWithoutTemplateShowsMessage1139AndKeepsTheOpenO
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].text, msg(1139));
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Critical);
-    EXPECT_EQ(host.libraryState.DatabaseName, path);
+    EXPECT_EQ(library().DatabaseName, path);
     EXPECT_EQ(window->Data1().model().rowCount(), 1);
     EXPECT_FALSE(QFileInfo::exists(dialogs.saveAnswer));
 }
@@ -179,7 +211,7 @@ TEST_F(LibraryWindow, NewDatabaseOverAnExistingFileTrashesTheOldOne)
     EXPECT_TRUE(window->Data1().database()->IsSongTable("All Songs"));
     EXPECT_EQ(ini().readString("DATABASE", "CurDB", ""), target);
     EXPECT_EQ(ini().readString("DATABASE", "RecordSource", ""), DefaultRecordSource());
-    EXPECT_EQ(host.libraryState.CurrentSQL, DefaultRecordSource());
+    EXPECT_EQ(library().CurrentSQL, DefaultRecordSource());
     EXPECT_TRUE(window->optDBFile->isChecked());
     EXPECT_TRUE(window->optDBFile->isEnabled());
     // No temporary copy is left beside it.
@@ -204,7 +236,7 @@ TEST_F(LibraryWindow, FailedCopyOfTheTemplateLeavesTheExistingFileInPlace)
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_TRUE(boxes.shown[0].foreground);
     EXPECT_EQ(readFile(target), oldBytes);
-    EXPECT_TRUE(host.libraryState.DatabaseName.isEmpty());
+    EXPECT_TRUE(library().DatabaseName.isEmpty());
     EXPECT_EQ(QDir(home.appFolder()).entryList({"*.zdb"}, QDir::Files | QDir::Hidden),
               QStringList{"target.zdb"});
 }
@@ -221,7 +253,7 @@ TEST_F(LibraryWindow, OpeningAFileWithoutTheDatabaseExtensionChangesNothing)
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_EQ(boxes.shown[0].text, msg(1138));
         EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
-        EXPECT_EQ(host.libraryState.DatabaseName, path);
+        EXPECT_EQ(library().DatabaseName, path);
         EXPECT_EQ(readFile(notes), "hello");
     }
     // The dialogs start in the folder of the open database and offer only song databases.
@@ -237,11 +269,11 @@ TEST_F(LibraryWindow, ClosingForgetsTheDatabaseAndGoesToFolderMode)
     EXPECT_EQ(ini().readString("DATABASE", "CurDB", "x"), "");
     EXPECT_EQ(ini().readString("DATABASE", "RecordSource", "x"), "");
     for (int item : {8, 10, 11, 12, 14, 15, 18})
-        EXPECT_FALSE(host.databaseMenu.value(item, true)) << item;
+        EXPECT_FALSE(databaseMenu(item)) << item;
     EXPECT_FALSE(window->optDBFile->isChecked());
     EXPECT_FALSE(window->optDBFile->isEnabled());
     EXPECT_FALSE(window->picFiles->isHidden());
-    EXPECT_TRUE(host.libraryState.DatabaseName.isEmpty());
+    EXPECT_TRUE(library().DatabaseName.isEmpty());
 }
 
 TEST_F(LibraryWindow, AFileThatIsNoDatabaseFailsTheOpeningWithItsError)
@@ -256,9 +288,9 @@ TEST_F(LibraryWindow, AFileThatIsNoDatabaseFailsTheOpeningWithItsError)
     EXPECT_TRUE(boxes.shown[0].text.startsWith(msg(1134) + "\r26 "))
         << boxes.shown[0].text.toStdString();
     EXPECT_GT(boxes.shown[0].text.size(), (msg(1134) + "\r26 ").size());
-    EXPECT_EQ(host.panels[3], msg(1135));
-    EXPECT_TRUE(host.libraryState.CurrentSQL.isEmpty());
-    EXPECT_TRUE(host.libraryState.DatabaseName.isEmpty());
+    EXPECT_EQ(panel(3), msg(1135));
+    EXPECT_TRUE(library().CurrentSQL.isEmpty());
+    EXPECT_TRUE(library().DatabaseName.isEmpty());
     EXPECT_FALSE(window->optDBFile->isChecked());
     EXPECT_FALSE(window->optDBFile->isEnabled());
     EXPECT_FALSE(window->cmdLyric->isEnabled());
@@ -272,13 +304,13 @@ TEST_F(LibraryWindow, StatusLineShowsCountSourceAndDatabase)
         "songs.zdb",
         {{"A", "", 0, "", "/s/a.kar"}, {"B", "", 0, "", "/s/b.kar"}, {"C", "", 0, "", "/s/c.kar"}});
     load(path, 1, DefaultRecordSource());
-    EXPECT_EQ(host.panels[3], "3" + msg(1143) + "[All Songs];" + msg(1145) + path);
+    EXPECT_EQ(panel(3), "3" + msg(1143) + "[All Songs];" + msg(1145) + path);
 
     ASSERT_FALSE(window->Data1().database()->createQuery(
         "Rock", "SELECT * FROM [All Songs] WHERE Category = 'Rock'"));
-    host.libraryState.CurrentSQL = "Rock";
+    library().CurrentSQL = "Rock";
     window->OpenRecordSource();
-    EXPECT_EQ(host.panels[3], "0" + msg(1143) + "Rock" + msg(1145) + path);
+    EXPECT_EQ(panel(3), "0" + msg(1143) + "Rock" + msg(1145) + path);
 }
 
 TEST_F(LibraryWindow, OlderDatabaseIsBroughtUpToDateAfterOneQuestion)
@@ -294,7 +326,7 @@ TEST_F(LibraryWindow, OlderDatabaseIsBroughtUpToDateAfterOneQuestion)
     EXPECT_EQ(boxes.shown[1].text, msg(1132) + "\r" + msg(1133));
     EXPECT_EQ(boxes.shown[1].icon, MessageBoxes::Information);
     EXPECT_EQ(window->Data1().model().rowCount(), 0); // the grid stays closed
-    EXPECT_TRUE(host.libraryState.DatabaseName.isEmpty());
+    EXPECT_TRUE(library().DatabaseName.isEmpty());
 
     auto db = SongDb::open(old, *std::make_unique<DbError>());
     ASSERT_TRUE(db);
@@ -317,7 +349,7 @@ TEST_F(LibraryWindow, OlderDatabaseIsNotUpgradedWhileTheQueryListHoldsEntries)
     open(old);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(msg(1134) + "\r3061 "));
-    EXPECT_EQ(host.panels[3], msg(1135));
+    EXPECT_EQ(panel(3), msg(1135));
     auto db = SongDb::open(old, *std::make_unique<DbError>());
     EXPECT_FALSE(db->tableFields("All Songs").contains("Quality"));
 
@@ -348,10 +380,10 @@ TEST_F(LibraryWindow, DoubleClickPlaysTheRowWithItsStoredValues)
     const QString path = makeDatabase("songs.zdb", {{" Song ", "Me ", -3, "10,11", song}});
     load(path, 1, DefaultRecordSource());
     playRow(0);
-    EXPECT_EQ(host.played, QStringList{song});
-    EXPECT_EQ(host.libraryState.SongTranspose, -3);
-    EXPECT_EQ(host.libraryState.SongMutedChannels, "10,11");
-    EXPECT_EQ(host.playerState.CurrentSongTitle, "Song - Me");
+    EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|" + player().CurrentSongTitle});
+    EXPECT_EQ(library().SongTranspose, -3);
+    EXPECT_EQ(library().SongMutedChannels, "10,11");
+    EXPECT_EQ(player().CurrentSongTitle, "Song - Me");
     EXPECT_EQ(beeper.count, 0);
 }
 
@@ -373,11 +405,11 @@ TEST_F(LibraryWindow, DoubleClickFindsFileAndValuesByColumnNameInAnySource)
     load(old, 1);
     ASSERT_EQ(window->Data1().model().rowCount(), 2);
     playRow(row("Song"));
-    EXPECT_EQ(host.played, QStringList{song});
-    EXPECT_EQ(host.libraryState.SongTranspose, -3);
-    EXPECT_EQ(host.libraryState.SongTempo, 4);
-    EXPECT_EQ(host.libraryState.SongMutedChannels, "10,11");
-    EXPECT_EQ(host.playerState.CurrentSongTitle, "Song - X");
+    EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|" + player().CurrentSongTitle});
+    EXPECT_EQ(library().SongTranspose, -3);
+    EXPECT_EQ(library().SongTempo, 4);
+    EXPECT_EQ(library().SongMutedChannels, "10,11");
+    EXPECT_EQ(player().CurrentSongTitle, "Song - X");
 }
 
 TEST_F(LibraryWindow, DoubleClickOnARowWhoseFileIsGonePlaysNothing)
@@ -385,17 +417,17 @@ TEST_F(LibraryWindow, DoubleClickOnARowWhoseFileIsGonePlaysNothing)
     const QString path = makeDatabase("songs.zdb", {{"Gone", "Me", 0, "", "/nowhere/gone.kar"}});
     load(path, 1, DefaultRecordSource());
     playRow(0);
-    EXPECT_TRUE(host.played.isEmpty());
+    EXPECT_TRUE(played().isEmpty());
     EXPECT_EQ(beeper.count, 1);
-    EXPECT_EQ(host.panels[2], msg(714) + ")");
-    EXPECT_EQ(host.lblErrore, "!");
-    EXPECT_EQ(host.playerState.CurrentSongFile, "");
+    EXPECT_EQ(panel(2), msg(714) + ")");
+    EXPECT_EQ(fakes.log.starting("lblErrore"), QStringList{"lblErrore !"});
+    EXPECT_EQ(player().CurrentSongFile, "");
 
     // A source without a file column plays nothing either.
-    host.libraryState.CurrentSQL = "SELECT Name, Author FROM [All Songs]";
+    library().CurrentSQL = "SELECT Name, Author FROM [All Songs]";
     window->OpenRecordSource();
     playRow(0);
-    EXPECT_TRUE(host.played.isEmpty());
+    EXPECT_TRUE(played().isEmpty());
     EXPECT_EQ(beeper.count, 2);
 }
 
@@ -416,18 +448,18 @@ TEST_F(LibraryWindow, HeaderClickSortsAndShiftSortsDescending)
     const int nameColumn = 1, transColumn = 3;
 
     click(nameColumn, Qt::ShiftModifier);
-    EXPECT_EQ(host.libraryState.SortOrder, "[Name] desc");
+    EXPECT_EQ(library().SortOrder, "[Name] desc");
     EXPECT_EQ(names(), (QStringList{"cherry", "banana", "Apple"}));
     EXPECT_FALSE(window->SortDescending);
     click(nameColumn, Qt::NoModifier);
-    EXPECT_EQ(host.libraryState.SortOrder, "[Name]");
+    EXPECT_EQ(library().SortOrder, "[Name]");
     EXPECT_EQ(names(), (QStringList{"Apple", "banana", "cherry"}));
     click(transColumn, Qt::NoModifier);
-    EXPECT_EQ(host.libraryState.SortOrder, "[Trans]");
+    EXPECT_EQ(library().SortOrder, "[Trans]");
     EXPECT_EQ(names(), (QStringList{"Apple", "cherry", "banana"}));
 
     window->OpenRecordSource();
-    EXPECT_EQ(host.libraryState.SortOrder, "");
+    EXPECT_EQ(library().SortOrder, "");
 }
 
 TEST_F(LibraryWindow, SortWithoutAHeaderOffersTheResultColumnsOnly)
@@ -439,12 +471,12 @@ TEST_F(LibraryWindow, SortWithoutAHeaderOffersTheResultColumnsOnly)
     EXPECT_EQ(dialogs.sortPrompt, msg(1111));
     EXPECT_EQ(dialogs.sortColumns.size(), 12);
     EXPECT_EQ(dialogs.sortColumns[3], "Trans");
-    EXPECT_EQ(host.libraryState.SortOrder, "[Author] desc");
+    EXPECT_EQ(library().SortOrder, "[Author] desc");
     EXPECT_EQ(names(), (QStringList{"a", "b"}));
 
     dialogs.sortAnswer.reset();
     window->SortRecords();
-    EXPECT_EQ(host.libraryState.SortOrder, "[Author] desc");
+    EXPECT_EQ(library().SortOrder, "[Author] desc");
 }
 
 TEST_F(LibraryWindow, KeysOfTheWindow)
@@ -454,17 +486,17 @@ TEST_F(LibraryWindow, KeysOfTheWindow)
     // find items available in database mode and "move to" not.
     QTest::keyClick(w.grdDataGrid, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(w.grdDataGrid, Qt::Key_F8);
-    EXPECT_EQ(host.popupActions, (QList<int>{6, 90}));
-    EXPECT_TRUE(host.popupEnabled[2]);
-    EXPECT_FALSE(host.popupEnabled[11]);
+    EXPECT_EQ(popupActions, (QList<int>{6, 90}));
+    EXPECT_TRUE(popupItem(2)->isEnabled());
+    EXPECT_FALSE(popupItem(11)->isEnabled());
     // A shortcut letter typed in the grid goes to the dispatcher, consumed.
     QTest::keyClick(w.grdDataGrid, Qt::Key_P);
-    EXPECT_EQ(host.shortcuts, QList<int>{'P'});
+    EXPECT_EQ(shortcuts, QList<int>{'P'});
     // With the queue focused its K and T letters stay with it.
     w.QueueHasFocus = true;
     QTest::keyClick(w.grdPren, Qt::Key_K);
     QTest::keyClick(w.grdPren, Qt::Key_T);
-    EXPECT_EQ(host.shortcuts, QList<int>{'P'});
+    EXPECT_EQ(shortcuts, QList<int>{'P'});
     w.QueueHasFocus = false;
 
     // Folder mode: Ctrl+Shift+B with no file starting with B beeps and keeps the selection.
@@ -496,7 +528,7 @@ TEST_F(LibraryWindow, ShortcutLetterTypedWhileRenamingGoesToTheName)
     ASSERT_TRUE(editor);
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_P);
-    EXPECT_TRUE(host.shortcuts.isEmpty());
+    EXPECT_TRUE(shortcuts.isEmpty());
     EXPECT_EQ(editor->text(), "p");
 }
 
@@ -510,7 +542,7 @@ TEST_F(LibraryWindow, LongRecordSourceFromTheSettingsIsReadWhole)
                       {{"Alpha", "", 0, "", "/s/1.kar"}, {"Beta", "", 0, "", "/s/2.kar"}}),
          1, source);
     EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_EQ(host.libraryState.CurrentSQL, source);
+    EXPECT_EQ(library().CurrentSQL, source);
     EXPECT_EQ(names(), QStringList{"Alpha"});
 }
 
@@ -518,11 +550,14 @@ TEST_F(LibraryWindow, RightClickOnTheGridOffersTheSongPopupWithoutFileOperations
 {
     frmDataGrid &w = load(makeDatabase("songs.zdb"), 1, DefaultRecordSource());
     emit w.grdDataGrid->customContextMenuRequested(QPoint(5, 5));
-    EXPECT_EQ(host.popupDefaults, QList<int>{0});
+    QMenu *popup = frame->menuNamed("PopData");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->defaultAction(), popupItem(0));
+    popup->hide();
     for (int hidden : {11, 40, 30, 31, 32, 29, 25, 27})
-        EXPECT_FALSE(host.popupVisible.value(hidden, true)) << hidden;
+        EXPECT_FALSE(popupItem(hidden)->isVisible()) << hidden;
     for (int shown : {1, 2, 4, 6, 39})
-        EXPECT_TRUE(host.popupVisible.value(shown, false)) << shown;
+        EXPECT_TRUE(popupItem(shown)->isVisible()) << shown;
     for (int enabled : {20, 10, 90})
-        EXPECT_TRUE(host.popupEnabled.value(enabled, false)) << enabled;
+        EXPECT_TRUE(popupItem(enabled)->isEnabled()) << enabled;
 }
