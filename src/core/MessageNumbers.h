@@ -16,4 +16,7 @@ inline constexpr int SilentSynthesizer = 2040;
 // split into "number,name,minimum,maximum" (reading the section stopped there).
 inline constexpr int ControllersEntryUnusable = 2080;
 
+// "descending": the box beside the column list when the songs are sorted by a chosen column.
+inline constexpr int SortDescending = 2101;
+
 } // namespace MessageNumber

@@ -2,7 +2,6 @@
 
 #include "core/CoreState.h"
 #include "core/neighbours/DbToolsServices.h"
-#include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
@@ -14,11 +13,11 @@
 #include "platform/ui/Beeper.h"
 
 #include <QCloseEvent>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -74,6 +73,7 @@ public:
         if (MainFrame *frame = neighbours().frame)
             frame->setPanelText(2, sharedState().player.CurrentSongFile);
     }
+    void setLblErrore(const QString &) override {}
     void StopSong() override {}
     void InitResetSysex() override {}
     void MidiEngineCallback(long) override {}
@@ -132,70 +132,6 @@ public:
     void Unload_frmMidiInfo() override {}
 };
 
-class PlaceholderLibrary : public LibraryServices {
-public:
-    static constexpr int MaxBookings = 99;
-    WidgetWindow window;
-    QPointer<QListWidget> bookings;
-
-    void frmDataGrid_Load() override
-    {
-        bookings = new QListWidget;
-        neighbours().windows.frmDataGrid =
-            loadChild(window, QStringLiteral("Song library"), 4000, bookings);
-    }
-    bool BookSong(bool byPath, const QString &path) override
-    {
-        if (!byPath || !bookings)
-            return false;
-        if (bookings->count() >= MaxBookings) {
-            Beeper::instance().beep();
-            return false;
-        }
-        bookings->addItem(path);
-        sharedState().library.QueueCount = bookings->count();
-        return true;
-    }
-    void Form_Resize() override {}
-    void grdDataGrid_Refresh() override {}
-    void PlayBooking(long) override {}
-    void RestoreMasterVolume() override {}
-    int optDBFile() const override { return 0; }
-    QString grdDataGridText(int) const override { return QString(); }
-    void grdDataGrid_DblClick() override {}
-    void grdDataGrid_SetFocus() override {}
-    int ListView1Count() const override { return 0; }
-    QString ListView1Text(int) const override { return QString(); }
-    bool ListView1Selected(int) const override { return false; }
-    void ListView1_DblClick() override {}
-    void ListView1_SetFocus() override {}
-    void ListView1_StartLabelEdit() override {}
-    void SelectListItem(long) override {}
-    void tvwDirTree_StartLabelEdit() override {}
-    void picFiles_Refresh() override {}
-    void Data1_Refresh() override {}
-    QString Data1RecordSource() const override { return QString(); }
-    void setData1RecordSource(const QString &) override {}
-    void FindInColumn(const QString &) override {}
-    long FindInFolder(const QString &) override { return 0; }
-    void FindNext() override {}
-    void QuickSelect() override {}
-    void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
-    void DeleteSongs(const QString &, bool) override {}
-    void AddFilesToDB() override {}
-    void FillFileList() override {}
-    void ReloadTreeView(const QString &) override {}
-    void NewFolder() override {}
-    void DeleteFolder() override {}
-    void cmdRefresh_Click() override {}
-    void DB_New() override {}
-    void DB_Open() override {}
-    void DB_Close() override {}
-    void CompactDatabaseFile() override {}
-    void SetGridColumnWidths() override {}
-    void PrintSelectedSongs(const QString &, const QString &, int) override {}
-};
-
 class PlaceholderDbTools : public DbToolsServices {
 public:
     void frmAutName_Show() override {}
@@ -225,7 +161,6 @@ public:
 struct Placeholders::Parts {
     PlaceholderPlayer player;
     PlaceholderLyrics lyrics;
-    PlaceholderLibrary library;
     PlaceholderDbTools dbtools;
     PlaceholderRecorder recorder;
     PlaceholderOptions options;
@@ -239,7 +174,6 @@ void Placeholders::install(Neighbours &registry)
 {
     registry.player = &d->player;
     registry.lyrics = &d->lyrics;
-    registry.library = &d->library;
     registry.dbtools = &d->dbtools;
     registry.recorder = &d->recorder;
     registry.options = &d->options;
