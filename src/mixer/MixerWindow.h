@@ -26,7 +26,8 @@ public:
 
     frmIndic &window() { return *m_window; }
 
-    // The player's output object MidiOutput1 and the engine that chkVocal re-initialises.
+    // An output object of its own (tests; the player's MidiOutput1 otherwise) and the engine
+    // that the vocalist-emulator box re-initialises.
     void setMidiOutput(MidiOutput *output);
     void setEngine(EngineControl *engine);
 

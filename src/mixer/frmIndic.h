@@ -31,7 +31,7 @@ public:
     frmIndic(TimerHost &timers, const Clock &clock, QWidget *parent = nullptr);
     ~frmIndic() override;
 
-    // The player's output object MidiOutput1 (not owned).
+    // The output object to send through (not owned); without one, the player's MidiOutput1.
     void setMidiOutput(MidiOutput *output) { m_output.setDevice(output); }
     // The engine the vocalist-emulator box re-initialises (not owned).
     void setEngine(EngineControl *engine) { m_engine = engine; }
