@@ -427,7 +427,7 @@ void BookingQueuePanel::cmdSalvaPlayList_Click()
     if (GetExtension(chosen).isEmpty())
         chosen += QStringLiteral(".KPL");
     const QString name = PlayListFile::nameOfChosenFile(chosen);
-    const QString failure = PlayListFile::write(chosen, m_queue);
+    const QString failure = PlayListFile::write(chosen, m_queue, m_saveFileFactory);
     if (!failure.isEmpty()) {
         showError(message(MessageNumber::PlayListNotWritten)
                       .arg(QDir::toNativeSeparators(chosen), failure));

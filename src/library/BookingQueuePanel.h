@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/BookingQueue.h"
+#include "library/PlayListFile.h"
 
 #include <QObject>
 
@@ -17,6 +18,11 @@ public:
     explicit BookingQueuePanel(frmDataGrid &window);
 
     BookingQueue &queue() { return m_queue; }
+    // How play lists are written (tests simulate a failing disk).
+    void setSaveFileFactory(PlayListFile::SaveFileFactory factory)
+    {
+        m_saveFileFactory = std::move(factory);
+    }
 
     bool BookSong(bool fromPath, const QString &path);
     void PlayBooking(int n);
@@ -55,4 +61,5 @@ private:
 
     frmDataGrid &m_window;
     BookingQueue m_queue;
+    PlayListFile::SaveFileFactory m_saveFileFactory;
 };

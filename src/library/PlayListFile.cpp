@@ -94,9 +94,11 @@ QByteArray format(const BookingQueue &queue)
     return out;
 }
 
-QString write(const QString &path, const BookingQueue &queue)
+QString write(const QString &path, const BookingQueue &queue, const SaveFileFactory &makeFile)
 {
-    QSaveFile file(path);
+    std::unique_ptr<QSaveFile> owned =
+        makeFile ? makeFile(path) : std::make_unique<QSaveFile>(path);
+    QSaveFile &file = *owned;
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     const QByteArray bytes = format(queue);

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 class BookingQueue;
 
@@ -28,9 +32,12 @@ ReadResult read(const QString &path);
 // The lines of the queue's bookings as the file holds them.
 QByteArray format(const BookingQueue &queue);
 
+// Makes the file object a play list is written through (tests make one that fails).
+using SaveFileFactory = std::function<std::unique_ptr<QSaveFile>(const QString &path)>;
+
 // Writes the queue to `path` in one step: the earlier file stays whole when writing fails.
 // Returns "" or the reason of the failure.
-QString write(const QString &path, const BookingQueue &queue);
+QString write(const QString &path, const BookingQueue &queue, const SaveFileFactory &makeFile = {});
 
 // The names of the play lists in `folder` (files ending ".KPL" in any case, sorted by name),
 // each up to its last ".".
