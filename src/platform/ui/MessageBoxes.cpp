@@ -9,16 +9,11 @@ MessageBoxes *g_override = nullptr;
 QMessageBox::Icon qtIcon(MessageBoxes::Icon icon)
 {
     switch (icon) {
-    case MessageBoxes::Information:
-        return QMessageBox::Information;
-    case MessageBoxes::Exclamation:
-        return QMessageBox::Warning;
-    case MessageBoxes::Critical:
-        return QMessageBox::Critical;
-    case MessageBoxes::Question:
-        return QMessageBox::Question;
-    case MessageBoxes::NoIcon:
-        break;
+    case MessageBoxes::Information: return QMessageBox::Information;
+    case MessageBoxes::Exclamation: return QMessageBox::Warning;
+    case MessageBoxes::Critical: return QMessageBox::Critical;
+    case MessageBoxes::Question: return QMessageBox::Question;
+    case MessageBoxes::NoIcon: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -26,18 +21,13 @@ QMessageBox::Icon qtIcon(MessageBoxes::Icon icon)
 QMessageBox::StandardButtons qtButtons(MessageBoxes::Buttons buttons)
 {
     switch (buttons) {
-    case MessageBoxes::Ok:
-        return QMessageBox::Ok;
-    case MessageBoxes::OkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageBoxes::Ok: return QMessageBox::Ok;
+    case MessageBoxes::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case MessageBoxes::AbortRetryIgnore:
         return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    case MessageBoxes::YesNoCancel:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageBoxes::YesNo:
-        return QMessageBox::Yes | QMessageBox::No;
-    case MessageBoxes::RetryCancel:
-        return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageBoxes::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageBoxes::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageBoxes::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -45,20 +35,13 @@ QMessageBox::StandardButtons qtButtons(MessageBoxes::Buttons buttons)
 MessageBoxes::Answer answerOf(int button)
 {
     switch (button) {
-    case QMessageBox::Cancel:
-        return MessageBoxes::Cancel;
-    case QMessageBox::Abort:
-        return MessageBoxes::Abort;
-    case QMessageBox::Retry:
-        return MessageBoxes::Retry;
-    case QMessageBox::Ignore:
-        return MessageBoxes::Ignore;
-    case QMessageBox::Yes:
-        return MessageBoxes::Yes;
-    case QMessageBox::No:
-        return MessageBoxes::No;
-    default:
-        return MessageBoxes::AnswerOk;
+    case QMessageBox::Cancel: return MessageBoxes::Cancel;
+    case QMessageBox::Abort: return MessageBoxes::Abort;
+    case QMessageBox::Retry: return MessageBoxes::Retry;
+    case QMessageBox::Ignore: return MessageBoxes::Ignore;
+    case QMessageBox::Yes: return MessageBoxes::Yes;
+    case QMessageBox::No: return MessageBoxes::No;
+    default: return MessageBoxes::AnswerOk;
     }
 }
 } // namespace
