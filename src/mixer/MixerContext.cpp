@@ -84,7 +84,7 @@ MidiOutput *playerMidiOutput()
 
 int &currentTranspose()
 {
-    return sharedState().library.CurrentTranspose;
+    return sharedState().mixer.CurrentTranspose;
 }
 
 bool programClosing()

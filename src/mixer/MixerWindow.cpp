@@ -4,6 +4,7 @@
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "mixer/ChannelStrip.h"
+#include "mixer/ConsolePalette.h"
 #include "mixer/ControllerTable.h"
 #include "mixer/frmIndic.h"
 #include "platform/engine/Clock.h"
@@ -178,6 +179,36 @@ void MixerWindow::setLblKey(const QString &text)
 void MixerWindow::setLblTempo(const QString &text)
 {
     m_window->setLblTempo(text);
+}
+
+void MixerWindow::setMelodyToolTip(const QString &text)
+{
+    m_window->cmdMelody()->setToolTip(text);
+}
+
+void MixerWindow::setChannelButtonColour(int channel, int paletteColour)
+{
+    ConsolePalette::paintPanel(m_window->picMidi(channel & 0x0F)->picBut(), paletteColour);
+}
+
+void MixerWindow::setProgramLabel(int channel, const QString &text)
+{
+    m_window->setLblProgram(channel & 0x0F, text);
+}
+
+void MixerWindow::setChannelVolume(int channel, int value)
+{
+    m_window->picMidi(channel & 0x0F)->slider(0)->setValue(value);
+}
+
+int MixerWindow::masterVolume() const
+{
+    return m_window->sliMC(0)->value();
+}
+
+void MixerWindow::setMasterVolume(int value)
+{
+    m_window->sliMC(0)->setValue(value);
 }
 
 void MixerWindow::cmdMelody_Click()

@@ -50,6 +50,14 @@ public:
     void setLblKey(const QString &text) override;
     void setLblTempo(const QString &text) override;
 
+    // What a song's stored parameters set (the library's ApplySongParams).
+    void setMelodyToolTip(const QString &text) override;
+    void setChannelButtonColour(int channel, int paletteColour) override;
+    void setProgramLabel(int channel, const QString &text) override;
+    void setChannelVolume(int channel, int value) override;
+    int masterVolume() const override;
+    void setMasterVolume(int value) override;
+
     void cmdMelody_Click() override;
     void cmdChorus_Click() override;
     void cmdOn_Click(int channel) override;

@@ -2,6 +2,7 @@
 
 #include "MixerFixture.h"
 
+#include "library/SongParams.h"
 #include "mixer/ConsolePalette.h"
 
 #include <QApplication>
@@ -194,7 +195,7 @@ TEST(MixerTempoAndKey, ReadOutsAndThePlayBackRateFollowTheControls)
     for (const Case c : {Case{2, "+2"}, {-3, "-3"}, {-12, "-12"}, {0, "+0"}}) {
         f.w.udTrans()->setValue(c.value);
         EXPECT_EQ(f.w.lblTrans()->text(), c.text);
-        EXPECT_EQ(sharedState().library.CurrentTranspose, c.value);
+        EXPECT_EQ(sharedState().mixer.CurrentTranspose, c.value);
     }
     EXPECT_EQ(f.w.udTempo()->pageStep(), 5);
     EXPECT_EQ(f.w.udTrans()->pageStep(), 2);
@@ -318,4 +319,31 @@ TEST(MixerWindow, DropsReachThePlayerWithTheSameArguments)
     EXPECT_EQ(d.shift, 2);
     EXPECT_EQ(d.x, 60);
     EXPECT_EQ(d.y, 90);
+}
+
+TEST(MixerMasters, ASongsStoredParametersMoveTheControlsAndTheVolumeComesBack)
+{
+    MixerFixture f;
+    f.startSong({0, 1});
+    f.takeSent();
+    LibraryState song;
+    song.SongTranspose = 2;
+    song.SongTempo = 10;
+    song.SongVolume = 20;
+    song.SongMutedChannels = "2";
+    ProgramSongParamsEngine engine;
+    SongParams params(f.mixer, engine, sharedState().mixer);
+    params.ApplySongParams(song, SongParamsSettings(), false, {});
+    EXPECT_EQ(f.w.lblTrans()->text(), "+2");
+    EXPECT_EQ(f.w.lblpTempo()->text(), "+10%");
+    EXPECT_EQ(f.output.PlayBackRate(), 10);
+    EXPECT_EQ(f.w.sliMC(0)->value(), 120);
+    EXPECT_EQ(f.panel(1), Red);
+    EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(0, 7, 120)})) << "only channel 0 is on";
+    EXPECT_EQ(sharedState().mixer.SavedMasterLevel, 100);
+
+    params.RestoreMasterVolume();
+    EXPECT_EQ(f.w.sliMC(0)->value(), 100);
+    EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(0, 7, 100)}));
+    EXPECT_EQ(f.setup("C7"), "100");
 }

@@ -65,6 +65,10 @@ public:
     virtual void PrintSelectedSongs(const QString &database, const QString &recordSource,
                                     int mode) = 0;
 
+    // Applies the current song's stored transposition, tempo, volume, melody channel and
+    // muted channels to the mixer and the engine (song loading, after the open).
+    virtual void ApplySongParams() {}
+
     // What the keys of the other main windows reach (F2 and Ctrl+key): the quick title list,
     // and the saved query or song table whose key code is `key`. Plain defaults until the
     // library overrides them.
