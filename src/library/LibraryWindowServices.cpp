@@ -1,6 +1,7 @@
 #include "library/LibraryWindowServices.h"
 
 #include "core/CoreState.h"
+#include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
@@ -191,6 +192,12 @@ void LibraryWindowServices::setData1RecordSource(const QString &source)
 {
     if (m_window)
         m_window->Data1().setRecordSource(source);
+}
+
+void LibraryWindowServices::QuickSelect()
+{
+    if (DbToolsServices *tools = neighbours().dbtools)
+        tools->frmQuickSelect_Show();
 }
 
 void LibraryWindowServices::FindNext()

@@ -50,7 +50,7 @@ public:
     void FindInColumn(const QString &) override {}
     long FindInFolder(const QString &) override { return 0; }
     void FindNext() override;
-    void QuickSelect() override {}
+    void QuickSelect() override;
     void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
     void DeleteSongs(const QString &, bool) override {}
     void AddFilesToDB() override {}
