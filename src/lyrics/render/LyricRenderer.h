@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/lyricprint/LyricRowStore.h"
+
 #include <QString>
 
 #include <array>
@@ -8,20 +10,6 @@
 class KaraokeWindow;
 class LyricPicture;
 struct Settings;
-
-// What the renderer keeps between calls: the texts of the rows and the last sung painting,
-// so that any repaint restores the picture.
-struct LyricRowStore {
-    std::array<QString, 5> LyricRows;   // rows 1..4 of picLyr; [0] unused
-    std::array<QString, 5> WordBoxRows; // rows 1..4 of the word box on picSysex; [0] unused
-    int WordBoxRow = 1;                 // one more than the word-box row being sung
-    int WordBoxSyllable = 1;            // first unsung character (1-based) of the row being sung
-    int HighlightRow = 0;               // lyric row last painted sung; 0 after ClearLyrics
-    int SungFirst = 0;
-    int SungCount = 0;
-    long LyricRowHeight = 0; // twips
-    long LyricTopMargin = 0; // twips
-};
 
 // Paints lyric and word-box rows, and the background under them, on the current karaoke
 // window. Rows are 1..4; the pictures work in twips.
