@@ -25,6 +25,9 @@ public:
     bool FrameRepaint = false;
     // Set while a recording shows the live video frame as background.
     bool CaptureBackground = false;
+    // Which row pictures the current song uses (reset at every start and stop).
+    bool LyricShown = true;
+    bool WordBoxShown = false;
     // Paints the idle screen over the rows when no song plays (set by the window).
     std::function<void()> ShowSongScreen;
 

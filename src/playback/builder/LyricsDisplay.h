@@ -40,6 +40,8 @@ public:
     virtual void ClearWordBoxRow(int) {}
     virtual void ClearLyrics() {}
     virtual void RefreshWordBox() {}
+    // Which row pictures the song uses; the layout follows them.
+    virtual void setShownRows(bool, bool) {}
     virtual void LayoutLyricPictures() {}
     virtual bool picSysexVisible() const { return true; }
     // The syllable advances on a melody note; see the lyrics renderer.

@@ -157,6 +157,7 @@ void SongEventDispatcher::wordBoxRecord(qint32 i, const SongEvent &e)
         if (!state.WordBoxShown) {
             state.WordBoxShown = true;
             state.LyricShown = state.LyricTrackValue != 0;
+            m_display.setShownRows(state.LyricShown, state.WordBoxShown);
             m_display.LayoutLyricPictures();
         }
         m_display.ClearWordBoxRow(r);
