@@ -1,9 +1,11 @@
 #include "core/startup/Main.h"
 #include "core/MidiHeaderReader.h"
+#include "core/Settings.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
 #include "core/startup/PlatformEngine.h"
 #include "library/LibraryWindowServices.h"
+#include "lyrics/LyricsWindowServices.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char **argv)
     placeholders.install(neighbours());
     LibraryWindowServices library;
     neighbours().library = &library;
+    LyricsWindowServices lyrics(Settings::instance());
+    neighbours().lyrics = &lyrics;
     PlatformEngine engine;
 
     Main::Services services;
