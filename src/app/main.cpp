@@ -1,12 +1,14 @@
 #include "core/startup/Main.h"
 #include "core/LyricCounts.h"
 #include "core/MidiHeaderReader.h"
+#include "core/Settings.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
 #include "core/startup/PlatformEngine.h"
 #include "dbtools/DbToolsWindows.h"
 #include "dbtools/LibraryLink.h"
 #include "library/LibraryWindowServices.h"
+#include "lyrics/LyricsWindowServices.h"
 #include "mixer/MixerWindow.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
@@ -29,6 +31,8 @@ int main(int argc, char **argv)
     DataGridLink libraryLink([&library] { return library.window(); });
     DbToolsWindows dbtools(libraryLink, ReadMidiFileInfo);
     neighbours().dbtools = &dbtools;
+    LyricsWindowServices lyrics(Settings::instance());
+    neighbours().lyrics = &lyrics;
     PlatformEngine engine;
     MixerWindow mixer;
     mixer.setEngine(&engine);

@@ -12,6 +12,12 @@ inline constexpr int SettingsNotWritten = 2000;
 // shows it when the output device reports silent mode (MidiOutput::Silent).
 inline constexpr int SilentSynthesizer = 2040;
 
+// The project's own web, e-mail and mailing-list texts shown by the lyrics credits and the
+// idle screen.
+inline constexpr int ProjectWebAddress = 2070;
+inline constexpr int ProjectMailAddress = 2071;
+inline constexpr int ProjectMailingList = 2072;
+
 // The mixer's notice in status panel 2, followed by the [CONTROLLERS] key that cannot be
 // split into "number,name,minimum,maximum" (reading the section stopped there).
 inline constexpr int ControllersEntryUnusable = 2080;

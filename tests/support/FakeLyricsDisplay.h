@@ -17,8 +17,10 @@ public:
     QString lblTitolo() const override { return title; }
     void setLblTitolo(const QString &caption) override { title = caption; }
     void setPicTime(int index, const QString &text) override { picTime[index] = text; }
+    LyricRowStore &rows() override { return rowStore; }
 
     QString title;
+    LyricRowStore rowStore;
     QMap<int, QString> picTime;
     QList<int> startLyricCalls;
     int startLyricACalls = 0;

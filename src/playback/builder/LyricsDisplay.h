@@ -1,12 +1,20 @@
 #pragma once
 
-#include <QString>
+#include "playback/lyricprint/LyricRowStore.h"
 
-// What the event table builder shows on the karaoke window: the first lyric rows, the first
-// chords, the title and the song length. Implemented by the lyrics display.
+#include <QString>
+#include <QtGlobal>
+
+class SongTable;
+
+// What the player shows on the karaoke window: the lyric and word-box rows, their sung
+// painting and syllable advance, the chord labels, the title, the countdown bars and the
+// lyrics window's own time and bar displays. Implemented by the lyrics display.
 class LyricsDisplay {
 public:
     virtual ~LyricsDisplay() = default;
+
+    // ---- calls of the event table builder ----
     // Fills the empty display rows from `firstRow`; returns the first row not handled.
     virtual int StartLyric(int firstRow) = 0;
     // Shows the song's first two chords.
@@ -16,4 +24,33 @@ public:
     virtual void setLblTitolo(const QString &caption) = 0;
     // The time displays; picTime(2) shows the song length.
     virtual void setPicTime(int index, const QString &text) = 0;
+
+    // ---- the song's display lines (1-based) ----
+    virtual int LyricLineCount() const { return 0; }
+    virtual QString LyricLine(int) const { return {}; }
+
+    // ---- rows ----
+    virtual LyricRowStore &rows() = 0;
+    virtual int KaraokeRows() const { return 3; }
+    virtual void SetLyricRow(int, const QString &) {}
+    virtual void ClearLyricRow(int) {}
+    virtual void PaintLyricSung(int, int, int) {}
+    virtual void PaintWordBoxRow(int) {}
+    virtual void PaintWordBoxSung(int) {}
+    virtual void ClearWordBoxRow(int) {}
+    virtual void ClearLyrics() {}
+    virtual void RefreshWordBox() {}
+    // Which row pictures the song uses; the layout follows them.
+    virtual void setShownRows(bool, bool) {}
+    virtual void LayoutLyricPictures() {}
+    virtual bool picSysexVisible() const { return true; }
+    // The syllable advances on a melody note; see the lyrics renderer.
+    virtual int AdvanceWordBoxSyllable(const SongTable &, qint32, int) { return 0; }
+    virtual void AdvanceLyricSyllable(const SongTable &, qint32, int, int, int &) {}
+
+    // ---- labels of the lyrics window ----
+    virtual QString lblAccordo(int) const { return {}; }
+    virtual void setLblAccordo(int, const QString &) {}
+    virtual void setLblNLyr(const QString &) {}
+    virtual void setPicBar(int, const QString &, long) {}
 };

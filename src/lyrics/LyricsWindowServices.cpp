@@ -1,0 +1,148 @@
+#include "lyrics/LyricsWindowServices.h"
+
+#include "core/CoreState.h"
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/arrange/ArrangeWindows.h"
+#include "core/neighbours/MainFrame.h"
+#include "core/neighbours/Neighbours.h"
+#include "lyrics/display/KaraokeDisplay.h"
+#include "lyrics/render/LyricRenderer.h"
+#include "lyrics/render/SongScreen.h"
+#include "lyrics/window/frmLyric.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+
+constexpr double DesignWidth = 8250;
+constexpr double DesignHeight = 3000;
+constexpr int MsgEnlarge = 1031;
+constexpr int MsgNormalWidth = 573;
+
+// The lyrics window closes only with the program.
+class LyricSubWindow : public QMdiSubWindow {
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (coreState().ProgramClosing)
+            event->accept();
+        else
+            event->ignore();
+    }
+};
+
+} // namespace
+
+LyricsWindowServices::LyricsWindowServices(Settings &settings)
+    : m_settings(settings), m_renderer(std::make_unique<LyricRenderer>(settings)),
+      m_screen(std::make_unique<SongScreen>(*m_renderer, settings))
+{
+    m_renderer->ShowSongScreen = [this] { m_screen->ShowSongScreen(); };
+}
+
+LyricsWindowServices::~LyricsWindowServices()
+{
+    m_renderer->setKaraokeForm(nullptr);
+    if (neighbours().windows.frmLyric == &m_child)
+        neighbours().windows.frmLyric = nullptr;
+}
+
+void LyricsWindowServices::frmLyric_Load()
+{
+    if (m_window)
+        return;
+    m_window = new frmLyric(m_settings, *m_renderer);
+    m_window->arrangementFits = [] { return ArrangeWindows(); };
+    MainFrame *frame = neighbours().frame;
+    if (frame && frame->mdiArea()) {
+        auto *sub = new LyricSubWindow;
+        sub->setWindowTitle(QStringLiteral("Lyrics"));
+        sub->setWidget(m_window);
+        frame->mdiArea()->addSubWindow(sub);
+        sub->resize(WidgetWindow::toPixels(DesignWidth), WidgetWindow::toPixels(DesignHeight));
+        m_child.setWidget(sub);
+    } else {
+        m_child.setWidget(m_window);
+    }
+    m_display = std::make_unique<KaraokeDisplay>(*m_renderer, *m_window, lines, m_settings);
+    QObject::connect(m_window->cmdMinMax, &QPushButton::clicked, m_window,
+                     [this] { cmdMinMax_Click(); });
+    neighbours().windows.frmLyric = &m_child;
+    m_screen->ShowCredits();
+}
+
+void LyricsWindowServices::cmdMinMax_Click()
+{
+    if (!m_window)
+        return;
+    m_settings.KaraokeEnlarged = !m_settings.KaraokeEnlarged;
+    const ChildWindow *player = neighbours().windows.frmPlay;
+    MainFrame *frame = neighbours().frame;
+    if (m_settings.KaraokeEnlarged) {
+        if (frame && frame->mdiArea())
+            m_child.setWidth(frame->mdiArea()->width() * WidgetWindow::TwipsPerPixel - 180);
+        m_window->cmdMinMax->setText(GetMessageText(MsgNormalWidth));
+    } else {
+        if (player)
+            m_child.setWidth(player->width());
+        m_window->cmdMinMax->setText(GetMessageText(MsgEnlarge));
+    }
+    ArrangeWindows();
+    IniFile(AppFolder::settingsFile())
+        .writeBool("OPTIONS", "KaraokeEnlarged", m_settings.KaraokeEnlarged);
+}
+
+void LyricsWindowServices::setCmdMinMaxToolTip(const QString &text)
+{
+    if (m_window)
+        m_window->cmdMinMax->setToolTip(text);
+}
+
+QString LyricsWindowServices::cmdMinMaxToolTip() const
+{
+    return m_window ? m_window->cmdMinMax->toolTip() : QString();
+}
+
+void LyricsWindowServices::ShowSongScreen()
+{
+    m_screen->ShowSongScreen();
+}
+
+void LyricsWindowServices::cmdCharP_Click()
+{
+    if (m_window && m_window->cmdCharP->isEnabled())
+        m_window->cmdCharP_Click();
+}
+
+void LyricsWindowServices::cmdCharM_Click()
+{
+    if (m_window && m_window->cmdCharM->isEnabled())
+        m_window->cmdCharM_Click();
+}
+
+bool LyricsWindowServices::cmdCharPEnabled() const
+{
+    return m_window && m_window->cmdCharP->isEnabled();
+}
+
+bool LyricsWindowServices::cmdCharMEnabled() const
+{
+    return m_window && m_window->cmdCharM->isEnabled();
+}
+
+ChildWindow *LyricsWindowServices::KaraokeForm()
+{
+    return m_window ? &m_child : nullptr;
+}
+
+void LyricsWindowServices::LayoutLyricPictures()
+{
+    if (m_window)
+        m_window->LayoutLyricPictures();
+}

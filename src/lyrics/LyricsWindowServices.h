@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/neighbours/LyricsServices.h"
+#include "core/neighbours/WidgetWindow.h"
+#include "lyrics/linebuilder/LyricLineState.h"
+
+#include <memory>
+
+class KaraokeDisplay;
+class LyricRenderer;
+class SongScreen;
+class frmLyric;
+struct Settings;
+
+// The karaoke lyrics display as the application core sees it: loads frmLyric into the main
+// frame, and owns the renderer, the idle screen and the player's view of the display.
+class LyricsWindowServices : public LyricsServices {
+public:
+    explicit LyricsWindowServices(Settings &settings);
+    ~LyricsWindowServices() override;
+
+    void frmLyric_Load() override;
+    void cmdMinMax_Click() override;
+    void setCmdMinMaxToolTip(const QString &text) override;
+    QString cmdMinMaxToolTip() const override;
+    void ShowSongScreen() override;
+    void cmdCharP_Click() override;
+    void cmdCharM_Click() override;
+    bool cmdCharPEnabled() const override;
+    bool cmdCharMEnabled() const override;
+    ChildWindow *KaraokeForm() override;
+    void cmdVideo2_Click() override {}
+    void LayoutLyricPictures() override;
+    void Unload_frmVideo2() override {}
+    void Unload_frmMidiInfo() override {}
+
+    LyricRenderer &renderer() { return *m_renderer; }
+    SongScreen &songScreen() { return *m_screen; }
+    // The lines the line builder fills; the display reads them.
+    LyricLineState lines;
+    // Null until the window loads.
+    frmLyric *window() const { return m_window; }
+    KaraokeDisplay *display() const { return m_display.get(); }
+
+private:
+    Settings &m_settings;
+    std::unique_ptr<LyricRenderer> m_renderer;
+    std::unique_ptr<SongScreen> m_screen;
+    std::unique_ptr<KaraokeDisplay> m_display;
+    frmLyric *m_window = nullptr;
+    WidgetWindow m_child;
+};

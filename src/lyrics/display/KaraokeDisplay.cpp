@@ -1,0 +1,152 @@
+#include "lyrics/display/KaraokeDisplay.h"
+
+#include "core/Settings.h"
+#include "lyrics/linebuilder/LyricLineState.h"
+#include "lyrics/render/LyricRenderer.h"
+#include "lyrics/render/SyllableAdvance.h"
+#include "lyrics/window/frmLyric.h"
+#include "playback/lyricprint/LyricPrinter.h"
+
+KaraokeDisplay::KaraokeDisplay(LyricRenderer &renderer, frmLyric &window,
+                               const LyricLineState &lines, Settings &settings)
+    : m_renderer(renderer), m_window(window), m_lines(lines), m_settings(settings)
+{
+}
+
+int KaraokeDisplay::StartLyric(int firstRow)
+{
+    return m_printer ? m_printer->StartLyric(firstRow) : firstRow;
+}
+
+void KaraokeDisplay::StartLyricA()
+{
+    if (m_printer)
+        m_printer->StartLyricA();
+}
+
+QString KaraokeDisplay::lblTitolo() const
+{
+    return m_window.lblTitolo();
+}
+void KaraokeDisplay::setLblTitolo(const QString &caption)
+{
+    m_window.setLblTitolo(caption);
+}
+void KaraokeDisplay::setPicTime(int index, const QString &text)
+{
+    m_window.setPicTime(index, text);
+}
+
+int KaraokeDisplay::LyricLineCount() const
+{
+    return m_lines.LyricLineCount;
+}
+
+QString KaraokeDisplay::LyricLine(int n) const
+{
+    return n >= 1 && n < int(m_lines.LyricLines.size()) ? m_lines.LyricLines[n] : QString();
+}
+
+LyricRowStore &KaraokeDisplay::rows()
+{
+    return m_renderer.rows;
+}
+int KaraokeDisplay::KaraokeRows() const
+{
+    return m_settings.KaraokeRows;
+}
+void KaraokeDisplay::SetLyricRow(int row, const QString &text)
+{
+    m_renderer.SetLyricRow(row, text);
+}
+void KaraokeDisplay::ClearLyricRow(int row)
+{
+    m_renderer.ClearLyricRow(row);
+}
+void KaraokeDisplay::PaintLyricSung(int row, int first, int count)
+{
+    m_renderer.PaintLyricSung(row, first, count);
+}
+void KaraokeDisplay::PaintWordBoxRow(int row)
+{
+    m_renderer.PaintWordBoxRow(row);
+}
+void KaraokeDisplay::PaintWordBoxSung(int row)
+{
+    m_renderer.PaintWordBoxSung(row);
+}
+void KaraokeDisplay::ClearWordBoxRow(int row)
+{
+    m_renderer.ClearWordBoxRow(row);
+}
+void KaraokeDisplay::ClearLyrics()
+{
+    m_renderer.ClearLyrics();
+}
+void KaraokeDisplay::RefreshWordBox()
+{
+    m_renderer.RefreshWordBox();
+}
+
+void KaraokeDisplay::setShownRows(bool lyricShown, bool wordBoxShown)
+{
+    m_renderer.LyricShown = lyricShown;
+    m_renderer.WordBoxShown = wordBoxShown;
+}
+
+void KaraokeDisplay::LayoutLyricPictures()
+{
+    m_window.LayoutLyricPictures();
+}
+
+bool KaraokeDisplay::picSysexVisible() const
+{
+    return m_window.picSysex().Visible();
+}
+
+int KaraokeDisplay::AdvanceWordBoxSyllable(const SongTable &table, qint32 index, int melodyChannel)
+{
+    return ::AdvanceWordBoxSyllable(m_renderer, {table, index, melodyChannel});
+}
+
+void KaraokeDisplay::AdvanceLyricSyllable(const SongTable &table, qint32 index, int melodyChannel,
+                                          int row, int &syllable)
+{
+    ::AdvanceLyricSyllable(m_renderer, {table, index, melodyChannel}, row, syllable);
+}
+
+QString KaraokeDisplay::lblAccordo(int index) const
+{
+    return m_window.lblAccordo(index);
+}
+void KaraokeDisplay::setLblAccordo(int index, const QString &text)
+{
+    m_window.setLblAccordo(index, text);
+}
+void KaraokeDisplay::setLblNLyr(const QString &text)
+{
+    m_window.setLblNLyr(text);
+}
+void KaraokeDisplay::setPicBar(int index, const QString &text, long colour)
+{
+    m_window.setPicBar(index, text, colour);
+}
+
+void KaraokeDisplay::ResetLyricWindows()
+{
+    m_renderer.LyricShown = true;
+    m_renderer.WordBoxShown = false;
+    m_renderer.DropSongBackground();
+    if (m_window.SavedFontSize >= 1) {
+        m_settings.KaraokeFontSize = int(m_window.SavedFontSize);
+        m_window.RefreshLyricLayout();
+    } else {
+        m_window.LayoutLyricPictures();
+    }
+    m_renderer.ClearLyrics();
+    m_window.SavedFontSize = -1;
+    m_window.setHSNextLyr(0);
+    m_window.setHSNextLyrA(0);
+    m_window.setLblAccordo(0, QString());
+    m_window.setLblAccordo(1, QString());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "playback/builder/LyricsDisplay.h"
+
+class LyricPrinter;
+class LyricRenderer;
+class frmLyric;
+struct LyricLineState;
+struct Settings;
+
+// The lyrics display as the player sees it: the renderer's rows and painting on the current
+// karaoke window, the song's lines, and frmLyric's labels. The row filling of the builder's
+// StartLyric and StartLyricA is the player's lyric printing.
+class KaraokeDisplay : public LyricsDisplay {
+public:
+    KaraokeDisplay(LyricRenderer &renderer, frmLyric &window, const LyricLineState &lines,
+                   Settings &settings);
+
+    void setPrinter(LyricPrinter *printer) { m_printer = printer; }
+
+    int StartLyric(int firstRow) override;
+    void StartLyricA() override;
+    QString lblTitolo() const override;
+    void setLblTitolo(const QString &caption) override;
+    void setPicTime(int index, const QString &text) override;
+
+    int LyricLineCount() const override;
+    QString LyricLine(int n) const override;
+    LyricRowStore &rows() override;
+    int KaraokeRows() const override;
+    void SetLyricRow(int row, const QString &text) override;
+    void ClearLyricRow(int row) override;
+    void PaintLyricSung(int row, int first, int count) override;
+    void PaintWordBoxRow(int row) override;
+    void PaintWordBoxSung(int row) override;
+    void ClearWordBoxRow(int row) override;
+    void ClearLyrics() override;
+    void RefreshWordBox() override;
+    void setShownRows(bool lyricShown, bool wordBoxShown) override;
+    void LayoutLyricPictures() override;
+    bool picSysexVisible() const override;
+    int AdvanceWordBoxSyllable(const SongTable &table, qint32 index, int melodyChannel) override;
+    void AdvanceLyricSyllable(const SongTable &table, qint32 index, int melodyChannel, int row,
+                              int &syllable) override;
+    QString lblAccordo(int index) const override;
+    void setLblAccordo(int index, const QString &text) override;
+    void setLblNLyr(const QString &text) override;
+    void setPicBar(int index, const QString &text, long colour) override;
+
+    // Before and after a song: fresh rows, the song's own background dropped, the
+    // countdown bars and chord labels emptied.
+    void ResetLyricWindows();
+
+private:
+    LyricRenderer &m_renderer;
+    frmLyric &m_window;
+    const LyricLineState &m_lines;
+    Settings &m_settings;
+    LyricPrinter *m_printer = nullptr;
+};

@@ -1,0 +1,81 @@
+#include "lyrics/surface/Blits.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QRgb *row(QImage &image, int y)
+{
+    return reinterpret_cast<QRgb *>(image.scanLine(y));
+}
+const QRgb *row(const QImage &image, int y)
+{
+    return reinterpret_cast<const QRgb *>(image.constScanLine(y));
+}
+
+} // namespace
+
+void bitBlt(QImage &dst, int dx, int dy, int w, int h, const QImage &src, int sx, int sy)
+{
+    stretchBlt(dst, dx, dy, w, h, src, sx, sy, w, h);
+}
+
+void stretchBlt(QImage &dst, int dx, int dy, int dw, int dh, const QImage &src, int sx, int sy,
+                int sw, int sh)
+{
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || dst.isNull() || src.isNull())
+        return;
+    const int x0 = std::max(0, -dx), x1 = std::min(dw, dst.width() - dx);
+    const int y0 = std::max(0, -dy), y1 = std::min(dh, dst.height() - dy);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // Source column of each destination column, computed once per copy.
+    std::vector<int> columns(std::size_t(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        columns[std::size_t(x - x0)] = sx + int((long long)x * sw / dw);
+    const bool sameImage = &dst == &src;
+    std::vector<QRgb> buffer;
+    for (int y = y0; y < y1; ++y) {
+        const int srcY = sy + int((long long)y * sh / dh);
+        if (srcY < 0 || srcY >= src.height())
+            continue;
+        const QRgb *in = row(src, srcY);
+        if (sameImage) {
+            buffer.assign(in, in + src.width());
+            in = buffer.data();
+        }
+        QRgb *out = row(dst, dy + y) + dx;
+        for (int x = x0; x < x1; ++x) {
+            const int srcX = columns[std::size_t(x - x0)];
+            if (srcX >= 0 && srcX < src.width())
+                out[x] = in[srcX];
+        }
+    }
+}
+
+void transparentBlt(QImage &dst, const QImage &back, const QImage &src, int left, int top,
+                    int right, int bottom, int x, int y, unsigned keyPixel)
+{
+    const int w = right - left + 1, h = bottom - top + 1;
+    if (w <= 0 || h <= 0)
+        return;
+    // Each pixel reads the background at its own place only, so back may be dst itself.
+    const QImage &background = back;
+    for (int j = 0; j < h; ++j) {
+        const int sy = top + j, ty = y + j;
+        if (sy < 0 || sy >= src.height() || ty < 0 || ty >= dst.height() ||
+            ty >= background.height())
+            continue;
+        QRgb *out = row(dst, ty);
+        const QRgb *in = row(src, sy);
+        const QRgb *under = row(background, ty);
+        for (int i = 0; i < w; ++i) {
+            const int sx = left + i, tx = x + i;
+            if (sx < 0 || sx >= src.width() || tx < 0 || tx >= dst.width() ||
+                tx >= background.width())
+                continue;
+            out[tx] = (in[sx] | 0xFF000000u) == (keyPixel | 0xFF000000u) ? under[tx] : in[sx];
+        }
+    }
+}

@@ -1,0 +1,554 @@
+#include "lyrics/window/frmLyric.h"
+
+#include "core/CoreState.h"
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/neighbours/SharedState.h"
+#include "lyrics/render/LyricRenderer.h"
+#include "lyrics/surface/KaraokeColors.h"
+#include "lyrics/window/PictureView.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Px = LyricPicture::TwipsPerPixel;
+constexpr long LightBlue = 0xFF0000; // red 0, green 0, blue 255
+constexpr long LightRed = 0x0000FF;  // red 255
+constexpr int TopBandTwips = 1050;
+constexpr int BarHeightTwips = 105;
+
+// Message numbers of the window's captions.
+constexpr int MsgVideo2 = 1028;
+constexpr int MsgNextChord = 1029;
+constexpr int MsgNextLyric = 721;
+constexpr int MsgEnlarge = 1031;
+constexpr int MsgNormalWidth = 573;
+constexpr int MsgSmaller = 1034;
+constexpr int MsgLarger = 1035;
+constexpr int MsgRows = 1036;
+constexpr int MsgPictureTip = 734;
+
+QLabel *label(QWidget *parent, int x, int y, int w, int h)
+{
+    auto *l = new QLabel(parent);
+    l->setGeometry(x, y, w, h);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, int x, int w)
+{
+    auto *b = new QPushButton(parent);
+    b->setGeometry(x, 0, w, 18);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+frmLyric::frmLyric(Settings &settings, LyricRenderer &renderer, QWidget *parent)
+    : QWidget(parent), m_settings(settings), m_renderer(renderer)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    resize(600, 200);
+    m_lyrView = new PictureView(m_lyr, this);
+    m_sysexView = new PictureView(m_sysex, this);
+    m_nextLyrAView = new PictureView(m_nextLyrA, this);
+    m_nextLyrView = new PictureView(m_nextLyr, this);
+    m_nextLyrAView->setGeometry(2, 10, 68, 9);
+    m_nextLyrView->setGeometry(2, 32, 68, 9);
+    for (LyricPicture *bar : {&m_nextLyr, &m_nextLyrA}) {
+        bar->resizePixels(68, 9);
+        bar->setBackColor(0xC0C0C0);
+        bar->Cls();
+    }
+    m_sysex.setVisible(false);
+    m_sysexView->hide();
+
+    m_title = label(this, 176, 22, 350, 19);
+    lblNLyr = label(this, 76, 20, 100, 14);
+    Label1 = label(this, 76, 2, 100, 14);
+    for (int i = 0; i < 2; ++i)
+        lblAccordoLabels[std::size_t(i)] = label(this, 360 + i * 60, 2, 58, 16);
+    picTime1 = label(this, 0, 0, 50, 16);
+    picTime2 = label(this, 0, 0, 50, 16);
+    picBar1 = label(this, 0, 0, 50, 16);
+    for (QLabel *l : {picTime1, picTime2, picBar1})
+        l->hide();
+
+    cmbKarDesk = new QComboBox(this);
+    cmbKarDesk->setGeometry(178, 0, 149, 21);
+    cmdRefresh = new QPushButton("R", this);
+    cmdRefresh->setGeometry(330, 0, 24, 22);
+    chkStretched = new QCheckBox(this);
+    chkStretched->setGeometry(354, 0, 24, 22);
+    cmdOptions = new QPushButton("...", this);
+    cmdOptions->setGeometry(380, 0, 24, 22);
+
+    m_picCmd = new QWidget(this);
+    m_picCmd->setGeometry(406, 2, 137, 19);
+    auto *rowsCaption = label(m_picCmd, 0, 0, 31, 18);
+    rowsCaption->setObjectName("rowsCaption");
+    HSRows = new QScrollBar(Qt::Horizontal, m_picCmd);
+    HSRows->setGeometry(31, 0, 27, 18);
+    HSRows->setRange(2, 4);
+    lblRows = label(m_picCmd, 58, 0, 13, 18);
+    cmdCharP = button(m_picCmd, 72, 16);
+    cmdCharM = button(m_picCmd, 88, 15);
+    cmdVideo2 = button(m_picCmd, 104, 16);
+    cmdMinMax = button(m_picCmd, 121, 16);
+
+    QObject::connect(cmdCharM, &QPushButton::clicked, this, [this] { cmdCharM_Click(); });
+    QObject::connect(cmdCharP, &QPushButton::clicked, this, [this] { cmdCharP_Click(); });
+    QObject::connect(HSRows, &QScrollBar::valueChanged, this, [this](int v) { HSRows_Change(v); });
+    QObject::connect(cmbKarDesk, &QComboBox::activated, this, [this] { cmbKarDesk_Click(); });
+    QObject::connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmbKarDesk_Click(); });
+    QObject::connect(chkStretched, &QCheckBox::clicked, this, [this] { chkStretched_Click(); });
+
+    auto repaintLyrics = [this] {
+        if (!LyricRelayout) {
+            m_renderer.SetupLyricFonts();
+            m_renderer.RefreshLyrics();
+        }
+    };
+    auto repaintWordBox = [this] {
+        if (!LyricRelayout) {
+            m_renderer.SetupLyricFonts();
+            m_renderer.RefreshWordBox();
+        }
+    };
+    m_lyrView->onResized = repaintLyrics;
+    m_sysexView->onResized = repaintWordBox;
+    auto toggleMaximised = [this] {
+        if (QWidget *frame = parentWidget())
+            frame->setWindowState(frame->windowState() ^ Qt::WindowMaximized);
+    };
+    m_lyrView->onDoubleClicked = toggleMaximised;
+    m_sysexView->onDoubleClicked = toggleMaximised;
+
+    CaricaCaptionEMenu();
+    m_renderer.setKaraokeForm(this);
+    LoadingControls = true;
+    HSRows->setValue(std::clamp(m_settings.KaraokeRows, 2, 4));
+    lblRows->setText(QString::number(HSRows->value()));
+    chkStretched->setChecked(m_settings.KaraokeStretched);
+    LoadingControls = false;
+    lMaxSize();
+    cmdCharP->setEnabled(m_settings.KaraokeFontSize < MaxKaraokeFontSize);
+    cmdCharM->setEnabled(m_settings.KaraokeFontSize > MinKaraokeFontSize);
+    FillDesktops();
+    CaricaKarFont();
+    m_renderer.LoadBackground(QString());
+    applyWindowState(false);
+}
+
+frmLyric::~frmLyric()
+{
+    if (m_renderer.KaraokeForm() == this)
+        m_renderer.setKaraokeForm(nullptr);
+}
+
+void frmLyric::CaricaCaptionEMenu()
+{
+    cmdVideo2->setText(GetMessageText(MsgVideo2));
+    Label1->setText(GetMessageText(MsgNextChord));
+    lblNLyr->setText(GetMessageText(MsgNextLyric));
+    cmdMinMax->setText(GetMessageText(m_settings.KaraokeEnlarged ? MsgNormalWidth : MsgEnlarge));
+    cmdCharM->setText(GetMessageText(MsgSmaller));
+    cmdCharP->setText(GetMessageText(MsgLarger));
+    if (auto *caption = m_picCmd->findChild<QLabel *>("rowsCaption"))
+        caption->setText(GetMessageText(MsgRows));
+}
+
+// ---- KaraokeWindow ----
+
+long frmLyric::Width() const
+{
+    return long(width()) * Px;
+}
+long frmLyric::Height() const
+{
+    return long(height()) * Px;
+}
+
+void frmLyric::setHeight(long twips)
+{
+    const int pixels = int(twips / Px);
+    if (QWidget *frame = parentWidget();
+        frame && frame->isWindow() == false && frame->inherits("QMdiSubWindow"))
+        frame->resize(frame->width(), pixels + (frame->height() - height()));
+    else
+        resize(width(), pixels);
+}
+
+QString frmLyric::lblTitolo() const
+{
+    return m_title->text();
+}
+void frmLyric::setLblTitolo(const QString &caption)
+{
+    m_title->setText(caption);
+}
+
+void frmLyric::drawCountdown(LyricPicture &bar, int value, long colour)
+{
+    if (value > 0) {
+        bar.setCurrentX(0);
+        bar.setCurrentY(0);
+        const long length = value / 2;
+        bar.FillBox(0, 0, length, BarHeightTwips, colour);
+        bar.FillBox(length, 0, bar.Width(), BarHeightTwips, bar.BackColor());
+        bar.Refresh();
+    } else {
+        bar.Cls();
+    }
+}
+
+void frmLyric::setHSNextLyr(int value)
+{
+    drawCountdown(m_nextLyr, value, LightBlue);
+}
+void frmLyric::setHSNextLyrA(int value)
+{
+    drawCountdown(m_nextLyrA, value, LightRed);
+}
+
+void frmLyric::CaricaKarFont()
+{
+    if (m_settings.KaraokeFont.trimmed().isEmpty()) {
+        // Qt accepts any family name; only an empty one falls back to the first installed.
+        const QStringList families = QFontDatabase::families();
+        if (!families.isEmpty())
+            m_settings.KaraokeFont = families.first();
+    }
+    const bool full = sharedState().lyrics.LyricFullScreen;
+    const double size = full ? 2.0 * m_settings.KaraokeFontSize : m_settings.KaraokeFontSize;
+    for (LyricPicture *pic : {&m_lyr, &m_sysex, &m_work}) {
+        pic->setFontName(m_settings.KaraokeFont);
+        pic->setFontItalic(false);
+        pic->setFontBold(false);
+    }
+    QFont titleFont = m_title->font();
+    titleFont.setFamily(m_settings.KaraokeFont);
+    m_title->setFont(titleFont);
+    m_lyr.setFontSize(size);
+    m_sysex.setFontSize(size);
+    if (m_renderer.backPicture().isEmpty()) {
+        for (LyricPicture *pic : {&m_lyr, &m_sysex}) {
+            pic->setForeColor(m_settings.KaraokeForeColor);
+            pic->setBackColor(m_settings.KaraokeBackColor);
+        }
+    }
+}
+
+// ---- font size and rows ----
+
+std::pair<int, int> frmLyric::fontBounds(int screenWidthPixels)
+{
+    if (screenWidthPixels < 800)
+        return {10, 22};
+    if (screenWidthPixels == 800)
+        return {14, 32};
+    return {16, 44};
+}
+
+void frmLyric::lMaxSize(int screenWidthPixels)
+{
+    if (screenWidthPixels <= 0) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        screenWidthPixels = screen ? screen->size().width() : 1024;
+    }
+    std::tie(MinKaraokeFontSize, MaxKaraokeFontSize) = fontBounds(screenWidthPixels);
+}
+
+void frmLyric::cmdCharM_Click()
+{
+    SavedFontSize = -1;
+    m_settings.KaraokeFontSize -= 2;
+    if (m_settings.KaraokeFontSize <= MinKaraokeFontSize)
+        cmdCharM->setEnabled(false);
+    cmdCharP->setEnabled(true);
+    RefreshLyricLayout();
+    writeSetting("KaraokeFontSize", m_settings.KaraokeFontSize);
+}
+
+void frmLyric::cmdCharP_Click()
+{
+    SavedFontSize = -1;
+    m_settings.KaraokeFontSize += 2;
+    if (m_settings.KaraokeFontSize >= MaxKaraokeFontSize)
+        cmdCharP->setEnabled(false);
+    cmdCharM->setEnabled(true);
+    RefreshLyricLayout();
+    writeSetting("KaraokeFontSize", m_settings.KaraokeFontSize);
+}
+
+void frmLyric::HSRows_Change(int rows)
+{
+    if (LoadingControls)
+        return;
+    HSRows->setEnabled(false);
+    m_settings.KaraokeRows = rows;
+    lblRows->setText(QString::number(rows));
+    RefreshLyricLayout();
+    writeSetting("KaraokeRows", rows);
+    if (relocateLyrics)
+        relocateLyrics();
+    HSRows->setEnabled(true);
+}
+
+// ---- desktops ----
+
+void frmLyric::FillDesktops()
+{
+    const bool saved = LoadingControls;
+    LoadingControls = true;
+    cmbKarDesk->clear();
+    const QDir service(coreState().ServiceFolder);
+    for (const QFileInfo &file : service.entryInfoList(QDir::Files, QDir::Name)) {
+        if (file.suffix().compare("KDT", Qt::CaseInsensitive) == 0)
+            cmbKarDesk->addItem(file.completeBaseName());
+    }
+    if (!m_settings.KaraokeDesktop.isEmpty()) {
+        const int index = cmbKarDesk->findText(m_settings.KaraokeDesktop,
+                                               Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0)
+            cmbKarDesk->setCurrentIndex(index);
+    }
+    LoadingControls = saved;
+}
+
+void frmLyric::cmbKarDesk_Click()
+{
+    if (LoadingControls || cmbKarDesk->count() == 0 || cmbKarDesk->currentIndex() < 0)
+        return;
+    const QString name = cmbKarDesk->currentText();
+    const IniFile preset(QDir(coreState().ServiceFolder).filePath(name + ".KDT"));
+    const QString section = "OPTIONS";
+    m_settings.KaraokeBackColor = int(preset.readInt(section, "KaraokeBackColor", 16777215));
+    m_settings.KaraokeForeColor = int(preset.readInt(section, "KaraokeForeColor", 0));
+    m_settings.KaraokePlayColor = int(preset.readInt(section, "KaraokePlayColor", 255));
+    m_settings.KaraokeCenteredH = preset.readInt(section, "KaraokeCenteredH", -1) != 0;
+    m_settings.KaraokeCenteredV = preset.readInt(section, "KaraokeCenteredV", -1) != 0;
+    m_settings.KaraokeStretched = preset.readInt(section, "KaraokeStretched", 0) != 0;
+    m_settings.KaraokeFont = preset.readString(section, "KaraokeFont", "Arial").left(128);
+    m_settings.KaraokeBackPicture = preset.readString(section, "KaraokeBackPicture", "").left(255);
+    m_settings.KaraokeDesktop = name;
+
+    IniFile ini(AppFolder::settingsFile());
+    ini.writeString(section, "KaraokeFont", m_settings.KaraokeFont);
+    ini.writeInt(section, "KaraokeForecolor", m_settings.KaraokeForeColor);
+    ini.writeInt(section, "KaraokeBackcolor", m_settings.KaraokeBackColor);
+    ini.writeString(section, "KaraokeBackPicture", m_settings.KaraokeBackPicture);
+    ini.writeInt(section, "KaraokePlaycolor", m_settings.KaraokePlayColor);
+    ini.writeBool(section, "KaraokeCenteredH", m_settings.KaraokeCenteredH);
+    ini.writeBool(section, "KaraokeCenteredV", m_settings.KaraokeCenteredV);
+    ini.writeBool(section, "KaraokeStretched", m_settings.KaraokeStretched);
+    ini.writeString(section, "KaraokeDesktop", m_settings.KaraokeDesktop);
+
+    LoadingControls = true;
+    chkStretched->setChecked(m_settings.KaraokeStretched);
+    LoadingControls = false;
+    m_renderer.LoadBackground(QString());
+    RefreshLyricLayout();
+}
+
+void frmLyric::chkStretched_Click()
+{
+    if (LoadingControls)
+        return;
+    m_settings.KaraokeStretched = chkStretched->isChecked();
+    IniFile(AppFolder::settingsFile())
+        .writeBool("OPTIONS", "KaraokeStretched", m_settings.KaraokeStretched);
+    m_renderer.LoadBackground(QString());
+    RefreshLyricLayout();
+}
+
+void frmLyric::writeSetting(const QString &key, qint64 value)
+{
+    IniFile(AppFolder::settingsFile()).writeInt("OPTIONS", key, value);
+}
+
+void frmLyric::writeSetting(const QString &key, const QString &value)
+{
+    IniFile(AppFolder::settingsFile()).writeString("OPTIONS", key, value);
+}
+
+// ---- layout ----
+
+void frmLyric::applyWindowState(bool maximized)
+{
+    m_maximized = maximized;
+    const int w = width();
+    m_title->resize(std::max(0, w - m_title->x() - 6), m_title->height());
+    m_picCmd->move(std::max(0, w - m_picCmd->width() - 8), m_picCmd->y());
+    if (maximized) {
+        cmdVideo2->setEnabled(false);
+        for (QLabel *l : {picBar1, picTime1, picTime2}) {
+            l->show();
+            l->move(l->x(), m_title->y() + 2);
+        }
+        picBar1->move(w - picBar1->width() - 8, picBar1->y());
+        picTime2->move(w - picBar1->width() - picTime2->width() - 8, picTime2->y());
+        picTime1->move(w - picBar1->width() - picTime2->width() - picTime1->width() - 8,
+                       picTime1->y());
+        m_lyrView->setToolTip(QString());
+        m_sysexView->setToolTip(QString());
+        if (SavedFontSize > 0)
+            m_settings.KaraokeFontSize = int(SavedFontSize);
+        cmdMinMax->hide();
+        sharedState().lyrics.LyricFullScreen = true;
+    } else {
+        cmdVideo2->setEnabled(true);
+        for (QLabel *l : {picBar1, picTime1, picTime2})
+            l->hide();
+        m_lyrView->setToolTip(GetMessageText(MsgPictureTip));
+        m_sysexView->setToolTip(GetMessageText(MsgPictureTip));
+        cmdMinMax->show();
+        sharedState().lyrics.LyricFullScreen = false;
+    }
+    RefreshLyricLayout();
+}
+
+void frmLyric::RefreshLyricLayout()
+{
+    CaricaKarFont();
+    LayoutLyricPictures();
+}
+
+void frmLyric::placePictures()
+{
+    const int top = (m_maximized ? 70 + 20 : TopBandTwips / Px);
+    const int w = std::max(1, width() - 8);
+    const int rowsHigh = int(m_lyr.TextHeight("A") / Px);
+    int y = top;
+    int sysH = 0;
+    if (m_renderer.WordBoxShown) {
+        const int h =
+            m_maximized && !m_renderer.LyricShown ? std::max(1, height() - top) : rowsHigh * 4 + 4;
+        const bool shown = !(m_maximized && m_renderer.LyricShown);
+        m_sysexView->setGeometry(4, y, w, h);
+        m_sysex.resizePixels(w, h);
+        m_sysex.setVisible(shown);
+        m_sysexView->setVisible(shown);
+        if (shown) {
+            sysH = h;
+            y += h;
+        }
+    } else {
+        m_sysex.setVisible(false);
+        m_sysexView->hide();
+    }
+    int lyrH = 0;
+    if (m_renderer.LyricShown) {
+        lyrH = m_maximized ? std::max(1, height() - y)
+                           : rowsHigh * std::clamp(m_settings.KaraokeRows, 2, 4) + 4;
+        m_lyrView->setGeometry(4, y, w, lyrH);
+        m_lyr.resizePixels(w, lyrH);
+        m_lyr.setVisible(true);
+        m_lyrView->show();
+    } else {
+        m_lyr.setVisible(false);
+        m_lyrView->hide();
+    }
+    if (!m_maximized)
+        setHeight(long(top + sysH + lyrH + 4) * Px);
+}
+
+void frmLyric::LayoutLyricPictures()
+{
+    LyricRelayout = true;
+    placePictures();
+    if (!m_maximized && arrangementFits) {
+        // Shrink the font until the main window's arrangement fits, not below the minimum.
+        while (!arrangementFits() && m_settings.KaraokeFontSize > MinKaraokeFontSize) {
+            if (SavedFontSize < 0)
+                SavedFontSize = m_settings.KaraokeFontSize;
+            m_settings.KaraokeFontSize =
+                std::max(m_settings.KaraokeFontSize - 4, MinKaraokeFontSize);
+            CaricaKarFont();
+            placePictures();
+        }
+    }
+    LyricRelayout = false;
+    m_renderer.SetupLyricFonts();
+    m_renderer.RefreshLyrics();
+    m_renderer.RefreshWordBox();
+}
+
+void frmLyric::setLblAccordo(int index, const QString &text)
+{
+    if (index == 0 || index == 1)
+        lblAccordoLabels[std::size_t(index)]->setText(text);
+}
+
+QString frmLyric::lblAccordo(int index) const
+{
+    return index == 0 || index == 1 ? lblAccordoLabels[std::size_t(index)]->text() : QString();
+}
+
+void frmLyric::setLblNLyr(const QString &text)
+{
+    lblNLyr->setText(text);
+}
+
+void frmLyric::setPicTime(int index, const QString &text)
+{
+    if (index == 1)
+        picTime1->setText(text);
+    else if (index == 2)
+        picTime2->setText(text);
+}
+
+void frmLyric::setPicBar(int, const QString &text, long colour)
+{
+    picBar1->setText(text);
+    QPalette palette = picBar1->palette();
+    palette.setColor(QPalette::WindowText, colorFromWin(colour));
+    picBar1->setPalette(palette);
+}
+
+void frmLyric::resizeEvent(QResizeEvent *)
+{
+    const bool maximized = parentWidget() && parentWidget()->isMaximized();
+    if (maximized != m_maximized)
+        applyWindowState(maximized);
+    else {
+        m_title->resize(std::max(0, width() - m_title->x() - 6), m_title->height());
+        m_picCmd->move(std::max(0, width() - m_picCmd->width() - 8), m_picCmd->y());
+        if (!LyricRelayout) {
+            const int w = std::max(1, width() - 8);
+            if (m_lyrView->width() != w || m_sysexView->width() != w) {
+                LyricRelayout = true;
+                m_lyrView->resize(w, m_lyrView->height());
+                m_sysexView->resize(w, m_sysexView->height());
+                LyricRelayout = false;
+                m_renderer.SetupLyricFonts();
+                m_renderer.RefreshLyrics();
+                m_renderer.RefreshWordBox();
+            }
+        }
+    }
+}
+
+void frmLyric::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_maximized && parentWidget()) {
+        parentWidget()->showNormal();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "lyrics/surface/KaraokeWindow.h"
+#include "lyrics/surface/LyricPicture.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class LyricRenderer;
+class PictureView;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+struct Settings;
+
+// The karaoke window inside the main frame: lyric and word-box rows, the countdown bars, the
+// title and chord labels, and the strip of controls for the desktop, the background fit, the
+// font size, the number of rows and the enlarged window.
+class frmLyric : public QWidget, public KaraokeWindow {
+public:
+    frmLyric(Settings &settings, LyricRenderer &renderer, QWidget *parent = nullptr);
+    ~frmLyric() override;
+
+    // ---- KaraokeWindow ----
+    LyricPicture &picLyr() override { return m_lyr; }
+    LyricPicture &picSysex() override { return m_sysex; }
+    LyricPicture &picNextLyr() override { return m_nextLyr; }
+    LyricPicture &picNextLyrA() override { return m_nextLyrA; }
+    LyricPicture &picWork() override { return m_work; }
+    LyricPicture &picStretch() override { return m_stretch; }
+    LyricPicture &picBackWork() override { return m_backWork; }
+    LyricPicture &picKar() override { return m_kar; }
+    long Width() const override;
+    long Height() const override;
+    void setHeight(long twips) override;
+    bool isMaximized() const override { return m_maximized; }
+    QString lblTitolo() const override;
+    void setLblTitolo(const QString &caption) override;
+    void setHSNextLyr(int value) override;
+    void setHSNextLyrA(int value) override;
+    void CaricaKarFont() override;
+
+    // Font bounds for a screen width in pixels: below 800, exactly 800, above 800.
+    static std::pair<int, int> fontBounds(int screenWidthPixels);
+    void lMaxSize(int screenWidthPixels = 0);
+    int MinKaraokeFontSize = 16;
+    int MaxKaraokeFontSize = 44;
+    long SavedFontSize = -1;
+
+    void cmdCharM_Click();
+    void cmdCharP_Click();
+    void HSRows_Change(int rows);
+    void cmbKarDesk_Click();
+    void chkStretched_Click();
+    // Fills the desktop list from the *.KDT files of the Service folder.
+    void FillDesktops();
+    // The maximised state: doubled font, time displays shown, no enlarge button.
+    void applyWindowState(bool maximized);
+    void RefreshLyricLayout();
+    // Lays out the pictures for the rows and the window state; while the main window's
+    // arrangement does not fit, the font shrinks, down to MinKaraokeFontSize.
+    void LayoutLyricPictures();
+    void setLblAccordo(int index, const QString &text);
+    QString lblAccordo(int index) const;
+    void setLblNLyr(const QString &text);
+    void setPicTime(int index, const QString &text);
+    void setPicBar(int index, const QString &text, long colour);
+
+    // Rebuilds the rows at the playing position after the number of rows changed.
+    std::function<void()> relocateLyrics;
+    // The main window's arrangement fits (ArrangeWindows); tests replace it.
+    std::function<bool()> arrangementFits;
+
+    QComboBox *cmbKarDesk = nullptr;
+    QCheckBox *chkStretched = nullptr;
+    QPushButton *cmdCharM = nullptr;
+    QPushButton *cmdCharP = nullptr;
+    QPushButton *cmdMinMax = nullptr;
+    QPushButton *cmdVideo2 = nullptr;
+    QPushButton *cmdOptions = nullptr;
+    QPushButton *cmdRefresh = nullptr;
+    QScrollBar *HSRows = nullptr;
+    QLabel *lblRows = nullptr;
+    QLabel *lblNLyr = nullptr;
+    QLabel *Label1 = nullptr;
+    std::array<QLabel *, 2> lblAccordoLabels{};
+    QLabel *picBar1 = nullptr;
+    QLabel *picTime1 = nullptr;
+    QLabel *picTime2 = nullptr;
+    bool LoadingControls = false;
+    bool LyricRelayout = false;
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+    void keyPressEvent(QKeyEvent *) override;
+
+private:
+    void CaricaCaptionEMenu();
+    void placePictures();
+    void drawCountdown(LyricPicture &bar, int value, long colour);
+    void writeSetting(const QString &key, qint64 value);
+    void writeSetting(const QString &key, const QString &value);
+
+    Settings &m_settings;
+    LyricRenderer &m_renderer;
+    LyricPicture m_lyr, m_sysex, m_nextLyr, m_nextLyrA, m_work, m_stretch, m_backWork, m_kar;
+    PictureView *m_lyrView = nullptr;
+    PictureView *m_sysexView = nullptr;
+    PictureView *m_nextLyrView = nullptr;
+    PictureView *m_nextLyrAView = nullptr;
+    QLabel *m_title = nullptr;
+    QWidget *m_picCmd = nullptr;
+    bool m_maximized = false;
+};

@@ -1,0 +1,105 @@
+#include "lyrics/surface/Blits.h"
+#include "lyrics/render/LyricRenderer.h"
+#include "lyrics/surface/KaraokeColors.h"
+#include "lyrics/surface/LyricPicture.h"
+
+#include "core/Settings.h"
+#include "lyrics/FakeKaraokeWindow.h"
+#include "lyrics/PixelCounts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage filled(int w, int h, long bgr)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(pixelFromWin(bgr));
+    return image;
+}
+
+TEST(KaraokeColorsTest, WindowsValuesAndPalette)
+{
+    EXPECT_EQ(colorFromWin(255), QColor(255, 0, 0));
+    EXPECT_EQ(colorFromWin(0xFF0000), QColor(0, 0, 255));
+    EXPECT_EQ(winFromColor(QColor(1, 2, 3)), 0x030201);
+    EXPECT_EQ(QBColor(12), 0x0000FF); // light red
+    EXPECT_EQ(QBColor(14), 0x00FFFF); // light yellow
+    EXPECT_EQ(QBColor(10), 0x00FF00); // light green
+    EXPECT_EQ(QBColor(16), 0);
+}
+
+TEST(BlitsTest, StretchIsNearestNeighbourWithExactColours)
+{
+    QImage src = filled(4, 1, 0x000000);
+    src.setPixel(1, 0, pixelFromWin(0x123456));
+    QImage dst = filled(8, 2, 0xFFFFFF);
+    stretchBlt(dst, 0, 0, 8, 2, src, 0, 0, 4, 1);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(dst.pixel(x, y), pixelFromWin(x / 2 == 1 ? 0x123456 : 0)) << x << "," << y;
+}
+
+TEST(BlitsTest, TransparentCopyKeysOnlyTheExactColour)
+{
+    const long key = 0x80FFFF;
+    QImage src = filled(3, 1, key);
+    src.setPixel(1, 0, pixelFromWin(key - 1)); // one unit off: opaque
+    QImage dst = filled(5, 2, 0x00FF00);
+    transparentBlt(dst, dst, src, 0, 0, 2, 0, 1, 1, pixelFromWin(key));
+    EXPECT_EQ(dst.pixel(1, 1), pixelFromWin(0x00FF00));
+    EXPECT_EQ(dst.pixel(2, 1), pixelFromWin(key - 1));
+    EXPECT_EQ(dst.pixel(3, 1), pixelFromWin(0x00FF00));
+    EXPECT_EQ(countColour(dst, key - 1), 1); // (right - left + 1) x 1 pixels copied, no more
+}
+
+TEST(BlitsTest, TileBackgroundCoversTheWholeDestinationEdgeTilesCut)
+{
+    LyricPicture tile;
+    tile.resizePixels(7, 5);
+    tile.image() = filled(7, 5, 0x0000FF);
+    tile.image().setPixel(0, 0, pixelFromWin(0x00FF00));
+    LyricPicture dest;
+    dest.setBackColor(0xFFFFFF);
+    dest.resizePixels(30, 12);
+    LyricRenderer::TileBackground(dest, tile);
+    EXPECT_EQ(countColour(dest.image(), 0xFFFFFF), 0);
+    // Tile corners at every multiple, the last row and column cut at the edge.
+    EXPECT_EQ(countColour(dest.image(), 0x00FF00), 5 * 3);
+    EXPECT_EQ(dest.image().pixel(28, 10), pixelFromWin(0x00FF00));
+
+    LyricPicture empty;
+    LyricRenderer::TileBackground(dest, empty); // a 0-size tile is skipped, not divided by
+}
+
+TEST(LyricPictureTest, TwipsPrintPositionAndBoxes)
+{
+    LyricPicture pic;
+    pic.setFontName("DejaVu Sans");
+    pic.setFontSize(24);
+    pic.setWidth(3000);
+    pic.setHeight(1500);
+    EXPECT_EQ(pic.image().width(), 200);
+    EXPECT_EQ(pic.Width(), 3000);
+    // 24 pt at 96 dpi is 32 px, whatever the screen.
+    EXPECT_NEAR(pic.TextHeight("A") / 15, 38, 2);
+    pic.setBackColor(0xFFFFFF);
+    pic.Cls();
+    pic.setForeColor(0x0000FF);
+    pic.Print("AB");
+    EXPECT_DOUBLE_EQ(pic.CurrentX(), pic.TextWidth("AB"));
+    pic.setForeColor(0xFF0000);
+    pic.Print("CD");
+    EXPECT_DOUBLE_EQ(pic.CurrentX(), pic.TextWidth("AB") + pic.TextWidth("CD"));
+    const int split = int(pic.TextWidth("AB") / 15);
+    EXPECT_LE(rightmostColour(pic.image(), 0x0000FF), split);
+    EXPECT_GE(leftmostColour(pic.image(), 0xFF0000), split - 1);
+
+    pic.Cls();
+    pic.FillBox(0, 0, 150, 105, 0x00FF00);
+    EXPECT_EQ(countColour(pic.image(), 0x00FF00), 10 * 7);
+    pic.setScaleMode(LyricPicture::Pixels);
+    EXPECT_DOUBLE_EQ(pic.ScaleWidth(), 200);
+}
+
+} // namespace
