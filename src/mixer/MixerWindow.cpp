@@ -125,19 +125,42 @@ void MixerWindow::ResetMixerControls()
     m_window->ResetMixerControls();
 }
 
-void MixerWindow::ChannelSounded(int channel)
+void MixerWindow::setLblOnColour(int channel, long colour)
 {
-    m_window->ChannelSounded(channel);
+    // 0xBBGGRR, as the event handler gives it.
+    const QColor c(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+    m_window->setChannelLight(channel & 0x0F, c);
 }
 
-void MixerWindow::setChannelLevel(int channel, int level)
+void MixerWindow::clearLblOn(int channel)
 {
-    m_window->setChannelLevel(channel, level);
+    m_window->setChannelLight(channel & 0x0F, std::nullopt);
 }
 
-void MixerWindow::setChannelLight(int channel, bool lit)
+int MixerWindow::pgrMidi(int channel) const
 {
-    m_window->setChannelLight(channel, lit);
+    return m_window->picMidi(channel & 0x0F)->pgrMidi();
+}
+
+void MixerWindow::setPgrMidi(int channel, int value)
+{
+    m_window->setChannelLevel(channel & 0x0F, value);
+}
+
+void MixerWindow::enablePicMidi(int channel)
+{
+    m_window->picMidi(channel & 0x0F)->setEnabled(true);
+}
+
+void MixerWindow::setChannelSlider(int slider, int channel, int value)
+{
+    if (slider >= 0 && slider < ControllerTable::SliderEntries)
+        m_window->picMidi(channel & 0x0F)->slider(slider)->setValue(value);
+}
+
+bool MixerWindow::FadingOut() const
+{
+    return m_window->FadingOut();
 }
 
 void MixerWindow::StoreControllerValue(int channel, int controller, int value)
@@ -158,7 +181,7 @@ int MixerWindow::ScaleValue(int v, int lo, int hi, int pct, int mode)
 void MixerWindow::ChannelLightsOff()
 {
     for (int ch = 0; ch < frmIndic::Channels; ++ch)
-        m_window->setChannelLight(ch, false);
+        m_window->setChannelLight(ch, std::nullopt);
 }
 
 void MixerWindow::setLblProgram(int channel, const QString &caption)

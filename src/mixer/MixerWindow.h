@@ -38,9 +38,13 @@ public:
     void ResetControllerTable() override;
     void SetChannelLabels() override;
     void ResetMixerControls() override;
-    void ChannelSounded(int channel) override;
-    void setChannelLevel(int channel, int level) override;
-    void setChannelLight(int channel, bool lit) override;
+    void setLblOnColour(int channel, long colour) override;
+    void clearLblOn(int channel) override;
+    int pgrMidi(int channel) const override;
+    void setPgrMidi(int channel, int value) override;
+    void enablePicMidi(int channel) override;
+    void setChannelSlider(int slider, int channel, int value) override;
+    bool FadingOut() const override;
     void StoreControllerValue(int channel, int controller, int value) override;
     void ResetChannelControllers(int channel) override;
     int ScaleValue(int v, int lo, int hi, int pct, int mode) override;

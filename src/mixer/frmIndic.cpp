@@ -286,26 +286,11 @@ void frmIndic::ResetMixerControls()
         for (int entry = 0; entry < ControllerTable::SliderEntries; ++entry)
             strip->slider(entry)->setValue(defaults[entry]);
         strip->setPgrMidi(0);
-        setChannelLight(ch, false);
+        setChannelLight(ch, std::nullopt);
         strip->ppgrMidi()->setVisible(progBar);
         strip->lblOn()->setVisible(!progBar);
     }
     mixer.MixerLoading = false;
-}
-
-void frmIndic::ChannelSounded(int ch)
-{
-    MixerState &mixer = mixerState();
-    const auto c = std::size_t(ch);
-    if (mixer.ChannelUsed[c])
-        return;
-    mixer.ChannelUsed[c] = true;
-    if (mixer.SoloChannel < 0)
-        picMidi(ch)->setEnabled(true);
-    if (mixer.ChannelMuted[c] == 0) {
-        mixer.ChannelOn[c] = true;
-        paintPanel(picMidi(ch)->picBut(), Green);
-    }
 }
 
 void frmIndic::setChannelLevel(int ch, int level)
@@ -313,15 +298,13 @@ void frmIndic::setChannelLevel(int ch, int level)
     picMidi(ch)->setPgrMidi(level);
 }
 
-void frmIndic::setChannelLight(int ch, bool lit)
+void frmIndic::setChannelLight(int ch, std::optional<QColor> colour)
 {
     QLabel *light = picMidi(ch)->lblOn();
-    if (lit) {
-        paintPanel(light, Red);
-    } else {
-        light->setPalette(picMidi(ch)->palette());
-        light->setProperty("panelColour", QVariant());
-    }
+    QPalette p = picMidi(ch)->palette();
+    if (colour)
+        p.setColor(QPalette::Window, *colour);
+    light->setPalette(p);
 }
 
 void frmIndic::setLblProgram(int ch, const QString &caption)

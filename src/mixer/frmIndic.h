@@ -6,8 +6,11 @@
 
 #include <QWidget>
 
+#include <QColor>
+
 #include <array>
 #include <memory>
+#include <optional>
 
 class ChannelStrip;
 class EngineControl;
@@ -46,12 +49,12 @@ public:
     void SetChannelLabels();
     void ResetMixerControls();
 
-    // What the player hands over while a song plays: the first note-on or non-zero volume of
-    // a channel, its level, and the song's own control changes of listed controllers.
-    void ChannelSounded(int ch);
+    // What the player's event handler shows while a song plays: a channel's level, and the
+    // song's own control changes of listed controllers.
     void setChannelLevel(int ch, int level);
-    // The activity light lblOn (shown instead of the level display): red while lit.
-    void setChannelLight(int ch, bool lit);
+    // The activity light lblOn (shown instead of the level display): a colour, or dark (the
+    // strip's own colour).
+    void setChannelLight(int ch, std::optional<QColor> colour);
     // The player's captions: a channel's instrument, the vocalist picture, the song's key and
     // tempo read-outs.
     void setLblProgram(int ch, const QString &caption);

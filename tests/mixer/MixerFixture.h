@@ -74,7 +74,22 @@ struct MixerFixture {
         mixer.SetChannelLabels();
         mixer.ResetMixerControls();
         for (int ch : sounded)
-            mixer.ChannelSounded(ch);
+            sound(ch);
+    }
+
+    // What the player's event handler does at a channel's first note-on: the channel has
+    // sounded, and unless a solo runs its strip takes input and, unless held muted, comes on.
+    void sound(int ch)
+    {
+        MixerState &state = sharedState().mixer;
+        state.ChannelUsed[std::size_t(ch)] = true;
+        if (state.SoloChannel >= 0)
+            return;
+        mixer.enablePicMidi(ch);
+        if (state.ChannelMuted[std::size_t(ch)] == 0) {
+            state.ChannelOn[std::size_t(ch)] = true;
+            mixer.setChannelButtonColour(ch, ConsolePalette::Green);
+        }
     }
 
     // The messages that reached the output since the last call.

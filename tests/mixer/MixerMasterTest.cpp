@@ -133,7 +133,7 @@ TEST(MixerFadeOut, FadesOverTheTimeLeftThenStopsAndRestoresTheMaster)
     f.takeSent();
     const qint64 t0 = f.nowMs();
     f.w.FadeOut(3000);
-    EXPECT_TRUE(f.w.FadingOut());
+    EXPECT_TRUE(f.mixer.FadingOut()) << "the event handler sees the fade";
     f.advanceToMs(t0 + 1500);
     EXPECT_EQ(f.w.sliMC(0)->value(), 50);
     EXPECT_EQ(f.takeSent().back(), cc(0, 7, 50)); // the slider's 127 scaled by 50 / 127

@@ -141,21 +141,27 @@ TEST(MixerStrip, SongStartResetsValuesAndDisablesEveryStrip)
     EXPECT_TRUE(f.takeSent().empty()) << "the reset routines send nothing";
 }
 
-TEST(MixerStrip, AChannelThatSoundsIsSwitchedOnUnlessHeldMuted)
+TEST(MixerStrip, TheEventHandlersDisplaysAndSongValuesReachTheStrip)
 {
     MixerFixture f;
-    f.startSong();
-    sharedState().mixer.ChannelMuted[5] = 1;
-    f.mixer.ChannelSounded(4);
-    f.mixer.ChannelSounded(5);
-    EXPECT_TRUE(f.w.picMidi(4)->isEnabled());
-    EXPECT_EQ(f.panel(4), Green);
-    EXPECT_TRUE(sharedState().mixer.ChannelOn[4]);
-    EXPECT_TRUE(f.w.picMidi(5)->isEnabled());
-    EXPECT_EQ(f.panel(5), Red);
-    EXPECT_FALSE(sharedState().mixer.ChannelOn[5]);
-    f.mixer.setChannelLevel(4, 100);
+    f.startSong({4});
+    f.mixer.setPgrMidi(4, 100);
+    EXPECT_EQ(f.mixer.pgrMidi(4), 100);
     EXPECT_EQ(f.w.picMidi(4)->ppgrMidi()->value(), 100);
+    f.mixer.setLblOnColour(4, 0x0000FF); // 0xBBGGRR: red
+    EXPECT_EQ(f.w.picMidi(4)->lblOn()->palette().color(QPalette::Window), QColor(Qt::red));
+    f.mixer.clearLblOn(4);
+    EXPECT_EQ(f.w.picMidi(4)->lblOn()->palette().color(QPalette::Window),
+              f.w.picMidi(4)->palette().color(QPalette::Window));
+    // A song's own volume moves the slider, whose handler stores and sends it.
+    f.mixer.setChannelSlider(0, 4, 90);
+    EXPECT_EQ(f.w.controllers().ControllerValues[0][4], 90);
+    EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(4, 7, 70)}));
+    f.mixer.StoreControllerValue(4, 91, 33);
+    EXPECT_EQ(f.w.controllers().ControllerValues[3][4], 33);
+    f.mixer.ResetChannelControllers(4);
+    EXPECT_EQ(f.w.controllers().ControllerValues[0][4], 127);
+    EXPECT_EQ(f.w.controllers().ControllerValues[3][4], 0);
 }
 
 TEST(MixerStrip, SlidersOfAnOnChannelSendScaledByTheMaster)

@@ -120,13 +120,25 @@ public:
     // A new song: no chord parsed yet and none in the song's list.
     virtual void ResetSongChords() {}
 
-    // What the player hands over while a song plays: a channel's first note-on or non-zero
-    // volume (the strip comes on), its level (0..127) and its activity light, and the song's
-    // own control changes of listed controllers (a reset-all-controllers message resets the
-    // channel's values).
-    virtual void ChannelSounded(int channel) { (void)channel; }
-    virtual void setChannelLevel(int channel, int level) { (void)channel, (void)level; }
-    virtual void setChannelLight(int channel, bool lit) { (void)channel, (void)lit; }
+    // The mixer's side of the player's event handler (its DispatchHost): a channel's
+    // activity light lblOn (a colour 0xBBGGRR, or dark), its level display pgrMidi (0..127),
+    // its strip starting to take input, one of its sliders (0 sliOut .. 3 sliC3; the change
+    // handler stores and sends), and whether a fade-out runs. The song's own values of the
+    // listed controllers (a reset-all-controllers message resets the channel's values).
+    virtual void setLblOnColour(int channel, long colour) { (void)channel, (void)colour; }
+    virtual void clearLblOn(int channel) { (void)channel; }
+    virtual int pgrMidi(int channel) const
+    {
+        (void)channel;
+        return 0;
+    }
+    virtual void setPgrMidi(int channel, int value) { (void)channel, (void)value; }
+    virtual void enablePicMidi(int channel) { (void)channel; }
+    virtual void setChannelSlider(int slider, int channel, int value)
+    {
+        (void)slider, (void)channel, (void)value;
+    }
+    virtual bool FadingOut() const { return false; }
     virtual void StoreControllerValue(int channel, int controller, int value)
     {
         (void)channel, (void)controller, (void)value;
