@@ -8,4 +8,8 @@ namespace MessageNumber {
 // "The settings file could not be written: ", followed by the file's path.
 inline constexpr int SettingsNotWritten = 2000;
 
+// "No sound device could be opened: the built-in synthesizer plays silently." The player
+// shows it when the output device reports silent mode (MidiOutput::Silent).
+inline constexpr int SilentSynthesizer = 2040;
+
 } // namespace MessageNumber

@@ -1,6 +1,7 @@
 #include "platform/engine/MidiFileApi.h"
 
 #include "platform/engine/MidiFileCodes.h"
+#include "platform/engine/MidiOutApi.h"
 #include "platform/engine/SmfReader.h"
 #include "platform/engine/SmfRecords.h"
 #include "platform/engine/SysExStore.h"
@@ -143,6 +144,7 @@ int32_t mMidiFileOpen(const char *pathUtf8, MidiFileHeader *header)
     MidiFileHeader local;
     MidiFileHeader &h = header ? *header : local;
     g_lastVocalistChannel = h.vocalist;
+    setEmulatorVocalistChannel(h.vocalist);
     return openFile().open(pathUtf8, h);
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/OutputRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// One output device of the engine: the built-in synthesizer, an ALSA port, a test capture.
+// The engine calls it from one thread at a time (under its own lock).
+class EngineOutput {
+public:
+    virtual ~EngineOutput() = default;
+
+    virtual bool open() = 0;
+    // Sends one complete message (System Exclusive from F0 to F7). `due` is the clock time
+    // the message belongs to: now for a message sent at once, its scheduled time otherwise.
+    virtual void send(const std::uint8_t *bytes, std::size_t size, ClockMicros due) = 0;
+    virtual bool close() = 0;
+
+    // True when the output plays on without sound (no audio device could be opened).
+    virtual bool silent() const { return false; }
+    // The engine's promise: no scheduled message due before `t` will be sent later. An output
+    // that renders ahead of the messages (the silent synthesizer) waits for it.
+    virtual void setHorizon(ClockMicros) {}
+};
+
+// The devices an engine can open: -1 is the default device (the mapper), 0..count-1 the ports.
+class OutputDevices {
+public:
+    virtual ~OutputDevices() = default;
+
+    // Number of ports, found anew by each call.
+    virtual int portCount() = 0;
+    // The device's description; false when there is no such device.
+    virtual bool describe(int device, OutputDeviceCaps &caps) = 0;
+    // A closed output for the device, or nullptr.
+    virtual std::unique_ptr<EngineOutput> create(int device, Clock &clock) = 0;
+};
+
+// Copies `name` into the caps' fixed name field, cut to fit.
+void setProductName(OutputDeviceCaps &caps, const std::string &name);

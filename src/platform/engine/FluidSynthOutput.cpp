@@ -1,0 +1,151 @@
+#include "platform/engine/FluidSynthOutput.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace {
+// Frames rendered at most per step of silent mode, and its pace when nothing waits.
+constexpr int SilentChunk = 4096;
+constexpr int SilentBlock = 1024;
+} // namespace
+
+FluidSynthOutput::FluidSynthOutput(Clock &clock, Options options)
+    : m_clock(clock), m_options(std::move(options))
+{
+}
+
+FluidSynthOutput::~FluidSynthOutput()
+{
+    close();
+}
+
+bool FluidSynthOutput::open()
+{
+    close();
+    auto renderer = std::make_unique<SynthRenderer>(m_options.sampleRate);
+    if (!renderer->valid() || !renderer->loadSoundFont(m_options.soundFont))
+        return false;
+    m_renderer = std::move(renderer);
+    m_framesDone = 0;
+    m_anchored = false;
+    m_horizon = NoDeadline;
+
+    fluid_settings_t *settings = m_renderer->settings();
+    fluid_settings_setint(settings, "audio.period-size", m_options.periodSize);
+    fluid_settings_setint(settings, "audio.periods", 2);
+    for (const std::string &name : m_options.audioDrivers) {
+        fluid_settings_setstr(settings, "audio.driver", name.c_str());
+        m_driver = new_fluid_audio_driver2(settings, audioCallback, this);
+        if (m_driver) {
+            m_silent = false;
+            return true;
+        }
+    }
+
+    // No audio device: render on the engine's clock, without sound.
+    m_silent = true;
+    m_renderer->setAnchor(m_clock.now());
+    m_quit = false;
+    m_clock.attach(m_wake);
+    try {
+        m_thread = std::thread([this] { silentLoop(); });
+    } catch (const std::system_error &) {
+        m_clock.detach(m_wake);
+        m_renderer.reset();
+        return false;
+    }
+    return true;
+}
+
+bool FluidSynthOutput::close()
+{
+    if (m_driver) {
+        delete_fluid_audio_driver(m_driver);
+        m_driver = nullptr;
+    }
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+            m_clock.wake(m_wake);
+        }
+        m_thread.join();
+    }
+    m_renderer.reset();
+    m_silent = false;
+    return true;
+}
+
+void FluidSynthOutput::send(const std::uint8_t *bytes, std::size_t size, ClockMicros due)
+{
+    if (m_renderer)
+        m_renderer->push(bytes, size, due);
+}
+
+void FluidSynthOutput::setHorizon(ClockMicros t)
+{
+    if (!m_thread.joinable())
+        return;
+    m_horizon = t;
+    std::lock_guard lock(m_mutex);
+    m_clock.wake(m_wake);
+}
+
+std::vector<float> FluidSynthOutput::renderedLeft() const
+{
+    std::lock_guard lock(m_keptMutex);
+    return m_kept;
+}
+
+int FluidSynthOutput::audioCallback(void *data, int len, int, float *[], int nout, float *out[])
+{
+    if (nout >= 2)
+        static_cast<FluidSynthOutput *>(data)->renderForDriver(len, out[0], out[1]);
+    return FLUID_OK;
+}
+
+void FluidSynthOutput::renderForDriver(int frames, float *left, float *right)
+{
+    // A message is heard a fixed delay after its due time: two periods, so that it has
+    // arrived before the block holding its frame is rendered.
+    const std::int64_t rate = m_options.sampleRate;
+    const ClockMicros delay = ClockMicros(2) * m_options.periodSize * 1000000 / rate;
+    const ClockMicros heard = m_clock.now() - delay;
+    const std::int64_t expected = m_anchored ? m_renderer->frameAt(heard) : 0;
+    // The sound card's clock drifts from ours and drivers call in bursts: follow the clock
+    // when the two part by more than a few periods.
+    if (!m_anchored || std::abs(expected - m_framesDone) > 4 * m_options.periodSize) {
+        m_renderer->setAnchor(heard - m_framesDone * 1000000 / rate);
+        m_anchored = true;
+    }
+    m_renderer->render(left, right, frames, m_framesDone);
+    m_framesDone += frames;
+}
+
+void FluidSynthOutput::silentLoop()
+{
+    std::vector<float> left(SilentChunk), right(SilentChunk);
+    std::unique_lock lock(m_mutex);
+    while (!m_quit) {
+        const ClockMicros now = m_clock.now();
+        const ClockMicros horizon = m_horizon;
+        // Render no further than the engine has handed over its messages.
+        const std::int64_t target = m_renderer->frameAt(std::min(now, horizon));
+        if (target > m_framesDone) {
+            const int count = int(std::min<std::int64_t>(target - m_framesDone, SilentChunk));
+            lock.unlock();
+            m_renderer->render(left.data(), right.data(), count, m_framesDone);
+            if (m_options.keepRendered) {
+                std::lock_guard kept(m_keptMutex);
+                m_kept.insert(m_kept.end(), left.begin(), left.begin() + count);
+            }
+            lock.lock();
+            m_framesDone += count;
+            continue;
+        }
+        const ClockMicros deadline =
+            horizon < now ? NoDeadline : m_renderer->timeOfFrame(m_framesDone + SilentBlock);
+        m_clock.sleepUntil(lock, m_wake, deadline);
+    }
+    m_clock.detach(m_wake);
+}

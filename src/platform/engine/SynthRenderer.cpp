@@ -1,0 +1,124 @@
+#include "platform/engine/SynthRenderer.h"
+
+#include <algorithm>
+
+SynthRenderer::SynthRenderer(int sampleRate) : m_rate(sampleRate)
+{
+    m_settings = new_fluid_settings();
+    if (!m_settings)
+        return;
+    fluid_settings_setnum(m_settings, "synth.sample-rate", double(sampleRate));
+    fluid_settings_setint(m_settings, "synth.threadsafe-api", 1);
+    m_synth = new_fluid_synth(m_settings);
+}
+
+SynthRenderer::~SynthRenderer()
+{
+    if (m_synth)
+        delete_fluid_synth(m_synth);
+    if (m_settings)
+        delete_fluid_settings(m_settings);
+}
+
+bool SynthRenderer::loadSoundFont(const std::string &path)
+{
+    return m_synth && !path.empty() && fluid_synth_sfload(m_synth, path.c_str(), 1) != FLUID_FAILED;
+}
+
+void SynthRenderer::push(const std::uint8_t *bytes, std::size_t size, ClockMicros due)
+{
+    std::lock_guard lock(m_mutex);
+    m_pending.push_back(Message{due, std::vector<std::uint8_t>(bytes, bytes + size)});
+}
+
+std::int64_t SynthRenderer::frameAt(ClockMicros t) const
+{
+    const std::int64_t scaled = (t - m_anchor) * m_rate;
+    return scaled >= 0 ? scaled / 1000000 : -((-scaled + 999999) / 1000000);
+}
+
+ClockMicros SynthRenderer::timeOfFrame(std::int64_t frame) const
+{
+    // The first clock time whose frame is `frame`.
+    const std::int64_t scaled = frame * 1000000;
+    return m_anchor + (scaled >= 0 ? (scaled + m_rate - 1) / m_rate : -(-scaled / m_rate));
+}
+
+void SynthRenderer::render(float *left, float *right, int count, std::int64_t firstFrame)
+{
+    int done = 0;
+    while (true) {
+        Message m;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_pending.empty())
+                break;
+            // Messages stay in send order; one due after this block waits for the next.
+            const std::int64_t frame = frameAt(m_pending.front().due) - firstFrame;
+            if (frame >= count)
+                break;
+            m = std::move(m_pending.front());
+            m_pending.pop_front();
+        }
+        const int at = int(std::clamp<std::int64_t>(frameAt(m.due) - firstFrame, done, count));
+        if (at > done && m_synth)
+            fluid_synth_write_float(m_synth, at - done, left, done, 1, right, done, 1);
+        done = at;
+        apply(m);
+    }
+    if (done < count && m_synth)
+        fluid_synth_write_float(m_synth, count - done, left, done, 1, right, done, 1);
+    if (!m_synth) {
+        std::fill(left, left + count, 0.0f);
+        std::fill(right, right + count, 0.0f);
+    }
+}
+
+void SynthRenderer::apply(const Message &m)
+{
+    if (!m_synth || m.bytes.empty())
+        return;
+    const std::vector<std::uint8_t> &b = m.bytes;
+    const int status = b[0];
+    if (status == 0xF0) {
+        // FluidSynth takes the bytes between F0 and F7.
+        std::size_t end = b.size();
+        if (end > 1 && b[end - 1] == 0xF7)
+            --end;
+        if (end > 1)
+            fluid_synth_sysex(m_synth, reinterpret_cast<const char *>(b.data() + 1), int(end - 1),
+                              nullptr, nullptr, nullptr, 0);
+        return;
+    }
+    const int ch = status & 0x0F;
+    const int d1 = b.size() > 1 ? b[1] : 0;
+    const int d2 = b.size() > 2 ? b[2] : 0;
+    switch (status & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(m_synth, ch, d1);
+        break;
+    case 0x90:
+        if (d2 == 0)
+            fluid_synth_noteoff(m_synth, ch, d1);
+        else
+            fluid_synth_noteon(m_synth, ch, d1, d2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(m_synth, ch, d1, d2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(m_synth, ch, d1, d2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(m_synth, ch, d1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(m_synth, ch, d1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(m_synth, ch, d1 | (d2 << 7));
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/engine/Clock.h"
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <fluidsynth.h>
+
+// The FluidSynth synthesizer with its incoming messages. Messages wait with their due
+// clock time; render() applies each at the frame of its due time, so timing does not depend
+// on when a render block happens to run. Frame f sounds at anchor + f / rate.
+class SynthRenderer {
+public:
+    explicit SynthRenderer(int sampleRate);
+    ~SynthRenderer();
+    SynthRenderer(const SynthRenderer &) = delete;
+    SynthRenderer &operator=(const SynthRenderer &) = delete;
+
+    bool valid() const { return m_synth != nullptr; }
+    bool loadSoundFont(const std::string &path);
+    fluid_settings_t *settings() const { return m_settings; }
+    int sampleRate() const { return m_rate; }
+
+    // Any thread.
+    void push(const std::uint8_t *bytes, std::size_t size, ClockMicros due);
+
+    // Render thread only.
+    void setAnchor(ClockMicros frameZero) { m_anchor = frameZero; }
+    ClockMicros anchor() const { return m_anchor; }
+    // The frame that sounds at clock time t (rounded down).
+    std::int64_t frameAt(ClockMicros t) const;
+    ClockMicros timeOfFrame(std::int64_t frame) const;
+    // Renders frames firstFrame .. firstFrame + count - 1 into two channel buffers.
+    void render(float *left, float *right, int count, std::int64_t firstFrame);
+
+private:
+    struct Message {
+        ClockMicros due;
+        std::vector<std::uint8_t> bytes;
+    };
+    void apply(const Message &m);
+
+    int m_rate;
+    fluid_settings_t *m_settings = nullptr;
+    fluid_synth_t *m_synth = nullptr;
+    ClockMicros m_anchor = 0;
+    std::mutex m_mutex;
+    std::deque<Message> m_pending;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/engine/AlsaSeqOutput.h"
+#include "platform/engine/EngineOutput.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The program's devices: the built-in synthesizer as the mapper (-1) and every ALSA
+// sequencer port as 0..n-1 (only where /dev/snd/seq exists).
+class SystemOutputDevices : public OutputDevices {
+public:
+    struct Options {
+        std::vector<std::string> soundFontFolders;
+        // The [LOAD] SoundFont setting; by default read from the settings file at each open.
+        std::function<std::string()> soundFontSetting;
+        std::vector<std::string> audioDrivers{"pulseaudio", "alsa"};
+        std::string sequencerDevice = "/dev/snd/seq";
+        bool keepRendered = false;
+    };
+
+    SystemOutputDevices();
+    explicit SystemOutputDevices(Options options);
+
+    int portCount() override;
+    bool describe(int device, OutputDeviceCaps &caps) override;
+    std::unique_ptr<EngineOutput> create(int device, Clock &clock) override;
+
+private:
+    Options m_options;
+    std::vector<AlsaSeqPort> m_ports; // as found by the last portCount()
+};

@@ -1,0 +1,493 @@
+#include "platform/engine/TimedMidiEngine.h"
+
+#include "platform/engine/SysExStore.h"
+
+#include <algorithm>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <system_error>
+
+namespace {
+bool startStdThread(std::thread &thread, std::function<void()> body)
+{
+    try {
+        thread = std::thread(std::move(body));
+        return true;
+    } catch (const std::system_error &) {
+        return false;
+    }
+}
+
+bool isChannelStatus(std::uint8_t status)
+{
+    return status >= 0x80 && status < 0xF0;
+}
+
+ShortMessage shortOf(const OutputEvent &e)
+{
+    // Data bytes carry 7 bits: a stray high bit would read as a status on the wire.
+    return {e.status, std::uint8_t(e.data1 & 0x7F), std::uint8_t(e.data2 & 0x7F)};
+}
+
+std::vector<std::uint8_t> bytesOf(const ShortMessage &m)
+{
+    if (m.size() == 2)
+        return {m.status, m.data1};
+    return {m.status, m.data1, m.data2};
+}
+
+std::int32_t toMs(std::int64_t songUs)
+{
+    std::int64_t ms = songUs >= 0 ? songUs / 1000 : -((-songUs + 999) / 1000);
+    return std::int32_t(std::clamp<std::int64_t>(ms, INT32_MIN, MidiEngine::NoPosition - 1));
+}
+} // namespace
+
+TimedMidiEngine::TimedMidiEngine(Clock &clock, OutputDevices &devices, ThreadStarter starter)
+    : m_clock(clock), m_devices(devices), m_starter(starter ? std::move(starter) : startStdThread)
+{
+}
+
+TimedMidiEngine::~TimedMidiEngine()
+{
+    finalize();
+}
+
+std::int32_t TimedMidiEngine::init(bool firstTime, const Settings &settings,
+                                   std::unique_ptr<EngineCallbackSink> sink)
+{
+    std::unique_ptr<EngineCallbackSink> old;
+    Lock lock(m_mutex);
+    if (!m_running) {
+        if (!firstTime)
+            return 0;
+        m_clock.attach(m_wake);
+        if (!m_starter(m_thread, [this] { run(); })) {
+            m_clock.detach(m_wake);
+            return 0;
+        }
+        m_running = true;
+    } else if (firstTime) {
+        endPlaying();
+        m_queue.clear();
+        m_holdUntil = 0;
+        m_held.clear();
+    }
+    m_settings = settings;
+    old = std::move(m_sink);
+    m_sink = std::move(sink);
+    m_masters.setEmulator(settings.emulator);
+    applyPriority();
+    changed();
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::finalize()
+{
+    std::unique_ptr<EngineCallbackSink> sink;
+    {
+        Lock lock(m_mutex);
+        if (!m_running)
+            return 1;
+        closeOutput();
+        m_quit = true;
+        m_clock.wake(m_wake);
+        sink = std::move(m_sink);
+    }
+    m_thread.join();
+    Lock lock(m_mutex);
+    m_running = false;
+    m_quit = false;
+    m_realTimeActive = false;
+    return 1;
+}
+
+void TimedMidiEngine::applyPriority()
+{
+    if (!m_thread.joinable())
+        return;
+    sched_param param{};
+    if (m_settings.realTime) {
+        param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 20;
+        // Refused without the right to real-time scheduling: the thread keeps its priority.
+        m_realTimeActive = pthread_setschedparam(m_thread.native_handle(), SCHED_FIFO, &param) == 0;
+    } else if (m_realTimeActive) {
+        pthread_setschedparam(m_thread.native_handle(), SCHED_OTHER, &param);
+        m_realTimeActive = false;
+    }
+}
+
+void TimedMidiEngine::run()
+{
+    // Wake-ups on time matter more than the kernel's batching of timers.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    Lock lock(m_mutex);
+    while (!m_quit) {
+        const ClockMicros now = m_clock.now();
+        playDue(now);
+        const ClockMicros deadline = nextDeadline(now);
+        if (m_output)
+            m_output->setHorizon(deadline);
+        m_clock.sleepUntil(lock, m_wake, deadline);
+    }
+    m_clock.detach(m_wake);
+}
+
+void TimedMidiEngine::playDue(ClockMicros now)
+{
+    if (now < m_holdUntil)
+        return;
+    for (const Bytes &bytes : m_held)
+        sendBytes(bytes, now);
+    m_held.clear();
+    if (m_status != Playing)
+        return;
+    std::vector<OutputEvent> late;
+    late.swap(m_late);
+    for (const OutputEvent &e : late)
+        playEvent(e, now);
+    while (!m_queue.atEnd()) {
+        const ClockMicros due = m_timeline.clockAt(std::int64_t(m_queue.next().time) * 1000);
+        if (due > now)
+            break;
+        const OutputEvent e = m_queue.next();
+        m_queue.advance();
+        playEvent(e, due);
+    }
+}
+
+void TimedMidiEngine::playEvent(const OutputEvent &e, ClockMicros due)
+{
+    if (e.status == 0xF0 || e.status == 0xF7) {
+        const QByteArray data = SysExStore::instance().get(e.sysExP);
+        if (!data.isEmpty()) {
+            // The store keeps what follows F0.
+            Bytes bytes(std::size_t(data.size()) + 1);
+            bytes[0] = 0xF0;
+            std::copy(data.begin(), data.end(), bytes.begin() + 1);
+            sendBytes(bytes, due);
+        }
+    } else if (isChannelStatus(e.status)) {
+        if (auto m = m_masters.apply(shortOf(e)))
+            sendShort(*m, due);
+    }
+    // Meta events (FFh) never reach the output; they exist for their tags and markers.
+    if (!m_sink)
+        return;
+    if (m_settings.callbackTiming && e.tag != 0)
+        m_sink->post(e.tag);
+    if (e.status == 0xFF && e.data1 == 0x06)
+        m_sink->post(-std::int32_t(e.data2));
+}
+
+void TimedMidiEngine::sendBytes(const Bytes &bytes, ClockMicros due)
+{
+    if (m_output && !bytes.empty())
+        m_output->send(bytes.data(), bytes.size(), due);
+}
+
+void TimedMidiEngine::sendShort(const ShortMessage &m, ClockMicros due)
+{
+    sendBytes(bytesOf(m), due);
+}
+
+void TimedMidiEngine::sendOrHold(Bytes bytes)
+{
+    const ClockMicros now = m_clock.now();
+    if (now < m_holdUntil)
+        m_held.push_back(std::move(bytes));
+    else
+        sendBytes(bytes, now);
+}
+
+void TimedMidiEngine::sendAll(const std::vector<ShortMessage> &messages)
+{
+    for (const ShortMessage &m : messages)
+        sendOrHold(bytesOf(m));
+}
+
+void TimedMidiEngine::endPlaying()
+{
+    if (!isPlaying())
+        return;
+    sendAll(m_masters.releaseAll());
+    m_late.clear();
+    m_status = Open;
+}
+
+void TimedMidiEngine::closeOutput()
+{
+    endPlaying();
+    if (m_output)
+        m_output->close();
+    m_output.reset();
+    m_status = Closed;
+}
+
+ClockMicros TimedMidiEngine::nextDeadline(ClockMicros now) const
+{
+    if (now < m_holdUntil)
+        return m_holdUntil;
+    if (m_status != Playing)
+        return NoDeadline;
+    if (!m_late.empty())
+        return now;
+    if (m_queue.atEnd())
+        return NoDeadline;
+    return m_timeline.clockAt(std::int64_t(m_queue.next().time) * 1000);
+}
+
+void TimedMidiEngine::changed()
+{
+    if (m_output)
+        m_output->setHorizon(nextDeadline(m_clock.now()));
+    m_clock.wake(m_wake);
+}
+
+std::int32_t TimedMidiEngine::open(std::int32_t device)
+{
+    Lock lock(m_mutex);
+    if (!m_running)
+        return 0;
+    closeOutput();
+    std::unique_ptr<EngineOutput> output = m_devices.create(device, m_clock);
+    if (!output || !output->open())
+        return 0;
+    m_output = std::move(output);
+    m_status = Open;
+    // Handles are never 0, nor 0 in their low 16 bits (the output object's failure test).
+    do {
+        ++m_lastHandle;
+    } while ((m_lastHandle & 0xFFFF) == 0);
+    changed();
+    return m_lastHandle;
+}
+
+std::int32_t TimedMidiEngine::close()
+{
+    Lock lock(m_mutex);
+    if (!m_output)
+        return 1;
+    endPlaying();
+    if (!m_output->close())
+        return 0;
+    m_output.reset();
+    m_status = Closed;
+    changed();
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::stop()
+{
+    Lock lock(m_mutex);
+    if (m_status == Closed)
+        return 0;
+    endPlaying();
+    changed();
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::pause()
+{
+    Lock lock(m_mutex);
+    const ClockMicros now = m_clock.now();
+    if (m_status == Playing) {
+        m_pausedSongUs = m_timeline.songAt(now);
+        m_status = Paused;
+    } else if (m_status == Paused) {
+        m_timeline.anchor(m_pausedSongUs, now);
+        m_status = Playing;
+    } else {
+        return 0;
+    }
+    changed();
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::status()
+{
+    Lock lock(m_mutex);
+    return m_status;
+}
+
+std::int32_t TimedMidiEngine::reset(std::int32_t songMessageCount)
+{
+    Lock lock(m_mutex);
+    endPlaying();
+    m_queue.clear();
+    m_queue.reserve(std::size_t(std::max(songMessageCount, 0)));
+    SysExStore::instance().clear();
+    changed();
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::queue(const OutputEvent &event)
+{
+    Lock lock(m_mutex);
+    const EventQueue::Place place = m_queue.insert(event);
+    if (!isPlaying() || place == EventQueue::Place::Later)
+        return 1;
+    if (place == EventQueue::Place::Behind)
+        m_late.push_back(event);
+    // Only an event that plays before the one the scheduler waits for changes its plan.
+    if (m_status == Playing)
+        changed();
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::start(std::int32_t startMs, bool paused, std::int32_t transposition,
+                                    std::int32_t tempoPercent)
+{
+    Lock lock(m_mutex);
+    if (m_status == Closed)
+        return 0;
+    endPlaying();
+    const ClockMicros now = m_clock.now();
+    m_masters.setTransposition(transposition);
+    m_timeline.setTempo(tempoPercent, now);
+    m_timeline.anchor(std::int64_t(startMs) * 1000, now);
+    m_queue.seek(startMs);
+    // The song's channel set-up before the start point, so the first notes sound right.
+    for (const ShortMessage &m : m_queue.chase()) {
+        if (auto out = m_masters.apply(m))
+            sendOrHold(bytesOf(*out));
+    }
+    m_pausedSongUs = std::int64_t(startMs) * 1000;
+    m_status = paused ? Paused : Playing;
+    changed();
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::send(const OutputEvent &event)
+{
+    Lock lock(m_mutex);
+    if (!m_output || !isChannelStatus(event.status))
+        return 0;
+    sendOrHold(bytesOf(shortOf(event)));
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::sysex(const SysExBuffer &buffer)
+{
+    Lock lock(m_mutex);
+    if (!m_output || buffer.length < 1 || buffer.length > SysExBuffer::Capacity)
+        return 0;
+    const auto *data = reinterpret_cast<const std::uint8_t *>(buffer.data);
+    sendOrHold(Bytes(data, data + buffer.length));
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::position()
+{
+    Lock lock(m_mutex);
+    if (m_status == Playing)
+        return toMs(m_timeline.songAt(m_clock.now()));
+    if (m_status == Paused)
+        return toMs(m_pausedSongUs);
+    return NoPosition;
+}
+
+std::int32_t TimedMidiEngine::tempo(std::int32_t percent)
+{
+    Lock lock(m_mutex);
+    m_timeline.setTempo(percent, m_clock.now());
+    changed();
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::transpose(std::int32_t semitones)
+{
+    Lock lock(m_mutex);
+    m_masters.setTransposition(semitones);
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::muted(const std::uint8_t mask[16])
+{
+    if (!mask)
+        return 0;
+    Lock lock(m_mutex);
+    sendAll(m_masters.setMuted(mask));
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::locked(const std::uint8_t mask[16])
+{
+    if (!mask)
+        return 0;
+    Lock lock(m_mutex);
+    m_masters.setLocked(mask);
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::solo(std::int32_t channel)
+{
+    if (channel < -1 || channel > 15)
+        return 0;
+    Lock lock(m_mutex);
+    sendAll(m_masters.setSolo(channel));
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::controllers(std::int32_t number, std::int32_t master,
+                                          std::int32_t mode)
+{
+    if (number < 0 || number > 127)
+        return 0;
+    Lock lock(m_mutex);
+    m_masters.setControllerMaster(number, master, mode);
+    return 1;
+}
+
+std::int32_t TimedMidiEngine::hold(std::int32_t ms)
+{
+    Lock lock(m_mutex);
+    if (ms <= 0)
+        return 1;
+    m_holdUntil = std::max(m_holdUntil, m_clock.now()) + ClockMicros(ms) * 1000;
+    changed();
+    return 1;
+}
+
+void TimedMidiEngine::setVocalistChannel(std::int32_t channel)
+{
+    Lock lock(m_mutex);
+    m_masters.setVocalistChannel(channel);
+}
+
+bool TimedMidiEngine::silent()
+{
+    Lock lock(m_mutex);
+    return m_output && m_output->silent();
+}
+
+std::int32_t TimedMidiEngine::deviceCount()
+{
+    Lock lock(m_mutex);
+    return m_devices.portCount();
+}
+
+bool TimedMidiEngine::deviceCaps(std::int32_t device, OutputDeviceCaps &caps)
+{
+    Lock lock(m_mutex);
+    return m_devices.describe(device, caps);
+}
+
+ClockMicros TimedMidiEngine::dueClockTime(std::int32_t songMs)
+{
+    Lock lock(m_mutex);
+    return m_timeline.clockAt(std::int64_t(songMs) * 1000);
+}
+
+EngineOutput *TimedMidiEngine::output()
+{
+    Lock lock(m_mutex);
+    return m_output.get();
+}
+
+bool TimedMidiEngine::realTimeActive()
+{
+    Lock lock(m_mutex);
+    return m_realTimeActive;
+}

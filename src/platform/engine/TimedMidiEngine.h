@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/engine/ChannelMasters.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/EngineOutput.h"
+#include "platform/engine/EventQueue.h"
+#include "platform/engine/MidiEngine.h"
+#include "platform/engine/SongTimeline.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The engine: a queue of timed events played on one device by a scheduler thread that sleeps
+// on the clock until the next event is due. Every public call may come from any thread; all
+// state is guarded by one lock, and outputs are only used under it.
+class TimedMidiEngine : public MidiEngine {
+public:
+    // Starts the scheduler thread; false when the system refuses one.
+    using ThreadStarter = std::function<bool(std::thread &thread, std::function<void()> body)>;
+
+    TimedMidiEngine(Clock &clock, OutputDevices &devices, ThreadStarter starter = {});
+    ~TimedMidiEngine() override;
+
+    std::int32_t init(bool firstTime, const Settings &settings,
+                      std::unique_ptr<EngineCallbackSink> sink) override;
+    std::int32_t finalize() override;
+    std::int32_t open(std::int32_t device) override;
+    std::int32_t close() override;
+    std::int32_t stop() override;
+    std::int32_t pause() override;
+    std::int32_t status() override;
+    std::int32_t reset(std::int32_t songMessageCount) override;
+    std::int32_t queue(const OutputEvent &event) override;
+    std::int32_t start(std::int32_t startMs, bool paused, std::int32_t transposition,
+                       std::int32_t tempoPercent) override;
+    std::int32_t send(const OutputEvent &event) override;
+    std::int32_t sysex(const SysExBuffer &buffer) override;
+    std::int32_t position() override;
+    std::int32_t tempo(std::int32_t percent) override;
+    std::int32_t transpose(std::int32_t semitones) override;
+    std::int32_t muted(const std::uint8_t mask[16]) override;
+    std::int32_t locked(const std::uint8_t mask[16]) override;
+    std::int32_t solo(std::int32_t channel) override;
+    std::int32_t controllers(std::int32_t number, std::int32_t master, std::int32_t mode) override;
+    std::int32_t hold(std::int32_t ms) override;
+    void setVocalistChannel(std::int32_t channel) override;
+    bool silent() override;
+    std::int32_t deviceCount() override;
+    bool deviceCaps(std::int32_t device, OutputDeviceCaps &caps) override;
+
+    // The clock time at which song time `songMs` is due in the current run.
+    ClockMicros dueClockTime(std::int32_t songMs);
+    // The open device's output (nullptr when closed). For tests.
+    EngineOutput *output();
+    // True when the scheduler thread got real-time priority.
+    bool realTimeActive();
+
+private:
+    using Lock = std::unique_lock<std::mutex>;
+    using Bytes = std::vector<std::uint8_t>;
+
+    void run();
+    void playDue(ClockMicros now);
+    void playEvent(const OutputEvent &event, ClockMicros due);
+    void sendBytes(const Bytes &bytes, ClockMicros due);
+    void sendOrHold(Bytes bytes);
+    void sendShort(const ShortMessage &m, ClockMicros due);
+    void sendAll(const std::vector<ShortMessage> &messages);
+    void endPlaying();
+    void closeOutput();
+    ClockMicros nextDeadline(ClockMicros now) const;
+    // Tells the output and the scheduler that the plan changed.
+    void changed();
+    void applyPriority();
+    bool isPlaying() const { return m_status == Playing || m_status == Paused; }
+
+    Clock &m_clock;
+    OutputDevices &m_devices;
+    ThreadStarter m_starter;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+    bool m_running = false;
+    bool m_quit = false;
+    bool m_realTimeActive = false;
+
+    Settings m_settings;
+    std::unique_ptr<EngineCallbackSink> m_sink;
+    std::unique_ptr<EngineOutput> m_output;
+    std::int32_t m_status = Closed;
+    std::int32_t m_lastHandle = 0;
+
+    EventQueue m_queue;
+    std::vector<OutputEvent> m_late; // queued behind the play position: due at once
+    SongTimeline m_timeline;
+    std::int64_t m_pausedSongUs = 0;
+    ChannelMasters m_masters;
+
+    ClockMicros m_holdUntil = 0;
+    std::vector<Bytes> m_held; // sent during a hold, out when it ends
+};

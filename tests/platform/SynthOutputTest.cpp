@@ -1,0 +1,155 @@
+#include "platform/engine/FluidSynthOutput.h"
+#include "platform/engine/MidiOutApi.h"
+#include "platform/engine/SoundFontSearch.h"
+#include "platform/engine/SystemOutputDevices.h"
+#include "platform/engine/TimedMidiEngine.h"
+#include "platform/engine/VirtualClock.h"
+#include "support/EngineHarness.h"
+#include "support/TempAppHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+const char *const TimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// The built-in synthesizer on a virtual clock, with no audio driver to open (as in CI).
+struct SilentSynthHarness {
+    SilentSynthHarness()
+        : devices(SystemOutputDevices::Options{
+              {}, [] { return std::string(TimGM6mb); }, {}, "/nonexistent/seq", true})
+    {
+        installMidiEngine(&engine);
+        CallbackLog::clear();
+    }
+    ~SilentSynthHarness()
+    {
+        engine.finalize();
+        installMidiEngine(nullptr);
+        QCoreApplication::processEvents();
+    }
+    FluidSynthOutput &synth() { return dynamic_cast<FluidSynthOutput &>(*engine.output()); }
+
+    VirtualClock clock;
+    SystemOutputDevices devices;
+    TimedMidiEngine engine{clock, devices};
+};
+
+int firstSound(const std::vector<float> &samples)
+{
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (std::fabs(samples[i]) > 1e-6f)
+            return int(i);
+    return -1;
+}
+
+QString touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("sfbk");
+    return path;
+}
+} // namespace
+
+TEST(SoundFontSearch, SettingWinsThenTheKnownFontsInTheirOrder)
+{
+    TempAppHome home;
+    const QString sf2 = home.root() + "/sf2";
+    const QString sf3 = home.root() + "/sf3";
+    const std::vector<std::string> folders{sf2.toStdString(), sf3.toStdString()};
+    auto choose = [&](const QString &setting) {
+        return QString::fromStdString(SoundFontSearch::choose(setting.toStdString(), folders));
+    };
+
+    EXPECT_EQ(choose(""), "");
+    const QString tim = touch(sf2 + "/TimGM6mb.sf2");
+    EXPECT_EQ(choose(""), tim);
+    const QString muse = touch(sf3 + "/MuseScore_General-HQ.sf3");
+    touch(sf3 + "/MuseScore_General.sf2"); // not the pattern
+    EXPECT_EQ(choose(""), muse);
+    const QString fluid = touch(sf3 + "/FluidR3_GM.sf2");
+    EXPECT_EQ(choose(""), fluid);
+    const QString own = touch(home.root() + "/mine/Piano.sf2");
+    EXPECT_EQ(choose(own), own);
+    // A setting that names nothing readable falls back to the search.
+    EXPECT_EQ(choose(home.root() + "/mine/missing.sf2"), fluid);
+}
+
+TEST(SystemOutputDevices, ListsTheBuiltInSynthesizerAndNoPortsWithoutASequencer)
+{
+    SystemOutputDevices devices(SystemOutputDevices::Options{{}, {}, {}, "/nonexistent/seq"});
+    EXPECT_EQ(devices.portCount(), 0);
+    OutputDeviceCaps caps;
+    ASSERT_TRUE(devices.describe(-1, caps));
+    EXPECT_STREQ(caps.productName, "Built-in synthesizer");
+    EXPECT_EQ(caps.technology, 7);
+    EXPECT_FALSE(devices.describe(0, caps));
+}
+
+TEST(BuiltInSynthesizer, OpensSilentlyWithoutAudioAndPlaysTheSongOnTheClock)
+{
+    SilentSynthHarness h;
+    ASSERT_NE(mMidiOutInit(-1, 0, 0, -1, 1, CallbackLog::callback), 0);
+    ASSERT_NE(mMidiOutOpen(-1), 0);
+    EXPECT_EQ(mMidiOutSilent(), 1);
+    for (int i = 0; i < 4; ++i) {
+        EngineHarness::queue(i * 250, 0x90, std::uint8_t(60 + i), 100, i * 2 + 1);
+        EngineHarness::queue(i * 250 + 200, 0x80, std::uint8_t(60 + i), 0, i * 2 + 2);
+    }
+    mMidiOutStart(0, 0, 0, 0);
+    h.clock.advanceToMs(600);
+    EXPECT_EQ(mMidiOutPosition(), 600);
+    h.clock.advanceToMs(1000);
+    ASSERT_TRUE(CallbackLog::waitFor(8));
+    EXPECT_EQ(CallbackLog::values(), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_GE(h.synth().renderedLeft().size(), 44100u * 99 / 100);
+}
+
+TEST(BuiltInSynthesizer, OpenFailsWithoutASoundFont)
+{
+    VirtualClock clock;
+    SystemOutputDevices devices(SystemOutputDevices::Options{
+        {"/nonexistent"}, [] { return std::string(); }, {}, "/nonexistent/seq"});
+    TimedMidiEngine engine(clock, devices);
+    ASSERT_NE(engine.init(true, {}, nullptr), 0);
+    EXPECT_EQ(engine.open(-1), 0);
+    EXPECT_EQ(engine.status(), MidiEngine::Closed);
+}
+
+TEST(BuiltInSynthesizer, OfflineRenderStartsTheNoteAtTheFrameOfItsDueTime)
+{
+    SilentSynthHarness h;
+    ASSERT_NE(mMidiOutInit(-1, 0, 0, 0, 1, nullptr), 0);
+    ASSERT_NE(mMidiOutOpen(-1), 0);
+    EngineHarness::queue(0, 0xC0, 0, 0);
+    EngineHarness::queue(500, 0x90, 60, 110);
+    mMidiOutStart(0, 0, 0, 0);
+    for (int ms = 10; ms <= 800; ms += 10)
+        h.clock.advanceToMs(ms);
+
+    const std::vector<float> left = h.synth().renderedLeft();
+    ASSERT_GE(left.size(), 30000u);
+    const int first = firstSound(left);
+    EXPECT_GE(first, 22050);
+    EXPECT_LT(first, 22050 + h.synth().periodSize());
+}
+
+TEST(BuiltInSynthesizer, ARenderBlockAppliesEachMessageAtItsOwnFrame)
+{
+    SynthRenderer renderer(44100);
+    ASSERT_TRUE(renderer.loadSoundFont(TimGM6mb));
+    renderer.setAnchor(1000000);
+    const std::uint8_t on[] = {0x90, 60, 110};
+    renderer.push(on, 3, 1000000 + 500000);
+    std::vector<float> left(44100), right(44100);
+    renderer.render(left.data(), right.data(), 44100, 0);
+    const int first = firstSound(left);
+    EXPECT_GE(first, 22050);
+    EXPECT_LT(first, 22050 + 64); // the synthesizer's own block
+}
