@@ -2,7 +2,7 @@
 
 #include "Grooves.h"
 #include "Notation.h"
-#include "TimedTrack.h"
+#include "TrackEvents.h"
 #include "support/SmfWriter.h"
 
 #include <algorithm>
@@ -134,7 +134,8 @@ int bassKey(const Chord &chord, bool fifth)
     return BassFloor + ((pitchClass - BassFloor) % 12 + 12) % 12;
 }
 
-void setUp(TimedTrack &track, const QByteArray &name, int channel, int program, int volume, int pan)
+void setUp(TrackEvents &track, const QByteArray &name, int channel, int program, int volume,
+           int pan)
 {
     track.trackName(0, name);
     if (program >= 0)
@@ -145,7 +146,7 @@ void setUp(TimedTrack &track, const QByteArray &name, int channel, int program, 
 }
 
 // Each chord of [from, from + length) held until the next change.
-void holdChords(TimedTrack &track, const Timeline &timeline, int channel, int floor, int from,
+void holdChords(TrackEvents &track, const Timeline &timeline, int channel, int floor, int from,
                 int length, int velocity)
 {
     for (int t = from; t < from + length;) {
@@ -164,9 +165,9 @@ QByteArray bigEndian(quint32 value, int bytes)
     return out;
 }
 
-TimedTrack conductorTrack(const DemoSong &song, const Timeline &timeline)
+TrackEvents conductorTrack(const DemoSong &song, const Timeline &timeline)
 {
-    TimedTrack track;
+    TrackEvents track;
     track.trackName(0, song.title.toLatin1());
     track.meta(0, 0x58, QByteArray(1, char(song.beatsPerBar)) + '\x02' + '\x18' + '\x08');
     track.meta(0, 0x59, QByteArray(1, char(qint8(song.keySharps))) + '\0');
@@ -177,9 +178,9 @@ TimedTrack conductorTrack(const DemoSong &song, const Timeline &timeline)
 }
 
 // The karaoke header lines and the syllables.
-TimedTrack wordsTrack(const DemoSong &song, const Timeline &timeline)
+TrackEvents wordsTrack(const DemoSong &song, const Timeline &timeline)
 {
-    TimedTrack track;
+    TrackEvents track;
     track.trackName(0, "Words");
     track.text(0, "@KMIDI KARAOKE FILE");
     track.text(0, "@V0100");
@@ -196,9 +197,9 @@ TimedTrack wordsTrack(const DemoSong &song, const Timeline &timeline)
 }
 
 // A chord symbol at every bar line, and wherever the chord changes within a bar.
-TimedTrack chordsTrack(const Timeline &timeline)
+TrackEvents chordsTrack(const Timeline &timeline)
 {
-    TimedTrack track;
+    TrackEvents track;
     track.trackName(0, "Chords");
     auto next = timeline.chords.begin();
     for (int bar = 0; bar < timeline.end; bar += timeline.barTicks) {
@@ -210,9 +211,9 @@ TimedTrack chordsTrack(const Timeline &timeline)
     return track;
 }
 
-TimedTrack melodyTrack(const DemoSong &song, const Timeline &timeline)
+TrackEvents melodyTrack(const DemoSong &song, const Timeline &timeline)
 {
-    TimedTrack track;
+    TrackEvents track;
     setUp(track, "Melody", MelodyChannel, song.instruments.melody, 100, 64);
     const QList<SungNote> &notes = timeline.melody;
     for (qsizetype i = 0; i < notes.size(); ++i) {
@@ -229,10 +230,10 @@ TimedTrack melodyTrack(const DemoSong &song, const Timeline &timeline)
     return track;
 }
 
-TimedTrack accompanimentTrack(const DemoSong &song, const Timeline &timeline,
-                              const Grooves::Pattern &groove)
+TrackEvents accompanimentTrack(const DemoSong &song, const Timeline &timeline,
+                               const Grooves::Pattern &groove)
 {
-    TimedTrack track;
+    TrackEvents track;
     setUp(track, "Accompaniment", AccompanimentChannel, song.instruments.accompaniment, 88, 44);
     for (int bar = 0; bar < timeline.endingStart; bar += timeline.barTicks) {
         if (groove.heldChords) {
@@ -260,9 +261,10 @@ TimedTrack accompanimentTrack(const DemoSong &song, const Timeline &timeline,
     return track;
 }
 
-TimedTrack bassTrack(const DemoSong &song, const Timeline &timeline, const Grooves::Pattern &groove)
+TrackEvents bassTrack(const DemoSong &song, const Timeline &timeline,
+                      const Grooves::Pattern &groove)
 {
-    TimedTrack track;
+    TrackEvents track;
     setUp(track, "Bass", BassChannel, song.instruments.bass, 100, 64);
     QString lastChord;
     bool lastWasRoot = false;
@@ -291,9 +293,9 @@ TimedTrack bassTrack(const DemoSong &song, const Timeline &timeline, const Groov
     return track;
 }
 
-TimedTrack padTrack(const DemoSong &song, const Timeline &timeline)
+TrackEvents padTrack(const DemoSong &song, const Timeline &timeline)
 {
-    TimedTrack track;
+    TrackEvents track;
     setUp(track, "Pad", PadChannel, song.instruments.pad, 70, 84);
     for (int bar = 0; bar < timeline.end; bar += timeline.barTicks)
         holdChords(track, timeline, PadChannel, song.chordFloor, bar, timeline.barTicks,
@@ -301,10 +303,10 @@ TimedTrack padTrack(const DemoSong &song, const Timeline &timeline)
     return track;
 }
 
-TimedTrack drumTrack(const Timeline &timeline, const Grooves::Pattern &groove)
+TrackEvents drumTrack(const Timeline &timeline, const Grooves::Pattern &groove)
 {
     constexpr int Kick = 36, Crash = 49, Length = 60;
-    TimedTrack track;
+    TrackEvents track;
     setUp(track, "Drums", DrumChannel, -1, 90, 64);
     for (int bar = 0; bar < timeline.endingStart; bar += timeline.barTicks) {
         for (const Grooves::DrumHit &hit : groove.drums)
@@ -329,7 +331,7 @@ QByteArray karFile(const DemoSong &song)
     if (groove.barSixteenths * TicksPerSixteenth != timeline.barTicks)
         fail(QStringLiteral("the groove does not fit %1 beats a bar").arg(song.beatsPerBar));
 
-    QList<TimedTrack> tracks = {
+    QList<TrackEvents> tracks = {
         conductorTrack(song, timeline),
         wordsTrack(song, timeline),
         chordsTrack(timeline),
@@ -342,7 +344,7 @@ QByteArray karFile(const DemoSong &song)
     tracks.append(drumTrack(timeline, groove));
 
     SmfWriter file(1, TicksPerQuarter);
-    for (const TimedTrack &track : tracks)
+    for (const TrackEvents &track : tracks)
         track.writeTo(file.addTrack(), timeline.end);
     return file.toBytes();
 }

@@ -8,7 +8,7 @@ class SmfTrack;
 // Events of one track placed at absolute ticks in any order; written out sorted, with the
 // delta times a file needs. At the same tick note-offs come before everything else and
 // note-ons last, so a note struck again at once is not cut short by its own end.
-class TimedTrack {
+class TrackEvents {
 public:
     void trackName(int tick, const QByteArray &name) { meta(tick, 0x03, name); }
     void text(int tick, const QByteArray &text) { meta(tick, 0x01, text); }

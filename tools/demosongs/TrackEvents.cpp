@@ -1,37 +1,37 @@
-#include "TimedTrack.h"
+#include "TrackEvents.h"
 
 #include "support/SmfWriter.h"
 
 #include <algorithm>
 
-void TimedTrack::add(int tick, Order order, bool isMeta, quint8 status, QByteArray data)
+void TrackEvents::add(int tick, Order order, bool isMeta, quint8 status, QByteArray data)
 {
     m_events.append({tick, order, int(m_events.size()), isMeta, status, std::move(data)});
 }
 
-void TimedTrack::meta(int tick, int type, const QByteArray &data)
+void TrackEvents::meta(int tick, int type, const QByteArray &data)
 {
     add(tick, Setting, true, quint8(type), data);
 }
 
-void TimedTrack::controlChange(int tick, int channel, int controller, int value)
+void TrackEvents::controlChange(int tick, int channel, int controller, int value)
 {
     add(tick, Setting, false, quint8(0xB0 | channel),
         QByteArray(1, char(controller)) + char(value));
 }
 
-void TimedTrack::programChange(int tick, int channel, int program)
+void TrackEvents::programChange(int tick, int channel, int program)
 {
     add(tick, Setting, false, quint8(0xC0 | channel), QByteArray(1, char(program)));
 }
 
-void TimedTrack::note(int tick, int length, int channel, int key, int velocity)
+void TrackEvents::note(int tick, int length, int channel, int key, int velocity)
 {
     add(tick, NoteOn, false, quint8(0x90 | channel), QByteArray(1, char(key)) + char(velocity));
     add(tick + length, NoteOff, false, quint8(0x80 | channel), QByteArray(1, char(key)) + '\0');
 }
 
-void TimedTrack::writeTo(SmfTrack &track, int endTick) const
+void TrackEvents::writeTo(SmfTrack &track, int endTick) const
 {
     QList<Event> events = m_events;
     std::sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
