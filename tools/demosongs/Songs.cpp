@@ -112,7 +112,7 @@ DemoSong clementineSong()
         {
             {"Verse 1", &clementine,
              "In a cav-ern, in a can-yon, / Ex-ca-va-ting for a mine, /"
-             "Dwelt a mi-ner, for-ty-nin-er, / And his daugh-ter, Clem-en-tine."},
+             "Dwelt a mi-ner, for-ty nin-er, / And his daugh-ter, Clem-en-tine."},
             {"Chorus", &clementine,
              "Oh my dar-ling, oh my dar-ling, / Oh my dar-ling, Clem-en-tine, /"
              "You are lost and gone for-ev-er, / Dread-ful sor-ry, Clem-en-tine."},
