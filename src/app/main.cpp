@@ -3,6 +3,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
 #include "core/startup/PlatformEngine.h"
+#include "library/DemoLibrary.h"
 #include "library/LibraryWindowServices.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     Main::Services services;
     services.engine = &engine;
     services.socketPath = instanceSocketPath();
+    services.seedDemoLibrary = [](IniFile &settings) { DemoLibrary::seed(settings); };
     Main program(services);
     return program.exec(app.arguments().mid(1), QDir::currentPath());
 }
