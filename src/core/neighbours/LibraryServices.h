@@ -63,4 +63,8 @@ public:
     virtual void SetGridColumnWidths() = 0;
     virtual void PrintSelectedSongs(const QString &database, const QString &recordSource,
                                     int mode) = 0;
+
+    // Applies the current song's stored transposition, tempo, volume, melody channel and
+    // muted channels to the mixer and the engine (song loading, after the open).
+    virtual void ApplySongParams() {}
 };
