@@ -7,6 +7,7 @@
 #include "core/startup/PlatformEngine.h"
 #include "dbtools/DbToolsWindows.h"
 #include "dbtools/LibraryLink.h"
+#include "library/DemoLibrary.h"
 #include "library/LibraryWindowServices.h"
 #include "lyrics/LyricsWindowServices.h"
 #include "platform/singleinstance/InstanceSocket.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     Main::Services services;
     services.engine = &engine;
     services.socketPath = instanceSocketPath();
+    services.seedDemoLibrary = [](IniFile &settings) { DemoLibrary::seed(settings); };
     Main program(services);
     return program.exec(app.arguments().mid(1), QDir::currentPath());
 }
