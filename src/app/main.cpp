@@ -1,6 +1,8 @@
 #include "core/AppTitle.h"
+#include "core/MidiHeaderReader.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
+#include "playback/MidiFileHeaderReader.h"
 
 #include "ZelvioVersion.h"
 
@@ -15,6 +17,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     StartUp(Settings::instance()).run();
+    setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
 
     QMainWindow frmMain;
     frmMain.setWindowTitle(QStringLiteral("%1 %2").arg(AppTitle, ZELVIO_VERSION));

@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
 #include "core/frmLanguage.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
@@ -29,6 +30,7 @@ void StartUp::run()
         // The first choice is in force at once; later changes wait for the next start.
         useLanguageCatalogue(m_settings.CurrentLanguage);
     }
+    InitFileTypes();
 
     m_settings.readDisplay(settingsFile);
     m_settings.readPlayerMixerAndCapture(settingsFile);

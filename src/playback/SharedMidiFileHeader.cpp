@@ -1,0 +1,7 @@
+#include "playback/SharedMidiFileHeader.h"
+
+MidiFileHeader &sharedMidiFileHeader()
+{
+    static MidiFileHeader header;
+    return header;
+}
