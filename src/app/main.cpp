@@ -1,13 +1,13 @@
-#include "core/AppTitle.h"
+#include "core/startup/Main.h"
 #include "core/MidiHeaderReader.h"
-#include "core/Settings.h"
-#include "core/StartUp.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/Placeholders.h"
+#include "core/startup/PlatformEngine.h"
+#include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
 
-#include "ZelvioVersion.h"
-
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
 
 int main(int argc, char **argv)
 {
@@ -16,12 +16,14 @@ int main(int argc, char **argv)
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
 
-    StartUp(Settings::instance()).run();
     setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
+    Placeholders placeholders;
+    placeholders.install(neighbours());
+    PlatformEngine engine;
 
-    QMainWindow frmMain;
-    frmMain.setWindowTitle(QStringLiteral("%1 %2").arg(AppTitle, ZELVIO_VERSION));
-    frmMain.resize(1024, 720);
-    frmMain.show();
-    return app.exec();
+    Main::Services services;
+    services.engine = &engine;
+    services.socketPath = instanceSocketPath();
+    Main program(services);
+    return program.exec(app.arguments().mid(1), QDir::currentPath());
 }

@@ -1,0 +1,7 @@
+#include "core/CoreState.h"
+
+CoreState &coreState()
+{
+    static CoreState state;
+    return state;
+}

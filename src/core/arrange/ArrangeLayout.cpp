@@ -1,0 +1,156 @@
+#include "core/arrange/ArrangeLayout.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double TwipsPerPixel = 15;
+constexpr double LeftColumnShare = 0.68;
+constexpr double WideFrame = 12000; // beyond this width the left column grows faster
+constexpr double WideShare = 0.3;
+constexpr double RightMargin = 180;
+constexpr double LowestLyricTop = 1800;
+constexpr double IndicatorGap = 30;
+
+// Window geometry is held in single precision; every assignment goes through it.
+double single(double v)
+{
+    return double(float(v));
+}
+
+// Rounds half to even, as the geometry code always did.
+double roundEven(double v)
+{
+    return std::nearbyint(v);
+}
+
+// Writes one field of a window: the simulated geometry (read by later steps) and the output.
+// A negative size is refused by the window system and skipped.
+class Writer {
+public:
+    Writer(Geometry &g, Placement &p) : m_g(g), m_p(p) {}
+    void left(double v) { m_p.left = m_g.left = single(v); }
+    void top(double v) { m_p.top = m_g.top = single(v); }
+    void width(double v)
+    {
+        if (v >= 0)
+            m_p.width = m_g.width = single(v);
+    }
+    void height(double v)
+    {
+        if (v >= 0)
+            m_p.height = m_g.height = single(v);
+    }
+
+private:
+    Geometry &m_g;
+    Placement &m_p;
+};
+
+} // namespace
+
+bool IsOptionShown(long n, WindowState frameState)
+{
+    if (n < 1)
+        return false;
+    if (n == 1)
+        return true;
+    return frameState == WindowState::Maximized;
+}
+
+ArrangeOutput ArrangeLayout(const ArrangeInput &in)
+{
+    ArrangeOutput out;
+    if (in.lyricFullScreen || in.frameState == WindowState::Minimized)
+        return out;
+    out.arranged = true;
+
+    const double W = in.frameWidth;
+    const double H = in.frameHeight;
+    const double allowance = TwipsPerPixel * in.metrics.frameAllowance();
+
+    Geometry play = in.play, chords = in.chords, lyric = in.lyric, grid = in.dataGrid;
+    Geometry indic = in.indic, record = in.record;
+    Writer setPlay(play, out.play), setChords(chords, out.chords), setLyric(lyric, out.lyric);
+    Writer setGrid(grid, out.dataGrid), setIndic(indic, out.indic), setRecord(record, out.record);
+
+    // Player: bottom of the left column. Its top uses the height the last call left.
+    setPlay.left(0);
+    setPlay.top(H - in.statusBarHeight - play.height - allowance);
+    setPlay.width(LeftColumnShare * W);
+    if (roundEven(W) > WideFrame)
+        setPlay.width(play.width + roundEven((W - WideFrame) * WideShare));
+    if (IsOptionShown(in.markersVisible, in.frameState))
+        setPlay.height(double(in.playerFormHeight));
+    else
+        setPlay.height(in.playerFormHeight - in.picMarkerHeight);
+
+    // Chords window between the player and the lyrics, while shown.
+    double chordsBand = 0;
+    if (in.chordsShown) {
+        setChords.left(0);
+        setChords.width(play.width);
+        setChords.top(play.top - chords.height);
+        chordsBand = roundEven(chords.height);
+    }
+
+    // Lyric window above; it keeps its own height.
+    setLyric.left(0);
+    setLyric.top(play.top - chordsBand - lyric.height);
+    if (lyric.top < LowestLyricTop)
+        out.result = true;
+    if (in.karaokeEnlarged) {
+        setLyric.width(W - RightMargin);
+        if (in.chordsShown)
+            setChords.width(lyric.width);
+    } else {
+        setLyric.width(play.width);
+    }
+
+    // Library fills the rest of the left column (or the width).
+    setGrid.left(0);
+    setGrid.top(0);
+    setGrid.height(lyric.top);
+    setGrid.width(in.karaokeEnlarged ? W - RightMargin : play.width);
+
+    // Mixer and recording window, and the mixer's indicator row.
+    double indicatorTop;
+    double sliMC0Width;
+    double melodyLeft;
+    if (in.karaokeEnlarged) {
+        setIndic.height(play.height);
+        setIndic.top(play.top);
+        out.masterVisible = {false, false, false};
+        sliMC0Width = 1425;
+        melodyLeft = in.sliMC0Left + sliMC0Width;
+        indicatorTop = 1245;
+    } else {
+        setRecord.left(play.width);
+        setIndic.height(H - record.height - in.statusBarHeight - allowance);
+        setIndic.top(0);
+        setRecord.top(indic.height);
+        for (int item = 7; item >= 5; --item) {
+            if (in.controllerUpperBound > item - 1)
+                out.masterVisible[item - 5] = true;
+        }
+        sliMC0Width = 1755;
+        melodyLeft = IndicatorGap;
+        indicatorTop = 660;
+    }
+    out.sliMC0Width = sliMC0Width;
+    out.picMelody = ControlPosition{melodyLeft, indicatorTop};
+    out.picChords = ControlPosition{melodyLeft + in.picMelodyWidth + IndicatorGap, indicatorTop};
+    out.picChorus =
+        ControlPosition{out.picChords->left + in.picChordsWidth + IndicatorGap, indicatorTop};
+    out.cmdPanic =
+        ControlPosition{out.picChorus->left + in.picChorusWidth + IndicatorGap, indicatorTop};
+
+    // Right column widths.
+    setIndic.left(play.width);
+    setIndic.width(W - indic.left - RightMargin);
+    setRecord.width(indic.width);
+    const double stripWidth = indic.width - TwipsPerPixel * (in.metrics.FrameWidth + 2);
+    if (stripWidth >= 0)
+        out.channelStripWidth = single(stripWidth);
+    return out;
+}

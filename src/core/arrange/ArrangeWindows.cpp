@@ -1,0 +1,140 @@
+#include "core/arrange/ArrangeWindows.h"
+
+#include "core/CoreState.h"
+#include "core/Settings.h"
+#include "core/arrange/ArrangeLayout.h"
+#include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/MainFrame.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/SharedState.h"
+
+namespace {
+
+Geometry geometryOf(const ChildWindow *w)
+{
+    if (!w)
+        return {};
+    return {w->left(), w->top(), w->width(), w->height()};
+}
+
+void apply(ChildWindow *w, const Placement &p)
+{
+    if (!w)
+        return;
+    if (p.left)
+        w->setLeft(*p.left);
+    if (p.top)
+        w->setTop(*p.top);
+    if (p.width)
+        w->setWidth(*p.width);
+    if (p.height)
+        w->setHeight(*p.height);
+}
+
+void moveTo(Control &c, const std::optional<ControlPosition> &pos)
+{
+    if (!pos)
+        return;
+    c.setLeft(pos->left);
+    c.setTop(pos->top);
+}
+
+ArrangeInput gatherInput(const Neighbours &n)
+{
+    const SharedState &shared = sharedState();
+    ArrangeInput in;
+    in.frameWidth = n.frame->frameWidth();
+    in.frameHeight = n.frame->frameHeight();
+    in.frameState = n.frame->frameState();
+    in.statusBarHeight = n.frame->statusBarHeight();
+    in.metrics = coreState().metrics;
+    in.lyricFullScreen = shared.lyrics.LyricFullScreen;
+    in.karaokeEnlarged = Settings::instance().KaraokeEnlarged;
+    in.chordsShown = shared.mixer.ChordsShown;
+    in.markersVisible = Settings::instance().MarkersVisible;
+    in.playerFormHeight = shared.player.PlayerFormHeight;
+    in.picMarkerHeight = n.player ? n.player->picMarkerHeight() : 0;
+    in.controllerUpperBound = shared.mixer.controllerUpperBound();
+    in.play = geometryOf(n.windows.frmPlay);
+    in.chords = geometryOf(shared.mixer.ChordsShown ? n.windows.frmChords : nullptr);
+    in.lyric = geometryOf(n.windows.frmLyric);
+    in.dataGrid = geometryOf(n.windows.frmDataGrid);
+    in.indic = geometryOf(n.windows.frmIndic);
+    in.record = geometryOf(n.windows.frmRecord);
+    if (n.mixer) {
+        in.sliMC0Left = n.mixer->sliMC(0).left();
+        in.picMelodyWidth = n.mixer->picMelody().width();
+        in.picChordsWidth = n.mixer->picChords().width();
+        in.picChorusWidth = n.mixer->picChorus().width();
+    }
+    return in;
+}
+
+void applyMixerControls(MixerServices &mixer, const ArrangeOutput &out)
+{
+    for (int item = 5; item <= 7; ++item) {
+        const auto &visible = out.masterVisible[item - 5];
+        if (visible && !*visible)
+            mixer.lblMast(item).setVisible(false);
+    }
+    for (int item = 5; item <= 7; ++item) {
+        const auto &visible = out.masterVisible[item - 5];
+        if (visible && !*visible)
+            mixer.sliMC(item).setVisible(false);
+    }
+    for (int item = 7; item >= 5; --item) {
+        const auto &visible = out.masterVisible[item - 5];
+        if (visible && *visible) {
+            mixer.lblMast(item).setVisible(true);
+            mixer.sliMC(item).setVisible(true);
+        }
+    }
+    if (out.sliMC0Width)
+        mixer.sliMC(0).setWidth(*out.sliMC0Width);
+    moveTo(mixer.picMelody(), out.picMelody);
+    moveTo(mixer.picChords(), out.picChords);
+    moveTo(mixer.picChorus(), out.picChorus);
+    moveTo(mixer.cmdPanic(), out.cmdPanic);
+}
+
+} // namespace
+
+bool ArrangeWindows()
+{
+    Neighbours &n = neighbours();
+    if (!n.frame)
+        return false;
+    const ArrangeOutput out = ArrangeLayout(gatherInput(n));
+    if (!out.arranged)
+        return false;
+
+    apply(n.windows.frmPlay, out.play);
+    if (sharedState().mixer.ChordsShown)
+        apply(n.windows.frmChords, out.chords);
+    apply(n.windows.frmLyric, out.lyric);
+    apply(n.windows.frmDataGrid, out.dataGrid);
+    if (n.library)
+        n.library->Form_Resize();
+    apply(n.windows.frmIndic, out.indic);
+    apply(n.windows.frmRecord, out.record);
+    if (n.mixer)
+        applyMixerControls(*n.mixer, out);
+    if (n.library)
+        n.library->grdDataGrid_Refresh();
+    if (n.mixer) {
+        if (out.channelStripWidth) {
+            for (int ch = 0; ch < 16; ++ch)
+                n.mixer->picMidi(ch).setWidth(*out.channelStripWidth);
+        }
+        n.mixer->picMidiOut().bringToFront();
+    }
+    return out.result;
+}
+
+bool IsOptionShown(long n)
+{
+    const MainFrame *frame = neighbours().frame;
+    return IsOptionShown(n, frame ? frame->frameState() : WindowState::Normal);
+}

@@ -1,0 +1,46 @@
+#include "core/mainwindow/DrumKits.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <cmath>
+
+int ValueOfText(const QString &text)
+{
+    QString compact = text;
+    compact.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+    int i = 0;
+    QString number;
+    if (i < compact.size() && (compact[i] == '-' || compact[i] == '+'))
+        number += compact[i++];
+    while (i < compact.size() && compact[i].isDigit())
+        number += compact[i++];
+    if (i < compact.size() && compact[i] == '.') {
+        number += compact[i++];
+        while (i < compact.size() && compact[i].isDigit())
+            number += compact[i++];
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? int(std::nearbyint(value)) : 0;
+}
+
+DrumKitList ReadDrumKits(const QString &path)
+{
+    DrumKitList list;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return list;
+    QTextStream in(&file);
+    QStringList names;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty())
+            continue;
+        names << line;
+        list.kits.append({ValueOfText(line.left(3)), line.mid(3)});
+    }
+    if (!names.isEmpty())
+        list.DrumNames = names;
+    return list;
+}

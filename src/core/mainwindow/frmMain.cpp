@@ -1,0 +1,481 @@
+#include "core/mainwindow/frmMain.h"
+
+#include "ZelvioVersion.h"
+#include "core/EngineControl.h"
+#include "core/ZelLocalize.h"
+#include "core/arrange/ArrangeWindows.h"
+#include "core/mainwindow/DrumKits.h"
+#include "core/mainwindow/FrameSizeRule.h"
+#include "core/neighbours/DbToolsServices.h"
+#include "core/neighbours/LyricsServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/OptionsServices.h"
+#include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/SharedState.h"
+#include "platform/AppFolder.h"
+#include "platform/ui/Beeper.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+
+#include <cmath>
+
+namespace {
+
+constexpr double TwipsPerPixel = 15;
+constexpr int PanelCount = 4;
+// The frame's size before start-up sets its state (twips): what fits a small screen.
+constexpr double DesignWidth = 12000;
+constexpr double DesignHeight = 9000;
+
+QString itemKey(const QString &array, int index)
+{
+    return array + QLatin1Char('#') + QString::number(index);
+}
+
+int pixels(double twips)
+{
+    return int(std::lround(twips / TwipsPerPixel));
+}
+
+// The old Shift argument of mouse events: 1 Shift, 2 Ctrl, 4 Alt.
+int shiftState(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+// The old Button argument: 1 left, 2 right, 4 middle.
+int buttonState(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+           (b & Qt::MiddleButton ? 4 : 0);
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(QString::fromLatin1(DesignCaption));
+    setAcceptDrops(true);
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_mdiArea);
+
+    for (int panel = 1; panel <= PanelCount; ++panel) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QStringLiteral("sBarPanel%1").arg(panel));
+        if (panel == PanelCount)
+            statusBar()->addPermanentWidget(label);
+        else
+            statusBar()->addWidget(label, panel <= 2 ? 1 : 0);
+        m_panels << label;
+    }
+
+    buildMenus();
+    m_metricsSource = [this] { return styleMetrics(); };
+    m_arrange = [] { return ArrangeWindows(); };
+    resize(pixels(DesignWidth), pixels(DesignHeight));
+}
+
+frmMain::~frmMain()
+{
+    Neighbours &n = neighbours();
+    if (n.frame == this)
+        n.frame = nullptr;
+}
+
+// --- menus -------------------------------------------------------------------------------
+
+void frmMain::buildMenus()
+{
+    for (const MenuEntry &e : mainMenuTable()) {
+        const QString menuName = QString::fromUtf8(e.menu);
+        const QString array = QString::fromUtf8(e.array);
+        const QString caption = QString::fromUtf8(e.caption);
+        QAction *action = nullptr;
+
+        if (e.submenu) {
+            auto *menu = new QMenu(caption, this);
+            menu->setObjectName(QString::fromUtf8(e.submenu));
+            m_menus.insert(menu->objectName(), menu);
+            action = menu->menuAction();
+            if (menuName.isEmpty())
+                menuBar()->addMenu(menu);
+            else if (menuName != QLatin1String(MenuNames::Popup))
+                m_menus.value(menuName)->addMenu(menu);
+            // Context menus stay outside the menu bar; their owners pop them up.
+        } else {
+            QMenu *parentMenu = m_menus.value(menuName);
+            if (caption == QLatin1String("-")) {
+                action = parentMenu->addSeparator();
+            } else {
+                action = parentMenu->addAction(caption);
+                connect(action, &QAction::triggered, this,
+                        [this, array, index = e.index] { onMenuItem(array, index); });
+            }
+            if (e.shortcut) {
+                action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+                // Keys of the context menus work while those menus are closed.
+                if (menuName.startsWith(QLatin1String("Pop")))
+                    addAction(action);
+            }
+        }
+        action->setObjectName(array);
+        action->setData(e.index);
+        action->setVisible(e.visible);
+        action->setEnabled(e.enabled);
+        m_items.insert(itemKey(array, e.index), action);
+    }
+    setMenuHandler(QStringLiteral("mnuUtilityDB"),
+                   [this](int index) { mnuUtilityDB_Click(index); });
+    setMenuHandler(QStringLiteral("mnuExit"), [this](int) { mnuExit_Click(); });
+}
+
+QAction *frmMain::menuItem(const QString &array, int index) const
+{
+    return m_items.value(itemKey(array, index));
+}
+
+QMenu *frmMain::menuNamed(const QString &name) const
+{
+    return m_menus.value(name);
+}
+
+void frmMain::setMenuHandler(const QString &array, std::function<void(int)> handler)
+{
+    m_handlers.insert(array, std::move(handler));
+}
+
+void frmMain::onMenuItem(const QString &array, int index)
+{
+    const auto handler = m_handlers.value(array);
+    if (handler)
+        handler(index);
+}
+
+void frmMain::CaricaCaptionEMenu()
+{
+    setPanelText(4, GetMessageText(320, QString()));
+    for (const MenuEntry &e : mainMenuTable()) {
+        if (e.message == 0)
+            continue;
+        QAction *action = menuItem(QString::fromUtf8(e.array), e.index);
+        const QString text = GetMessageText(e.message, QString());
+        if (QMenu *menu = action->menu())
+            menu->setTitle(text);
+        else
+            action->setText(text);
+    }
+    addDrumKits();
+}
+
+// Kit names of Drums.txt win over the catalogue. Kits outside 0..127 would make items that
+// send an invalid program number: such lines stay in DrumNames only.
+void frmMain::addDrumKits()
+{
+    const DrumKitList list = ReadDrumKits(AppFolder::findFile(AppFolder::path(), "Drums.txt"));
+    coreState().DrumNames = list.DrumNames;
+    QMenu *drums = menuNamed(QStringLiteral("PDrum"));
+    const QString array = QStringLiteral("mnuIDrum");
+    for (const DrumKit &kit : list.kits) {
+        if (kit.program < 0 || kit.program > 127)
+            continue;
+        if (QAction *item = menuItem(array, kit.program)) {
+            item->setText(kit.name);
+            continue;
+        }
+        QAction *item = drums->addAction(kit.name);
+        item->setObjectName(array);
+        item->setData(kit.program);
+        connect(item, &QAction::triggered, this,
+                [this, array, index = kit.program] { onMenuItem(array, index); });
+        m_items.insert(itemKey(array, kit.program), item);
+    }
+}
+
+// --- frame -------------------------------------------------------------------------------
+
+void frmMain::setVisible(bool visible)
+{
+    // Showing the frame loads it first, as its load handler ran before the first paint.
+    if (visible && !m_loaded) {
+        m_loaded = true;
+        MDIForm_Load();
+        if (coreState().ProgramClosing)
+            return;
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void frmMain::MDIForm_Load()
+{
+    // Something touched the frame again after the shut-down began: end instead of showing.
+    if (coreState().ProgramClosing) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    neighbours().frame = this;
+    CaricaCaptionEMenu();
+    setWindowTitle(FrameTitle(QString::fromLatin1(DesignCaption), GetMessageText(546, QString()),
+                              ZELVIO_VERSION_MAJOR, ZELVIO_VERSION_MINOR, ZELVIO_VERSION_PATCH));
+}
+
+QSize frmMain::outerSize() const
+{
+    if (!m_requested.isEmpty())
+        return m_requested.last();
+    return frameGeometry().size();
+}
+
+double frmMain::frameWidth() const
+{
+    return outerSize().width() * TwipsPerPixel;
+}
+
+double frmMain::frameHeight() const
+{
+    return outerSize().height() * TwipsPerPixel;
+}
+
+WindowState frmMain::frameState() const
+{
+    if (isMinimized())
+        return WindowState::Minimized;
+    if (isMaximized())
+        return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+void frmMain::setFrameState(WindowState state)
+{
+    Qt::WindowStates s = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == WindowState::Minimized)
+        s |= Qt::WindowMinimized;
+    else if (state == WindowState::Maximized)
+        s |= Qt::WindowMaximized;
+    if (s != windowState()) {
+        m_requested.clear();
+        setWindowState(s);
+    }
+}
+
+void frmMain::setFrameSize(double widthTwips, double heightTwips)
+{
+    const QSize margins = frameGeometry().size() - size();
+    resize(QSize(pixels(widthTwips), pixels(heightTwips)) - margins);
+}
+
+void frmMain::requestFrameSize(double widthTwips, double heightTwips)
+{
+    const QSize outer(pixels(widthTwips), pixels(heightTwips));
+    const QSize margins = frameGeometry().size() - size();
+    m_requested << outer;
+    resize(outer - margins);
+}
+
+double frmMain::statusBarHeight() const
+{
+    return statusBar()->height() * TwipsPerPixel;
+}
+
+QString frmMain::panelText(int panel) const
+{
+    if (panel < 1 || panel > m_panels.size())
+        return QString();
+    return m_panels[panel - 1]->text();
+}
+
+void frmMain::setPanelText(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= m_panels.size())
+        m_panels[panel - 1]->setText(text);
+}
+
+void frmMain::setMetricsSource(std::function<WindowMetrics()> source)
+{
+    m_metricsSource = std::move(source);
+}
+
+void frmMain::setArrangeFunction(std::function<bool()> arrange)
+{
+    m_arrange = std::move(arrange);
+}
+
+// The child windows' title bar and frame as the style draws them, the client area's border
+// and the menu bar.
+WindowMetrics frmMain::styleMetrics() const
+{
+    QStyleOptionTitleBar titleBar;
+    titleBar.initFrom(this);
+    titleBar.titleBarFlags = Qt::SubWindow;
+    WindowMetrics m;
+    m.CaptionHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, &titleBar, m_mdiArea);
+    m.BorderHeight = m_mdiArea->frameWidth();
+    m.MenuHeight = menuBar()->height();
+    m.FrameHeight = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_mdiArea);
+    m.FrameWidth = m.FrameHeight;
+    return m;
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    const QSize now = frameGeometry().size();
+    if (!m_requested.isEmpty()) {
+        // A size this rule set and already handled, on the way to the last one it set.
+        const qsizetype at = m_requested.indexOf(now);
+        if (at >= 0 && at < m_requested.size() - 1) {
+            m_requested.remove(0, at + 1);
+            return;
+        }
+        m_requested.clear();
+    }
+    MDIForm_Resize();
+}
+
+// Each size change this rule makes runs the rule again at once, as the nested resize event
+// it raises; so one drag below the minimum can beep twice (height, then width).
+void frmMain::MDIForm_Resize()
+{
+    CoreState &core = coreState();
+    const FrameSizeStep step =
+        FrameSizeRule(frameWidth(), frameHeight(), frameState(), core.BookingFromCommandLine);
+    if (step.beep)
+        Beeper::instance().beep();
+    if (step.newHeight) {
+        requestFrameSize(frameWidth(), *step.newHeight);
+        MDIForm_Resize();
+        if (frameWidth() < *step.widenAfter) {
+            requestFrameSize(*step.widenAfter, frameHeight());
+            MDIForm_Resize();
+        }
+        return;
+    }
+    if (step.newWidth) {
+        requestFrameSize(*step.newWidth, frameHeight());
+        MDIForm_Resize();
+        return;
+    }
+    if (step.storeMetrics)
+        core.metrics = m_metricsSource();
+    if (!step.arrange)
+        return;
+    // Children that do not fit get a maximized frame; its own resize arranges again.
+    while (m_arrange()) {
+        if (frameState() == WindowState::Maximized)
+            break;
+        setFrameState(WindowState::Maximized);
+    }
+}
+
+// --- closing -----------------------------------------------------------------------------
+
+void frmMain::MDIForm_QueryUnload()
+{
+    coreState().ProgramClosing = true;
+}
+
+void frmMain::MDIForm_Unload()
+{
+    Neighbours &n = neighbours();
+    if (!n.lyrics)
+        return;
+    if (sharedState().lyrics.Video2Loaded)
+        n.lyrics->Unload_frmVideo2();
+    n.lyrics->Unload_frmMidiInfo();
+}
+
+// The close road: the frame's query, the children's unload handlers (the player releases the
+// engine), then the frame's own unload.
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    MDIForm_QueryUnload();
+    Neighbours &n = neighbours();
+    if (n.lyrics) {
+        bool cancel = false;
+        n.lyrics->frmLyric_Unload(cancel);
+        if (cancel) {
+            event->ignore();
+            return;
+        }
+    }
+    if (n.player && m_engine)
+        n.player->frmPlay_Unload(*m_engine);
+    MDIForm_Unload();
+    m_closed = true;
+    event->accept();
+    emit closed();
+}
+
+void frmMain::mnuExit_Click()
+{
+    if (PlayerServices *player = neighbours().player)
+        player->StopSong();
+    close();
+}
+
+// --- drops, options, utilities -----------------------------------------------------------
+
+void frmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void frmMain::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent *event)
+{
+    const QPointF at = event->position();
+    MDIForm_OLEDragDrop(event->mimeData(), int(event->dropAction()), buttonState(event->buttons()),
+                        shiftState(event->modifiers()), at.x() * TwipsPerPixel,
+                        at.y() * TwipsPerPixel);
+    event->acceptProposedAction();
+}
+
+void frmMain::MDIForm_OLEDragDrop(const QMimeData *data, int effect, int button, int shift,
+                                  double x, double y)
+{
+    if (PlayerServices *player = neighbours().player)
+        player->Form_OLEDragDrop(data, effect, button, shift, x, y);
+}
+
+void frmMain::ShowOptions()
+{
+    if (OptionsServices *options = neighbours().options)
+        options->frmOptions_Show();
+}
+
+void frmMain::mnuUtilityDB_Click(int Index)
+{
+    Neighbours &n = neighbours();
+    if (Index != 10 && Index != 20 && Index != 30)
+        return;
+    if (n.player)
+        n.player->cmdStop_Click();
+    if (!n.dbtools)
+        return;
+    if (Index == 30)
+        n.dbtools->frmMidiUtil_Show();
+    else
+        n.dbtools->frmUtilities_Show();
+}

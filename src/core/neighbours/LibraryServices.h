@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+// What the application core uses of the song library and the booking queue. The library
+// window frmDataGrid registers itself in the child-window registry when it loads.
+class LibraryServices {
+public:
+    virtual ~LibraryServices() = default;
+
+    // Load handler of frmDataGrid (start-up loads it hidden).
+    virtual void frmDataGrid_Load() = 0;
+    // Lays out the library window's own controls; nothing while BookingFromCommandLine.
+    virtual void Form_Resize() = 0;
+    // Repaints the song grid grdDataGrid.
+    virtual void grdDataGrid_Refresh() = 0;
+
+    // Books the file at `path` (byPath) or the song selected in the list. False when the
+    // booking was refused (99 rows, or the user declined a second booking).
+    virtual bool BookSong(bool byPath, const QString &path) = 0;
+    // Plays row n of the queue and removes it.
+    virtual void PlayBooking(long n) = 0;
+    virtual void RestoreMasterVolume() = 0;
+
+    // The view switch optDBFile: 1 database view, 0 file view.
+    virtual int optDBFile() const = 0;
+    // Text of a column of the grid's current row (1 Name, 2 Author, 11 file path).
+    virtual QString grdDataGridText(int column) const = 0;
+    virtual void grdDataGrid_DblClick() = 0;
+    virtual void grdDataGrid_SetFocus() = 0;
+
+    // The file list ListView1: items numbered from 1.
+    virtual int ListView1Count() const = 0;
+    virtual QString ListView1Text(int item) const = 0;
+    virtual bool ListView1Selected(int item) const = 0;
+    virtual void ListView1_DblClick() = 0;
+    virtual void ListView1_SetFocus() = 0;
+    virtual void ListView1_StartLabelEdit() = 0;
+    virtual void SelectListItem(long n) = 0;
+
+    virtual void tvwDirTree_StartLabelEdit() = 0;
+    virtual void picFiles_Refresh() = 0;
+    virtual void Data1_Refresh() = 0;
+    virtual QString Data1RecordSource() const = 0;
+    virtual void setData1RecordSource(const QString &source) = 0;
+
+    virtual void FindInColumn(const QString &text) = 0;
+    virtual long FindInFolder(const QString &folder) = 0;
+    virtual void FindNext() = 0;
+    virtual void QuickSelect() = 0;
+    virtual void CopyOrMoveFilesTo(const QString &path, const QString &name, bool move) = 0;
+    virtual void DeleteSongs(const QString &paths, bool fromDatabase) = 0;
+    virtual void AddFilesToDB() = 0;
+    virtual void FillFileList() = 0;
+    virtual void ReloadTreeView(const QString &folder) = 0;
+    virtual void NewFolder() = 0;
+    virtual void DeleteFolder() = 0;
+    virtual void cmdRefresh_Click() = 0;
+    virtual void DB_New() = 0;
+    virtual void DB_Open() = 0;
+    virtual void DB_Close() = 0;
+    virtual void CompactDatabaseFile() = 0;
+    virtual void SetGridColumnWidths() = 0;
+    virtual void PrintSelectedSongs(const QString &database, const QString &recordSource,
+                                    int mode) = 0;
+};

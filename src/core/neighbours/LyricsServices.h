@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class ChildWindow;
+
+// What the application core uses of the karaoke lyrics display. The lyric window frmLyric
+// registers itself in the child-window registry when it loads.
+class LyricsServices {
+public:
+    virtual ~LyricsServices() = default;
+
+    // Load handler of frmLyric (start-up loads it hidden).
+    virtual void frmLyric_Load() = 0;
+    // Unload handler: cancels unless the program is closing, so the lyric window closes only
+    // with the program.
+    virtual void frmLyric_Unload(bool &cancel);
+
+    // The enlarge button: toggles KaraokeEnlarged, sets widths and its tooltip, arranges.
+    virtual void cmdMinMax_Click() = 0;
+    virtual void setCmdMinMaxToolTip(const QString &text) = 0;
+    virtual QString cmdMinMaxToolTip() const = 0;
+
+    // Redraws the idle screen of the karaoke window.
+    virtual void ShowSongScreen() = 0;
+    // Lyric font one step larger / smaller, and whether each button is enabled.
+    virtual void cmdCharP_Click() = 0;
+    virtual void cmdCharM_Click() = 0;
+    virtual bool cmdCharPEnabled() const = 0;
+    virtual bool cmdCharMEnabled() const = 0;
+
+    // The karaoke window in use (frmLyric or frmVideo2); null before the lyric window loads.
+    virtual ChildWindow *KaraokeForm() = 0;
+
+    // Moves the lyrics to the video lyrics window or back, then arranges.
+    virtual void cmdVideo2_Click() = 0;
+    // Lays out the lyric rows for the window size and arranges.
+    virtual void LayoutLyricPictures() = 0;
+
+    // Unloading the windows that are not MDI children (nothing happens when not loaded).
+    virtual void Unload_frmVideo2() = 0;
+    virtual void Unload_frmMidiInfo() = 0;
+};

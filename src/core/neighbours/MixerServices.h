@@ -1,0 +1,52 @@
+#pragma once
+
+class Control;
+
+// What the application core uses of the mixer, instruments and chords. The mixer window
+// frmIndic and, while shown, the chords window frmChords register themselves in the
+// child-window registry.
+class MixerServices {
+public:
+    // An up-down control of the mixer (udTempo: -100..100 %, udTrans: -12..12 semitones);
+    // setting the value applies the change.
+    class UpDown {
+    public:
+        virtual ~UpDown() = default;
+        virtual int value() const = 0;
+        virtual void setValue(int value) = 0;
+        virtual int minimum() const = 0;
+        virtual int maximum() const = 0;
+    };
+
+    virtual ~MixerServices() = default;
+
+    // Load handler of frmIndic: reads [CONTROLLERS] and the channel keys.
+    virtual void frmIndic_Load() = 0;
+    // Reads the chord table of the program folder.
+    virtual void LoadChords() = 0;
+
+    virtual void cmdMelody_Click() = 0;
+    virtual void cmdChorus_Click() = 0;
+    virtual void cmdOn_Click(int channel) = 0;
+    virtual void FadeOut(long ms) = 0;
+    virtual void cmdChords_Click() = 0;
+    virtual void SetProgram(int program) = 0;
+    virtual void frmWaveSound_Show() = 0;
+    virtual void frmBank_Show() = 0;
+    // The chords window's print button (song book of CurrentSongFile).
+    virtual void frmChords_cmdPrint_Click() = 0;
+
+    virtual UpDown &udTempo() = 0;
+    virtual UpDown &udTrans() = 0;
+
+    // Mixer controls the arrangement places (items that do not exist are never asked for:
+    // sliMC 0 and 5..7, lblMast 5..7, picMidi 0..15).
+    virtual Control &sliMC(int item) = 0;
+    virtual Control &lblMast(int item) = 0;
+    virtual Control &picMelody() = 0;
+    virtual Control &picChords() = 0;
+    virtual Control &picChorus() = 0;
+    virtual Control &cmdPanic() = 0;
+    virtual Control &picMidi(int channel) = 0;
+    virtual Control &picMidiOut() = 0;
+};

@@ -1,0 +1,7 @@
+#include "core/neighbours/Neighbours.h"
+
+Neighbours &neighbours()
+{
+    static Neighbours registry;
+    return registry;
+}

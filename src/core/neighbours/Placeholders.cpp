@@ -1,0 +1,299 @@
+#include "core/neighbours/Placeholders.h"
+
+#include "core/CoreState.h"
+#include "core/neighbours/DbToolsServices.h"
+#include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/LyricsServices.h"
+#include "core/neighbours/MainFrame.h"
+#include "core/neighbours/MemoryWindow.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/OptionsServices.h"
+#include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/RecorderServices.h"
+#include "core/neighbours/SharedState.h"
+#include "core/neighbours/WidgetWindow.h"
+#include "platform/ui/Beeper.h"
+
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+namespace {
+
+// A permanent child window: it closes only with the program (or when `mayClose` says so).
+class PermanentSubWindow : public QMdiSubWindow {
+public:
+    std::function<bool()> mayClose = [] { return coreState().ProgramClosing; };
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (mayClose())
+            event->accept();
+        else
+            event->ignore();
+    }
+};
+
+// Creates an empty child of the frame with a caption and a design height (twips) and
+// registers it; the caller hides it as start-up does.
+WidgetWindow *loadChild(WidgetWindow &window, const QString &caption, double designHeight,
+                        QWidget *contents = nullptr)
+{
+    MainFrame *frame = neighbours().frame;
+    if (!frame || !frame->mdiArea())
+        return nullptr;
+    auto *sub = new PermanentSubWindow;
+    sub->setWindowTitle(caption);
+    sub->setWidget(contents ? contents : new QWidget);
+    frame->mdiArea()->addSubWindow(sub);
+    sub->resize(WidgetWindow::toPixels(6000), WidgetWindow::toPixels(designHeight));
+    window.setWidget(sub);
+    return &window;
+}
+
+class PlaceholderPlayer : public PlayerServices {
+public:
+    static constexpr double DesignHeight = 1800;
+    WidgetWindow window;
+
+    void frmPlay_Load() override
+    {
+        neighbours().windows.frmPlay = loadChild(window, QStringLiteral("Player"), DesignHeight);
+        sharedState().player.PlayerFormHeight = long(DesignHeight);
+    }
+    void InterrompiTutto() override {}
+    void MPEGClose() override {}
+    void MidiReset(int) override {}
+    void CloseMidiOutput() override {}
+    void PlaySong() override
+    {
+        if (MainFrame *frame = neighbours().frame)
+            frame->setPanelText(2, sharedState().player.CurrentSongFile);
+    }
+    void StopSong() override {}
+    void InitResetSysex() override {}
+    void MidiEngineCallback(long) override {}
+    void cmdPlay_Click() override {}
+    void cmdPause_Click() override {}
+    void cmdStop_Click() override {}
+    void cmdForward_Click() override {}
+    void cmdRewind_Click() override {}
+    bool isEnabled(Button) const override { return false; }
+    int value(CheckBox) const override { return 0; }
+    void setValue(CheckBox, int) override {}
+    void GoToMarker(int) override {}
+    long LoadSelectedSongFile() override { return 0; }
+    long MPEGGetPosition() override { return 0; }
+    void Form_OLEDragDrop(const QMimeData *, int, int, int, double, double) override {}
+    void ShowMidiInfo() override {}
+    QString ShowMP3Info(const QString &) override { return QString(); }
+    qint32 mMidiOutPosition() override { return 0; }
+    qint32 FindMsgAtTime(qint32, qint32) override { return 0; }
+    MsgRecord MsgTableRecord(qint32) override { return {}; }
+    void AddMarker(const QString &, qint16, qint16, qint32, qint16, qint16 &) override {}
+    QByteArray MidiFileHeader() const override { return QByteArray(988, '\0'); }
+    QString MidiOutput1ProductName() const override { return QString(); }
+    double picMarkerHeight() const override { return 0; }
+};
+
+class PlaceholderLyrics : public LyricsServices {
+public:
+    static constexpr double DesignHeight = 3000;
+    WidgetWindow window;
+    QString toolTip;
+
+    void frmLyric_Load() override
+    {
+        neighbours().windows.frmLyric = loadChild(window, QStringLiteral("Lyrics"), DesignHeight);
+        if (auto *sub = static_cast<PermanentSubWindow *>(window.widget())) {
+            sub->mayClose = [this] {
+                bool cancel = false;
+                frmLyric_Unload(cancel);
+                return !cancel;
+            };
+        }
+    }
+    void cmdMinMax_Click() override {}
+    void setCmdMinMaxToolTip(const QString &text) override { toolTip = text; }
+    QString cmdMinMaxToolTip() const override { return toolTip; }
+    void ShowSongScreen() override {}
+    void cmdCharP_Click() override {}
+    void cmdCharM_Click() override {}
+    bool cmdCharPEnabled() const override { return false; }
+    bool cmdCharMEnabled() const override { return false; }
+    ChildWindow *KaraokeForm() override { return neighbours().windows.frmLyric; }
+    void cmdVideo2_Click() override {}
+    void LayoutLyricPictures() override {}
+    void Unload_frmVideo2() override {}
+    void Unload_frmMidiInfo() override {}
+};
+
+class PlaceholderLibrary : public LibraryServices {
+public:
+    static constexpr int MaxBookings = 99;
+    WidgetWindow window;
+    QPointer<QListWidget> bookings;
+
+    void frmDataGrid_Load() override
+    {
+        bookings = new QListWidget;
+        neighbours().windows.frmDataGrid =
+            loadChild(window, QStringLiteral("Song library"), 4000, bookings);
+    }
+    bool BookSong(bool byPath, const QString &path) override
+    {
+        if (!byPath || !bookings)
+            return false;
+        if (bookings->count() >= MaxBookings) {
+            Beeper::instance().beep();
+            return false;
+        }
+        bookings->addItem(path);
+        sharedState().library.QueueCount = bookings->count();
+        return true;
+    }
+    void Form_Resize() override {}
+    void grdDataGrid_Refresh() override {}
+    void PlayBooking(long) override {}
+    void RestoreMasterVolume() override {}
+    int optDBFile() const override { return 0; }
+    QString grdDataGridText(int) const override { return QString(); }
+    void grdDataGrid_DblClick() override {}
+    void grdDataGrid_SetFocus() override {}
+    int ListView1Count() const override { return 0; }
+    QString ListView1Text(int) const override { return QString(); }
+    bool ListView1Selected(int) const override { return false; }
+    void ListView1_DblClick() override {}
+    void ListView1_SetFocus() override {}
+    void ListView1_StartLabelEdit() override {}
+    void SelectListItem(long) override {}
+    void tvwDirTree_StartLabelEdit() override {}
+    void picFiles_Refresh() override {}
+    void Data1_Refresh() override {}
+    QString Data1RecordSource() const override { return QString(); }
+    void setData1RecordSource(const QString &) override {}
+    void FindInColumn(const QString &) override {}
+    long FindInFolder(const QString &) override { return 0; }
+    void FindNext() override {}
+    void QuickSelect() override {}
+    void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
+    void DeleteSongs(const QString &, bool) override {}
+    void AddFilesToDB() override {}
+    void FillFileList() override {}
+    void ReloadTreeView(const QString &) override {}
+    void NewFolder() override {}
+    void DeleteFolder() override {}
+    void cmdRefresh_Click() override {}
+    void DB_New() override {}
+    void DB_Open() override {}
+    void DB_Close() override {}
+    void CompactDatabaseFile() override {}
+    void SetGridColumnWidths() override {}
+    void PrintSelectedSongs(const QString &, const QString &, int) override {}
+};
+
+class PlaceholderUpDown : public MixerServices::UpDown {
+public:
+    PlaceholderUpDown(int min, int max) : m_min(min), m_max(max) {}
+    int value() const override { return m_value; }
+    void setValue(int value) override { m_value = value; }
+    int minimum() const override { return m_min; }
+    int maximum() const override { return m_max; }
+
+private:
+    int m_value = 0, m_min, m_max;
+};
+
+class PlaceholderMixer : public MixerServices {
+public:
+    WidgetWindow window;
+    std::array<MemoryWindow, 8> sliders;
+    std::array<MemoryWindow, 8> labels;
+    std::array<MemoryWindow, 16> strips;
+    MemoryWindow melody, chords, chorus, panic, midiOut;
+    PlaceholderUpDown tempo{-100, 100};
+    PlaceholderUpDown trans{-12, 12};
+
+    void frmIndic_Load() override
+    {
+        neighbours().windows.frmIndic = loadChild(window, QStringLiteral("Mixer"), 5000);
+    }
+    void LoadChords() override {}
+    void cmdMelody_Click() override {}
+    void cmdChorus_Click() override {}
+    void cmdOn_Click(int) override {}
+    void FadeOut(long) override {}
+    void cmdChords_Click() override {}
+    void SetProgram(int) override {}
+    void frmWaveSound_Show() override {}
+    void frmBank_Show() override {}
+    void frmChords_cmdPrint_Click() override {}
+    UpDown &udTempo() override { return tempo; }
+    UpDown &udTrans() override { return trans; }
+    Control &sliMC(int item) override { return sliders[size_t(item) % sliders.size()]; }
+    Control &lblMast(int item) override { return labels[size_t(item) % labels.size()]; }
+    Control &picMelody() override { return melody; }
+    Control &picChords() override { return chords; }
+    Control &picChorus() override { return chorus; }
+    Control &cmdPanic() override { return panic; }
+    Control &picMidi(int channel) override { return strips[size_t(channel) % strips.size()]; }
+    Control &picMidiOut() override { return midiOut; }
+};
+
+class PlaceholderDbTools : public DbToolsServices {
+public:
+    void frmAutName_Show() override {}
+    void frmUtilities_Show() override {}
+    void frmMidiUtil_Show() override {}
+    void frmSelect_Show() override {}
+    void frmImport_Show() override {}
+    void frmQueryes_Show() override {}
+    void frmReport_Show() override {}
+};
+
+class PlaceholderRecorder : public RecorderServices {
+public:
+    void chkPreview_Click() override {}
+};
+
+class PlaceholderOptions : public OptionsServices {
+public:
+    void SaveOptions() override {}
+    void frmOptions_Show() override {}
+    void frmAbout_Show() override {}
+    void cmdRegister_Click() override {}
+};
+
+} // namespace
+
+struct Placeholders::Parts {
+    PlaceholderPlayer player;
+    PlaceholderLyrics lyrics;
+    PlaceholderLibrary library;
+    PlaceholderMixer mixer;
+    PlaceholderDbTools dbtools;
+    PlaceholderRecorder recorder;
+    PlaceholderOptions options;
+};
+
+Placeholders::Placeholders() : d(std::make_unique<Parts>()) {}
+
+Placeholders::~Placeholders() = default;
+
+void Placeholders::install(Neighbours &registry)
+{
+    registry.player = &d->player;
+    registry.lyrics = &d->lyrics;
+    registry.library = &d->library;
+    registry.mixer = &d->mixer;
+    registry.dbtools = &d->dbtools;
+    registry.recorder = &d->recorder;
+    registry.options = &d->options;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/IndexMarkerHost.h"
+
+#include <QByteArray>
+#include <QString>
+
+class EngineControl;
+class QMimeData;
+
+// What the application core uses of song playback. The player window frmPlay registers itself
+// in the child-window registry (Neighbours::windows) when it loads. The play position, the
+// event table and the markers come through IndexMarkerHost.
+class PlayerServices : public IndexMarkerHost {
+public:
+    enum Button { cmdPlay, cmdPause, cmdStop, cmdForward, cmdRewind };
+    enum CheckBox { chKAll, chkScan, chkRandom };
+
+    virtual ~PlayerServices() = default;
+
+    // Load handler: reads [LOAD] MIDIDEVICE and opens that output device.
+    virtual void frmPlay_Load() = 0;
+
+    // The steps of the unload handler; frmPlay_Unload runs them in their order.
+    virtual void InterrompiTutto() = 0;   // stops timers, engine and output
+    virtual void MPEGClose() = 0;         // closes the media player
+    virtual void MidiReset(int kind) = 0; // kind 0: all reset messages
+    virtual void CloseMidiOutput() = 0;   // closes the MIDI output when it is open
+
+    // The player window's unload handler: stop everything, close the media player, reset and
+    // close the output, then release the engine.
+    void frmPlay_Unload(EngineControl &engine);
+
+    // Loads and starts CurrentSongFile (shown under CurrentSongTitle) by its file type.
+    virtual void PlaySong() = 0;
+    // Stops whatever plays and resets the play state, the displays and the lyric windows.
+    virtual void StopSong() = 0;
+    // Fills the table of the GM, GS and XG reset messages.
+    virtual void InitResetSysex() = 0;
+    // The engine's callback; start-up passes it to mMidiOutInit.
+    virtual void MidiEngineCallback(long eventIndex) = 0;
+
+    // Transport buttons: their actions and their Enabled state.
+    virtual void cmdPlay_Click() = 0;
+    virtual void cmdPause_Click() = 0;
+    virtual void cmdStop_Click() = 0;
+    virtual void cmdForward_Click() = 0;
+    virtual void cmdRewind_Click() = 0;
+    virtual bool isEnabled(Button button) const = 0;
+
+    // The check boxes chKAll, chkScan and chkRandom: setting the value (1 or 0) runs their
+    // click handlers, which switch KAllMode, ScanMode and RandomMode.
+    virtual int value(CheckBox box) const = 0;
+    virtual void setValue(CheckBox box, int value) = 0;
+
+    // Jumps to marker n when it is set (0 is the index marker).
+    virtual void GoToMarker(int n) = 0;
+    // Resolves and reads ahead the song selected in the library; returns its size.
+    virtual long LoadSelectedSongFile() = 0;
+    // Position of the media song, ms.
+    virtual long MPEGGetPosition() = 0;
+    // The player window's drop handler; the frame hands its drops on unchanged.
+    virtual void Form_OLEDragDrop(const QMimeData *data, int effect, int button, int shift,
+                                  double x, double y) = 0;
+    // Shows the MIDI information window, or beeps when the player forbids it now.
+    virtual void ShowMidiInfo() = 0;
+    // The ID3v1 and Lyrics3 v2 fields of a media file, ready for a message box.
+    virtual QString ShowMP3Info(const QString &path) = 0;
+    // The 988-byte header record of the last MIDI file opened.
+    virtual QByteArray MidiFileHeader() const = 0;
+    // Product name of the player's MIDI output device (MidiOutput1.ProductName).
+    virtual QString MidiOutput1ProductName() const = 0;
+    // Height of the marker button panel picMarker, twips.
+    virtual double picMarkerHeight() const = 0;
+};

@@ -1,0 +1,7 @@
+#include "core/neighbours/SharedState.h"
+
+SharedState &sharedState()
+{
+    static SharedState state;
+    return state;
+}

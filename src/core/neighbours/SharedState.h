@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// Program-wide values of the neighbouring subsystems that the core reads (and in a few
+// places writes). Each struct is written by its owner; one instance of each lives in
+// sharedState() for the whole run.
+
+// Song playback.
+struct PlayerState {
+    int CurrentFileType = 0; // group of the song in the player: 1 engine, 2 media, 0 none
+    bool KAllMode = false;   // automatic next song (play the whole list)
+    bool RandomMode = false; // the next song is chosen at random
+    bool ScanMode = false;   // each song plays only ScanTime seconds
+    bool Paused = false;
+    bool Playing = false;
+    long ScanStopTime = 99999; // play time (s) at which the song ends early; 99999 = never
+    std::array<int, 16> ChannelActive{}; // the channel sounded in the current song
+    long PlayerFormHeight = 0;  // twips: the player window's own height, noted when it loads
+    long MsgCount = 0;          // records of the song event table
+    long CurrentLyricIndex = 0; // record the pump handled last
+    long Mp3Length = 0;         // ms, length of the media file in the player
+    QString CurrentSongFile;    // the song that PlaySong loads
+    QString CurrentSongTitle;   // and the title it is shown under
+};
+
+// Karaoke lyrics display.
+struct LyricsState {
+    bool LyricFullScreen = false; // the lyric window is full screen: nothing is arranged
+    bool Video2Loaded = false;    // the alternate video lyrics window is loaded
+    int HighlightRow = 0;
+};
+
+// Song library and booking queue.
+struct LibraryState {
+    int QueueCount = 0;    // rows of the booking queue, 0..99
+    QString CurrentFolder; // folder shown by the file list
+    QString DatabaseName;  // the open song database, empty when none
+};
+
+// Mixer, instruments and chords.
+struct MixerState {
+    std::array<int, 16> ChannelOn{};
+    std::array<std::uint8_t, 16> ChannelMuted{};  // 1 = muted; passed whole to the engine
+    std::array<std::uint8_t, 16> ChannelLocked{}; // 1 = locked
+    int SoloChannel = -1;                         // the channel in solo, -1 none
+    bool MelodySwitch = false;
+    int SongMelodyChannel = 0;
+    bool ChordsShown = false;      // the chords window is shown
+    int SelectedChannel = 0;       // channel whose instrument label opened a popup
+    QList<long> ControllerNumbers; // master controllers; the arrangement reads the upper bound
+
+    int controllerUpperBound() const { return int(ControllerNumbers.size()) - 1; }
+};
+
+struct SharedState {
+    PlayerState player;
+    LyricsState lyrics;
+    LibraryState library;
+    MixerState mixer;
+};
+
+// The program's one instance.
+SharedState &sharedState();

@@ -1,0 +1,341 @@
+#include "core/startup/Main.h"
+
+#include "core/AppTitle.h"
+#include "core/CoreState.h"
+#include "core/EngineControl.h"
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
+#include "core/commandline/CommandLine.h"
+#include "core/frmLanguage.h"
+#include "core/mainwindow/frmMain.h"
+#include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/LyricsServices.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/SharedState.h"
+#include "core/startup/StartupTables.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include "platform/singleinstance/HandOverClient.h"
+#include "platform/singleinstance/HandOverServer.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocalSocket>
+
+#ifndef ZELVIO_SITE_ROOT
+#define ZELVIO_SITE_ROOT ""
+#endif
+
+namespace {
+
+constexpr double RightMargin = 180; // twips kept free at the frame's right edge
+
+int flag(bool b)
+{
+    return b ? -1 : 0;
+}
+
+// Each permanent window is hidden right after it loads.
+void hide(ChildWindow *window)
+{
+    if (window)
+        window->setVisible(false);
+}
+
+} // namespace
+
+Main::Main(Services services) : m_services(std::move(services)) {}
+
+Main::~Main()
+{
+    closeServer();
+    setWaitCursor(false);
+}
+
+void Main::setWaitCursor(bool on)
+{
+    if (on == m_waitCursor)
+        return;
+    m_waitCursor = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+int Main::exec(const QStringList &arguments, const QString &workingFolder)
+{
+    if (const std::optional<int> code = start(arguments, workingFolder))
+        return *code;
+    const int code = QApplication::exec();
+    closeServer();
+    return code;
+}
+
+std::optional<int> Main::start(const QStringList &arguments, const QString &workingFolder)
+{
+    const QString commandLine = JoinCommandLine(arguments, workingFolder);
+
+    // 1. One copy only: a second one hands its command line over and ends.
+    AppFolder::resolve();
+    m_election = ElectInstance(m_services.socketPath);
+    if (m_election.role == InstanceElection::Second)
+        return secondCopy(commandLine);
+    if (HandOverServer *server = m_election.server.get()) {
+        server->setTimeout(m_services.handOverTimeoutMs);
+        connect(server, &HandOverServer::textReceived, this, &Main::onHandOverText);
+    }
+
+    // 2-4. The program folder (the current folder is never changed); the start command.
+    setWaitCursor(true);
+    AppFolder::seed();
+    IniFile ini(AppFolder::settingsFile());
+    QString startCommand = commandLine.toUpper();
+
+    if (!chooseLanguage(ini))
+        startCommand = QStringLiteral("DEMO"); // the first start ends in presentation mode
+    prepareCore(ini);
+    if (!startEngine())
+        return 1;
+    showMainWindow(ini);
+    loadPermanentWindows();
+    actOnCommandLine(commandLine);
+    showPermanentWindows();
+
+    // 23. Presentation mode.
+    if (m_services.StartPresentationMode) {
+        if (startCommand == QLatin1String("DEMO"))
+            m_services.StartPresentationMode(0);
+        else if (startCommand == QLatin1String("DEMOFULL"))
+            m_services.StartPresentationMode(1);
+    }
+    return std::nullopt;
+}
+
+// 5-7. The language; the dialog on the first start. The chosen catalogue is read directly,
+// nothing is copied. Returns false on the first start.
+bool Main::chooseLanguage(IniFile &ini)
+{
+    Settings &settings = Settings::instance();
+    InitLanguages();
+    settings.readSetupAndEngine(ini);
+    useLanguageCatalogue(settings.CurrentLanguage);
+    if (settings.CurrentLanguage >= 0)
+        return true;
+    setWaitCursor(false);
+    if (m_services.languageDialog)
+        m_services.languageDialog(settings, ini);
+    if (settings.CurrentLanguage < 0)
+        settings.CurrentLanguage = 0;
+    useLanguageCatalogue(settings.CurrentLanguage);
+    setWaitCursor(true);
+    return false;
+}
+
+// 8-11. Web pages, file types, the association pass, reset messages, the ZIP program.
+void Main::prepareCore(IniFile &ini)
+{
+    CoreState &core = coreState();
+    core.WebLanguageCode = GetMessageText(1, QStringLiteral("eng"));
+    const WebPages pages = WebPagesFor(core.WebLanguageCode, QStringLiteral(ZELVIO_SITE_ROOT));
+    core.ProductsPage = pages.ProductsPage;
+    core.MailingListPage = pages.MailingListPage;
+    InitFileTypes();
+
+    if (m_services.AssociateFiles && Settings::registryUpdateRequested(ini)) {
+        m_services.AssociateFiles(false, QString(30, QLatin1Char('*')));
+        ini.writeString(QStringLiteral("SETUP"), QStringLiteral("RegistryUpdate"),
+                        QStringLiteral("0"));
+    }
+
+    if (PlayerServices *player = neighbours().player)
+        player->InitResetSysex();
+    core.ZipProgramPath = m_services.FindZipProgram ? m_services.FindZipProgram() : QString();
+}
+
+// 12. The engine, with the timing flags of the settings and the player's callback. An engine
+// that cannot work ends the program with message 568.
+bool Main::startEngine()
+{
+    const Settings &settings = Settings::instance();
+    PlayerServices *player = neighbours().player;
+    const auto callback = [player](long index) {
+        if (player)
+            player->MidiEngineCallback(index);
+    };
+    const int ready = m_services.engine
+                          ? m_services.engine->mMidiOutInit(
+                                -1, flag(settings.ChorusEmulator), flag(settings.RealTime),
+                                flag(settings.CallBack), settings.TimerAccuracy, callback)
+                          : 0;
+    if (ready != 0)
+        return true;
+    setWaitCursor(false);
+    MessageBoxes::instance().show(GetMessageText(568), QString::fromLatin1(AppTitle),
+                                  MessageBoxes::Critical);
+    return false;
+}
+
+// 13-16. The work folder, the main window (shown once while nothing beeps or is arranged),
+// the other settings and the note names.
+void Main::showMainWindow(IniFile &ini)
+{
+    CoreState &core = coreState();
+    core.ServiceFolder = AppFolder::path() + QStringLiteral("Service");
+    QDir().mkpath(core.ServiceFolder);
+
+    core.BookingFromCommandLine = true;
+    m_frame = std::make_unique<frmMain>();
+    m_frame->setEngine(m_services.engine);
+    connect(m_frame.get(), &frmMain::closed, this, &Main::closeServer);
+    m_frame->show();
+    core.BookingFromCommandLine = false;
+
+    sharedState().mixer.SoloChannel = -1;
+    Settings::instance().readDisplay(ini);
+    Settings::instance().readPlayerMixerAndCapture(ini);
+    core.NoteNamesSharp = NoteNamesSharpTable();
+    core.NoteNamesFlat = NoteNamesFlatTable();
+}
+
+void Main::showLanguageDialog(Settings &settings, IniFile &settingsFile)
+{
+    frmLanguage dialog(settings, settingsFile);
+    dialog.exec();
+}
+
+int Main::secondCopy(const QString &commandLine)
+{
+    QLocalSocket &connection = *m_election.connection;
+    if (commandLine.isEmpty()) {
+        connection.abort();
+        // The only setting a second copy reads: the language of message 567.
+        InitLanguages();
+        const IniFile ini(AppFolder::settingsFile());
+        useLanguageCatalogue(
+            int(ini.readInt(QStringLiteral("SETUP"), QStringLiteral("Language"), -1)));
+        MessageBoxes::instance().show(GetMessageText(567), QString::fromLatin1(AppTitle),
+                                      MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+        return 0;
+    }
+    setWaitCursor(true);
+    HandOverCommandLine(connection, commandLine, m_services.handOverTimeoutMs);
+    setWaitCursor(false);
+    return 0;
+}
+
+// 17-19. The permanent windows, each hidden right after it loads; instrument names; chords.
+// Hand-over texts that came earlier are booked once the windows exist.
+void Main::loadPermanentWindows()
+{
+    Neighbours &n = neighbours();
+    CoreState &core = coreState();
+    core.BookingFromCommandLine = true;
+    if (n.player) {
+        n.player->frmPlay_Load();
+        hide(n.windows.frmPlay);
+    }
+    if (n.library) {
+        n.library->frmDataGrid_Load();
+        hide(n.windows.frmDataGrid);
+    }
+    if (n.lyrics) {
+        n.lyrics->frmLyric_Load();
+        hide(n.windows.frmLyric);
+    }
+    if (n.mixer) {
+        n.mixer->frmIndic_Load();
+        hide(n.windows.frmIndic);
+    }
+    core.ProgramNames =
+        ReadProgramNames(AppFolder::findFile(AppFolder::path(), QStringLiteral("programs.txt")));
+    if (n.mixer)
+        n.mixer->LoadChords();
+    core.BookingFromCommandLine = false;
+
+    m_acceptHandOver = true;
+    for (const QString &text : std::exchange(m_earlyTexts, {}))
+        lblDDE_Change(text);
+}
+
+// 21-22. The four windows shown and tiled, the focus in the player.
+void Main::showPermanentWindows()
+{
+    Neighbours &n = neighbours();
+    for (ChildWindow *window :
+         {n.windows.frmPlay, n.windows.frmDataGrid, n.windows.frmLyric, n.windows.frmIndic}) {
+        if (window)
+            window->setVisible(true);
+    }
+    // The frame's size rule tiles the children now that they are shown.
+    m_frame->MDIForm_Resize();
+    if (n.windows.frmPlay)
+        n.windows.frmPlay->setFocus();
+    setWaitCursor(false);
+}
+
+// 20. One file is played, several are booked.
+void Main::actOnCommandLine(const QString &commandLine)
+{
+    if (commandLine.isEmpty()) {
+        m_frame->setFrameState(WindowState::Maximized);
+        return;
+    }
+    QString text = commandLine.trimmed();
+    if (text.left(6).toUpper() == QLatin1String("/QUEUE"))
+        text = text.mid(7);
+    CoreState &core = coreState();
+    const int names = ParseCommandFiles(text, false, false);
+    if (names > 1) {
+        m_frame->setFrameState(WindowState::Maximized);
+        const bool booking = std::exchange(core.BookingFromCommandLine, true);
+        ParseCommandFiles(text, true, false);
+        core.BookingFromCommandLine = booking;
+    } else if (GetFileType(text, false) != 0) {
+        playOneFile(text);
+    } else {
+        m_frame->setFrameState(WindowState::Maximized);
+    }
+}
+
+// One file: the frame in normal state with the lyrics enlarged, and the song starts while
+// the windows are still hidden.
+void Main::playOneFile(const QString &text)
+{
+    Neighbours &n = neighbours();
+    CoreState &core = coreState();
+    core.BookingFromCommandLine = true;
+    m_frame->setFrameState(WindowState::Normal);
+    Settings::instance().KaraokeEnlarged = true;
+    if (n.windows.frmLyric)
+        n.windows.frmLyric->setWidth(m_frame->frameWidth() - RightMargin);
+    core.BookingFromCommandLine = false;
+    if (n.windows.frmDataGrid)
+        n.windows.frmDataGrid->setWidth(m_frame->frameWidth() - RightMargin);
+    if (n.lyrics)
+        n.lyrics->setCmdMinMaxToolTip(GetMessageText(573));
+    PlayerState &player = sharedState().player;
+    player.CurrentSongFile = text;
+    player.CurrentSongTitle = text;
+    if (n.player)
+        n.player->PlaySong();
+}
+
+void Main::onHandOverText(const QString &text)
+{
+    if (!m_acceptHandOver) {
+        m_earlyTexts << text;
+        return;
+    }
+    lblDDE_Change(text);
+}
+
+void Main::closeServer()
+{
+    if (HandOverServer *server = m_election.server.get())
+        server->close();
+}

@@ -1,0 +1,35 @@
+#include "core/startup/StartupTables.h"
+
+#include <QFile>
+#include <QTextStream>
+
+std::array<QString, 12> NoteNamesSharpTable()
+{
+    return {"C DO",  "C#DO#", "D RE",   "D#RE#", "E MI",  "F FA",
+            "F#FA#", "G SOL", "G#SOL#", "A LA",  "A#LA#", "B SI"};
+}
+
+std::array<QString, 12> NoteNamesFlatTable()
+{
+    return {"C DO",  "C#DO#", "D RE",  "EbMIb", "E MI",  "F FA",
+            "F#FA#", "G SOL", "AbLAb", "A LA",  "BbSIb", "B SI"};
+}
+
+QStringList ReadProgramNames(const QString &path)
+{
+    QStringList names(128);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return names;
+    QTextStream in(&file);
+    for (int program = 0; program < 128 && !in.atEnd(); ++program)
+        names[program] = in.readLine().trimmed();
+    return names;
+}
+
+WebPages WebPagesFor(const QString &webLanguageCode, const QString &siteRoot)
+{
+    if (webLanguageCode == QLatin1String("ita"))
+        return {siteRoot + "/" + webLanguageCode + "/products/", siteRoot + "/ita/mailing.htm"};
+    return {siteRoot + "/eng/products/", siteRoot + "/eng/mailing.htm"};
+}

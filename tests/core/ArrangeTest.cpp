@@ -1,0 +1,251 @@
+#include "core/Settings.h"
+#include "core/arrange/ArrangeLayout.h"
+#include "core/arrange/ArrangeWindows.h"
+#include "core/neighbours/MainFrame.h"
+#include "support/FakeNeighbours.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Caption 20, border 1, frame 4, menu 20 pixels: an allowance of 52 pixels, 780 twips.
+WindowMetrics testMetrics()
+{
+    WindowMetrics m;
+    m.CaptionHeight = 20;
+    m.BorderHeight = 1;
+    m.FrameHeight = 4;
+    m.FrameWidth = 4;
+    m.MenuHeight = 20;
+    return m;
+}
+
+// A 12000 x 9000 frame, status bar 300, player 1500 high (its design height), lyrics 3000.
+ArrangeInput baseInput()
+{
+    ArrangeInput in;
+    in.frameWidth = 12000;
+    in.frameHeight = 9000;
+    in.statusBarHeight = 300;
+    in.metrics = testMetrics();
+    in.playerFormHeight = 1500;
+    in.play.height = 1500;
+    in.lyric.height = 3000;
+    in.record.height = 1200;
+    in.controllerUpperBound = 7;
+    in.sliMC0Left = 100;
+    in.picMelodyWidth = 200;
+    in.picChordsWidth = 300;
+    in.picChorusWidth = 400;
+    return in;
+}
+
+} // namespace
+
+TEST(ArrangeLayout, LeftColumnTakesItsShareAndGrowsFasterBeyond12000Twips)
+{
+    struct Case {
+        double width;
+        double player, mixerLeft, mixerWidth, strips;
+    };
+    // Mixer width = W - player - 180; strips = mixer - 15 x (FrameWidth 4 + 2).
+    const Case cases[] = {
+        {12000, 8160, 8160, 3660, 3570},
+        {15000, 11100, 11100, 3720, 3630},
+    };
+    for (const Case &c : cases) {
+        ArrangeInput in = baseInput();
+        in.frameWidth = c.width;
+        const ArrangeOutput out = ArrangeLayout(in);
+        SCOPED_TRACE(c.width);
+        EXPECT_DOUBLE_EQ(*out.play.width, c.player);
+        EXPECT_DOUBLE_EQ(*out.indic.left, c.mixerLeft);
+        EXPECT_DOUBLE_EQ(*out.indic.width, c.mixerWidth);
+        EXPECT_DOUBLE_EQ(*out.record.width, c.mixerWidth);
+        EXPECT_DOUBLE_EQ(*out.channelStripWidth, c.strips);
+        EXPECT_DOUBLE_EQ(*out.record.left, c.player);
+    }
+}
+
+TEST(ArrangeLayout, ColumnIsStackedFromTheBottomAndShortageIsReported)
+{
+    ArrangeInput in = baseInput();
+    ArrangeOutput out = ArrangeLayout(in);
+    EXPECT_DOUBLE_EQ(*out.play.top, 6420); // 9000 - 300 - 1500 - 780
+    EXPECT_DOUBLE_EQ(*out.lyric.top, 3420);
+    EXPECT_DOUBLE_EQ(*out.dataGrid.top, 0);
+    EXPECT_DOUBLE_EQ(*out.dataGrid.height, 3420);
+    EXPECT_DOUBLE_EQ(*out.lyric.width, 8160);
+    EXPECT_DOUBLE_EQ(*out.dataGrid.width, 8160);
+    EXPECT_DOUBLE_EQ(*out.indic.top, 0);
+    EXPECT_DOUBLE_EQ(*out.indic.height, 9000 - 1200 - 300 - 780);
+    EXPECT_DOUBLE_EQ(*out.record.top, 9000 - 1200 - 300 - 780);
+    EXPECT_TRUE(out.arranged);
+    EXPECT_FALSE(out.result);
+
+    in.frameHeight = 6300;
+    out = ArrangeLayout(in);
+    EXPECT_DOUBLE_EQ(*out.play.top, 3720);
+    EXPECT_DOUBLE_EQ(*out.lyric.top, 720);
+    EXPECT_TRUE(out.result);
+}
+
+TEST(ArrangeLayout, AfterTheShortageNegativeSizesAreSkipped)
+{
+    ArrangeInput in = baseInput();
+    in.frameHeight = 4000; // lyric top -1580
+    in.dataGrid.height = 777;
+    const ArrangeOutput out = ArrangeLayout(in);
+    EXPECT_TRUE(out.result);
+    EXPECT_DOUBLE_EQ(*out.lyric.top, -1580);
+    EXPECT_FALSE(out.dataGrid.height.has_value());
+    EXPECT_DOUBLE_EQ(*out.dataGrid.top, 0);
+}
+
+TEST(ArrangeLayout, ChordsWindowSitsBetweenPlayerAndLyricsWithThePlayersWidth)
+{
+    ArrangeInput in = baseInput();
+    in.chordsShown = true;
+    in.chords.height = 600.5; // the band is rounded half to even: 600
+    const ArrangeOutput out = ArrangeLayout(in);
+    EXPECT_DOUBLE_EQ(*out.chords.left, 0);
+    EXPECT_DOUBLE_EQ(*out.chords.width, 8160);
+    EXPECT_DOUBLE_EQ(*out.chords.top, 6420 - 600.5);
+    EXPECT_DOUBLE_EQ(*out.lyric.top, 6420 - 600 - 3000);
+
+    in.chordsShown = false;
+    EXPECT_FALSE(ArrangeLayout(in).chords.top.has_value());
+}
+
+TEST(ArrangeLayout, EnlargedLyricsSpanTheWidthAndTheMixerSitsBesideThePlayer)
+{
+    ArrangeInput in = baseInput();
+    in.karaokeEnlarged = true;
+    in.chordsShown = true;
+    in.chords.height = 600;
+    const ArrangeOutput out = ArrangeLayout(in);
+    EXPECT_DOUBLE_EQ(*out.lyric.width, 12000 - 180);
+    EXPECT_DOUBLE_EQ(*out.chords.width, 12000 - 180);
+    EXPECT_DOUBLE_EQ(*out.dataGrid.width, 12000 - 180);
+    EXPECT_DOUBLE_EQ(*out.indic.top, *out.play.top);
+    EXPECT_DOUBLE_EQ(*out.indic.height, *out.play.height);
+    EXPECT_DOUBLE_EQ(*out.sliMC0Width, 1425);
+    for (const auto &visible : out.masterVisible)
+        EXPECT_EQ(visible, std::optional<bool>(false));
+    // The indicator row follows the first master slider, 30 twips apart, at top 1245.
+    EXPECT_DOUBLE_EQ(out.picMelody->left, 100 + 1425);
+    EXPECT_DOUBLE_EQ(out.picChords->left, 1525 + 200 + 30);
+    EXPECT_DOUBLE_EQ(out.picChorus->left, 1755 + 300 + 30);
+    EXPECT_DOUBLE_EQ(out.cmdPanic->left, 2085 + 400 + 30);
+    EXPECT_DOUBLE_EQ(out.cmdPanic->top, 1245);
+    EXPECT_FALSE(out.record.left.has_value());
+    EXPECT_FALSE(out.record.top.has_value());
+    EXPECT_TRUE(out.record.width.has_value());
+}
+
+TEST(ArrangeLayout, NormalLayoutShowsMasterSlidersByTheControllerCount)
+{
+    struct Case {
+        int upperBound;
+        std::array<std::optional<bool>, 3> visible; // items 5, 6, 7
+    };
+    const Case cases[] = {
+        {4, {std::nullopt, std::nullopt, std::nullopt}},
+        {5, {true, std::nullopt, std::nullopt}},
+        {7, {true, true, true}},
+    };
+    for (const Case &c : cases) {
+        ArrangeInput in = baseInput();
+        in.controllerUpperBound = c.upperBound;
+        const ArrangeOutput out = ArrangeLayout(in);
+        EXPECT_EQ(out.masterVisible, c.visible) << c.upperBound;
+        EXPECT_DOUBLE_EQ(*out.sliMC0Width, 1755);
+        EXPECT_DOUBLE_EQ(out.picMelody->left, 30);
+        EXPECT_DOUBLE_EQ(out.picMelody->top, 660);
+    }
+}
+
+TEST(ArrangeLayout, MarkerPanelTakesRoomOnlyAsMarkersVisibleSays)
+{
+    struct Case {
+        long markersVisible;
+        WindowState state;
+        double playerHeight;
+    };
+    const Case cases[] = {
+        {0, WindowState::Maximized, 1200},
+        {1, WindowState::Normal, 1500},
+        {2, WindowState::Normal, 1200},
+        {2, WindowState::Maximized, 1500},
+    };
+    for (const Case &c : cases) {
+        ArrangeInput in = baseInput();
+        in.picMarkerHeight = 300;
+        in.markersVisible = c.markersVisible;
+        in.frameState = c.state;
+        EXPECT_DOUBLE_EQ(*ArrangeLayout(in).play.height, c.playerHeight) << c.markersVisible;
+    }
+}
+
+TEST(ArrangeLayout, MinimizedFrameOrFullScreenLyricsMoveNothing)
+{
+    ArrangeInput minimized = baseInput();
+    minimized.frameState = WindowState::Minimized;
+    minimized.frameHeight = 3000;
+    ArrangeInput fullScreen = baseInput();
+    fullScreen.lyricFullScreen = true;
+    fullScreen.frameHeight = 3000;
+    for (const ArrangeInput &in : {minimized, fullScreen}) {
+        const ArrangeOutput out = ArrangeLayout(in);
+        EXPECT_FALSE(out.arranged);
+        EXPECT_FALSE(out.result);
+        EXPECT_FALSE(out.play.top.has_value());
+    }
+}
+
+namespace {
+
+class FixedFrame : public MainFrame {
+public:
+    double w = 15000, h = 9000;
+    double frameWidth() const override { return w; }
+    double frameHeight() const override { return h; }
+    WindowState frameState() const override { return WindowState::Normal; }
+    double statusBarHeight() const override { return 300; }
+    QString panelText(int) const override { return QString(); }
+    void setPanelText(int, const QString &) override {}
+    QMdiArea *mdiArea() override { return nullptr; }
+};
+
+} // namespace
+
+TEST(ArrangeWindows, PlacesTheRegisteredWindowsAndTheMixerControls)
+{
+    FakeNeighbours fakes;
+    FixedFrame frame;
+    neighbours().frame = &frame;
+    coreState().metrics = testMetrics();
+    Settings::instance() = Settings();
+    sharedState().mixer.ControllerNumbers = {7, 10, 11, 91, 93, 1, 64, 71};
+    fakes.player.frmPlay_Load();
+    fakes.library.frmDataGrid_Load();
+    fakes.lyrics.frmLyric_Load();
+    fakes.mixer.frmIndic_Load();
+    fakes.player.frmPlay.setHeight(1500);
+    fakes.log.calls.clear();
+
+    EXPECT_FALSE(ArrangeWindows());
+
+    EXPECT_EQ(fakes.player.frmPlay.width(), 11100);
+    EXPECT_EQ(fakes.player.frmPlay.top(), 9000 - 300 - 1500 - 780);
+    EXPECT_EQ(fakes.lyrics.frmLyric.top(), 6420 - 3000);
+    EXPECT_EQ(fakes.library.frmDataGrid.height(), 3420);
+    EXPECT_EQ(fakes.mixer.frmIndic.left(), 11100);
+    EXPECT_EQ(fakes.mixer.frmIndic.width(), 3720);
+    EXPECT_EQ(fakes.mixer.strips[15].width(), 3630);
+    EXPECT_EQ(fakes.mixer.sliders[0].width(), 1755);
+    EXPECT_TRUE(fakes.mixer.sliders[7].isVisible());
+    EXPECT_TRUE(fakes.mixer.labels[5].isVisible());
+    EXPECT_EQ(fakes.mixer.midiOut.frontCount, 1);
+    EXPECT_EQ(fakes.log.calls, QStringList({"DataGrid Form_Resize", "grdDataGrid_Refresh"}));
+}

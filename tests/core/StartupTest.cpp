@@ -1,0 +1,274 @@
+#include "core/CoreState.h"
+#include "core/Settings.h"
+#include "core/mainwindow/frmMain.h"
+#include "core/startup/Main.h"
+#include "platform/IniFile.h"
+#include "platform/messages/MessageCatalogue.h"
+#include "platform/singleinstance/HandOverServer.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeNeighbours.h"
+#include "support/TempAppHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A first copy started in-process: real frame (offscreen), fake neighbours and engine, a
+// language dialog and presentation mode that only record.
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = home.useOwnDataFolder();
+        QDir().mkpath(data + "lang");
+        QFile catalogue(data + "lang/ZelMessE.txt");
+        ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly));
+        catalogue.write("1\teng\n567\tT567\n568\tT568\n573\tT573\n");
+        catalogue.close();
+        Settings::instance() = Settings();
+        home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=0\nRegistryUpdate=0\n");
+    }
+    void TearDown() override
+    {
+        main.reset();
+        setMessageCataloguePath(QString());
+    }
+
+    Main::Services services()
+    {
+        Main::Services s;
+        s.engine = &fakes.engine;
+        s.languageDialog = [this](Settings &, IniFile &) { fakes.log.add("frmLanguage"); };
+        s.StartPresentationMode = [this](int mode) {
+            fakes.log.add(QStringLiteral("StartPresentationMode(%1)").arg(mode));
+        };
+        s.AssociateFiles = [this](bool takeOver, const QString &mask) {
+            fakes.log.add(QStringLiteral("AssociateFiles(%1,%2)").arg(takeOver).arg(mask));
+        };
+        s.socketPath = home.root() + "/runtime/zelvio-test";
+        return s;
+    }
+
+    std::optional<int> start(const QStringList &arguments = {})
+    {
+        main = std::make_unique<Main>(services());
+        return main->start(arguments, home.root());
+    }
+
+    frmMain &frame() { return *main->mainWindow(); }
+
+    TempAppHome home;
+    QString data; // the installed data folder
+    FakeNeighbours fakes;
+    FakeMessageBoxes boxes;
+    std::unique_ptr<Main> main;
+};
+
+} // namespace
+
+TEST_F(Startup, WithoutArgumentsTheFrameIsMaximizedAndTheFourWindowsShown)
+{
+    EXPECT_EQ(start(), std::nullopt);
+    EXPECT_EQ(frame().frameState(), WindowState::Maximized);
+    for (const MemoryWindow *w : {&fakes.player.frmPlay, &fakes.library.frmDataGrid,
+                                  &fakes.lyrics.frmLyric, &fakes.mixer.frmIndic})
+        EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(fakes.player.frmPlay.hasFocus);
+    EXPECT_FALSE(coreState().BookingFromCommandLine);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(fakes.log.calls.mid(0, 7),
+              QStringList({"InitResetSysex", "mMidiOutInit(-1,-1,0,0,10)", "frmPlay_Load",
+                           "frmDataGrid_Load", "frmLyric_Load", "frmIndic_Load", "LoadChords"}));
+    EXPECT_TRUE(fakes.log.starting("StartPresentationMode").isEmpty());
+}
+
+TEST_F(Startup, OneFileIsPlayedWithTheLyricsEnlarged)
+{
+    for (const QStringList &args :
+         {QStringList{"/s/one.kar"}, QStringList{"/queue", "/s/one.kar"}}) {
+        fakes.log.calls.clear();
+        Settings::instance() = Settings();
+        start(args);
+        SCOPED_TRACE(args.join(' ').toStdString());
+        EXPECT_EQ(frame().frameState(), WindowState::Normal);
+        EXPECT_TRUE(Settings::instance().KaraokeEnlarged);
+        EXPECT_EQ(fakes.lyrics.frmLyric.width(), frame().frameWidth() - 180);
+        EXPECT_EQ(fakes.library.frmDataGrid.width(), frame().frameWidth() - 180);
+        EXPECT_EQ(fakes.lyrics.toolTip, "T573");
+        EXPECT_EQ(fakes.log.starting("PlaySong"), QStringList({"PlaySong /s/one.kar|/s/one.kar"}));
+        EXPECT_TRUE(fakes.library.booked.isEmpty());
+        main.reset();
+    }
+}
+
+TEST_F(Startup, SeveralFilesAreBookedInOrderInAMaximizedFrame)
+{
+    start({"/s/a.kar", "/s/b.kar"});
+    EXPECT_EQ(frame().frameState(), WindowState::Maximized);
+    EXPECT_EQ(fakes.library.booked, QStringList({"/s/a.kar", "/s/b.kar"}));
+    EXPECT_TRUE(fakes.log.starting("PlaySong").isEmpty());
+    EXPECT_FALSE(coreState().BookingFromCommandLine);
+}
+
+TEST_F(Startup, DemoWordsStartPresentationModeOnlyWhenTheyAreTheWholeLine)
+{
+    struct Case {
+        QStringList args;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {{"demo"}, {"StartPresentationMode(0)"}},
+        {{"DEMOFULL"}, {"StartPresentationMode(1)"}},
+        {{"DEMO", "x"}, {}},
+    };
+    for (const Case &c : cases) {
+        fakes.log.calls.clear();
+        start(c.args);
+        EXPECT_EQ(frame().frameState(), WindowState::Maximized);
+        EXPECT_EQ(fakes.log.starting("StartPresentationMode"), c.calls)
+            << c.args.join(' ').toStdString();
+        main.reset();
+    }
+}
+
+TEST_F(Startup, FirstStartShowsTheLanguageDialogAndEndsInPresentationMode)
+{
+    home.writeFile("ZELVIO.INI", "[OPTIONS]\nRealTime=1\nTimerAccuracy=5\n");
+    start({"/s/a.kar", "/s/b.kar"});
+    EXPECT_EQ(fakes.log.starting("frmLanguage").size(), 1);
+    EXPECT_EQ(Settings::instance().CurrentLanguage, 0) << "the dialog was cancelled";
+    EXPECT_EQ(fakes.log.starting("StartPresentationMode"),
+              QStringList({"StartPresentationMode(0)"}));
+    EXPECT_EQ(fakes.log.starting("mMidiOutInit"), QStringList({"mMidiOutInit(-1,-1,-1,0,5)"}));
+
+    // No RegistryUpdate key: one soft pass, then the key is "0".
+    EXPECT_EQ(fakes.log.starting("AssociateFiles"),
+              QStringList({"AssociateFiles(0," + QString(30, '*') + ")"}));
+    IniFile ini(home.appFolder() + "ZELVIO.INI");
+    EXPECT_EQ(ini.readString("SETUP", "RegistryUpdate", "missing"), "0");
+    main.reset();
+    fakes.log.calls.clear();
+    start();
+    EXPECT_TRUE(fakes.log.starting("AssociateFiles").isEmpty());
+}
+
+TEST_F(Startup, FolderIsSeededBeforeTheDialogAndTheCurrentFolderStays)
+{
+    QFile::remove(home.appFolder() + "ZELVIO.INI");
+    QDir().mkpath(data + "seed");
+    QFile seed(data + "seed/programs.txt");
+    ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+    seed.write("Seeded Piano\n");
+    seed.close();
+    const QString before = QDir::currentPath();
+    bool seededFirst = false;
+    Main::Services s = services();
+    s.languageDialog = [&](Settings &, IniFile &) {
+        seededFirst = QFile::exists(home.appFolder() + "programs.txt");
+    };
+    main = std::make_unique<Main>(s);
+    main->start({}, home.root());
+    EXPECT_TRUE(seededFirst);
+    EXPECT_EQ(coreState().ProgramNames[0], "Seeded Piano");
+    EXPECT_EQ(QDir::currentPath(), before);
+    // A cancelled first choice is not saved: the next start asks again.
+    EXPECT_FALSE(IniFile(home.appFolder() + "ZELVIO.INI").hasKey("SETUP", "Language"));
+}
+
+TEST_F(Startup, LanguageAndSettingsOfTheFileAreInForce)
+{
+    home.writeFile("lang/ZelMessI.txt", "1\tita\n");
+    home.writeFile("Zelvio.ini", "[Setup]\nLanguage=1\nRegistryUpdate=0\n[OPTIONS]\nTimeLoad=9\n"
+                                 "KaraokeRows=4\n[CHORUS]\nVocalistChannel=10\n");
+    QFile::remove(home.appFolder() + "ZELVIO.INI");
+    start();
+    const Settings &settings = Settings::instance();
+    EXPECT_EQ(settings.CurrentLanguage, 1);
+    EXPECT_EQ(coreState().WebLanguageCode, "ita");
+    EXPECT_EQ(coreState().ProductsPage.right(15), "/ita/products/");
+    EXPECT_EQ(settings.TimeLoadCurrent, 7);
+    EXPECT_EQ(settings.KaraokeRows, 4);
+    EXPECT_EQ(settings.VocalistChannel, 9);
+    EXPECT_TRUE(fakes.log.starting("frmLanguage").isEmpty());
+}
+
+TEST_F(Startup, WorkFolderTablesAndTheEngineCallback)
+{
+    home.writeFile("programs.txt", "  Acoustic Grand Piano \nBright Piano\n\tElectric Grand\n");
+    start();
+    EXPECT_TRUE(QFileInfo(home.appFolder() + "Service").isDir());
+    EXPECT_EQ(coreState().ServiceFolder, home.appFolder() + "Service");
+    const QStringList &names = coreState().ProgramNames;
+    ASSERT_EQ(names.size(), 128);
+    EXPECT_EQ(names.mid(0, 3),
+              QStringList({"Acoustic Grand Piano", "Bright Piano", "Electric Grand"}));
+    EXPECT_EQ(names.mid(3), QStringList(125));
+    EXPECT_EQ(coreState().NoteNamesSharp[3], "D#RE#");
+    EXPECT_EQ(coreState().NoteNamesFlat[3], "EbMIb");
+    EXPECT_EQ(coreState().NoteNamesFlat[1], "C#DO#");
+    EXPECT_EQ(coreState().WebLanguageCode, "eng");
+
+    fakes.engine.callback(42);
+    EXPECT_EQ(fakes.log.calls.last(), "MidiEngineCallback(42)");
+
+    main.reset();
+    QFile::remove(home.appFolder() + "programs.txt");
+    start();
+    EXPECT_EQ(coreState().ProgramNames, QStringList(128));
+}
+
+TEST_F(Startup, EngineThatCannotStartEndsWithMessage568)
+{
+    fakes.engine.initResult = 0;
+    EXPECT_EQ(start(), std::optional<int>(1));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "T568");
+    EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Critical);
+    EXPECT_EQ(main->mainWindow(), nullptr);
+    EXPECT_TRUE(fakes.log.starting("frmPlay_Load").isEmpty());
+}
+
+TEST_F(Startup, ClosingTheWindowUnloadsInOrderAndFreesTheSocket)
+{
+    start();
+    const QString socket = main->server()->path();
+    EXPECT_TRUE(QFile::exists(socket));
+
+    bool cancel = false;
+    fakes.lyrics.frmLyric_Unload(cancel);
+    EXPECT_TRUE(cancel) << "the lyric window closes only with the program";
+
+    fakes.log.calls.clear();
+    EXPECT_TRUE(frame().close());
+    EXPECT_TRUE(coreState().ProgramClosing);
+    EXPECT_EQ(fakes.log.calls,
+              QStringList({"InterrompiTutto", "MPEGClose", "MidiReset(0)", "CloseMidiOutput",
+                           "mMidiOutFinalize", "Unload frmMidiInfo"}));
+    cancel = false;
+    fakes.lyrics.frmLyric_Unload(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_FALSE(QFile::exists(socket));
+
+    // A new start is the first copy again.
+    main.reset();
+    coreState().ProgramClosing = false;
+    start();
+    ASSERT_NE(main->server(), nullptr);
+    EXPECT_TRUE(main->server()->isListening());
+}
+
+TEST_F(Startup, ExitStopsTheSongThenTakesTheCloseRoad)
+{
+    start();
+    sharedState().lyrics.Video2Loaded = true;
+    fakes.log.calls.clear();
+    frame().menuItem("mnuExit")->trigger();
+    EXPECT_EQ(fakes.log.calls, QStringList({"StopSong", "InterrompiTutto", "MPEGClose",
+                                            "MidiReset(0)", "CloseMidiOutput", "mMidiOutFinalize",
+                                            "Unload frmVideo2", "Unload frmMidiInfo"}));
+    EXPECT_FALSE(frame().isVisible());
+}

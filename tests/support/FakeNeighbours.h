@@ -1,0 +1,354 @@
+#pragma once
+
+// Recording fakes of the neighbouring subsystems and of the engine, for tests of the core.
+// Header-only: include it only from tests that link zelvio_core.
+
+#include "core/CoreState.h"
+#include "core/EngineControl.h"
+#include "core/neighbours/DbToolsServices.h"
+#include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/LyricsServices.h"
+#include "core/neighbours/MemoryWindow.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/OptionsServices.h"
+#include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/RecorderServices.h"
+#include "core/neighbours/SharedState.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// Every fake writes the calls it receives, in order, into one log.
+struct CallLog {
+    QStringList calls;
+    void add(const QString &call) { calls << call; }
+    // The calls that start with `prefix`, in order.
+    QStringList starting(const QString &prefix) const
+    {
+        QStringList out;
+        for (const QString &c : calls) {
+            if (c.startsWith(prefix))
+                out << c;
+        }
+        return out;
+    }
+};
+
+class FakePlayer : public PlayerServices {
+public:
+    explicit FakePlayer(CallLog &log) : m_log(log) {}
+
+    MemoryWindow frmPlay{0, 0, 6000, 1500};
+    double markerPanelHeight = 0;
+
+    struct Drop {
+        const QMimeData *data = nullptr;
+        int effect = 0, button = 0, shift = 0;
+        double x = 0, y = 0;
+    };
+    QList<Drop> drops;
+
+    void frmPlay_Load() override
+    {
+        m_log.add("frmPlay_Load");
+        neighbours().windows.frmPlay = &frmPlay;
+        sharedState().player.PlayerFormHeight = long(frmPlay.height());
+    }
+    void InterrompiTutto() override { m_log.add("InterrompiTutto"); }
+    void MPEGClose() override { m_log.add("MPEGClose"); }
+    void MidiReset(int kind) override { m_log.add(QStringLiteral("MidiReset(%1)").arg(kind)); }
+    void CloseMidiOutput() override { m_log.add("CloseMidiOutput"); }
+    void PlaySong() override
+    {
+        const PlayerState &s = sharedState().player;
+        m_log.add(QStringLiteral("PlaySong %1|%2").arg(s.CurrentSongFile, s.CurrentSongTitle));
+    }
+    void StopSong() override { m_log.add("StopSong"); }
+    void InitResetSysex() override { m_log.add("InitResetSysex"); }
+    void MidiEngineCallback(long index) override
+    {
+        m_log.add(QStringLiteral("MidiEngineCallback(%1)").arg(index));
+    }
+    void cmdPlay_Click() override { m_log.add("cmdPlay_Click"); }
+    void cmdPause_Click() override { m_log.add("cmdPause_Click"); }
+    void cmdStop_Click() override { m_log.add("cmdStop_Click"); }
+    void cmdForward_Click() override { m_log.add("cmdForward_Click"); }
+    void cmdRewind_Click() override { m_log.add("cmdRewind_Click"); }
+    bool isEnabled(Button) const override { return true; }
+    int value(CheckBox) const override { return 0; }
+    void setValue(CheckBox, int) override {}
+    void GoToMarker(int n) override { m_log.add(QStringLiteral("GoToMarker(%1)").arg(n)); }
+    long LoadSelectedSongFile() override
+    {
+        m_log.add("LoadSelectedSongFile");
+        return 0;
+    }
+    long MPEGGetPosition() override { return 0; }
+    void Form_OLEDragDrop(const QMimeData *data, int effect, int button, int shift, double x,
+                          double y) override
+    {
+        m_log.add("Form_OLEDragDrop");
+        drops.append({data, effect, button, shift, x, y});
+    }
+    void ShowMidiInfo() override { m_log.add("ShowMidiInfo"); }
+    QString ShowMP3Info(const QString &) override { return QString(); }
+    qint32 mMidiOutPosition() override { return 0; }
+    qint32 FindMsgAtTime(qint32, qint32) override { return 0; }
+    MsgRecord MsgTableRecord(qint32) override { return {}; }
+    void AddMarker(const QString &, qint16, qint16, qint32, qint16, qint16 &) override {}
+    QByteArray MidiFileHeader() const override { return QByteArray(988, '\0'); }
+    QString MidiOutput1ProductName() const override { return QString(); }
+    double picMarkerHeight() const override { return markerPanelHeight; }
+
+private:
+    CallLog &m_log;
+};
+
+class FakeLyrics : public LyricsServices {
+public:
+    explicit FakeLyrics(CallLog &log) : m_log(log) {}
+
+    MemoryWindow frmLyric{0, 0, 6000, 3000};
+    QString toolTip;
+
+    void frmLyric_Load() override
+    {
+        m_log.add("frmLyric_Load");
+        neighbours().windows.frmLyric = &frmLyric;
+    }
+    void cmdMinMax_Click() override { m_log.add("cmdMinMax_Click"); }
+    void setCmdMinMaxToolTip(const QString &text) override { toolTip = text; }
+    QString cmdMinMaxToolTip() const override { return toolTip; }
+    void ShowSongScreen() override { m_log.add("ShowSongScreen"); }
+    void cmdCharP_Click() override { m_log.add("cmdCharP_Click"); }
+    void cmdCharM_Click() override { m_log.add("cmdCharM_Click"); }
+    bool cmdCharPEnabled() const override { return true; }
+    bool cmdCharMEnabled() const override { return true; }
+    ChildWindow *KaraokeForm() override { return &frmLyric; }
+    void cmdVideo2_Click() override { m_log.add("cmdVideo2_Click"); }
+    void LayoutLyricPictures() override { m_log.add("LayoutLyricPictures"); }
+    void Unload_frmVideo2() override { m_log.add("Unload frmVideo2"); }
+    void Unload_frmMidiInfo() override { m_log.add("Unload frmMidiInfo"); }
+
+private:
+    CallLog &m_log;
+};
+
+class FakeLibrary : public LibraryServices {
+public:
+    explicit FakeLibrary(CallLog &log) : m_log(log) {}
+
+    MemoryWindow frmDataGrid{0, 0, 6000, 4000};
+    QStringList booked;
+    int refuseBooking = -1; // the n-th BookSong call (from 0) is refused
+
+    void frmDataGrid_Load() override
+    {
+        m_log.add("frmDataGrid_Load");
+        neighbours().windows.frmDataGrid = &frmDataGrid;
+    }
+    bool BookSong(bool byPath, const QString &path) override
+    {
+        const int call = m_bookCalls++;
+        m_log.add(QStringLiteral("BookSong %1").arg(path));
+        if (!byPath || call == refuseBooking)
+            return false;
+        booked << path;
+        return true;
+    }
+    void Form_Resize() override { m_log.add("DataGrid Form_Resize"); }
+    void grdDataGrid_Refresh() override { m_log.add("grdDataGrid_Refresh"); }
+    void PlayBooking(long) override {}
+    void RestoreMasterVolume() override {}
+    int optDBFile() const override { return 0; }
+    QString grdDataGridText(int) const override { return QString(); }
+    void grdDataGrid_DblClick() override {}
+    void grdDataGrid_SetFocus() override {}
+    int ListView1Count() const override { return 0; }
+    QString ListView1Text(int) const override { return QString(); }
+    bool ListView1Selected(int) const override { return false; }
+    void ListView1_DblClick() override {}
+    void ListView1_SetFocus() override {}
+    void ListView1_StartLabelEdit() override {}
+    void SelectListItem(long) override {}
+    void tvwDirTree_StartLabelEdit() override {}
+    void picFiles_Refresh() override {}
+    void Data1_Refresh() override {}
+    QString Data1RecordSource() const override { return QString(); }
+    void setData1RecordSource(const QString &) override {}
+    void FindInColumn(const QString &) override {}
+    long FindInFolder(const QString &) override { return 0; }
+    void FindNext() override {}
+    void QuickSelect() override {}
+    void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
+    void DeleteSongs(const QString &, bool) override {}
+    void AddFilesToDB() override {}
+    void FillFileList() override {}
+    void ReloadTreeView(const QString &) override {}
+    void NewFolder() override {}
+    void DeleteFolder() override {}
+    void cmdRefresh_Click() override {}
+    void DB_New() override {}
+    void DB_Open() override {}
+    void DB_Close() override {}
+    void CompactDatabaseFile() override {}
+    void SetGridColumnWidths() override {}
+    void PrintSelectedSongs(const QString &, const QString &, int) override {}
+
+private:
+    CallLog &m_log;
+    int m_bookCalls = 0;
+};
+
+class FakeMixer : public MixerServices {
+public:
+    class FakeUpDown : public UpDown {
+    public:
+        int v = 0, lo = 0, hi = 0;
+        int value() const override { return v; }
+        void setValue(int value) override { v = value; }
+        int minimum() const override { return lo; }
+        int maximum() const override { return hi; }
+    };
+
+    explicit FakeMixer(CallLog &log) : m_log(log) {}
+
+    MemoryWindow frmIndic{0, 0, 3000, 5000};
+    std::array<MemoryWindow, 8> sliders;
+    std::array<MemoryWindow, 8> labels;
+    std::array<MemoryWindow, 16> strips;
+    MemoryWindow melody, chords, chorus, panic, midiOut;
+    FakeUpDown tempo, trans;
+
+    void frmIndic_Load() override
+    {
+        m_log.add("frmIndic_Load");
+        neighbours().windows.frmIndic = &frmIndic;
+    }
+    void LoadChords() override { m_log.add("LoadChords"); }
+    void cmdMelody_Click() override {}
+    void cmdChorus_Click() override {}
+    void cmdOn_Click(int) override {}
+    void FadeOut(long) override {}
+    void cmdChords_Click() override {}
+    void SetProgram(int) override {}
+    void frmWaveSound_Show() override {}
+    void frmBank_Show() override {}
+    void frmChords_cmdPrint_Click() override {}
+    UpDown &udTempo() override { return tempo; }
+    UpDown &udTrans() override { return trans; }
+    Control &sliMC(int item) override { return sliders.at(size_t(item)); }
+    Control &lblMast(int item) override { return labels.at(size_t(item)); }
+    Control &picMelody() override { return melody; }
+    Control &picChords() override { return chords; }
+    Control &picChorus() override { return chorus; }
+    Control &cmdPanic() override { return panic; }
+    Control &picMidi(int channel) override { return strips.at(size_t(channel)); }
+    Control &picMidiOut() override { return midiOut; }
+
+private:
+    CallLog &m_log;
+};
+
+class FakeDbTools : public DbToolsServices {
+public:
+    explicit FakeDbTools(CallLog &log) : m_log(log) {}
+    void frmAutName_Show() override { m_log.add("frmAutName"); }
+    void frmUtilities_Show() override { m_log.add("frmUtilities"); }
+    void frmMidiUtil_Show() override { m_log.add("frmMidiUtil"); }
+    void frmSelect_Show() override { m_log.add("frmSelect"); }
+    void frmImport_Show() override { m_log.add("frmImport"); }
+    void frmQueryes_Show() override { m_log.add("frmQueryes"); }
+    void frmReport_Show() override { m_log.add("frmReport"); }
+
+private:
+    CallLog &m_log;
+};
+
+class FakeOptions : public OptionsServices {
+public:
+    explicit FakeOptions(CallLog &log) : m_log(log) {}
+    void SaveOptions() override { m_log.add("SaveOptions"); }
+    void frmOptions_Show() override { m_log.add("frmOptions"); }
+    void frmAbout_Show() override { m_log.add("frmAbout"); }
+    void cmdRegister_Click() override { m_log.add("cmdRegister_Click"); }
+
+private:
+    CallLog &m_log;
+};
+
+class FakeRecorder : public RecorderServices {
+public:
+    explicit FakeRecorder(CallLog &log) : m_log(log) {}
+    void chkPreview_Click() override { m_log.add("chkPreview_Click"); }
+
+private:
+    CallLog &m_log;
+};
+
+class FakeEngine : public EngineControl {
+public:
+    explicit FakeEngine(CallLog &log) : m_log(log) {}
+
+    int initResult = 1;
+    Callback callback;
+
+    int mMidiOutInit(int resetFlag, int emulator, int realTime, int callBack, int timerAccuracy,
+                     Callback cb) override
+    {
+        m_log.add(QStringLiteral("mMidiOutInit(%1,%2,%3,%4,%5)")
+                      .arg(resetFlag)
+                      .arg(emulator)
+                      .arg(realTime)
+                      .arg(callBack)
+                      .arg(timerAccuracy));
+        callback = std::move(cb);
+        return initResult;
+    }
+    void mMidiOutFinalize() override { m_log.add("mMidiOutFinalize"); }
+
+private:
+    CallLog &m_log;
+};
+
+// Every fake, installed in the neighbour registry for its lifetime, with the program-wide
+// state of the core and its neighbours reset.
+class FakeNeighbours {
+public:
+    FakeNeighbours()
+    {
+        sharedState() = SharedState();
+        coreState() = CoreState();
+        Neighbours &n = neighbours();
+        n = Neighbours();
+        n.player = &player;
+        n.lyrics = &lyrics;
+        n.library = &library;
+        n.mixer = &mixer;
+        n.dbtools = &dbtools;
+        n.options = &options;
+        n.recorder = &recorder;
+    }
+    ~FakeNeighbours()
+    {
+        neighbours() = Neighbours();
+        sharedState() = SharedState();
+        coreState() = CoreState();
+    }
+    FakeNeighbours(const FakeNeighbours &) = delete;
+    FakeNeighbours &operator=(const FakeNeighbours &) = delete;
+
+    CallLog log;
+    FakePlayer player{log};
+    FakeLyrics lyrics{log};
+    FakeLibrary library{log};
+    FakeMixer mixer{log};
+    FakeDbTools dbtools{log};
+    FakeOptions options{log};
+    FakeRecorder recorder{log};
+    FakeEngine engine{log};
+};
