@@ -16,4 +16,8 @@ inline constexpr int SilentSynthesizer = 2040;
 // the status bar when a song's extension is neither a song, a media file nor an archive.
 inline constexpr int UnsupportedFileType = 2140;
 
+// "No program to change the sound settings was found." The sound settings command shows it
+// when the desktop has none of the mixers it knows.
+inline constexpr int NoSoundSettingsTool = 2141;
+
 } // namespace MessageNumber

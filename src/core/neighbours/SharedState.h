@@ -37,9 +37,17 @@ struct LyricsState {
 
 // Song library and booking queue.
 struct LibraryState {
-    int QueueCount = 0;    // rows of the booking queue, 0..99
-    QString CurrentFolder; // folder shown by the file list
-    QString DatabaseName;  // the open song database, empty when none
+    int QueueCount = 0;       // rows of the booking queue, 0..99
+    QString CurrentFolder;    // folder shown by the file list
+    QString DatabaseName;     // the open song database, empty when none
+    int CurrentTranspose = 0; // semitones now applied to the song (the engine's start takes it)
+};
+
+// The instrument of a mixer channel: bank select MSB and LSB, and the program (-1 none yet).
+struct ChannelPatch {
+    int BankMsb = 0;
+    int BankLsb = 0;
+    int Program = -1;
 };
 
 // Mixer, instruments and chords.
@@ -53,6 +61,12 @@ struct MixerState {
     bool ChordsShown = false;      // the chords window is shown
     int SelectedChannel = 0;       // channel whose instrument label opened a popup
     QList<long> ControllerNumbers; // master controllers; the arrangement reads the upper bound
+    QList<int> ControllerScale;    // per controller entry: the master value (ScaleValue's pct)
+    QList<int> ControllerMin;      // per controller entry: the scaling mode (ScaleValue's mode)
+    std::array<ChannelPatch, 16> ChannelPatches{};
+    int LastChordIndex = -1; // chord state a new song resets
+    QString LastChordKey;
+    QString LastChordText;
 
     int controllerUpperBound() const { return int(ControllerNumbers.size()) - 1; }
 };
