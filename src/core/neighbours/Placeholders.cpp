@@ -1,6 +1,7 @@
 #include "core/neighbours/Placeholders.h"
 
 #include "core/CoreState.h"
+#include "core/ZelvioMod.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
@@ -235,6 +236,12 @@ public:
     void frmWaveSound_Show() override {}
     void frmBank_Show() override {}
     void frmChords_cmdPrint_Click() override {}
+    // No chord engine yet: chord texts stay texts and no chord is counted.
+    QString ParseChordSymbol(const QString &text, qint32, int) override { return text; }
+    int ChordMark() const override { return 0; }
+    int ChordShift() const override { return 0; }
+    int ChordType(const QString &text) override { return IsChordSymbol(text) ? 1 : 0; }
+    int SongChordCount() const override { return 0; }
     UpDown &udTempo() override { return tempo; }
     UpDown &udTrans() override { return trans; }
     Control &sliMC(int item) override { return sliders[size_t(item) % sliders.size()]; }
