@@ -99,4 +99,6 @@ public:
     virtual void ClearKeyboard() {}
     virtual void clearPrevChords() {}
     virtual void resetChordChannelButtons() {}
+    // A new song: no chord parsed yet and none in the song's list.
+    virtual void ResetSongChords() {}
 };
