@@ -25,6 +25,7 @@ MidiBytes bytes(const char *hex)
 struct ChannelMessagesTest : ::testing::Test {
     ChannelMessagesTest()
     {
+        InitLanguages();
         useLanguageCatalogue(0);
         h.initAndOpen(false);
         sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};

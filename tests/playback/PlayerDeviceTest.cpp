@@ -17,7 +17,11 @@
 
 namespace {
 struct PlayerDeviceTest : ::testing::Test {
-    PlayerDeviceTest() { useLanguageCatalogue(0); }
+    PlayerDeviceTest()
+    {
+        InitLanguages();
+        useLanguageCatalogue(0);
+    }
 
     IniFile settingsWith(const QByteArray &contents)
     {

@@ -59,6 +59,7 @@ public:
 struct PlayerHarness {
     explicit PlayerHarness(bool callbackTiming = false)
     {
+        InitLanguages();
         useLanguageCatalogue(0);
         settings.CallBack = callbackTiming;
         sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
@@ -112,6 +113,7 @@ struct PlayerHarness {
     };
     QList<Note> notesOut()
     {
+        engine.clock.settle(); // what is due now has gone out
         QList<Note> notes;
         for (const auto &m : engine.capture().messages())
             if (m.bytes.size() == 3 && (m.bytes[0] & 0xF0) == 0x90 && m.bytes[2] > 0)

@@ -119,7 +119,10 @@ void SongLoader::PlaySong()
         settings.KaraokeBackPicture = settings.KaraokeBackPicture.mid(SongBackgroundMark.size());
         m_links.lyrics.LoadBackground(QString());
     }
-    if (player.CurrentFileType == 1 && player.Playing)
+    // A song queued but not started yet is stopped too: its next queueing tick or its
+    // start would play it. (A tick that runs makes the request wait, below.)
+    const bool startPending = m_context.timers.TimerGoPlay->isActive() || play.QueuePending;
+    if (player.CurrentFileType == 1 && (player.Playing || startPending))
         m_links.stopper.InterrompiTutto();
     else if (player.CurrentFileType == 2 && m_links.MPEGClose)
         m_links.MPEGClose();

@@ -39,6 +39,8 @@ void SongStopper::stopSongTimers()
     timers.Timer1->stop();
     timers.Timer2->stop();
     timers.TimerOut->stop();
+    // A start still waiting would start the engine on this song's queue.
+    timers.TimerGoPlay->stop();
     m_context.play.QueuePending = false;
 }
 
