@@ -3,6 +3,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
 #include "core/startup/PlatformEngine.h"
+#include "library/LibraryWindowServices.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char **argv)
     setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
     Placeholders placeholders;
     placeholders.install(neighbours());
+    LibraryWindowServices library;
+    neighbours().library = &library;
     PlatformEngine engine;
 
     Main::Services services;

@@ -12,6 +12,9 @@ inline constexpr int SettingsNotWritten = 2000;
 // shows it when the output device reports silent mode (MidiOutput::Silent).
 inline constexpr int SilentSynthesizer = 2040;
 
+// "descending": the box beside the column list when the songs are sorted by a chosen column.
+inline constexpr int SortDescending = 2101;
+
 // "Files of this type are not played: ", followed by the file's name. The player shows it in
 // the status bar when a song's extension is neither a song, a media file nor an archive.
 inline constexpr int UnsupportedFileType = 2140;

@@ -67,6 +67,7 @@ public:
         const PlayerState &s = sharedState().player;
         m_log.add(QStringLiteral("PlaySong %1|%2").arg(s.CurrentSongFile, s.CurrentSongTitle));
     }
+    void setLblErrore(const QString &text) override { m_log.add("lblErrore " + text); }
     void StopSong() override { m_log.add("StopSong"); }
     void InitResetSysex() override { m_log.add("InitResetSysex"); }
     void MidiEngineCallback(long index) override

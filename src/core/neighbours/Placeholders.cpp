@@ -3,7 +3,6 @@
 #include "core/CoreState.h"
 #include "core/ZelvioMod.h"
 #include "core/neighbours/DbToolsServices.h"
-#include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MemoryWindow.h"
@@ -17,7 +16,6 @@
 #include "platform/ui/Beeper.h"
 
 #include <QCloseEvent>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -78,6 +76,7 @@ public:
         if (MainFrame *frame = neighbours().frame)
             frame->setPanelText(2, sharedState().player.CurrentSongFile);
     }
+    void setLblErrore(const QString &) override {}
     void StopSong() override {}
     void InitResetSysex() override {}
     void MidiEngineCallback(long) override {}
@@ -134,70 +133,6 @@ public:
     void LayoutLyricPictures() override {}
     void Unload_frmVideo2() override {}
     void Unload_frmMidiInfo() override {}
-};
-
-class PlaceholderLibrary : public LibraryServices {
-public:
-    static constexpr int MaxBookings = 99;
-    WidgetWindow window;
-    QPointer<QListWidget> bookings;
-
-    void frmDataGrid_Load() override
-    {
-        bookings = new QListWidget;
-        neighbours().windows.frmDataGrid =
-            loadChild(window, QStringLiteral("Song library"), 4000, bookings);
-    }
-    bool BookSong(bool byPath, const QString &path) override
-    {
-        if (!byPath || !bookings)
-            return false;
-        if (bookings->count() >= MaxBookings) {
-            Beeper::instance().beep();
-            return false;
-        }
-        bookings->addItem(path);
-        sharedState().library.QueueCount = bookings->count();
-        return true;
-    }
-    void Form_Resize() override {}
-    void grdDataGrid_Refresh() override {}
-    void PlayBooking(long) override {}
-    void RestoreMasterVolume() override {}
-    int optDBFile() const override { return 0; }
-    QString grdDataGridText(int) const override { return QString(); }
-    void grdDataGrid_DblClick() override {}
-    void grdDataGrid_SetFocus() override {}
-    int ListView1Count() const override { return 0; }
-    QString ListView1Text(int) const override { return QString(); }
-    bool ListView1Selected(int) const override { return false; }
-    void ListView1_DblClick() override {}
-    void ListView1_SetFocus() override {}
-    void ListView1_StartLabelEdit() override {}
-    void SelectListItem(long) override {}
-    void tvwDirTree_StartLabelEdit() override {}
-    void picFiles_Refresh() override {}
-    void Data1_Refresh() override {}
-    QString Data1RecordSource() const override { return QString(); }
-    void setData1RecordSource(const QString &) override {}
-    void FindInColumn(const QString &) override {}
-    long FindInFolder(const QString &) override { return 0; }
-    void FindNext() override {}
-    void QuickSelect() override {}
-    void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
-    void DeleteSongs(const QString &, bool) override {}
-    void AddFilesToDB() override {}
-    void FillFileList() override {}
-    void ReloadTreeView(const QString &) override {}
-    void NewFolder() override {}
-    void DeleteFolder() override {}
-    void cmdRefresh_Click() override {}
-    void DB_New() override {}
-    void DB_Open() override {}
-    void DB_Close() override {}
-    void CompactDatabaseFile() override {}
-    void SetGridColumnWidths() override {}
-    void PrintSelectedSongs(const QString &, const QString &, int) override {}
 };
 
 class PlaceholderUpDown : public MixerServices::UpDown {
@@ -283,7 +218,6 @@ public:
 struct Placeholders::Parts {
     PlaceholderPlayer player;
     PlaceholderLyrics lyrics;
-    PlaceholderLibrary library;
     PlaceholderMixer mixer;
     PlaceholderDbTools dbtools;
     PlaceholderRecorder recorder;
@@ -298,7 +232,6 @@ void Placeholders::install(Neighbours &registry)
 {
     registry.player = &d->player;
     registry.lyrics = &d->lyrics;
-    registry.library = &d->library;
     registry.mixer = &d->mixer;
     registry.dbtools = &d->dbtools;
     registry.recorder = &d->recorder;

@@ -1,0 +1,76 @@
+#include "SongDbFixture.h"
+
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/mainwindow/frmMain.h"
+#include "library/LibraryWindowServices.h"
+#include "library/SongFields.h"
+#include "platform/IniFile.h"
+#include "support/FakeBeeper.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeNeighbours.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+
+class LibraryServicesOfTheWindow : public SongDbFixture {
+protected:
+    void SetUp() override
+    {
+        SongDbFixture::SetUp();
+        InitLanguages();
+        useLanguageCatalogue(0);
+        Settings::instance() = Settings();
+        frame = std::make_unique<frmMain>();
+        neighbours().frame = frame.get();
+        neighbours().library = &library;
+    }
+
+    FakeMessageBoxes boxes;
+    FakeBeeper beeper;
+    FakeNeighbours fakes;
+    std::unique_ptr<frmMain> frame;
+    LibraryWindowServices library;
+};
+
+TEST_F(LibraryServicesOfTheWindow, LoadsTheWindowAsAChildOfTheFrame)
+{
+    library.frmDataGrid_Load();
+    ASSERT_TRUE(library.window());
+    EXPECT_EQ(neighbours().windows.frmDataGrid->width(), 12000);
+    const auto subs = frame->mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 1);
+    EXPECT_EQ(subs[0]->widget(), library.window());
+    // It closes only with the program.
+    subs[0]->close();
+    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(LibraryServicesOfTheWindow, GridTextOfTheCurrentRowIsFoundByFieldName)
+{
+    const QString path = makeDatabase("songs.zdb", {{"Song", "Me", 0, "", "/s/a.kar"}});
+    IniFile ini(AppFolder::settingsFile());
+    ini.writeString("DATABASE", "CurDB", path);
+    ini.writeString("DATABASE", "RecordSource", "SELECT MidiFile, Author, Name FROM [All Songs]");
+    ini.writeInt("DATABASE", "DBorFiles", 1);
+    library.frmDataGrid_Load();
+    QTableView *grid = library.window()->grdDataGrid;
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    EXPECT_EQ(library.optDBFile(), 1);
+    EXPECT_EQ(library.grdDataGridText(1), "Song");
+    EXPECT_EQ(library.grdDataGridText(2), "Me");
+    EXPECT_EQ(library.grdDataGridText(11), "/s/a.kar");
+    EXPECT_EQ(library.grdDataGridText(3), "");
+}
+
+TEST_F(LibraryServicesOfTheWindow, BookingKeepsAtMost99Paths)
+{
+    library.frmDataGrid_Load();
+    for (int i = 0; i < 99; ++i)
+        ASSERT_TRUE(library.BookSong(true, QString("/s/%1.kar").arg(i)));
+    EXPECT_EQ(sharedState().library.QueueCount, 99);
+    EXPECT_FALSE(library.BookSong(true, "/s/100.kar"));
+    EXPECT_EQ(beeper.count, 1);
+    EXPECT_EQ(sharedState().library.QueueCount, 99);
+}
