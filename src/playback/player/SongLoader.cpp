@@ -18,6 +18,7 @@
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
 #include "playback/MidiFile.h"
+#include "playback/MidiOutput.h"
 #include "playback/SongState.h"
 #include "playback/builder/BuildSettings.h"
 #include "playback/builder/LyricLineBuilder.h"
@@ -186,6 +187,9 @@ void SongLoader::resetForNewSong()
     } else {
         title = GetMessageText(MsgNowPlaying) + player.CurrentSongTitle;
     }
+    // Without a sound device the song plays silently: the status bar keeps saying so.
+    if (m_context.output.Silent())
+        title += QStringLiteral(" - ") + GetMessageText(MessageNumber::SilentSynthesizer);
     m_context.core.setPanelText(1, title);
 
     song.CurrentLyricIndex = 0;
