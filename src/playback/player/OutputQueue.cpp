@@ -63,6 +63,11 @@ void OutputQueue::OutputSong(qint32 startIndex, qint32 endIndex, qint32 startTim
     else if (startIndex == 1)
         song.PumpIndex = 1;
 
+    if (mode >= 0) {
+        // The engine starts once this range is queued, even when later chunks extend it.
+        m_startAfterIndex = play.OutputEndIndex;
+        m_startDone = false;
+    }
     const bool paused = m_context.player.Paused;
     if (startIndex > 0) {
         play.QueuePending = true;
@@ -135,6 +140,8 @@ void OutputQueue::queueStep()
         ++play.OutputIndex;
         if (play.OutputIndex > play.OutputEndIndex)
             return rangeDone();
+        if (!m_startDone && play.OutputIndex > m_startAfterIndex)
+            startOutput();
         if (m_tickRecords >= RecordsPerTick) {
             play.QueueingEvents = false;
             play.QueuePending = true;
@@ -187,24 +194,31 @@ bool OutputQueue::queueRecord(qint32 index, const SongEvent &r)
     return true;
 }
 
-void OutputQueue::rangeDone()
+void OutputQueue::startOutput()
 {
     PlayState &play = m_context.play;
     SongState &song = m_context.song;
     PlayerTimers &timers = m_context.timers;
-    if (!m_context.player.Paused && m_context.output.State() != 2) {
-        if (!timers.TimerGoPlay->isActive())
-            timers.TimerGoPlay->start(PlayerTimers::GoPlayInterval);
-        const qint32 firstSyllableWait = song.Table.at(0).Duration;
-        if (play.OutputStartTime == 0 && firstSyllableWait > 0)
-            song.SongTime =
-                TempoScaledDeadline(firstSyllableWait, song.TempoPercent, m_context.clock);
-        timers.Timer1->start(PlayerTimers::Timer1Interval);
-        timers.Timer2->start(play.Timer2Interval);
-    }
+    if (m_context.player.Paused || m_context.output.State() == 2)
+        return;
+    m_startDone = true;
+    if (!timers.TimerGoPlay->isActive())
+        timers.TimerGoPlay->start(PlayerTimers::GoPlayInterval);
+    const qint32 firstSyllableWait = song.Table.at(0).Duration;
+    if (play.OutputStartTime == 0 && firstSyllableWait > 0)
+        song.SongTime = TempoScaledDeadline(firstSyllableWait, song.TempoPercent, m_context.clock);
+    timers.Timer1->start(PlayerTimers::Timer1Interval);
+    timers.Timer2->start(play.Timer2Interval);
+}
+
+void OutputQueue::rangeDone()
+{
+    PlayState &play = m_context.play;
+    if (!m_startDone)
+        startOutput();
     play.QueueingEvents = false;
     play.QueuePending = false;
-    if (!song.LoadingControls)
+    if (!m_context.song.LoadingControls)
         m_controls.setEnabled(PlayerControls::sliOut, true);
 }
 

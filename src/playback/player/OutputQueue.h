@@ -14,7 +14,8 @@ struct SongEvent;
 
 // Moves the song event table into the engine's timed queue and starts the engine. The builder
 // hands it ranges of records (OutputSong); each TimerOut tick queues at most 5000 of them,
-// re-arming itself until the range is done; then TimerGoPlay starts the engine and the pump.
+// re-arming itself until the range is done. Once the range of the output's start is queued,
+// TimerGoPlay starts the engine and the pump, while later chunks are still being queued.
 //
 // A tick is a resumable step: it yields to the event loop every few records (StepBudget) and
 // goes on from where it stood; InterruptAll ends it at its next record, and cancel() ends a
@@ -48,6 +49,8 @@ private:
     bool skipped(const SongEvent &r) const;
     bool queueRecord(qint32 index, const SongEvent &r);
     void rangeDone();
+    // Arms the engine's start (TimerGoPlay) and the pump, unless paused or already playing.
+    void startOutput();
     void endTick();
 
     PlayerContext &m_context;
@@ -56,5 +59,8 @@ private:
     std::unique_ptr<HostTimer> m_step;
     StepBudget m_budget;
     int m_tickRecords = 0;
+    // The start waits for the range given in index mode; later chunks do not hold it back.
+    qint32 m_startAfterIndex = 0;
+    bool m_startDone = false;
     quint64 m_generation = 0;
 };
