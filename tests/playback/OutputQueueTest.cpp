@@ -1,6 +1,6 @@
 #include "PlayerHarness.h"
+#include "RecordingMidiEngine.h"
 
-#include "platform/engine/SysExStore.h"
 #include "playback/player/OutputQueue.h"
 #include "playback/player/PlayerTimers.h"
 #include "support/SmfWriter.h"
@@ -156,4 +156,22 @@ TEST(OutputQueue, AFailedStartLeavesPlayingOffAndSaysWhy)
     EXPECT_FALSE(sharedState().player.Playing);
     EXPECT_EQ(h.player.lblErroreText(), "!");
     EXPECT_EQ(h.core.panels.value(2), "Not Started");
+}
+
+TEST(OutputQueue, AFailedQueueEndsTheTickAndSaysWhy)
+{
+    PlayerHarness h;
+    RecordingMidiEngine engine;
+    engine.results["queue"] = 0;
+    installMidiEngine(&engine);
+    fillTable(h.song, notes(10));
+    h.player.outputQueue().OutputSong(1, 0, 0, 2000);
+    h.timers.runUntil(h.now() + PlayerTimers::OutInterval);
+    EXPECT_EQ(h.player.playState().OutputIndex, 1);
+    EXPECT_FALSE(h.player.playState().QueueingEvents);
+    EXPECT_FALSE(h.player.playState().QueuePending);
+    EXPECT_FALSE(h.player.timers().TimerGoPlay->isActive());
+    EXPECT_EQ(h.player.lblErroreText(), "!");
+    EXPECT_EQ(h.core.panels.value(2), "On QUEUE");
+    installMidiEngine(&h.engine.engine);
 }

@@ -203,3 +203,18 @@ TEST(SongLoading, ResetsComeInTheirOrderBeforeTheFileOpens)
     EXPECT_LT(at("ResetControllerTable"), at("ApplySongParams"));
     EXPECT_LT(at("ApplySongParams"), at("ResetChannelIndicators"));
 }
+
+TEST(SongLoading, AFlagLeftBusyHoldsARequestForOneSecondAtMost)
+{
+    PlayerHarness h;
+    h.player.playState().PumpBusy = true; // stuck: no tick will ever clear it
+    h.play(h.writeSong("a.mid", shortSong()), "Held");
+    h.runFor(990);
+    EXPECT_NE(h.core.panels.value(1), GetMessageText(711) + "Held");
+    EXPECT_TRUE(h.player.timers().timerStartPlay->isActive());
+    h.runFor(20);
+    EXPECT_EQ(h.core.panels.value(1), GetMessageText(711) + "Held");
+    EXPECT_FALSE(h.player.playState().PumpBusy);
+    h.runFor(500);
+    EXPECT_FALSE(h.notesOut().isEmpty());
+}
