@@ -1,10 +1,13 @@
 #include "core/startup/Main.h"
+#include "core/LyricCounts.h"
 #include "core/MidiHeaderReader.h"
 #include "core/Settings.h"
 #include "core/neighbours/DefaultCoreServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
 #include "core/startup/PlatformEngine.h"
+#include "dbtools/DbToolsWindows.h"
+#include "dbtools/LibraryLink.h"
 #include "library/LibraryWindowServices.h"
 #include "lyrics/linebuilder/LineBuilder.h"
 #include "lyrics/linebuilder/LyricLineState.h"
@@ -32,6 +35,9 @@ int main(int argc, char **argv)
     placeholders.install(neighbours());
     LibraryWindowServices library;
     neighbours().library = &library;
+    DataGridLink libraryLink([&library] { return library.window(); });
+    DbToolsWindows dbtools(libraryLink, ReadMidiFileInfo);
+    neighbours().dbtools = &dbtools;
     PlatformEngine engine;
 
     // The player and what it plays a song with. Its window goes into the main frame when it
