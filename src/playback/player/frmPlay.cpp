@@ -50,14 +50,14 @@ protected:
 };
 } // namespace
 
-struct frmPlay::Stand_ins {
+struct frmPlay::StandIns {
     NoSongEvents handler;
     PlainLyricsDisplay lyrics;
     PlainMarkerList markers;
 };
 
 frmPlay::frmPlay(Links links, QWidget *parent)
-    : QWidget(parent), m_links(links), m_standIns(std::make_unique<Stand_ins>()),
+    : QWidget(parent), m_links(links), m_standIns(std::make_unique<StandIns>()),
       m_lyrics(links.lyrics ? *links.lyrics : m_standIns->lyrics),
       m_markers(links.markers ? *links.markers : m_standIns->markers),
       m_handler(links.handler ? *links.handler : m_standIns->handler)

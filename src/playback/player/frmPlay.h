@@ -135,13 +135,13 @@ public:
     std::array<QLabel *, 2> picTime, picBar; // index 1 and 2 of the displays
 
 private:
-    struct Stand_ins;
+    struct StandIns;
     void buildControls();
     void wireParts();
     QWidget *controlOf(Control control) const;
 
     Links m_links;
-    std::unique_ptr<Stand_ins> m_standIns;
+    std::unique_ptr<StandIns> m_standIns;
     LyricsDisplay &m_lyrics;
     MarkerSink &m_markers;
     SongEventHandler &m_handler;
