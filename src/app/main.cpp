@@ -2,6 +2,7 @@
 #include "core/LyricCounts.h"
 #include "core/MidiHeaderReader.h"
 #include "core/Settings.h"
+#include "core/neighbours/DefaultCoreServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
 #include "core/startup/PlatformEngine.h"
@@ -10,11 +11,19 @@
 #include "library/DemoLibrary.h"
 #include "library/LibraryWindowServices.h"
 #include "lyrics/LyricsWindowServices.h"
+#include "lyrics/linebuilder/LineBuilder.h"
+#include "lyrics/linebuilder/LyricLineState.h"
+#include "lyrics/linebuilder/WidgetTextMeasurer.h"
+#include "platform/engine/Clock.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
+#include "playback/SongState.h"
+#include "playback/player/frmPlay.h"
+#include "playback/timers/QtTimerHost.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 
 int main(int argc, char **argv)
 {
@@ -35,10 +44,29 @@ int main(int argc, char **argv)
     neighbours().lyrics = &lyrics;
     PlatformEngine engine;
 
-    Main::Services services;
-    services.engine = &engine;
-    services.socketPath = instanceSocketPath();
-    services.seedDemoLibrary = [](IniFile &settings) { DemoLibrary::seed(settings); };
-    Main program(services);
-    return program.exec(app.arguments().mid(1), QDir::currentPath());
+    // The player and what it plays a song with. Its window goes into the main frame when it
+    // loads, and the frame deletes it; without a frame it is deleted here.
+    QtTimerHost timers;
+    SteadyClock clock; // the engine's clock: steady_clock
+    DefaultCoreServices core;
+    SongState song;
+    LyricLineState lyricLines;
+    WidgetTextMeasurer measurer; // measures on the lyric picture once there is one
+    LineBuilder lines(lyricLines, song, measurer, clock);
+    QPointer<frmPlay> player =
+        new frmPlay({timers, clock, core, song, Settings::instance(), lines, *neighbours().mixer});
+    neighbours().player = player;
+
+    int exitCode = 0;
+    {
+        Main::Services services;
+        services.engine = &engine;
+        services.socketPath = instanceSocketPath();
+        services.seedDemoLibrary = [](IniFile &settings) { DemoLibrary::seed(settings); };
+        Main program(services);
+        exitCode = program.exec(app.arguments().mid(1), QDir::currentPath());
+    }
+    neighbours().player = nullptr;
+    delete player.data();
+    return exitCode;
 }

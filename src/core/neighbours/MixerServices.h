@@ -80,4 +80,43 @@ public:
     virtual Control &cmdPanic() = 0;
     virtual Control &picMidi(int channel) = 0;
     virtual Control &picMidiOut() = 0;
+
+    // What the player calls at song start, panic and stop. Each has a plain default until
+    // the mixer overrides it.
+    // The 16 level indicators to 0 in the idle colour; the per-channel note states cleared.
+    virtual void ResetChannelIndicators() {}
+    // The channel captions lblProgram empty, channel 9 with the drums caption.
+    virtual void SetChannelLabels() {}
+    // Sliders, check boxes and buttons back to their defaults; the vocalist picture hidden.
+    virtual void ResetMixerControls() {}
+    // Every channel's value of controller 7 at 127, of 10 at 64, of the others at 0.
+    virtual void ResetControllerTable() {}
+    // Combines a value with its master: mode 0 scales v by pct / hi; any other mode moves v
+    // pct percent of the way toward hi (pct >= 0) or toward lo (pct < 0).
+    virtual int ScaleValue(int v, int lo, int hi, int pct, int mode)
+    {
+        if (mode == 0)
+            return hi != 0 ? v * pct / hi : v;
+        return pct >= 0 ? v + pct * (hi - v) / 100 : v + pct * (v - lo) / 100;
+    }
+    // The chord engine forgets every held note.
+    virtual void ResetNoteStates() {}
+    // Every channel's activity light lblOn goes dark (takes its meter picture's colour).
+    virtual void ChannelLightsOff() {}
+    // The caption lblProgram of one channel, and the vocalist picture imgVoc.
+    virtual void setLblProgram(int channel, const QString &caption)
+    {
+        (void)channel, (void)caption;
+    }
+    virtual void setImgVocVisible(bool visible) { (void)visible; }
+    // The key and tempo labels of the mixer.
+    virtual void setLblKey(const QString &text) { (void)text; }
+    virtual void setLblTempo(const QString &text) { (void)text; }
+    // The chord window: its keyboard released and its labels emptied, its list of previous
+    // chords emptied, and its channel buttons (all but the drums) back to black.
+    virtual void ClearKeyboard() {}
+    virtual void clearPrevChords() {}
+    virtual void resetChordChannelButtons() {}
+    // A new song: no chord parsed yet and none in the song's list.
+    virtual void ResetSongChords() {}
 };

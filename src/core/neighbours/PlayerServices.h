@@ -76,6 +76,33 @@ public:
     // Height of the marker button panel picMarker, twips.
     virtual double picMarkerHeight() const = 0;
 
+    // The channel messages the mixer, the chord window and the options send through the
+    // player; plain defaults send nothing.
+    // All notes off and all sound off on every channel; the mixer's lights go dark.
+    virtual void MidiPanic() {}
+    // Bank select MSB and LSB and the program on a channel; with noEffects 0 also the
+    // chorus and reverb sends.
+    virtual void SendInstrument(int msb, int lsb, int program, int channel, int noEffects)
+    {
+        (void)msb, (void)lsb, (void)program, (void)channel, (void)noEffects;
+    }
+    // The name of an instrument ("B:msb.lsb.program-" and the name for a bank above 0.0).
+    virtual QString InstrumentName(int msb, int lsb, int program)
+    {
+        (void)msb, (void)lsb;
+        return QString::number(program);
+    }
+    // The channel's instrument has a bank other than 0.0.
+    virtual bool ChannelHasBank(int channel)
+    {
+        (void)channel;
+        return false;
+    }
+    // The mixer's label of the selected channel's instrument (the drum kit on channel 9).
+    virtual QString ChannelInstrumentLabel(int msb, int lsb, int program)
+    {
+        return InstrumentName(msb, lsb, program);
+    }
     // The player's one MIDI output object; null while there is no player.
     virtual MidiOutput *midiOutput1() { return nullptr; }
 };
