@@ -21,9 +21,11 @@ public:
     QString lblTitolo() const override { return m_title; }
     void setLblTitolo(const QString &caption) override { m_title = caption; }
     void setPicTime(int, const QString &) override {}
+    LyricRowStore &rows() override { return m_rows; }
 
 private:
     QString m_title;
+    LyricRowStore m_rows;
 };
 
 class PlainMarkerList : public MarkerSink {
