@@ -138,9 +138,9 @@ void ListAndImport(benchmark::State &state)
         state.ResumeTiming();
 
         CheckListModel folders, files;
-        SongTable lookup(*db);
+        AllSongsTable lookup(*db);
         ImportScan scan(folders, files, [&](const QString &p) {
-            SongTable::Found found;
+            AllSongsTable::Found found;
             return !lookup.seek(p, found) && found.match;
         });
         scan.StartFolder = tree().root();

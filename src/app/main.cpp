@@ -2,19 +2,29 @@
 #include "core/LyricCounts.h"
 #include "core/MidiHeaderReader.h"
 #include "core/Settings.h"
+#include "core/neighbours/DefaultCoreServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
 #include "core/startup/PlatformEngine.h"
 #include "dbtools/DbToolsWindows.h"
 #include "dbtools/LibraryLink.h"
+#include "library/DemoLibrary.h"
 #include "library/LibraryWindowServices.h"
 #include "lyrics/LyricsWindowServices.h"
+#include "lyrics/linebuilder/LineBuilder.h"
+#include "lyrics/linebuilder/LyricLineState.h"
+#include "lyrics/linebuilder/WidgetTextMeasurer.h"
 #include "mixer/MixerWindow.h"
+#include "platform/engine/Clock.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
+#include "playback/SongState.h"
+#include "playback/player/frmPlay.h"
+#include "playback/timers/QtTimerHost.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 
 int main(int argc, char **argv)
 {
@@ -34,13 +44,36 @@ int main(int argc, char **argv)
     LyricsWindowServices lyrics(Settings::instance());
     neighbours().lyrics = &lyrics;
     PlatformEngine engine;
-    MixerWindow mixer;
+
+    // The player and what it plays a song with. Its window goes into the main frame when it
+    // loads, and the frame deletes it; without a frame it is deleted here.
+    QtTimerHost timers;
+    SteadyClock clock; // the engine's clock: steady_clock
+    DefaultCoreServices core;
+    neighbours().core = &core;
+    // The mixer steps its fade-out on the player's timers by the engine's clock, and sends
+    // through the player's MidiOutput1.
+    MixerWindow mixer(timers, clock);
     mixer.setEngine(&engine);
     neighbours().mixer = &mixer;
+    SongState song;
+    LyricLineState lyricLines;
+    WidgetTextMeasurer measurer; // measures on the lyric picture once there is one
+    LineBuilder lines(lyricLines, song, measurer, clock);
+    QPointer<frmPlay> player =
+        new frmPlay({timers, clock, core, song, Settings::instance(), lines, *neighbours().mixer});
+    neighbours().player = player;
 
-    Main::Services services;
-    services.engine = &engine;
-    services.socketPath = instanceSocketPath();
-    Main program(services);
-    return program.exec(app.arguments().mid(1), QDir::currentPath());
+    int exitCode = 0;
+    {
+        Main::Services services;
+        services.engine = &engine;
+        services.socketPath = instanceSocketPath();
+        services.seedDemoLibrary = [](IniFile &settings) { DemoLibrary::seed(settings); };
+        Main program(services);
+        exitCode = program.exec(app.arguments().mid(1), QDir::currentPath());
+    }
+    neighbours().player = nullptr;
+    delete player.data();
+    return exitCode;
 }

@@ -25,6 +25,14 @@ inline constexpr int ControllersEntryUnusable = 2080;
 // "descending": the box beside the column list when the songs are sorted by a chosen column.
 inline constexpr int SortDescending = 2101;
 
+// "Files of this type are not played: ", followed by the file's name. The player shows it in
+// the status bar when a song's extension is neither a song, a media file nor an archive.
+inline constexpr int UnsupportedFileType = 2140;
+
+// "No program to change the sound settings was found." The sound settings command shows it
+// when the desktop has none of the mixers it knows.
+inline constexpr int NoSoundSettingsTool = 2141;
+
 // "The play list %1 could not be read: %2" (file, reason); the queue stays as it was.
 inline constexpr int PlayListUnreadable = 2180;
 // "The play list %1 has damaged lines that were not loaded: %2" (file, line numbers); also

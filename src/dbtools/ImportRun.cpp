@@ -37,10 +37,10 @@ QString ImportRun::songName(int i, int folder) const
     return file.left(NameLength);
 }
 
-DbError ImportRun::importOne(int i, SongTable &table, int &lastFolder)
+DbError ImportRun::importOne(int i, AllSongsTable &table, int &lastFolder)
 {
     const QString listed = m_scan.filePath(i).trimmed();
-    SongTable::Found found;
+    AllSongsTable::Found found;
     if (DbError e = table.seek(listed, found))
         throw FatalError{e};
     // Paths have one form here, so a stored row always holds the path as listed.
@@ -56,7 +56,7 @@ DbError ImportRun::importOne(int i, SongTable &table, int &lastFolder)
                 folderChanged(Author, Category);
         }
     }
-    SongTable::NewRow row;
+    AllSongsTable::NewRow row;
     row.author = boxValue(Author);
     row.category = boxValue(Category);
     row.codes = boxValue(Codes);
@@ -74,7 +74,7 @@ DbError ImportRun::importOne(int i, SongTable &table, int &lastFolder)
 
 bool ImportRun::run()
 {
-    SongTable table(m_db);
+    AllSongsTable table(m_db);
     int lastFolder = -1;
     int inBatch = 0;
     const int entries = m_files.count();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/LyricCounts.h"
+#include "dbtools/AllSongsTable.h"
 #include "dbtools/ImportScan.h"
-#include "dbtools/SongTable.h"
 
 #include <functional>
 
@@ -38,7 +38,7 @@ public:
     QString summary() const;
 
 private:
-    DbError importOne(int i, SongTable &table, int &lastFolder);
+    DbError importOne(int i, AllSongsTable &table, int &lastFolder);
     QString songName(int i, int folder) const;
 
     DbConnection &m_db;

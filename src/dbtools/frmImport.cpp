@@ -139,9 +139,9 @@ bool frmImport::Form_Load()
                                       QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
         return false;
     }
-    auto table = std::make_shared<SongTable>(*m_db);
+    auto table = std::make_shared<AllSongsTable>(*m_db);
     m_scan = std::make_unique<ImportScan>(folders, files, [table](const QString &path) {
-        SongTable::Found found;
+        AllSongsTable::Found found;
         return !table->seek(path, found) && found.match;
     });
     m_scan->StartFolder = AddBackslash(sharedState().library.CurrentFolder);

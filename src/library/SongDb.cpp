@@ -355,3 +355,11 @@ DbError SongDb::deleteSong(const QString &table, qint64 id)
         return badNameError(table);
     return m_db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(*t), {id});
 }
+
+DbError SongDb::placeSongFilesIn(const QString &folder)
+{
+    const QString table = QString::fromLatin1(SongTableName);
+    return m_db->exec(
+        QStringLiteral("UPDATE %1 SET MidiFile = ? || MidiFile").arg(*bracketName(table)),
+        {folder});
+}

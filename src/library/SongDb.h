@@ -75,6 +75,9 @@ public:
     DbError updateSongField(const QString &table, const QString &field, const QVariant &value,
                             qint64 id);
     DbError deleteSong(const QString &table, qint64 id);
+    // Puts `folder` in front of the MidiFile of every row of `All Songs` (the demo song
+    // database is built with file names only).
+    DbError placeSongFilesIn(const QString &folder);
 
 private:
     DbError overSource(const QString &source, const QString &what, const QString &tail,

@@ -76,6 +76,12 @@ bool interruptAll()
     return player && player->InterruptAll();
 }
 
+void setSongTempoPercent(int percent)
+{
+    if (PlayerServices *player = neighbours().player)
+        player->setTempoPercent(percent);
+}
+
 MidiOutput *playerMidiOutput()
 {
     PlayerServices *player = neighbours().player;

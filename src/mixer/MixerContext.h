@@ -26,6 +26,8 @@ void setMediaVolume(int volume, int pan);
 void sendInstrument(int msb, int lsb, int program, int channel, int noEffects);
 bool songHasVocalist();
 bool interruptAll();
+// The tempo offset that scales the song's lyric deadlines.
+void setSongTempoPercent(int percent);
 // MidiOutput1 of the player; null while there is no player.
 MidiOutput *playerMidiOutput();
 // The semitones applied to the song now (the engine's start takes them).

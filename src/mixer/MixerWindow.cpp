@@ -8,7 +8,6 @@
 #include "mixer/ControllerTable.h"
 #include "mixer/frmIndic.h"
 #include "platform/engine/Clock.h"
-#include "playback/timers/QtTimerHost.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -30,13 +29,6 @@ public:
 private:
     QPointer<QScrollBar> m_bar;
 };
-
-MixerWindow::MixerWindow()
-    : m_ownTimers(std::make_unique<QtTimerHost>()), m_ownClock(std::make_unique<SteadyClock>())
-{
-    m_window = new frmIndic(*m_ownTimers, *m_ownClock);
-    wrapControls();
-}
 
 MixerWindow::MixerWindow(TimerHost &timers, const Clock &clock)
     : m_window(new frmIndic(timers, clock))

@@ -18,9 +18,8 @@ class QScrollBar;
 // its handlers, the player's hand-overs and the controls the arrangement places.
 class MixerWindow : public MixerServices {
 public:
-    // Timers on QTimer and the steady clock, as the program's engine has.
-    MixerWindow();
-    // The fade-out steps on `timers` and times itself by `clock`.
+    // The fade-out steps on `timers` (the player's) and times itself by `clock` (the
+    // engine's).
     MixerWindow(TimerHost &timers, const Clock &clock);
     ~MixerWindow() override;
 
@@ -98,8 +97,6 @@ private:
     class ScrollUpDown;
     void wrapControls();
 
-    std::unique_ptr<TimerHost> m_ownTimers;
-    std::unique_ptr<Clock> m_ownClock;
     QPointer<frmIndic> m_window; // owned by its sub-window once loaded, by this object before
     bool m_loaded = false;
     WidgetWindow m_frame;

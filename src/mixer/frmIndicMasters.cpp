@@ -124,6 +124,7 @@ void frmIndic::udTempo_Change()
     m_applyingTempo = true;
     const int value = m_udTempo->value();
     m_output.setPlayBackRate(value);
+    setSongTempoPercent(value);
     m_lblpTempo->setText(signedText(value) + "%");
     m_applyingTempo = false;
 }

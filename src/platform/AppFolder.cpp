@@ -49,23 +49,43 @@ QString dataFolder()
     return withSlash(QDir::cleanPath(exeDir + "/../share/zelvio"));
 }
 
-QStringList seed()
+namespace {
+
+// Copies what `target` lacks of `source`, sub-folders too; `prefix` is the path of `source`
+// below the seed folder. A file or folder of the same name in any letter case is the user's
+// and stays as it is.
+void seedFolder(const QDir &source, const QString &target, const QString &prefix,
+                QStringList &copied)
 {
-    QStringList copied;
-    QDir source(dataFolder() + "seed");
-    const QString target = path();
-    const QStringList names = source.entryList(QDir::Files);
+    const QStringList names = source.entryList(QDir::Files, QDir::Name);
     for (const QString &name : names) {
-        QString existing = findFile(target, name);
-        if (QFileInfo::exists(existing))
+        if (QFileInfo::exists(findFile(target, name)))
             continue;
         if (QFile::copy(source.filePath(name), target + name)) {
             // Seeds come from a read-only install; the user's copy must be writable.
             QFile::setPermissions(target + name, QFile::ReadOwner | QFile::WriteOwner |
                                                      QFile::ReadGroup | QFile::ReadOther);
-            copied << name;
+            copied << prefix + name;
         }
     }
+    const QStringList folders = source.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : folders) {
+        const QString existing = findFile(target, name);
+        const QFileInfo info(existing);
+        if (info.exists() && !info.isDir())
+            continue;
+        if (!info.exists() && !QDir().mkpath(existing))
+            continue;
+        seedFolder(QDir(source.filePath(name)), withSlash(existing), prefix + name + '/', copied);
+    }
+}
+
+} // namespace
+
+QStringList seed()
+{
+    QStringList copied;
+    seedFolder(QDir(dataFolder() + "seed"), path(), QString(), copied);
     return copied;
 }
 

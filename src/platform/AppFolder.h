@@ -16,8 +16,9 @@ QString path();
 // The installed read-only data folder, ending in "/". $ZELVIO_DATA overrides it (tests).
 QString dataFolder();
 
-// Copies each file of the data folder's seed/ that the program folder lacks. Never overwrites.
-// Returns the names copied.
+// Copies each file of the data folder's seed/ that the program folder lacks, files in its
+// sub-folders too (seed/Demo/ fills AppFolder/Demo/). Never overwrites. Returns the paths
+// copied, relative to the program folder.
 QStringList seed();
 
 // The path of `name` inside `folder`, matching an existing file without regard to case

@@ -179,6 +179,24 @@ TEST_F(Startup, FolderIsSeededBeforeTheDialogAndTheCurrentFolderStays)
     EXPECT_FALSE(IniFile(home.appFolder() + "ZELVIO.INI").hasKey("SETUP", "Language"));
 }
 
+TEST_F(Startup, TheDemoLibraryIsPlacedAfterTheSeedingAndBeforeTheLanguageDialog)
+{
+    QFile::remove(home.appFolder() + "ZELVIO.INI");
+    QDir().mkpath(data + "seed/Demo");
+    QFile song(data + "seed/Demo/Song.kar");
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.close();
+    Main::Services s = services();
+    s.seedDemoLibrary = [&](IniFile &ini) {
+        fakes.log.add(QStringLiteral("seedDemoLibrary(%1)").arg(ini.path()));
+        EXPECT_TRUE(QFile::exists(home.appFolder() + "Demo/Song.kar"));
+    };
+    main = std::make_unique<Main>(s);
+    main->start({}, home.root());
+    EXPECT_EQ(fakes.log.calls.mid(0, 2),
+              QStringList({"seedDemoLibrary(" + home.appFolder() + "ZELVIO.INI)", "frmLanguage"}));
+}
+
 TEST_F(Startup, LanguageAndSettingsOfTheFileAreInForce)
 {
     home.writeFile("lang/ZelMessI.txt", "1\tita\n");

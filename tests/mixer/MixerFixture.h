@@ -14,6 +14,7 @@
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "playback/MidiOutput.h"
+#include "playback/player/ChannelMessages.h"
 #include "support/EngineHarness.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeNeighbours.h"
@@ -39,6 +40,28 @@ public:
     QMap<int, QString> panels;
 };
 
+// A player whose panic and instrument messages are its real ones, sent through the output.
+class MessagingPlayer : public FakePlayer {
+public:
+    MessagingPlayer(CallLog &log, MidiOutput &output)
+        : FakePlayer(log), m_messages(output, Settings::instance())
+    {
+    }
+    void MidiPanic() override
+    {
+        FakePlayer::MidiPanic();
+        m_messages.MidiPanic();
+    }
+    void SendInstrument(int msb, int lsb, int program, int channel, int noEffects) override
+    {
+        FakePlayer::SendInstrument(msb, lsb, program, channel, noEffects);
+        m_messages.SendInstrument(msb, lsb, program, channel, noEffects);
+    }
+
+private:
+    ChannelMessages m_messages;
+};
+
 inline MidiBytes cc(int channel, int controller, int value)
 {
     return {std::uint8_t(0xB0 + channel), std::uint8_t(controller), std::uint8_t(value)};
@@ -53,6 +76,7 @@ struct MixerFixture {
         InitLanguages();
         useLanguageCatalogue(0); // English
         neighbours().frame = &frame;
+        neighbours().player = &player;
         engine.initAndOpen();
         output.setDeviceID(-1);
         output.setAction(MidiOutput::ActionOpen);
@@ -115,6 +139,7 @@ struct MixerFixture {
     FakeBeeper beeper;
     EngineHarness engine;
     MidiOutput output;
+    MessagingPlayer player{fakes.log, output};
     FakeTimerHost timers{engine.clock};
     MixerWindow mixer{timers, engine.clock};
     frmIndic &w = mixer.window();

@@ -19,37 +19,6 @@
 
 using namespace ConsolePalette;
 
-namespace {
-
-// A player whose panic reaches the output as the real one's does: All Notes Off and All
-// Sound Off on every channel.
-void panicThrough(MidiOutput &output)
-{
-    for (int ch = 0; ch < 16; ++ch) {
-        for (int controller : {0x7B, 0x78}) {
-            output.setMessage(quint8(0xB0 + ch));
-            output.setData1(quint8(controller));
-            output.setData2(0);
-            output.setAction(MidiOutput::ActionSend);
-        }
-    }
-}
-
-class PanickingPlayer : public FakePlayer {
-public:
-    PanickingPlayer(CallLog &log, MidiOutput &output) : FakePlayer(log), m_output(output) {}
-    void MidiPanic() override
-    {
-        FakePlayer::MidiPanic();
-        panicThrough(m_output);
-    }
-
-private:
-    MidiOutput &m_output;
-};
-
-} // namespace
-
 TEST(MixerMasters, AMasterMoveResendsEveryOnChannelAndIsSaved)
 {
     MixerFixture f;
@@ -191,6 +160,7 @@ TEST(MixerTempoAndKey, ReadOutsAndThePlayBackRateFollowTheControls)
         f.w.udTempo()->setValue(c.value);
         EXPECT_EQ(f.w.lblpTempo()->text(), c.text);
         EXPECT_EQ(f.output.PlayBackRate(), c.value);
+        EXPECT_EQ(f.fakes.log.calls.last(), QString("setTempoPercent(%1)").arg(c.value));
     }
     for (const Case c : {Case{2, "+2"}, {-3, "-3"}, {-12, "-12"}, {0, "+0"}}) {
         f.w.udTrans()->setValue(c.value);
@@ -204,8 +174,6 @@ TEST(MixerTempoAndKey, ReadOutsAndThePlayBackRateFollowTheControls)
 TEST(MixerTempoAndKey, AKeyChangePanicsBeforeTheSongIsTransposed)
 {
     MixerFixture f;
-    PanickingPlayer player(f.fakes.log, f.output);
-    neighbours().player = &player;
     EngineHarness::queue(100, 0x90, 60, 100);
     EngineHarness::queue(100, 0x99, 36, 100);
     mMidiOutStart(0, 0, 0, 0);
@@ -312,8 +280,8 @@ TEST(MixerWindow, DropsReachThePlayerWithTheSameArguments)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(4, 6), Qt::CopyAction, &mime, Qt::LeftButton, Qt::ControlModifier);
     QApplication::sendEvent(&f.w, &drop);
-    ASSERT_EQ(f.fakes.player.drops.size(), 1);
-    const FakePlayer::Drop &d = f.fakes.player.drops[0];
+    ASSERT_EQ(f.player.drops.size(), 1);
+    const FakePlayer::Drop &d = f.player.drops[0];
     EXPECT_EQ(d.data, &mime);
     EXPECT_EQ(d.button, 1);
     EXPECT_EQ(d.shift, 2);
@@ -339,7 +307,11 @@ TEST(MixerMasters, ASongsStoredParametersMoveTheControlsAndTheVolumeComesBack)
     EXPECT_EQ(f.output.PlayBackRate(), 10);
     EXPECT_EQ(f.w.sliMC(0)->value(), 120);
     EXPECT_EQ(f.panel(1), Red);
-    EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(0, 7, 120)})) << "only channel 0 is on";
+    std::vector<MidiBytes> volumes;
+    for (const MidiBytes &m : f.takeSent())
+        if (m[1] == 7)
+            volumes.push_back(m);
+    EXPECT_EQ(volumes, (std::vector<MidiBytes>{cc(0, 7, 120)})) << "only channel 0 is on";
     EXPECT_EQ(sharedState().mixer.SavedMasterLevel, 100);
 
     params.RestoreMasterVolume();

@@ -323,14 +323,16 @@ TEST(MixerSwitches, ChorusWithTheEmulatorSendsTheVocalistInstrument)
     s.ChorusMSB = 0;
     s.ChorusLSB = 0;
     s.ChorusProgram = 52;
-    f.fakes.player.vocalist = true;
+    f.player.vocalist = true;
     sharedState().player.Playing = true;
     f.startSong();
     f.w.cmdChorus_Click();
     EXPECT_TRUE(s.ChorusOn);
     EXPECT_EQ(panelColour(f.w.picChorus()), Green);
-    EXPECT_EQ(f.fakes.log.starting("SendInstrument"), QStringList{"SendInstrument(0,0,52,15,0)"});
-    EXPECT_TRUE(f.takeSent().empty()) << "the vocalist channel has not sounded";
+    // The vocalist channel has not sounded: only the vocalist instrument goes out.
+    EXPECT_EQ(f.takeSent(),
+              (std::vector<MidiBytes>{
+                  cc(15, 0, 0), cc(15, 32, 0), {0xCF, 52}, cc(15, 93, 127), cc(15, 91, 110)}));
 }
 
 TEST(MixerSwitches, ChorusOffMutesASoundingVocalistAndHoldsItsButton)
@@ -338,7 +340,7 @@ TEST(MixerSwitches, ChorusOffMutesASoundingVocalistAndHoldsItsButton)
     MixerFixture f;
     Settings::instance().ChorusOn = true;
     Settings::instance().ChorusEmulator = false;
-    f.fakes.player.vocalist = true;
+    f.player.vocalist = true;
     sharedState().player.Playing = true;
     f.startSong({15});
     f.w.cmdChorus_Click();

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -47,4 +48,45 @@ TEST(AppFolder, SeedingCopiesMissingFilesAndKeepsUserChanges)
     mine.open(QIODevice::ReadOnly);
     EXPECT_EQ(mine.readAll(), QByteArray("Mine\n"));
     qunsetenv("ZELVIO_DATA");
+}
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeSeed(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contents);
+}
+
+} // namespace
+
+TEST(AppFolder, SeedingFillsSubFoldersWithoutReplacingTheUsersFiles)
+{
+    TempAppHome home;
+    const QString data = home.useOwnDataFolder();
+    writeSeed(data + "seed/Demo/One.kar", "one");
+    writeSeed(data + "seed/Demo/Two.kar", "two");
+
+    // The user already has a demo folder (another letter case) holding one of the songs.
+    home.writeFile("demo/Two.kar", "mine");
+    EXPECT_EQ(AppFolder::seed(), QStringList{"Demo/One.kar"});
+    EXPECT_EQ(readAll(home.appFolder() + "demo/One.kar"), "one");
+    EXPECT_EQ(readAll(home.appFolder() + "demo/Two.kar"), "mine");
+    EXPECT_FALSE(QFileInfo::exists(home.appFolder() + "Demo"));
+
+    // A file where the folder would go is left alone and nothing is copied below it.
+    TempAppHome other;
+    other.useOwnDataFolder();
+    writeSeed(other.root() + "/data/seed/Demo/One.kar", "one");
+    other.writeFile("Demo", "a file");
+    EXPECT_TRUE(AppFolder::seed().isEmpty());
+    EXPECT_EQ(readAll(other.appFolder() + "Demo"), "a file");
 }

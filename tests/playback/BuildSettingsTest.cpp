@@ -1,6 +1,6 @@
+#include "playback/builder/BuildSettings.h"
 #include "core/Settings.h"
 #include "core/neighbours/SharedState.h"
-#include "playback/builder/BuildSettings.h"
 
 #include <gtest/gtest.h>
 

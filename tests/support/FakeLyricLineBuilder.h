@@ -54,6 +54,11 @@ public:
     int SyllableLine() const override { return line; }
     int SyllableColumn() const override { return column; }
     int LyricLineCount() const override { return lineCount; }
+    void ResetLines() override
+    {
+        ++resets;
+        line = column = lineCount = 0;
+    }
 
     QStringList texts() const
     {
@@ -70,4 +75,5 @@ public:
     int column = 0;
     int nextColumn = 1; // the column each placed syllable gets
     int lineCount = 0;
+    int resets = 0;
 };

@@ -117,6 +117,10 @@ public:
     }
     bool InterruptAll() const override { return interruptAll; }
     bool Vocalist() const override { return vocalist; }
+    void setTempoPercent(int percent) override
+    {
+        m_log.add(QStringLiteral("setTempoPercent(%1)").arg(percent));
+    }
     void MPEGSetVolume(int volume, int pan) override
     {
         m_log.add(QStringLiteral("MPEGSetVolume(%1,%2)").arg(volume).arg(pan));
@@ -165,6 +169,14 @@ public:
     MemoryWindow frmDataGrid{0, 0, 6000, 4000};
     QStringList booked;
     int refuseBooking = -1; // the n-th BookSong call (from 0) is refused
+    // The views the player's read-ahead looks at.
+    int dbView = 0;
+    QString gridMidiFile; // column 11 of the grid's current row
+    bool atEnd = false;   // the database view's recordset is at its end
+    int booking = 0;      // chkBooking
+    QString firstBooking; // grdPren row 1, column 4
+    QStringList files;    // ListView1 items
+    int selectedFile = 0; // 1-based, 0 none
 
     void frmDataGrid_Load() override
     {
@@ -183,16 +195,19 @@ public:
     void Form_Resize() override { m_log.add("DataGrid Form_Resize"); }
     void grdDataGrid_Refresh() override { m_log.add("grdDataGrid_Refresh"); }
     void PlayBooking(long) override {}
-    void RestoreMasterVolume() override {}
-    int optDBFile() const override { return 0; }
-    QString grdDataGridText(int) const override { return QString(); }
+    void RestoreMasterVolume() override { m_log.add("RestoreMasterVolume"); }
+    int optDBFile() const override { return dbView; }
+    QString grdDataGridText(int column) const override
+    {
+        return column == 11 ? gridMidiFile : QString();
+    }
     void grdDataGrid_DblClick() override {}
-    void grdDataGrid_SetFocus() override {}
-    int ListView1Count() const override { return 0; }
-    QString ListView1Text(int) const override { return QString(); }
-    bool ListView1Selected(int) const override { return false; }
+    void grdDataGrid_SetFocus() override { m_log.add("grdDataGrid_SetFocus"); }
+    int ListView1Count() const override { return int(files.size()); }
+    QString ListView1Text(int item) const override { return files.value(item - 1); }
+    bool ListView1Selected(int item) const override { return item == selectedFile; }
     void ListView1_DblClick() override {}
-    void ListView1_SetFocus() override {}
+    void ListView1_SetFocus() override { m_log.add("ListView1_SetFocus"); }
     void ListView1_StartLabelEdit() override {}
     void SelectListItem(long) override {}
     void tvwDirTree_StartLabelEdit() override {}
@@ -223,6 +238,13 @@ public:
     void CompactDatabaseFile() override {}
     void SetGridColumnWidths() override {}
     void PrintSelectedSongs(const QString &, const QString &, int) override {}
+    void ApplySongParams() override { m_log.add("ApplySongParams"); }
+    int chkBooking() const override { return booking; }
+    QString grdPrenText(int row, int column) const override
+    {
+        return row == 1 && column == 4 ? firstBooking : QString();
+    }
+    bool Data1EOF() const override { return atEnd; }
 
 private:
     CallLog &m_log;
@@ -295,6 +317,28 @@ public:
     Control &picMidi(int channel) override { return strips.at(size_t(channel)); }
     Control &picMidiOut() override { return midiOut; }
 
+    // The player's calls at song start, panic and stop.
+    void ResetChannelIndicators() override { m_log.add("ResetChannelIndicators"); }
+    void SetChannelLabels() override { m_log.add("SetChannelLabels"); }
+    void ResetMixerControls() override { m_log.add("ResetMixerControls"); }
+    void ResetControllerTable() override { m_log.add("ResetControllerTable"); }
+    void ResetNoteStates() override { m_log.add("ResetNoteStates"); }
+    void ChannelLightsOff() override { m_log.add("ChannelLightsOff"); }
+    void setLblProgram(int channel, const QString &caption) override
+    {
+        lblProgram[size_t(channel & 15)] = caption;
+    }
+    void setImgVocVisible(bool visible) override { imgVoc = visible; }
+    void setLblKey(const QString &text) override { lblKey = text; }
+    void setLblTempo(const QString &text) override { lblTempo = text; }
+    void ClearKeyboard() override { m_log.add("ClearKeyboard"); }
+    void clearPrevChords() override { m_log.add("clearPrevChords"); }
+    void resetChordChannelButtons() override { m_log.add("resetChordChannelButtons"); }
+
+    std::array<QString, 16> lblProgram;
+    bool imgVoc = false;
+    QString lblKey, lblTempo;
+
 private:
     CallLog &m_log;
 };
@@ -330,6 +374,7 @@ class FakeRecorder : public RecorderServices {
 public:
     explicit FakeRecorder(CallLog &log) : m_log(log) {}
     void chkPreview_Click() override { m_log.add("chkPreview_Click"); }
+    void SyncRecordStart() override { m_log.add("SyncRecordStart"); }
 
 private:
     CallLog &m_log;

@@ -65,9 +65,24 @@ public:
     virtual void PrintSelectedSongs(const QString &database, const QString &recordSource,
                                     int mode) = 0;
 
+    // What the player calls and reads. Each has a plain default until the library overrides
+    // it.
     // Applies the current song's stored transposition, tempo, volume, melody channel and
-    // muted channels to the mixer and the engine (song loading, after the open).
+    // muted channels to the player, the mixer and the engine (song loading, after the open).
     virtual void ApplySongParams() {}
+    // The character at `position` (1-based) of the shortcut table; position 5 is the next
+    // song, 9 the fade-out.
+    virtual QString ShortcutKey(int position) const;
+    // The booking check box chkBooking (1 ticked), a cell of the booking grid grdPren (row 1,
+    // column 4 is the first booking's file path) and the end-of-file state of the database
+    // view's recordset: the lookups of the song that plays next.
+    virtual int chkBooking() const { return 0; }
+    virtual QString grdPrenText(int row, int column) const
+    {
+        (void)row, (void)column;
+        return QString();
+    }
+    virtual bool Data1EOF() const { return true; }
 
     // What the keys of the other main windows reach (F2 and Ctrl+key): the quick title list,
     // and the saved query or song table whose key code is `key`. Plain defaults until the

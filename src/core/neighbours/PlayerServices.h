@@ -107,9 +107,11 @@ public:
     virtual MidiOutput *midiOutput1() { return nullptr; }
 
     // What the mixer reads and calls besides: the stop-everything request InterruptAll, the
-    // vocalist part of the loaded song (Midifile1.Vocalist), and the volume (0..127) and
-    // balance (-100..100) of the media song that plays.
+    // vocalist part of the loaded song (Midifile1.Vocalist), the tempo offset in percent that
+    // scales the song's lyric deadlines (the mixer's udTempo; PlayBackRate goes to
+    // MidiOutput1), and the volume (0..127) and balance (-100..100) of the media song.
     virtual bool InterruptAll() const { return false; }
     virtual bool Vocalist() const { return false; }
+    virtual void setTempoPercent(int percent) { (void)percent; }
     virtual void MPEGSetVolume(int volume, int pan) { (void)volume, (void)pan; }
 };

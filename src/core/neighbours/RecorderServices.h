@@ -8,4 +8,12 @@ public:
 
     // The preview switch: changes the preview, then arranges.
     virtual void chkPreview_Click() = 0;
+
+    // What song loading and the lyrics read. No-ops until the recording window lands.
+    // A recording armed to follow playback starts now (song loading, before the file opens).
+    virtual void SyncRecordStart() {}
+    // The captured video frame is the lyric background: the background is left alone.
+    virtual bool CaptureBackground() const { return false; }
+    // The recording's frame procedure repaints the lyric pictures right now.
+    virtual bool FrameRepaint() const { return false; }
 };

@@ -51,6 +51,14 @@ struct LibraryState {
     int SongVolume = 0;   // percent of the master level
     int SongMelodyCh = 0; // 1..16, 0 = the setting MelodyChannel
     QString SongMutedChannels;
+    int CurrentTranspose = 0; // semitones now applied to the song (the engine's start takes it)
+};
+
+// The instrument of a mixer channel: bank select MSB and LSB, and the program (-1 none yet).
+struct ChannelPatch {
+    int BankMsb = 0;
+    int BankLsb = 0;
+    int Program = -1;
 };
 
 // Mixer, instruments and chords.
@@ -72,6 +80,10 @@ struct MixerState {
     QList<long> ControllerNumbers; // master controllers; the arrangement reads the upper bound
     QList<int> ControllerScale;    // per controller entry: the master value (ScaleValue's pct)
     QList<int> ControllerMin;      // per controller entry: the scaling mode (ScaleValue's mode)
+    std::array<ChannelPatch, 16> ChannelPatches{};
+    int LastChordIndex = -1; // chord state a new song resets
+    QString LastChordKey;
+    QString LastChordText;
 
     int controllerUpperBound() const { return int(ControllerNumbers.size()) - 1; }
 };

@@ -94,6 +94,8 @@ std::optional<int> Main::start(const QStringList &arguments, const QString &work
     setWaitCursor(true);
     AppFolder::seed();
     IniFile ini(AppFolder::settingsFile());
+    if (m_services.seedDemoLibrary)
+        m_services.seedDemoLibrary(ini);
     QString startCommand = commandLine.toUpper();
 
     if (!chooseLanguage(ini))

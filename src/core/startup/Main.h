@@ -34,6 +34,9 @@ public:
         std::function<void(bool takeOver, const QString &mask)> AssociateFiles;
         std::function<QString()> FindZipProgram;
         std::function<void(int mode)> StartPresentationMode;
+        // Puts the demo song library in place on a first start; runs right after the program
+        // folder is seeded, before the library window reads the settings.
+        std::function<void(IniFile &)> seedDemoLibrary;
         // Where the program's copies meet; empty: no hand-over at all.
         QString socketPath;
         int handOverTimeoutMs = 500 * 1000;

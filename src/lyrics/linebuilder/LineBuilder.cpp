@@ -280,6 +280,14 @@ void LineBuilder::finishPlacedSyllable(qint32 i, qint32 p)
     r.Flag = 1;
 }
 
+void LineBuilder::ResetLines()
+{
+    m_lines.reset();
+    m_pendingBreak = false;
+    m_pendingBlank = false;
+    m_lastSyllableTime = -1;
+}
+
 QString LineBuilder::CleanSyllable(const QString &text)
 {
     QString s = text;

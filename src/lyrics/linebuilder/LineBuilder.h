@@ -25,6 +25,7 @@ public:
     int SyllableLine() const override { return m_lines.SyllableLine; }
     int SyllableColumn() const override { return m_lines.SyllableColumn; }
     int LyricLineCount() const override { return m_lines.LyricLineCount; }
+    void ResetLines() override;
 
     static constexpr double WidthShare = 0.85;         // of the picture width
     static constexpr double ReformatWidthShare = 0.95; // when lines are formed anew

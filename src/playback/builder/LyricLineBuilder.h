@@ -29,4 +29,6 @@ public:
     virtual int SyllableLine() const = 0;
     virtual int SyllableColumn() const = 0;
     virtual int LyricLineCount() const = 0;
+    // Forgets the song's lines and the values kept between syllables (a new song, a stop).
+    virtual void ResetLines() = 0;
 };

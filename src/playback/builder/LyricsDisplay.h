@@ -53,4 +53,18 @@ public:
     virtual void setLblAccordo(int, const QString &) {}
     virtual void setLblNLyr(const QString &) {}
     virtual void setPicBar(int, const QString &, long) {}
+
+    // What song loading and stopping do on the karaoke window. Each has a plain default
+    // until the lyrics display overrides it.
+    // Empties the lyric and word-box rows and the chord labels of both lyrics windows.
+    virtual void ResetLyricWindows() {}
+    // Loads the background picture at `path`; an empty path reloads the stored one.
+    virtual void LoadBackground(const QString &path) { (void)path; }
+    // The button that moves the lyrics to the second window.
+    virtual void setCmdVideo2Enabled(bool enabled) { (void)enabled; }
+    // A new song: the lyric rows are shown, the word-box rows are not and are empty, the
+    // word-box row is the first and the current lyric line is the last display row.
+    virtual void ResetSongLyrics() {}
+    // The bar-and-beat display.
+    virtual void setPicBar(int index, const QString &text) { (void)index, (void)text; }
 };

@@ -21,4 +21,12 @@ public:
     // Marker k, 1-based.
     virtual Marker MarkerAt(int k) const = 0;
     virtual void SetMarkerTime(int k, qint64 time) = 0;
+
+    // What the player's output and pump do with the markers; plain defaults do nothing.
+    // Shows the marker buttons of the markers now in the list.
+    virtual void ShowMarkers() {}
+    // The marker's event has been queued: a jump to it can be made.
+    virtual void SetMarkerReady(int k, bool ready) { (void)k, (void)ready; }
+    // A marker notice of the engine came (TimerMarker): -code is the marker reached.
+    virtual void TimerMarker_Timer(qint32 engineMarkerCode) { (void)engineMarkerCode; }
 };

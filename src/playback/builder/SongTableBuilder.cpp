@@ -105,6 +105,13 @@ void SongTableBuilder::runStep()
     }
 }
 
+void SongTableBuilder::cancel()
+{
+    m_timerQueue->stop();
+    if (isBuilding())
+        abort();
+}
+
 void SongTableBuilder::abort()
 {
     m_song.LoadingControls = false;

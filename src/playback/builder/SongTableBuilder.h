@@ -70,6 +70,9 @@ public:
     void BuildSongEventTable();
     // A build has started and not ended.
     bool isBuilding() const { return m_phase != Phase::Idle; }
+    // Ends a build waiting for its next step (or for TimerQueue) at once, as its next
+    // InterruptAll test would: LoadingControls clears.
+    void cancel();
 
 private:
     enum class Phase { Idle, Prepare, ReadChunk, NextChunk };

@@ -1,4 +1,4 @@
-#include "dbtools/SongTable.h"
+#include "dbtools/AllSongsTable.h"
 
 #include <sqlite3.h>
 
@@ -20,22 +20,22 @@ void bindVariant(sqlite3_stmt *s, int i, const QVariant &value)
 
 } // namespace
 
-SongTable::SongTable(DbConnection &db) : m_db(db) {}
+AllSongsTable::AllSongsTable(DbConnection &db) : m_db(db) {}
 
-SongTable::~SongTable()
+AllSongsTable::~AllSongsTable()
 {
     sqlite3_finalize(m_seek);
     sqlite3_finalize(m_insert);
     sqlite3_finalize(m_update);
 }
 
-DbError SongTable::error() const
+DbError AllSongsTable::error() const
 {
     return dbErrorFromSqlite(sqlite3_extended_errcode(m_db.handle()),
                              QString::fromUtf8(sqlite3_errmsg(m_db.handle())));
 }
 
-DbError SongTable::prepare(sqlite3_stmt *&statement, const char *sql)
+DbError AllSongsTable::prepare(sqlite3_stmt *&statement, const char *sql)
 {
     if (statement) {
         sqlite3_reset(statement);
@@ -51,7 +51,7 @@ DbError SongTable::prepare(sqlite3_stmt *&statement, const char *sql)
     return {};
 }
 
-DbError SongTable::step(sqlite3_stmt *statement, bool &row)
+DbError AllSongsTable::step(sqlite3_stmt *statement, bool &row)
 {
     const int rc = sqlite3_step(statement);
     row = rc == SQLITE_ROW;
@@ -62,7 +62,7 @@ DbError SongTable::step(sqlite3_stmt *statement, bool &row)
     return e;
 }
 
-DbError SongTable::seek(const QString &path, Found &found)
+DbError AllSongsTable::seek(const QString &path, Found &found)
 {
     found = {};
     if (DbError e = prepare(m_seek, "SELECT ID, MidiFile FROM [All Songs] WHERE MidiFile = ?"))
@@ -81,7 +81,7 @@ DbError SongTable::seek(const QString &path, Found &found)
     return {};
 }
 
-DbError SongTable::addNew(const NewRow &r)
+DbError AllSongsTable::addNew(const NewRow &r)
 {
     if (DbError e = prepare(m_insert, "INSERT INTO [All Songs] (Transpose, Author, Category, "
                                       "Codes, Name, MidiFile) VALUES (0, ?, ?, ?, ?, ?)"))
@@ -97,7 +97,7 @@ DbError SongTable::addNew(const NewRow &r)
     return e;
 }
 
-DbError SongTable::updateMidiFile(qint64 id, const QString &path)
+DbError AllSongsTable::updateMidiFile(qint64 id, const QString &path)
 {
     if (DbError e = prepare(m_update, "UPDATE [All Songs] SET MidiFile = ? WHERE ID = ?"))
         return e;

@@ -1,19 +1,19 @@
 #include "DbToolsFixture.h"
 
+#include "dbtools/AllSongsTable.h"
 #include "dbtools/DbEngine.h"
-#include "dbtools/SongTable.h"
 
-TEST_F(DbToolsFixture, SongTableSeeksAddsAndRefusesADuplicatePath)
+TEST_F(DbToolsFixture, AllSongsTableSeeksAddsAndRefusesADuplicatePath)
 {
     auto db = connect();
-    SongTable table(*db);
-    SongTable::NewRow row;
+    AllSongsTable table(*db);
+    AllSongsTable::NewRow row;
     row.name = "x";
     row.midiFile = "/Songs/x.mid";
     ASSERT_FALSE(table.addNew(row));
     EXPECT_EQ(table.addNew(row).number, DbError::DuplicateKey);
 
-    SongTable::Found found;
+    AllSongsTable::Found found;
     ASSERT_FALSE(table.seek("/Songs/x.mid", found));
     EXPECT_TRUE(found.match);
     EXPECT_EQ(found.midiFile, "/Songs/x.mid");

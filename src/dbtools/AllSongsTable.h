@@ -10,12 +10,12 @@ struct sqlite3_stmt;
 // The song table [All Songs] as the import uses it: a lookup by MidiFile through its unique
 // index, a new row and the rewrite of a stored path. Each statement is prepared once and
 // reused for every row; values are always bound.
-class SongTable {
+class AllSongsTable {
 public:
-    explicit SongTable(DbConnection &db);
-    ~SongTable();
-    SongTable(const SongTable &) = delete;
-    SongTable &operator=(const SongTable &) = delete;
+    explicit AllSongsTable(DbConnection &db);
+    ~AllSongsTable();
+    AllSongsTable(const AllSongsTable &) = delete;
+    AllSongsTable &operator=(const AllSongsTable &) = delete;
 
     struct Found {
         bool match = false;

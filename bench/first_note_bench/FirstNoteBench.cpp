@@ -1,0 +1,193 @@
+// Plays generated songs through the player window into the capture output on the steady
+// clock, with the player's timers on QTimer, and prints for each song the time from PlaySong
+// to the first note reaching the output, and the longest stretches the GUI thread spent away
+// from its event loop while the song was loaded, built and queued: PlaySong itself (which
+// opens the file) and the longest timer step. Goals: first note under 300 ms (large song) and
+// under 100 ms (KAR); no stretch over 20 ms.
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "lyrics/linebuilder/LineBuilder.h"
+#include "lyrics/linebuilder/LyricLineState.h"
+#include "platform/engine/CaptureOutput.h"
+#include "platform/engine/MidiOutApi.h"
+#include "platform/engine/TimedMidiEngine.h"
+#include "playback/SongState.h"
+#include "playback/player/PlayState.h"
+#include "playback/player/PlayerDevice.h"
+#include "playback/player/frmPlay.h"
+#include "playback/timers/QtTimerHost.h"
+#include "support/FakeCoreServices.h"
+#include "support/FakeLyricsDisplay.h"
+#include "support/FakeMarkerSink.h"
+#include "support/FakeNeighbours.h"
+#include "support/FixedWidthMeasurer.h"
+#include "support/KaraokeSong.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// QTimer timers whose callbacks are timed: each one is a stretch away from the event loop.
+class TimedTimerHost : public TimerHost {
+public:
+    std::unique_ptr<HostTimer> createTimer(bool singleShot,
+                                           std::function<void()> onTimeout) override
+    {
+        return m_host.createTimer(singleShot, [this, onTimeout = std::move(onTimeout)] {
+            const auto start = std::chrono::steady_clock::now();
+            onTimeout();
+            note(std::chrono::steady_clock::now() - start);
+        });
+    }
+    void note(std::chrono::steady_clock::duration d)
+    {
+        longestNs = std::max<qint64>(
+            longestNs, std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+    }
+    qint64 longestNs = 0;
+
+private:
+    QtTimerHost m_host;
+};
+
+struct Result {
+    double firstNoteMs = -1;
+    double playSongMs = 0;    // PlaySong itself (opens and prepares the file)
+    double longestStepMs = 0; // the longest timer step of the build and the queue
+};
+
+frmPlay *g_player = nullptr;
+void callback(std::int32_t value)
+{
+    if (g_player)
+        g_player->MidiEngineCallback(value);
+}
+
+Result playOnce(const QString &path)
+{
+    FakeNeighbours fakes;
+    FakeCoreServices core;
+    sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+    SteadyClock clock;
+    CaptureDevices devices(clock);
+    TimedMidiEngine engine(clock, devices);
+    installMidiEngine(&engine);
+    Result result;
+    {
+        TimedTimerHost timers;
+        SongState song;
+        Settings settings;
+        LyricLineState lineState;
+        FixedWidthMeasurer measurer;
+        LineBuilder lines(lineState, song, measurer, clock);
+        FakeLyricsDisplay lyrics;
+        FakeMarkerSink markers;
+        frmPlay player(
+            {timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, &markers});
+        g_player = &player;
+        mMidiOutInit(-1, 0, 0, 0, settings.TimerAccuracy, &callback);
+        player.InitResetSysex();
+        player.device().OpenMidiOutDevice();
+        devices.output(-1).clear();
+
+        sharedState().player.CurrentSongFile = path;
+        const ClockMicros requested = clock.now();
+        const auto start = std::chrono::steady_clock::now();
+        player.PlaySong();
+        result.playSongMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+
+        QElapsedTimer waited;
+        waited.start();
+        const PlayState &play = player.playState();
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const bool built = !song.LoadingControls && song.TableComplete;
+            const bool queued = !play.QueueingEvents && !play.QueuePending;
+            if (result.firstNoteMs < 0) {
+                for (const auto &m : devices.output(-1).messages()) {
+                    if (m.bytes.size() == 3 && (m.bytes[0] & 0xF0) == 0x90 && m.bytes[2] > 0) {
+                        result.firstNoteMs = double(m.sentAt - requested) / 1000.0;
+                        break;
+                    }
+                }
+            }
+            if ((built && queued && result.firstNoteMs >= 0) || waited.elapsed() > 60000)
+                break;
+        }
+        result.longestStepMs = double(timers.longestNs) / 1e6;
+        player.InterrompiTutto();
+        g_player = nullptr;
+    }
+    engine.finalize();
+    installMidiEngine(nullptr);
+    return result;
+}
+
+void report(const char *name, const QString &path, int messages, int runs)
+{
+    std::vector<double> firstNotes, playSongs, steps;
+    for (int i = 0; i < runs; ++i) {
+        const Result r = playOnce(path);
+        firstNotes.push_back(r.firstNoteMs);
+        playSongs.push_back(r.playSongMs);
+        steps.push_back(r.longestStepMs);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto worst = [](const std::vector<double> &v) {
+        return *std::max_element(v.begin(), v.end());
+    };
+    std::printf("%-6s %7d messages, %d runs (median / worst):\n"
+                "  PlaySong to the first note        %7.1f / %7.1f ms\n"
+                "  longest stretch away from the event loop:\n"
+                "    PlaySong (opens the file)       %7.1f / %7.1f ms\n"
+                "    a step of the build or queue    %7.1f / %7.1f ms\n",
+                name, messages, runs, median(firstNotes), worst(firstNotes), median(playSongs),
+                worst(playSongs), median(steps), worst(steps));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InitLanguages();
+    useLanguageCatalogue(0);
+    QTemporaryDir dir;
+
+    // 300,000 messages: five minutes of a note every 20 ms with 18 expression changes each.
+    KaraokeSong large;
+    large.lengthMs = 300'000;
+    large.noteEveryMs = 20;
+    large.noteLengthMs = 19;
+    large.extraControllersPerNote = 18;
+    const QString largePath = dir.filePath("large.kar");
+    large.writeFile(largePath);
+
+    // A typical karaoke song: three and a half minutes, a note every 125 ms with two
+    // controller changes, a syllable every 500 ms.
+    KaraokeSong typical;
+    typical.lengthMs = 210'000;
+    typical.noteEveryMs = 125;
+    typical.noteLengthMs = 100;
+    typical.extraControllersPerNote = 2;
+    const QString typicalPath = dir.filePath("typical.kar");
+    typical.writeFile(typicalPath);
+
+    report("large", largePath, large.messageCount(), 3);
+    report("KAR", typicalPath, typical.messageCount(), 5);
+    return 0;
+}

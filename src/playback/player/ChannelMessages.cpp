@@ -1,0 +1,231 @@
+#include "playback/player/ChannelMessages.h"
+
+#include "core/CoreState.h"
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
+#include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/SharedState.h"
+#include "platform/engine/MidiOutApi.h"
+#include "playback/MidiOutput.h"
+
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+constexpr int ControlChange = 0xB0;
+constexpr int ProgramChange = 0xC0;
+constexpr int BankSelectMsb = 0;
+constexpr int BankSelectLsb = 32;
+constexpr int Volume = 7;
+constexpr int Pan = 10;
+constexpr int ResetAllControllers = 121;
+constexpr int AllSoundOff = 120;
+constexpr int AllNotesOff = 123;
+constexpr int ChorusSendValue = 127;
+constexpr int ReverbSendValue = 110;
+
+// Asks the system to read a regular file into its cache ahead of use.
+void hintReadAhead(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+    ::close(fd);
+}
+} // namespace
+
+ChannelMessages::ChannelMessages(MidiOutput &output, const Settings &settings)
+    : m_output(output), m_settings(settings)
+{
+}
+
+QList<QByteArray> ChannelMessages::InitResetSysex()
+{
+    return {QByteArray::fromHex("F07E7F0901F7"), QByteArray::fromHex("F04110421240007F0041F7"),
+            QByteArray::fromHex("F043104C00007F00F7")};
+}
+
+void ChannelMessages::sendShort(int status, int data1, int data2)
+{
+    m_output.setMessage(quint8(status));
+    m_output.setData1(quint8(data1));
+    m_output.setData2(quint8(data2));
+    m_output.setMessageTag(0);
+    m_output.setAction(MidiOutput::ActionSend);
+}
+
+bool ChannelMessages::sendStraight(int status, int data1, int data2)
+{
+    OutputEvent e;
+    e.status = quint8(status);
+    e.data1 = quint8(data1);
+    e.data2 = quint8(data2);
+    if (mMidiOutSend(&e) != 0)
+        return true;
+    m_output.setError(10);
+    return false;
+}
+
+void ChannelMessages::SendInstrument(int msb, int lsb, int program, int channel, int noEffects)
+{
+    const int cc = ControlChange + (channel & 0x0F);
+    sendShort(cc, BankSelectMsb, msb);
+    sendShort(cc, BankSelectLsb, lsb);
+    sendShort(ProgramChange + (channel & 0x0F), program, 0);
+    if (noEffects != 0)
+        return;
+    const QList<long> &controllers = sharedState().mixer.ControllerNumbers;
+    if (controllers.size() > 3) {
+        sendShort(cc, int(controllers[2]), ChorusSendValue);
+        sendShort(cc, int(controllers[3]), ReverbSendValue);
+    }
+}
+
+void ChannelMessages::MidiReset(int kind)
+{
+    const QList<QByteArray> resets = InitResetSysex();
+    for (int entry = 0; entry < resets.size(); ++entry) {
+        if (kind != AllResets && kind != entry + 1)
+            continue;
+        m_output.setMessage(0xF0);
+        m_output.setBuffer(resets[entry]);
+        m_output.setMessageTag(0);
+        m_output.setAction(MidiOutput::ActionSend);
+    }
+    if (m_settings.DelayTimeReset > 0)
+        mMidiOutHold(m_settings.DelayTimeReset);
+}
+
+void ChannelMessages::ResetControllers()
+{
+    if (m_settings.ResetStart && m_settings.ResetType > 1)
+        MidiReset(m_settings.ResetType - 1);
+    for (int ch = 0; ch < Channels; ++ch) {
+        if (!sendStraight(ControlChange + ch, ResetAllControllers, 0))
+            return;
+    }
+    const MixerState &mixer = sharedState().mixer;
+    MixerServices *mixerServices = neighbours().mixer;
+    for (int k = 0; k < mixer.ControllerNumbers.size(); ++k) {
+        const int controller = int(mixer.ControllerNumbers[k]);
+        if (controller != Volume && controller != Pan)
+            continue;
+        const int base = controller == Volume ? 127 : 64;
+        const int scale = mixer.ControllerScale.value(k, 127);
+        const int min = mixer.ControllerMin.value(k, 0);
+        const int value =
+            mixerServices ? mixerServices->ScaleValue(base, 0, 127, scale, min) : base;
+        if (value <= -1)
+            continue;
+        for (int ch = 0; ch < Channels; ++ch) {
+            if (!sendStraight(ControlChange + ch, controller, value))
+                return;
+        }
+    }
+}
+
+void ChannelMessages::MidiPanic()
+{
+    for (int ch = 0; ch < Channels; ++ch) {
+        sendShort(ControlChange + ch, AllNotesOff, 0);
+        sendShort(ControlChange + ch, AllSoundOff, 0);
+    }
+    if (MixerServices *mixer = neighbours().mixer) {
+        mixer->ChannelLightsOff();
+        mixer->ResetNoteStates();
+    }
+}
+
+QString ChannelMessages::InstrumentName(int msb, int lsb, int program) const
+{
+    const QString name = coreState().ProgramNames.value(program);
+    if (msb >= 1 || lsb >= 1)
+        return QStringLiteral("B:%1.%2.%3-").arg(msb).arg(lsb).arg(program) + name;
+    return name;
+}
+
+bool ChannelMessages::ChannelHasBank(int channel) const
+{
+    const ChannelPatch &patch = sharedState().mixer.ChannelPatches.at(std::size_t(channel & 0x0F));
+    return patch.BankMsb > 0 || patch.BankLsb > 0;
+}
+
+QString ChannelMessages::ChannelInstrumentLabel(int msb, int lsb, int program) const
+{
+    if (msb >= 1 || lsb >= 1)
+        return InstrumentName(msb, lsb, program);
+    if (sharedState().mixer.SelectedChannel != DrumChannel)
+        return coreState().ProgramNames.value(program);
+    QString label =
+        GetMessageText(MsgDrumKit) + QStringLiteral("%1").arg(program, 3, 10, QChar('0'));
+    for (const QString &line : coreState().DrumNames) {
+        bool ok = false;
+        if (line.left(3).toInt(&ok) == program && ok) {
+            label = "D." + line.mid(3);
+            break;
+        }
+    }
+    return label;
+}
+
+QString ChannelMessages::nextSongPath(bool &known)
+{
+    known = true;
+    LibraryServices *library = neighbours().library;
+    if (!library) {
+        known = false;
+        return {};
+    }
+    const LibraryState &state = sharedState().library;
+    if (library->chkBooking() == 1 && state.QueueCount > 0)
+        return library->grdPrenText(1, 4);
+    if (library->optDBFile() == 1) {
+        if (library->Data1EOF()) {
+            known = false;
+            return {};
+        }
+        return library->grdDataGridText(11);
+    }
+    const int count = library->ListView1Count();
+    int selected = 0;
+    for (int item = 1; item <= count && selected == 0; ++item) {
+        if (library->ListView1Selected(item))
+            selected = item;
+    }
+    if (selected == 0)
+        return state.CurrentFolder;
+    if (sharedState().player.KAllMode && selected < count)
+        return state.CurrentFolder + library->ListView1Text(selected + 1);
+    return state.CurrentFolder + library->ListView1Text(selected);
+}
+
+qint64 ChannelMessages::LoadSelectedSongFile()
+{
+    bool known = false;
+    const QString path = nextSongPath(known);
+    if (!known) {
+        m_readAheadPath.clear();
+        m_readAheadSize = 0;
+        return 0;
+    }
+    if (GetFileType(path, true) != 1)
+        return 0;
+    if (path == m_readAheadPath)
+        return m_readAheadSize;
+    m_readAheadPath = path;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        m_readAheadSize = 0;
+        return 0;
+    }
+    m_readAheadSize = info.size();
+    if (info.isFile())
+        hintReadAhead(path);
+    return m_readAheadSize;
+}

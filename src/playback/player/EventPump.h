@@ -1,0 +1,87 @@
+#pragma once
+
+#include "playback/player/StepBudget.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class HostTimer;
+class PlayerControls;
+class SongEventHandler;
+class SongTable;
+class TimerHost;
+struct PlayerContext;
+
+// Hands every due record of the playing song to the event handler (ProcessSongEvents), in
+// table order, on the GUI thread. Timer mode (CallBack off): Timer2 polls the engine position
+// and re-arms itself for the gap to the next record that matters. Callback mode: the engine's
+// callback stores the index it played and arms Timer3, which hands out up to it. At the end
+// of the song the pump plays the next song or stops.
+//
+// Ticks are resumable steps (see OutputQueue); InterruptAll and PumpStop end a tick at its
+// next record, cancel() at once.
+class EventPump {
+public:
+    static constexpr int MaxInterval = 200; // ms
+    static constexpr int MinInterval = 10;  // ms
+    static constexpr int NextSongShortcut = 5;
+
+    struct Links {
+        SongEventHandler &handler;
+        PlayerControls &controls;
+        std::function<void()> StopSong;
+        // The character of a shortcut position (ShortcutKey of the library).
+        std::function<QString(int position)> ShortcutKey;
+    };
+
+    EventPump(PlayerContext &context, Links links, TimerHost &host);
+    ~EventPump();
+
+    // The record's bar or beat differs from the one before it.
+    static bool BeatChanged(const SongTable &table, qint32 i);
+    // The records the event handler needs: meta events, notes, program changes, bank selects,
+    // reset-all-controllers and the mixer's listed controllers.
+    static bool IsDispatchable(quint8 status, quint8 data1, const QList<long> &controllerNumbers);
+
+    void Timer2_Timer();
+    void Timer3_Timer();
+    // The engine's callback, posted to the GUI thread: stores the value and arms a timer.
+    void MidiEngineCallback(qint32 n);
+
+    void MidiTimerTick();
+    void TableTimerTick();
+
+    // Ends a tick that waits for its next step; PumpBusy is clear afterwards.
+    void cancel();
+    StepBudget &budget() { return m_budget; }
+
+    // The Timer2 interval after a tick that handed out records up to `due`: the gap to the
+    // next dispatchable record, within max(2 x TimerAccuracy, 10) .. 200 ms; 0 when there is
+    // none (the interval stays).
+    int nextInterval(qint32 due) const;
+
+private:
+    enum class Tick { None, Timer, Table };
+
+    void timerStep();
+    void tableStep();
+    void endOfSong();
+    void finishTick();
+    // Ends the tick without re-arming anything (it was cancelled).
+    void abandon();
+    void rearmTimer2();
+    bool dispatchable(qint32 i) const;
+    int minInterval() const;
+    bool tableComplete() const;
+
+    PlayerContext &m_context;
+    Links m_links;
+    std::unique_ptr<HostTimer> m_step;
+    StepBudget m_budget;
+    Tick m_tick = Tick::None;
+    qint32 m_index = 0; // next record of a timer tick
+    qint32 m_due = 0;   // last record of a timer tick
+    quint64 m_generation = 0;
+};

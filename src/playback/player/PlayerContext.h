@@ -1,0 +1,27 @@
+#pragma once
+
+class Clock;
+class CoreServices;
+class MidiFile;
+class MidiOutput;
+struct MixerState;
+struct PlayState;
+struct PlayerState;
+struct PlayerTimers;
+struct Settings;
+struct SongState;
+
+// What the player's parts share: the song and play state, the settings, the window's output
+// and file objects, its timers, the core, and the monotonic clock of the engine.
+struct PlayerContext {
+    SongState &song;
+    PlayState &play;
+    PlayerState &player;     // what the other subsystems read: Playing, Paused, file type, modes
+    const MixerState &mixer; // the controller list
+    Settings &settings;      // KaraokeBackPicture loses its song-background mark here
+    MidiOutput &output;
+    MidiFile &reader;
+    PlayerTimers &timers;
+    CoreServices &core;
+    const Clock &clock;
+};

@@ -1,0 +1,61 @@
+#include "playback/player/PlayerDevice.h"
+
+#include "core/AppTitle.h"
+#include "core/MessageNumbers.h"
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/neighbours/CoreServices.h"
+#include "platform/ui/MessageBoxes.h"
+#include "playback/MidiOutput.h"
+
+namespace {
+void showBox(const QString &text, MessageBoxes::Icon icon)
+{
+    MessageBoxes::instance().show(text, QString::fromUtf8(AppTitle), icon, MessageBoxes::Ok, true);
+}
+} // namespace
+
+PlayerDevice::PlayerDevice(MidiOutput &output, CoreServices &core) : m_output(output), m_core(core)
+{
+}
+
+bool PlayerDevice::OpenMidiOutDevice()
+{
+    if (m_output.State() > 0)
+        m_output.setAction(MidiOutput::ActionClose);
+    for (;;) {
+        m_output.setDeviceID(MidiOutDevice);
+        m_output.setAction(MidiOutput::ActionOpen);
+        if (m_output.Error() == 0)
+            return true;
+        if (MidiOutDevice == MapperDevice) {
+            showBox(GetMessageText(MsgMapperFailed) + "\n" + GetMessageText(MsgCheckDevice),
+                    MessageBoxes::Exclamation);
+            return false;
+        }
+        showBox(GetMessageText(MsgDeviceFailed) + "\n" + m_output.ProductName() + "\n" +
+                    GetMessageText(MsgCheckDevice),
+                MessageBoxes::Exclamation);
+        MidiOutDevice = MapperDevice;
+    }
+}
+
+void PlayerDevice::CloseMidiOutput()
+{
+    if (m_output.State() >= 1)
+        m_output.setAction(MidiOutput::ActionClose);
+}
+
+bool PlayerDevice::loadDevice(const IniFile &settingsFile)
+{
+    MidiOutDevice = qint16(Settings::midiDevice(settingsFile));
+    if (!OpenMidiOutDevice()) {
+        showBox(GetMessageText(MsgNoDevice), MessageBoxes::Critical);
+        m_core.OpenSoundControlPanel();
+        m_core.EndProgram(1);
+        return false;
+    }
+    if (m_output.Silent())
+        m_core.setPanelText(1, GetMessageText(MessageNumber::SilentSynthesizer));
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "playback/timers/TimerHost.h"
+
+#include <functional>
+#include <memory>
+
+// The player window's timers. One-shot timers run their work once per arming; Timer1 and
+// Timer2 repeat until stopped (the MIDI pump stops Timer2 first and re-arms it itself).
+struct PlayerTimers {
+    // Design intervals, ms.
+    static constexpr int StartPlayInterval = 5;
+    static constexpr int OutInterval = 10;
+    static constexpr int GoPlayInterval = 5;
+    static constexpr int Timer1Interval = 125;
+    static constexpr int Timer2Interval = 75;
+    static constexpr int Timer2LoadInterval = 50;
+    static constexpr int Timer3Interval = 2;
+    static constexpr int MarkerInterval = 5;
+
+    struct Handlers {
+        std::function<void()> timerStartPlay, TimerOut, TimerGoPlay, Timer1, Timer2, Timer3,
+            TimerMarker;
+    };
+
+    PlayerTimers(TimerHost &host, const Handlers &handlers);
+
+    std::unique_ptr<HostTimer> timerStartPlay;
+    std::unique_ptr<HostTimer> TimerOut;
+    std::unique_ptr<HostTimer> TimerGoPlay;
+    std::unique_ptr<HostTimer> Timer1;
+    std::unique_ptr<HostTimer> Timer2;
+    std::unique_ptr<HostTimer> Timer3;
+    std::unique_ptr<HostTimer> TimerMarker;
+};

@@ -1,0 +1,364 @@
+#include "playback/player/SongLoader.h"
+
+#include "core/AppTitle.h"
+#include "core/MessageNumbers.h"
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
+#include "core/ZelvioMod.h"
+#include "core/neighbours/CoreServices.h"
+#include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/RecorderServices.h"
+#include "core/neighbours/SharedState.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/MidiFileCodes.h"
+#include "platform/engine/MidiOutApi.h"
+#include "platform/ui/Beeper.h"
+#include "platform/ui/MessageBoxes.h"
+#include "playback/MidiFile.h"
+#include "playback/MidiOutput.h"
+#include "playback/SongState.h"
+#include "playback/builder/BuildSettings.h"
+#include "playback/builder/LyricLineBuilder.h"
+#include "playback/builder/LyricsDisplay.h"
+#include "playback/builder/MarkerSink.h"
+#include "playback/builder/SongTableBuilder.h"
+#include "playback/player/ChannelMessages.h"
+#include "playback/player/PlayState.h"
+#include "playback/player/PlayerContext.h"
+#include "playback/player/PlayerControls.h"
+#include "playback/player/PlayerTimers.h"
+#include "playback/player/SongStopper.h"
+#include "playback/timers/TimerHost.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcLoading, "zelvio.playback.loading")
+
+const QString SongBackgroundMark = QStringLiteral("[[[[]]]]");
+const QString CrLf = QStringLiteral("\r\n");
+constexpr qint32 DefaultTempo = 500000; // microseconds per quarter note: 120 beats a minute
+constexpr int PresentationStopKey = 2;
+
+MixerServices *mixer()
+{
+    return neighbours().mixer;
+}
+} // namespace
+
+SongLoader::SongLoader(PlayerContext &context, Links links)
+    : m_context(context), m_links(std::move(links))
+{
+}
+
+void SongLoader::timerStartPlay_Timer()
+{
+    m_context.timers.timerStartPlay->stop();
+    PlaySong();
+}
+
+bool SongLoader::refuseOtherTypes(int group)
+{
+    if (group != 0)
+        return false;
+    const QString &file = m_context.player.CurrentSongFile;
+    // Archives go to the desktop's program for them; nothing else is handed out.
+    if (GetFileType(file, false) == ZipFileType)
+        m_context.core.OpenDocument(file);
+    else
+        m_context.core.setPanelText(2, GetMessageText(MessageNumber::UnsupportedFileType) +
+                                           FileNameOfPath(file));
+    return true;
+}
+
+// True when the player is still busy with the previous song: the request interrupts that
+// work and comes back 5 ms later. After a second of retries the flags are taken as stale.
+bool SongLoader::waitForBusyPlayer()
+{
+    PlayState &play = m_context.play;
+    SongState &song = m_context.song;
+    if (!(play.SongLoading || song.LoadingControls || play.QueueingEvents || play.PumpBusy)) {
+        m_retryingSince = -1;
+        return false;
+    }
+    const qint64 now = m_context.clock.now() / 1000;
+    if (m_retryingSince < 0)
+        m_retryingSince = now;
+    if (now - m_retryingSince >= MaxRetryMs) {
+        qCWarning(lcLoading) << "The player stayed busy for a second of retries; going on with"
+                             << m_context.player.CurrentSongFile << "(loading" << play.SongLoading
+                             << "building" << song.LoadingControls << "queueing"
+                             << play.QueueingEvents << "pump" << play.PumpBusy << ")";
+        m_links.stopper.cancelSteps();
+        play.SongLoading = false;
+        song.LoadingControls = false;
+        play.QueueingEvents = false;
+        play.PumpBusy = false;
+        m_retryingSince = -1;
+        return false;
+    }
+    song.InterruptAll = true;
+    m_context.timers.timerStartPlay->start(PlayerTimers::StartPlayInterval);
+    return true;
+}
+
+void SongLoader::PlaySong()
+{
+    PlayerState &player = m_context.player;
+    PlayState &play = m_context.play;
+    SongState &song = m_context.song;
+    Settings &settings = m_context.settings;
+
+    const int group = GetFileType(player.CurrentSongFile, true);
+    if (refuseOtherTypes(group))
+        return;
+    if (settings.KaraokeBackPicture.startsWith(SongBackgroundMark)) {
+        settings.KaraokeBackPicture = settings.KaraokeBackPicture.mid(SongBackgroundMark.size());
+        m_links.lyrics.LoadBackground(QString());
+    }
+    // A song queued but not started yet is stopped too: its next queueing tick or its
+    // start would play it. (A tick that runs makes the request wait, below.)
+    const bool startPending = m_context.timers.TimerGoPlay->isActive() || play.QueuePending;
+    if (player.CurrentFileType == 1 && (player.Playing || startPending))
+        m_links.stopper.InterrompiTutto();
+    else if (player.CurrentFileType == 2 && m_links.MPEGClose)
+        m_links.MPEGClose();
+    if (waitForBusyPlayer())
+        return;
+
+    if (RecorderServices *recorder = neighbours().recorder)
+        recorder->SyncRecordStart();
+    play.SongLoading = true;
+    song.InterruptAll = false;
+    m_links.controls.setEnabled(PlayerControls::sliOut, false);
+    play.Timer2Interval = PlayerTimers::Timer2LoadInterval;
+    m_links.lyrics.setCmdVideo2Enabled(true);
+    resetForNewSong();
+
+    player.CurrentFileType = group;
+    if (group == 1 && !openMidiSong())
+        return;
+    if (group == 2 && !(m_links.LoadMp3Song && m_links.LoadMp3Song())) {
+        play.SongLoading = false;
+        return;
+    }
+
+    setTransport();
+    m_links.lyrics.setLblTitolo(QString());
+    song.TableComplete = false;
+    m_context.core.setPanelText(2, QString());
+    if (MixerServices *m = mixer())
+        m->ResetChannelIndicators();
+    m_links.markers.ShowMarkers();
+    song.InterruptAll = false;
+    m_links.lyrics.ResetSongLyrics();
+    if (group == 1)
+        PrepareSong();
+    play.SongLoading = false;
+}
+
+void SongLoader::resetForNewSong()
+{
+    PlayerState &player = m_context.player;
+    SongState &song = m_context.song;
+    m_links.messages.ResetControllers();
+    m_links.lyrics.ResetLyricWindows();
+    if (MixerServices *m = mixer()) {
+        m->ResetMixerControls();
+        m->SetChannelLabels();
+        m->ResetControllerTable();
+    }
+    song.Table.ClearChaseSlots();
+    song.Mp3TagInfo.clear();
+    m_links.handler.ResetForNewSong();
+    if (sharedState().mixer.ChordsShown && mixer())
+        mixer()->clearPrevChords();
+
+    QString title;
+    if (m_links.PresentationMode && m_links.PresentationMode()) {
+        const QString key = neighbours().library
+                                ? neighbours().library->ShortcutKey(PresentationStopKey)
+                                : QString();
+        title = GetMessageText(MsgPresentation) + key + GetMessageText(MsgPresentationEnd);
+    } else {
+        title = GetMessageText(MsgNowPlaying) + player.CurrentSongTitle;
+    }
+    // Without a sound device the song plays silently: the status bar keeps saying so.
+    if (m_context.output.Silent())
+        title += QStringLiteral(" - ") + GetMessageText(MessageNumber::SilentSynthesizer);
+    m_context.core.setPanelText(1, title);
+
+    song.CurrentLyricIndex = 0;
+    player.CurrentLyricIndex = 0;
+    player.Paused = m_context.settings.AutoStart;
+    m_links.controls.setSliOutValue(0);
+}
+
+void SongLoader::failOpen(int message, bool closeParenthesis, bool forgetFile)
+{
+    Beeper::instance().beep();
+    const QString code = QString::number(m_context.reader.Errore());
+    m_context.core.setPanelText(2, GetMessageText(message) + code +
+                                       (closeParenthesis ? QStringLiteral(")") : QString()));
+    m_links.controls.setLblErrore(QStringLiteral("!"));
+    if (forgetFile)
+        m_context.player.CurrentSongFile.clear();
+}
+
+bool SongLoader::openMidiSong()
+{
+    PlayerState &player = m_context.player;
+    MidiFile &reader = m_context.reader;
+    SongState &song = m_context.song;
+    const Settings &settings = m_context.settings;
+
+    reader.setVolumeExpand(settings.VolumeExpand);
+    reader.setVocalistChannel(settings.VocalistChannel);
+    reader.setFileName(player.CurrentSongFile);
+    reader.setAction(1);
+    const int errore = reader.Errore();
+
+    if (errore == MidiFileCode::CannotOpen) {
+        // The path cannot be opened: there is no work copy to fall back on.
+        reader.setAction(2);
+        const bool missing = !QFileInfo::exists(player.CurrentSongFile);
+        failOpen(missing ? MsgFileMissing : MsgFileFaulty, true, true);
+        m_context.core.FocusSongList();
+        m_context.play.SongLoading = false;
+        return false;
+    }
+    if (reader.MessageCount() == 0) {
+        failOpen(MsgCannotPlay, true, false);
+        reader.setAction(2);
+        m_context.play.SongLoading = false;
+        return false;
+    }
+    if (errore <= 0) {
+        m_links.controls.setLblErrore(QString());
+    } else {
+        m_links.controls.setLblErrore(QStringLiteral("!"));
+        const QString code = QString::number(errore);
+        if (!MidiFileCode::isFailure(errore)) {
+            song.Mp3TagInfo = GetMessageText(MsgFileFaulty) + code + ")" + CrLf;
+        } else {
+            Beeper::instance().beep();
+            if (player.KAllMode) {
+                song.Mp3TagInfo = GetMessageText(MsgCannotPlay) + code + CrLf;
+                m_context.core.ExecuteShortcut(2);
+            } else {
+                m_context.core.setPanelText(2, GetMessageText(MsgCannotPlay) + code);
+            }
+            m_context.play.SongLoading = false;
+            return false;
+        }
+    }
+    if (LibraryServices *library = neighbours().library)
+        library->ApplySongParams();
+    if (reader.Vocalist()) {
+        if (MixerServices *m = mixer()) {
+            m->setLblProgram(settings.VocalistChannel, GetMessageText(MsgVocalist));
+            m->setImgVocVisible(true);
+        }
+    }
+    return true;
+}
+
+void SongLoader::setTransport()
+{
+    PlayerControls &controls = m_links.controls;
+    for (auto control : {PlayerControls::cmdForward, PlayerControls::cmdRewind,
+                         PlayerControls::cmdInizio, PlayerControls::cmdStop})
+        controls.setEnabled(control, true);
+    const bool paused = m_context.player.Paused;
+    controls.setEnabled(PlayerControls::cmdPause, !paused);
+    controls.setEnabled(PlayerControls::cmdPlay, paused);
+}
+
+void SongLoader::PrepareSong()
+{
+    SongState &song = m_context.song;
+    MidiFile &reader = m_context.reader;
+    const Settings &settings = m_context.settings;
+    MixerState &mixerState = sharedState().mixer;
+
+    m_links.lines.ResetLines();
+    m_links.lyrics.setLblNLyr(GetMessageText(MsgNoLyricsYet));
+    if (MixerServices *m = mixer())
+        m->ResetSongChords();
+    song.HighlightRow = 0;
+    song.ScanStopTime = 99999;
+    song.WordBoxLines.clear();
+    song.LastMelodyIndex = 0;
+    song.MelodyNotesSeen = false;
+    song.SongTime = -1;
+    song.SongTimeA = 0;
+    m_links.MaxBeat = 0;
+
+    mixerState.SoloChannel = -1;
+    mMidiOutSolo(-1);
+    for (ChannelPatch &patch : mixerState.ChannelPatches)
+        patch = ChannelPatch{0, 0, -1};
+    mixerState.ChannelPatches[ChannelMessages::DrumChannel].Program = 0;
+
+    if (reader.MessageCount() == 0) {
+        MessageBoxes::instance().show(GetMessageText(MsgEmptySong), QString::fromUtf8(AppTitle),
+                                      MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+        reader.setAction(2);
+        m_links.stopper.StopSong();
+        return;
+    }
+    showSongLength();
+    showSongFacts();
+
+    mixerState.LastChordIndex = -1;
+    mixerState.LastChordKey = QString(6, QChar(0));
+    if (mixerState.ChordsShown && mixer()) {
+        mixer()->ResetNoteStates();
+        mixer()->ClearKeyboard();
+        mixer()->resetChordChannelButtons();
+    }
+    reader.setTrackNumber(1);
+    if (MixerServices *m = mixer()) {
+        m->setLblKey(settings.ItalianNotation ? QStringLiteral("Do+") : QStringLiteral("C+"));
+        m->setLblTempo(QString());
+        if (reader.Tempo() == 0)
+            reader.setTempo(DefaultTempo);
+        m->setLblTempo(QString::number(60000000 / reader.Tempo()));
+    } else if (reader.Tempo() == 0) {
+        reader.setTempo(DefaultTempo);
+    }
+
+    BuildSettings build = BuildSettings::fromSettings(settings);
+    build.ControllerNumbers.clear();
+    for (long controller : mixerState.ControllerNumbers)
+        build.ControllerNumbers << int(controller);
+    build.ScanMode = m_context.player.ScanMode;
+    build.SongMelodyChannel = mixerState.SongMelodyChannel;
+    m_links.builder.useSettings(build);
+
+    song.InterruptAll = false;
+    m_links.builder.TimerQueue().start(SongTableBuilder::TimerQueueInterval);
+}
+
+void SongLoader::showSongLength()
+{
+    MidiFile &reader = m_context.reader;
+    reader.setMessageNumber(reader.MessageCount());
+    const QString length = FormatTime(float(reader.Time()) / 1000.0f).left(5);
+    m_links.controls.setPicTime(2, length);
+    m_links.lyrics.setPicTime(2, length);
+    m_links.controls.setPicBar(
+        2, QStringLiteral("%1-%2").arg(reader.Bar(), 3, 10, QChar('0')).arg(reader.Beat()));
+}
+
+void SongLoader::showSongFacts()
+{
+    const MidiFile &reader = m_context.reader;
+    m_context.core.setPanelText(2, QStringLiteral("F:") + QString::number(reader.Formato()) +
+                                       GetMessageText(MsgTracks) +
+                                       QString::number(reader.NumberOfTracks()) + " ");
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class ChannelMessages;
+class LyricLineBuilder;
+class LyricsDisplay;
+class MarkerSink;
+class PlayerControls;
+class SongEventHandler;
+class SongStopper;
+class SongTableBuilder;
+struct MidiFileHeader;
+struct PlayerContext;
+
+// PlaySong, the one way to play a song: every starter puts the song into the current-song
+// state and calls it. It stops what plays, resets the player and the windows that show a
+// song, opens the file and hands it on by its type: MIDI songs are prepared here and built,
+// queued and started by the builder, the queue and the pump; media songs go to the media
+// player; archives are opened by the desktop; anything else is refused.
+//
+// A request that comes while the player is busy with the previous song interrupts that work
+// and retries itself 5 ms later (timerStartPlay).
+class SongLoader {
+public:
+    static constexpr int MsgVocalist = 708;
+    static constexpr int MsgNowPlaying = 711;
+    static constexpr int MsgFileMissing = 714;
+    static constexpr int MsgFileFaulty = 716;
+    static constexpr int MsgCannotPlay = 717;
+    static constexpr int MsgNoLyricsYet = 721;
+    static constexpr int MsgEmptySong = 722;
+    static constexpr int MsgTracks = 723;
+    static constexpr int MsgPresentation = 1234;
+    static constexpr int MsgPresentationEnd = 1235;
+    static constexpr int ZipFileType = 15; // the archive entry of the file-type table
+    static constexpr qint64 MaxRetryMs = 1000;
+
+    struct Links {
+        PlayerControls &controls;
+        ChannelMessages &messages;
+        SongStopper &stopper;
+        SongTableBuilder &builder;
+        LyricsDisplay &lyrics;
+        LyricLineBuilder &lines;
+        MarkerSink &markers;
+        SongEventHandler &handler;
+        qint16 &MaxBeat;
+        std::function<void()> MPEGClose;
+        std::function<bool()> LoadMp3Song;
+        // The self-running presentation is on (its status text replaces the song's title).
+        std::function<bool()> PresentationMode;
+    };
+
+    SongLoader(PlayerContext &context, Links links);
+
+    void PlaySong();
+    void timerStartPlay_Timer();
+
+private:
+    bool refuseOtherTypes(int group);
+    bool waitForBusyPlayer();
+    void resetForNewSong();
+    bool openMidiSong();
+    void failOpen(int message, bool closeParenthesis, bool forgetFile);
+    void setTransport();
+    void PrepareSong();
+    void showSongLength();
+    void showSongFacts();
+
+    PlayerContext &m_context;
+    Links m_links;
+    qint64 m_retryingSince = -1; // ms on the monotonic clock; -1 while no retry is pending
+};

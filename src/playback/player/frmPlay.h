@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/neighbours/PlayerServices.h"
+#include "platform/engine/MidiFileApi.h"
+#include "playback/MidiFile.h"
+#include "playback/MidiOutput.h"
+#include "playback/player/PlayState.h"
+#include "playback/player/PlayerControls.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class ChannelMessages;
+class Clock;
+class CoreServices;
+class EventPump;
+class LyricLineBuilder;
+class LyricsDisplay;
+class MarkerSink;
+class MixerServices;
+class OutputQueue;
+class PlayerDevice;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class SongLoader;
+class SongStopper;
+class SongTableBuilder;
+class TimerHost;
+class WidgetWindow;
+struct PlayerContext;
+struct PlayerTimers;
+struct Settings;
+struct SongState;
+
+// The player window: it owns the program's MIDI output object (MidiOutput1), the song file
+// reader (Midifile1), the song timers and the transport controls, and puts together the parts
+// that play a song: the device, the channel messages, loading, the builder, the output queue,
+// the pump and stopping. Other windows reach it through PlayerServices.
+class frmPlay : public QWidget, public PlayerServices, public PlayerControls {
+    Q_OBJECT
+public:
+    // What the window works with. The neighbours of the builder and the pump that are not
+    // given get plain stand-ins (no lyrics display, no event handler, a plain marker list).
+    struct Links {
+        TimerHost &timers;
+        const Clock &clock; // the engine's monotonic clock
+        CoreServices &core;
+        SongState &song;
+        Settings &settings;
+        LyricLineBuilder &lines;
+        MixerServices &mixer; // the chord engine the builder uses
+        LyricsDisplay *lyrics = nullptr;
+        MarkerSink *markers = nullptr;
+        SongEventHandler *handler = nullptr;
+    };
+
+    explicit frmPlay(Links links, QWidget *parent = nullptr);
+    ~frmPlay() override;
+
+    MidiOutput &MidiOutput1() { return m_output; }
+    MidiFile &Midifile1() { return m_reader; }
+    PlayState &playState() { return m_play; }
+    PlayerDevice &device() { return *m_device; }
+    ChannelMessages &channelMessages() { return *m_messages; }
+    OutputQueue &outputQueue() { return *m_queue; }
+    EventPump &eventPump() { return *m_pump; }
+    SongTableBuilder &builder() { return *m_builder; }
+    PlayerTimers &timers() { return *m_timers; }
+    const ::MidiFileHeader &songHeader() const { return m_header; }
+
+    // PlayerServices: the parts these Parts define.
+    void frmPlay_Load() override;
+    void InterrompiTutto() override;
+    void MPEGClose() override;
+    void MidiReset(int kind) override;
+    void CloseMidiOutput() override;
+    void PlaySong() override;
+    void StopSong() override;
+    void InitResetSysex() override;
+    void MidiEngineCallback(long eventIndex) override;
+    long LoadSelectedSongFile() override;
+    void MidiPanic() override;
+    void SendInstrument(int msb, int lsb, int program, int channel, int noEffects) override;
+    QString InstrumentName(int msb, int lsb, int program) override;
+    bool ChannelHasBank(int channel) override;
+    QString ChannelInstrumentLabel(int msb, int lsb, int program) override;
+    MidiOutput *midiOutput1() override { return &m_output; }
+    bool InterruptAll() const override;
+    bool Vocalist() const override { return m_reader.Vocalist(); }
+    void setTempoPercent(int percent) override;
+    qint32 mMidiOutPosition() override;
+    qint32 FindMsgAtTime(qint32 startIndex, qint32 timeMs) override;
+    MsgRecord MsgTableRecord(qint32 index) override;
+    void AddMarker(const QString &caption, qint16 bar, qint16 beat, qint32 timeMs,
+                   qint16 markerNumber, qint16 &returned) override;
+    QByteArray MidiFileHeader() const override;
+    QString MidiOutput1ProductName() const override;
+
+    // PlayerServices: the transport, the modes, markers, media and drops come with the
+    // player window's own issue; until then they do nothing.
+    void cmdPlay_Click() override {}
+    void cmdPause_Click() override {}
+    void cmdStop_Click() override {}
+    void cmdForward_Click() override {}
+    void cmdRewind_Click() override {}
+    bool isEnabled(Button button) const override;
+    int value(CheckBox box) const override;
+    void setValue(CheckBox box, int value) override;
+    void GoToMarker(int) override {}
+    long MPEGGetPosition() override { return 0; }
+    void Form_OLEDragDrop(const QMimeData *, int, int, int, double, double) override {}
+    void ShowMidiInfo() override {}
+    QString ShowMP3Info(const QString &) override { return QString(); }
+    double picMarkerHeight() const override { return 0; }
+
+    // PlayerControls.
+    bool isEnabled(Control control) const override;
+    void setEnabled(Control control, bool enabled) override;
+    void setSliOutValue(int value) override;
+    int sliOutValue() const override;
+    bool chkLoopTicked() const override;
+    QString lblErroreText() const override;
+    void appendSongStatus(const QString &text) override;
+    void setLblErrore(const QString &text) override;
+    void setPicTime(int index, const QString &text) override;
+    void setPicBar(int index, const QString &text) override;
+    void setLblWarnEnabled(bool enabled) override;
+
+    // The controls, by their names.
+    QPushButton *cmdPlay, *cmdPause, *cmdStop, *cmdForward, *cmdRewind, *cmdInizio;
+    QSlider *sliOut;
+    QCheckBox *chkLoop;
+    QLabel *lblErrore, *lblWarn;
+    std::array<QLabel *, 2> picTime, picBar; // index 1 and 2 of the displays
+
+private:
+    struct StandIns;
+    void buildControls();
+    void wireParts();
+    QWidget *controlOf(Control control) const;
+
+    Links m_links;
+    std::unique_ptr<StandIns> m_standIns;
+    LyricsDisplay &m_lyrics;
+    MarkerSink &m_markers;
+    SongEventHandler &m_handler;
+
+    MidiOutput m_output;
+    ::MidiFileHeader m_header;
+    qint16 m_maxBeat = 0;
+    MidiFile m_reader{&m_header, &m_maxBeat};
+    PlayState m_play;
+    std::unique_ptr<PlayerTimers> m_timers;
+    std::unique_ptr<PlayerContext> m_context;
+    std::unique_ptr<ChannelMessages> m_messages;
+    std::unique_ptr<PlayerDevice> m_device;
+    std::unique_ptr<OutputQueue> m_queue;
+    std::unique_ptr<EventPump> m_pump;
+    std::unique_ptr<SongTableBuilder> m_builder;
+    std::unique_ptr<SongStopper> m_stopper;
+    std::unique_ptr<SongLoader> m_loader;
+    std::unique_ptr<WidgetWindow> m_window;
+};

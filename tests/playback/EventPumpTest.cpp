@@ -1,0 +1,206 @@
+#include "PlayerHarness.h"
+
+#include "RecordingMidiEngine.h"
+#include "playback/player/EventPump.h"
+#include "playback/player/PlayerTimers.h"
+#include "support/SmfWriter.h"
+
+#include <gtest/gtest.h>
+
+TEST(EventPump, IntervalFollowsTheGapToTheNextRecordThatMatters)
+{
+    struct Case {
+        int timerAccuracy;
+        qint32 gap;
+        int interval;
+    };
+    const Case cases[] = {{10, 1000, 200}, {10, 15, 20}, {10, 100, 100},
+                          {10, 20, 20},    {3, 5, 10},   {3, 11, 11}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gap);
+        PlayerHarness h;
+        h.settings.TimerAccuracy = c.timerAccuracy;
+        // A pitch bend and an unlisted controller in between do not count.
+        fillTable(h.song,
+                  {{0, 0x90, 60, 100}, {1, 0xE0, 0, 64}, {2, 0xB0, 1, 10}, {c.gap, 0x80, 60, 0}});
+        EXPECT_EQ(h.player.eventPump().nextInterval(1), c.interval);
+    }
+}
+
+TEST(EventPump, OnlyTheFirstOfSeveralRecordsAtThePositionIsDue)
+{
+    PlayerHarness h;
+    RecordingMidiEngine engine;
+    installMidiEngine(&engine);
+    engine.positionValue = 100;
+    fillTable(h.song, {{50}, {100}, {100}, {100}, {200}});
+    h.song.PumpIndex = 1;
+    sharedState().player.Playing = true;
+    EventPump &pump = h.player.eventPump();
+    pump.MidiTimerTick();
+    EXPECT_EQ(h.handler.indices(), (QList<qint32>{1, 2}));
+    pump.MidiTimerTick();
+    EXPECT_EQ(h.handler.indices(), (QList<qint32>{1, 2, 3}));
+    engine.positionValue = 150; // a position between two times: everything before is due
+    pump.MidiTimerTick();
+    EXPECT_EQ(h.handler.indices(), (QList<qint32>{1, 2, 3, 4}));
+    installMidiEngine(&h.engine.engine);
+}
+
+namespace {
+// A song with notes, lyrics, a program change, listed and unlisted controllers and pitch
+// bends over several beats and bars.
+QByteArray mixedSong()
+{
+    SmfWriter w(1, 500); // a tick is a millisecond
+    w.addTrack().tempo(0, 500000).timeSignature(0, 4, 4);
+    SmfTrack &t = w.addTrack();
+    t.programChange(0, 0, 5);
+    for (int i = 0; i < 24; ++i) {
+        t.noteOn(i == 0 ? 0 : 50, 0, 60 + i % 12, 100);
+        t.controlChange(40, 0, 1, i);   // modulation: not dispatchable
+        t.pitchBend(40, 0, 8192 + i);   // not dispatchable
+        t.controlChange(40, 0, 7, 100); // volume: listed
+        t.lyric(30, "la");
+        t.noteOff(50, 0, 60 + i % 12);
+    }
+    return w.toBytes();
+}
+
+// Checks the dispatch of a whole song: in order, once each, never early, and every record
+// the mode hands out up to the song's end.
+void checkDispatch(PlayerHarness &h, bool callbackMode)
+{
+    const SongTable &table = h.song.Table;
+    const QList<RecordingSongEvents::Call> calls = h.handler.calls;
+    ASSERT_FALSE(calls.isEmpty());
+    qint32 last = 0;
+    for (const auto &c : calls) {
+        EXPECT_GT(c.index, last) << "out of order or twice";
+        last = c.index;
+        EXPECT_GE(c.position, table.at(c.index).Time) << "handed out early: " << c.index;
+    }
+    const QList<qint32> got = h.handler.indices();
+    const double end = table.LastMsgTime();
+    for (qint32 i = 1; i <= table.MsgCount; ++i) {
+        const SongEvent &r = table.at(i);
+        const bool dispatchable =
+            EventPump::IsDispatchable(r.Status, r.Data1, sharedState().mixer.ControllerNumbers);
+        const bool handed =
+            callbackMode ? dispatchable && i < table.MsgCount
+                         : (dispatchable || EventPump::BeatChanged(table, i)) && r.Time < end;
+        EXPECT_EQ(got.contains(i), handed) << "record " << i << " status " << int(r.Status);
+    }
+}
+} // namespace
+
+TEST(EventPump, EveryRecordIsHandedOutOnceInOrderInTimerMode)
+{
+    PlayerHarness h(false);
+    h.play(h.writeSong("mixed.mid", mixedSong()));
+    h.runFor(6000);
+    checkDispatch(h, false);
+    EXPECT_EQ(sharedState().player.CurrentFileType, 0); // ended by StopSong
+}
+
+TEST(EventPump, EveryDispatchableRecordIsHandedOutOnceInOrderInCallbackMode)
+{
+    PlayerHarness h(true);
+    h.play(h.writeSong("mixed.mid", mixedSong()));
+    h.runFor(6000);
+    checkDispatch(h, true);
+    EXPECT_EQ(sharedState().player.CurrentFileType, 0);
+}
+
+TEST(EventPump, TheEndPlaysTheNextSongStopsOrLoopsOn)
+{
+    struct Case {
+        bool kAll, loop;
+        QList<int> shortcuts;
+        bool stopped;
+    };
+    const Case cases[] = {{false, false, {}, true},
+                          {true, false, {'N'}, false},
+                          {true, true, {}, false},
+                          {false, true, {}, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("all %1 loop %2").arg(c.kAll).arg(c.loop).toStdString());
+        PlayerHarness h;
+        SmfWriter w(0, 500);
+        w.addTrack().noteOn(0, 0, 60, 100).noteOff(300, 0, 60);
+        h.play(h.writeSong("short.mid", w.toBytes()));
+        sharedState().player.KAllMode = c.kAll;
+        h.player.chkLoop->setChecked(c.loop);
+        h.runFor(1500);
+        EXPECT_EQ(h.core.shortcuts, c.shortcuts);
+        EXPECT_EQ(sharedState().player.CurrentFileType == 0, c.stopped);
+    }
+}
+
+TEST(EventPump, AMarkerNoticeArmsTheMarkerTimer)
+{
+    PlayerHarness h(true);
+    h.player.playState().EngineMarkerCode = -5;
+    h.player.MidiEngineCallback(0);
+    EXPECT_EQ(h.player.playState().EngineMarkerCode, 0);
+    EXPECT_TRUE(h.player.timers().TimerMarker->isActive());
+    EXPECT_FALSE(h.player.timers().Timer3->isActive());
+    h.player.MidiEngineCallback(7);
+    EXPECT_EQ(h.player.playState().PumpDueIndex, 7);
+    EXPECT_TRUE(h.player.timers().Timer3->isActive());
+}
+
+TEST(EventPump, TheSongDoesNotEndWhileItsTableIsStillBeingBuilt)
+{
+    for (bool callbackMode : {false, true}) {
+        SCOPED_TRACE(callbackMode);
+        PlayerHarness h(callbackMode);
+        RecordingMidiEngine engine;
+        installMidiEngine(&engine);
+        engine.positionValue = 5000;
+        fillTable(h.song, {{0}, {100}, {200}});
+        h.song.TableComplete = false;
+        h.song.PumpIndex = 4;
+        h.player.playState().PumpDueIndex = 3;
+        sharedState().player.Playing = true;
+        sharedState().player.CurrentFileType = 1;
+        EventPump &pump = h.player.eventPump();
+        if (callbackMode)
+            pump.TableTimerTick();
+        else
+            pump.MidiTimerTick();
+        EXPECT_EQ(sharedState().player.CurrentFileType, 1);
+        EXPECT_EQ(h.player.timers().Timer2->isActive(), !callbackMode);
+        EXPECT_FALSE(h.player.playState().PumpBusy);
+        h.song.TableComplete = true; // now the same tick ends the song
+        if (callbackMode)
+            pump.TableTimerTick();
+        else
+            pump.MidiTimerTick();
+        EXPECT_EQ(sharedState().player.CurrentFileType, 0);
+        installMidiEngine(&h.engine.engine);
+    }
+}
+
+TEST(EventPump, ACallbackTickDroppedWhileTheTableTickRunsIsMadeUp)
+{
+    PlayerHarness h(true);
+    h.timers.setCallbackCostMs(1); // each step takes a millisecond: the callbacks come between
+    fillTable(h.song, {{0}, {10}, {20}, {30}, {40}});
+    h.song.TableComplete = true;
+    h.song.PumpIndex = 1;
+    sharedState().player.Playing = true;
+    sharedState().player.CurrentFileType = 1;
+    EventPump &pump = h.player.eventPump();
+    pump.budget().setRecords(1); // the tick yields after every record
+    pump.MidiEngineCallback(3);
+    h.timers.runUntil(h.now() + PlayerTimers::Timer3Interval); // hands out record 1, yields
+    ASSERT_TRUE(h.player.playState().PumpBusy);
+    // The last record's callback: its Timer3 tick comes while the pump is busy and is
+    // dropped. The busy tick hands out up to it; only another tick can find the song's end.
+    pump.MidiEngineCallback(5);
+    h.timers.runUntil(h.now() + 50);
+    EXPECT_EQ(h.handler.indices(), (QList<qint32>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(h.player.playState().PumpBusy);
+    EXPECT_EQ(sharedState().player.CurrentFileType, 0); // the song ended: StopSong
+}

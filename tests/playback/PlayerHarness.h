@@ -1,0 +1,157 @@
+#pragma once
+
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/neighbours/SharedState.h"
+#include "platform/engine/MidiOutApi.h"
+#include "playback/SongState.h"
+#include "playback/player/PlayerControls.h"
+#include "playback/player/PlayerDevice.h"
+#include "playback/player/frmPlay.h"
+#include "support/EngineHarness.h"
+#include "support/FakeBeeper.h"
+#include "support/FakeCoreServices.h"
+#include "support/FakeLyricLineBuilder.h"
+#include "support/FakeLyricsDisplay.h"
+#include "support/FakeMarkerSink.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeNeighbours.h"
+#include "support/FakeTimerHost.h"
+#include "support/TempAppHome.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QList>
+#include <QPushButton>
+#include <QSlider>
+
+// Records every record handed to the event handler, with the engine's song position then.
+class RecordingSongEvents : public SongEventHandler {
+public:
+    struct Call {
+        qint32 index = 0;
+        qint32 position = 0; // the engine's song position at the call (ms)
+    };
+    void ProcessSongEvents(qint32 index) override
+    {
+        calls.append({index, mMidiOutPosition()});
+        if (onEvent)
+            onEvent(index);
+    }
+    void ResetForNewSong() override { ++resets; }
+
+    QList<qint32> indices() const
+    {
+        QList<qint32> out;
+        for (const Call &c : calls)
+            out << c.index;
+        return out;
+    }
+
+    QList<Call> calls;
+    int resets = 0;
+    std::function<void(qint32)> onEvent;
+};
+
+// The player window over the engine on a virtual clock (capture outputs), its timers on the
+// same clock, and recording fakes of every neighbour. Time moves only through run().
+struct PlayerHarness {
+    explicit PlayerHarness(bool callbackTiming = false)
+    {
+        InitLanguages();
+        useLanguageCatalogue(0);
+        settings.CallBack = callbackTiming;
+        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+        sharedState().mixer.ControllerScale = {127, 127, 0, 0};
+        sharedState().mixer.ControllerMin = {0, 0, 0, 0};
+        current() = &player;
+        mMidiOutInit(-1, 0, 0, callbackTiming ? -1 : 0, settings.TimerAccuracy, &callback);
+        player.InitResetSysex();
+        player.device().MidiOutDevice = -1;
+        player.device().OpenMidiOutDevice();
+        engine.capture().clear();
+    }
+    ~PlayerHarness() { current() = nullptr; }
+
+    static frmPlay *&current()
+    {
+        static frmPlay *player = nullptr;
+        return player;
+    }
+    static void callback(std::int32_t value)
+    {
+        if (current())
+            current()->MidiEngineCallback(value);
+    }
+
+    QString writeSong(const QString &name, const QByteArray &bytes)
+    {
+        return home.writeFile("songs/" + name, bytes);
+    }
+    void play(const QString &path, const QString &title = QStringLiteral("Song"))
+    {
+        sharedState().player.CurrentSongFile = path;
+        sharedState().player.CurrentSongTitle = title;
+        player.PlaySong();
+    }
+    qint64 now() const { return timers.nowMs(); }
+    // Moves time on to `untilMs` a millisecond at a time, letting the engine's callbacks in.
+    void runUntil(qint64 untilMs)
+    {
+        QCoreApplication::processEvents();
+        while (timers.nowMs() < untilMs) {
+            timers.runUntil(timers.nowMs() + 1);
+            QCoreApplication::processEvents();
+        }
+    }
+    void runFor(qint64 ms) { runUntil(now() + ms); }
+    // The note-ons the output received, with the clock time they went out.
+    struct Note {
+        int key = 0;
+        qint64 sentMs = 0;
+    };
+    QList<Note> notesOut()
+    {
+        engine.clock.settle(); // what is due now has gone out
+        QList<Note> notes;
+        for (const auto &m : engine.capture().messages())
+            if (m.bytes.size() == 3 && (m.bytes[0] & 0xF0) == 0x90 && m.bytes[2] > 0)
+                notes.append({m.bytes[1], m.sentMs()});
+        return notes;
+    }
+
+    TempAppHome home;
+    FakeNeighbours fakes;
+    FakeMessageBoxes boxes;
+    FakeBeeper beeper;
+    EngineHarness engine;
+    FakeTimerHost timers{engine.clock};
+    FakeCoreServices core;
+    SongState song;
+    Settings settings;
+    FakeLyricLineBuilder lines{&song.Table};
+    FakeLyricsDisplay lyrics;
+    FakeMarkerSink markers;
+    RecordingSongEvents handler;
+    frmPlay player{{timers, engine.clock, core, song, settings, lines, fakes.mixer, &lyrics,
+                    &markers, &handler}};
+};
+
+// Writes records straight into the song event table, as the builder would have.
+struct TableRecord {
+    qint32 time = 0;
+    quint8 status = 0x90;
+    quint8 data1 = 60;
+    quint8 data2 = 100;
+    qint16 bar = 1;
+    qint16 beat = 1;
+};
+inline void fillTable(SongState &song, const QList<TableRecord> &records)
+{
+    SongTable &table = song.Table;
+    table.ClearMsgTable(qint32(records.size()) + 10);
+    for (const TableRecord &r : records)
+        table.AddMsg(r.time, r.status, r.data1, r.data2, r.bar, r.beat, 0, 0);
+    song.SongMessageCount = qint32(records.size());
+}

@@ -1,0 +1,154 @@
+#include "PlayerHarness.h"
+
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/RecorderServices.h"
+#include "platform/engine/FluidSynthOutput.h"
+#include "platform/engine/SystemOutputDevices.h"
+#include "platform/engine/TimedMidiEngine.h"
+#include "playback/timers/QtTimerHost.h"
+#include "support/KaraokeSong.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+// A recording window that notes what the player's reader had open when it was called.
+class OpenFileRecorder : public RecorderServices {
+public:
+    explicit OpenFileRecorder(frmPlay &player) : m_player(player) {}
+    void chkPreview_Click() override {}
+    void SyncRecordStart() override { openFiles << m_player.Midifile1().MessageCount(); }
+    QList<qint32> openFiles;
+
+private:
+    frmPlay &m_player;
+};
+} // namespace
+
+TEST(PlayerRoad, AKarSongPlaysEveryNoteOnTimeWhileItIsStillBeingRead)
+{
+    PlayerHarness h;
+    // Every step of the GUI thread takes 2 ms, so reading the whole song takes longer than
+    // getting its first note out.
+    h.timers.setCallbackCostMs(2);
+    OpenFileRecorder recorder(h.player);
+    neighbours().recorder = &recorder;
+    KaraokeSong song; // 20 s, a note every 250 ms, a syllable every 500 ms
+    ASSERT_TRUE(song.gsReset && song.bankSelects);
+    h.play(h.writeSong("road.kar", song.toBytes()));
+    EXPECT_EQ(recorder.openFiles, QList<qint32>{0}); // once, before the file opened
+
+    // The first note sounds while the table is still being read.
+    qint32 tableAtFirstNote = -1;
+    bool buildingAtFirstNote = false;
+    while (h.now() < 3000 && tableAtFirstNote < 0) {
+        h.runFor(1);
+        if (!h.notesOut().isEmpty()) {
+            tableAtFirstNote = h.song.Table.MsgCount;
+            buildingAtFirstNote = h.song.LoadingControls;
+        }
+    }
+    ASSERT_GE(tableAtFirstNote, 0);
+    EXPECT_LT(tableAtFirstNote, h.player.Midifile1().MessageCount());
+    EXPECT_TRUE(buildingAtFirstNote);
+
+    h.runUntil(25000);
+    const auto notes = h.notesOut();
+    const QList<int> times = song.noteTimes();
+    ASSERT_EQ(notes.size(), times.size());
+    const qint64 offset = notes[0].sentMs - times[0];
+    for (int i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(notes[i].key, song.keyAt(i)) << i;
+        EXPECT_EQ(notes[i].sentMs - times[i], offset) << i;
+    }
+    // With "play the whole list" off, the end stops the song.
+    EXPECT_EQ(sharedState().player.CurrentFileType, 0);
+    EXPECT_FALSE(sharedState().player.Playing);
+    EXPECT_TRUE(h.fakes.log.calls.contains("RestoreMasterVolume"));
+    neighbours().recorder = nullptr;
+}
+
+// The program's engine on the steady clock with the built-in synthesizer (TimGM6mb, no audio
+// driver: it renders silently and keeps what it rendered), the player's timers on QTimer.
+TEST(PlayerRoad, AShortKarSoundsThroughTheSynthesizerOnTheRealClock)
+{
+    TempAppHome home;
+    FakeNeighbours fakes;
+    FakeMessageBoxes boxes;
+    FakeCoreServices core;
+    InitLanguages();
+    useLanguageCatalogue(0);
+    sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+
+    SteadyClock clock;
+    SystemOutputDevices devices(SystemOutputDevices::Options{
+        {},
+        [] { return std::string("/usr/share/sounds/sf2/TimGM6mb.sf2"); },
+        {},
+        "/nonexistent/seq",
+        true});
+    TimedMidiEngine engine(clock, devices);
+    installMidiEngine(&engine);
+    {
+        QtTimerHost timers;
+        SongState song;
+        Settings settings;
+        settings.CallBack = true;
+        FakeLyricLineBuilder lines{&song.Table};
+        FakeLyricsDisplay lyrics;
+        FakeMarkerSink markers;
+        RecordingSongEvents handler;
+        frmPlay player{
+            {timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, &markers, &handler}};
+        PlayerHarness::current() = &player;
+        ASSERT_NE(mMidiOutInit(-1, 0, 0, -1, settings.TimerAccuracy, &PlayerHarness::callback), 0);
+        player.InitResetSysex();
+        ASSERT_TRUE(player.device().OpenMidiOutDevice());
+
+        KaraokeSong kar;
+        kar.lengthMs = 5000;
+        const QString path = home.writeFile("songs/short.kar", kar.toBytes());
+        sharedState().player.CurrentSongFile = path;
+        player.PlaySong();
+
+        // Runs the event loop until the song has stopped by itself (at most 20 s).
+        QElapsedTimer waited;
+        waited.start();
+        bool started = false;
+        while (waited.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            started = started || sharedState().player.Playing;
+            if (started && sharedState().player.CurrentFileType == 0)
+                break;
+        }
+        EXPECT_TRUE(started);
+        EXPECT_EQ(sharedState().player.CurrentFileType, 0) << "the song did not end by itself";
+
+        const auto &synth = dynamic_cast<FluidSynthOutput &>(*engine.output());
+        const std::vector<float> audio = synth.renderedLeft();
+        float peak = 0;
+        for (float s : audio)
+            peak = std::max(peak, std::fabs(s));
+        EXPECT_GT(peak, 0.01f) << "the rendered song is silent";
+
+        // Every lyric record reached the handler, in order.
+        QList<qint32> lyricRecords;
+        for (qint32 i = 1; i < song.Table.MsgCount; ++i)
+            if (song.Table.at(i).Status == 0xFF && song.Table.at(i).Data1 == 5)
+                lyricRecords << i;
+        QList<qint32> handedLyrics;
+        for (qint32 i : handler.indices())
+            if (lyricRecords.contains(i))
+                handedLyrics << i;
+        EXPECT_FALSE(lyricRecords.isEmpty());
+        EXPECT_EQ(handedLyrics, lyricRecords);
+        PlayerHarness::current() = nullptr;
+    }
+    engine.finalize();
+    installMidiEngine(nullptr);
+}

@@ -1,0 +1,220 @@
+#include "PlayerHarness.h"
+
+#include "core/MessageNumbers.h"
+#include "platform/engine/MidiFileApi.h"
+#include "playback/player/PlayerTimers.h"
+#include "support/KaraokeSong.h"
+#include "support/SmfWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray shortSong(int key = 60, int lengthMs = 2000)
+{
+    SmfWriter w(0, 500); // a tick is a millisecond
+    SmfTrack &t = w.addTrack();
+    for (int ms = 0; ms + 100 <= lengthMs; ms += 100)
+        t.noteOn(ms == 0 ? 0 : 50, 0, key, 100).noteOff(50, 0, key);
+    return w.toBytes();
+}
+
+// The keys of the notes that went out after the first `before` notes.
+QList<int> keysAfter(PlayerHarness &h, qsizetype before)
+{
+    QList<int> keys;
+    const auto notes = h.notesOut();
+    for (qsizetype i = before; i < notes.size(); ++i)
+        keys << notes[i].key;
+    return keys;
+}
+
+// True when no file is open in the engine's reader.
+bool readerClosed()
+{
+    MidiFileMessage m;
+    m.number = 1;
+    return mMidiFileGetMessage(&m) == 0;
+}
+} // namespace
+
+TEST(SongLoading, AnArchiveGoesToItsProgramAndTheSongPlaysOn)
+{
+    PlayerHarness h;
+    h.play(h.writeSong("a.mid", shortSong(60, 4000)));
+    h.runFor(1000);
+    const QString zip = h.writeSong("songs.zip", "PK\x03\x04");
+    const qsizetype notesBefore = h.notesOut().size();
+    h.play(zip);
+    EXPECT_EQ(h.core.opened, QStringList{zip});
+    h.runFor(1000);
+    EXPECT_TRUE(sharedState().player.Playing);
+    EXPECT_GT(h.notesOut().size(), notesBefore);
+}
+
+TEST(SongLoading, AnUnknownTypeIsRefusedWithAStatusText)
+{
+    PlayerHarness h;
+    h.play(h.writeSong("a.mid", shortSong(60, 4000)));
+    h.runFor(1000);
+    h.play(h.writeSong("notes.xyz", "text"));
+    EXPECT_TRUE(h.core.opened.isEmpty());
+    EXPECT_EQ(h.core.panels.value(2),
+              GetMessageText(MessageNumber::UnsupportedFileType) + "notes.xyz");
+    h.runFor(1000);
+    EXPECT_TRUE(sharedState().player.Playing);
+    EXPECT_EQ(sharedState().player.CurrentSongFile, h.home.appFolder() + "songs/notes.xyz");
+}
+
+TEST(SongLoading, ASecondRequestWhileLoadingPlaysTheSecondSong)
+{
+    // The second request comes 1 ms after the first (the first song waits for its build),
+    // 7 ms after it (it is being built), 32 ms after it (its start is due) or 2 s after it
+    // (it plays).
+    for (int gap : {1, 7, 32, 2000}) {
+        SCOPED_TRACE(gap);
+        PlayerHarness h;
+        h.timers.setCallbackCostMs(1);
+        KaraokeSong first;
+        first.keys = {40, 41, 42};
+        KaraokeSong second;
+        second.keys = {80, 81, 82};
+        h.play(h.writeSong("first.kar", first.toBytes()), "First");
+        h.runFor(gap);
+        // While the first song is built the request waits: it comes back 5 ms later. A
+        // playing song is stopped and the second one loads at once.
+        const bool busy = gap == 7;
+        EXPECT_EQ(h.song.LoadingControls, busy);
+        const qsizetype request = h.notesOut().size();
+        h.play(h.writeSong("second.kar", second.toBytes()), "Second");
+        EXPECT_EQ(h.player.timers().timerStartPlay->isActive(), busy);
+        EXPECT_EQ(h.core.panels.value(1) == GetMessageText(711) + "Second", !busy);
+        h.runFor(PlayerTimers::StartPlayInterval + 1);
+        EXPECT_EQ(h.core.panels.value(1), GetMessageText(711) + "Second");
+        h.runFor(3000);
+        const QList<int> keys = keysAfter(h, request);
+        ASSERT_FALSE(keys.isEmpty());
+        for (int key : keys)
+            EXPECT_GE(key, 80) << "a note of the first song after the second request";
+        EXPECT_TRUE(sharedState().player.Playing);
+    }
+}
+
+TEST(SongLoading, WithAutoStartTheSongWaitsForPlay)
+{
+    PlayerHarness h;
+    h.settings.AutoStart = true;
+    h.play(h.writeSong("a.mid", shortSong()));
+    h.runFor(500);
+    EXPECT_TRUE(h.player.cmdPlay->isEnabled());
+    EXPECT_FALSE(h.player.cmdPause->isEnabled());
+    EXPECT_TRUE(h.player.cmdStop->isEnabled());
+    EXPECT_FALSE(sharedState().player.Playing);
+    EXPECT_NE(h.player.MidiOutput1().State(), 2);
+    EXPECT_TRUE(h.notesOut().isEmpty());
+}
+
+TEST(SongLoading, AWarningOfTheReaderMarksTheSongAndItPlays)
+{
+    PlayerHarness h;
+    SmfWriter w(0, 500);
+    w.addTrack().noteOn(0, 0, 60, 100).noteOff(300, 0, 60).withoutEndOfTrack();
+    h.play(h.writeSong("noend.mid", w.toBytes()));
+    EXPECT_EQ(h.song.Mp3TagInfo, GetMessageText(716) + "5)\r\n");
+    EXPECT_EQ(h.player.lblErroreText(), "!");
+    h.runFor(500);
+    EXPECT_EQ(h.notesOut().size(), 1);
+}
+
+TEST(SongLoading, AnUnreadableFileIsReportedAndClosed)
+{
+    PlayerHarness h;
+    h.play(h.writeSong("a.mid", shortSong()));
+    h.runFor(100);
+    h.play(h.writeSong("broken.mid", "this is not a MIDI file"));
+    EXPECT_EQ(h.core.panels.value(2), GetMessageText(717) + "1085)");
+    EXPECT_EQ(h.player.lblErroreText(), "!");
+    EXPECT_TRUE(readerClosed());
+    EXPECT_EQ(h.beeper.count, 1);
+}
+
+TEST(SongLoading, AMissingFileIsReportedAndForgotten)
+{
+    PlayerHarness h;
+    h.play(h.home.appFolder() + "songs/gone.kar");
+    EXPECT_EQ(h.core.panels.value(2), GetMessageText(714) + "1003)");
+    EXPECT_EQ(h.player.lblErroreText(), "!");
+    EXPECT_TRUE(sharedState().player.CurrentSongFile.isEmpty());
+    EXPECT_EQ(h.core.focusMoves, 1);
+    EXPECT_FALSE(h.player.playState().SongLoading);
+}
+
+TEST(SongLoading, AVocalistPartLabelsItsChannel)
+{
+    PlayerHarness h;
+    h.settings.VocalistChannel = 14;
+    SmfWriter w(0, 500);
+    w.addTrack().noteOn(0, 14, 60, 3).noteOn(0, 0, 62, 100).noteOff(200, 0, 62);
+    h.play(h.writeSong("guide.mid", w.toBytes()));
+    EXPECT_EQ(h.fakes.mixer.lblProgram[14], GetMessageText(708));
+    EXPECT_TRUE(h.fakes.mixer.imgVoc);
+}
+
+TEST(SongLoading, PreparationShowsTheSongsLengthTempoAndFacts)
+{
+    PlayerHarness h;
+    mMidiOutSolo(3); // only channel 3 would sound
+    sharedState().mixer.SoloChannel = 3;
+    sharedState().mixer.ChannelPatches[2] = {1, 2, 30};
+    SmfWriter w(1, 500); // no tempo event: 120 beats a minute, a tick is a millisecond
+    w.addTrack().text(0, "header");
+    w.addTrack().noteOn(0, 0, 60, 100).noteOff(187500, 0, 60);
+    h.play(h.writeSong("long.mid", w.toBytes()));
+
+    EXPECT_EQ(h.fakes.mixer.lblTempo, "120");
+    EXPECT_EQ(h.fakes.mixer.lblKey, "C+");
+    EXPECT_EQ(h.player.picTime[1]->text(), "03:07");
+    EXPECT_EQ(h.lyrics.picTime.value(2), "03:07");
+    EXPECT_EQ(h.core.panels.value(2), "F:1" + GetMessageText(723) + "2 ");
+    EXPECT_EQ(h.core.panels.value(1), GetMessageText(711) + "Song");
+    EXPECT_EQ(sharedState().mixer.SoloChannel, -1);
+    for (int ch = 0; ch < 16; ++ch) {
+        const ChannelPatch &p = sharedState().mixer.ChannelPatches[size_t(ch)];
+        EXPECT_EQ(p.BankMsb, 0);
+        EXPECT_EQ(p.BankLsb, 0);
+        EXPECT_EQ(p.Program, ch == 9 ? 0 : -1);
+    }
+    h.runFor(500);
+    EXPECT_EQ(h.notesOut().size(), 1); // channel 0 sounds: the solo is off
+    EXPECT_GE(h.lines.resets, 1);
+    EXPECT_EQ(h.handler.resets, 1);
+}
+
+TEST(SongLoading, ResetsComeInTheirOrderBeforeTheFileOpens)
+{
+    PlayerHarness h;
+    h.play(h.writeSong("a.mid", shortSong()));
+    const QStringList order = h.fakes.log.calls;
+    const auto at = [&](const QString &call) { return order.indexOf(call); };
+    ASSERT_GE(at("SyncRecordStart"), 0);
+    EXPECT_EQ(order.count("SyncRecordStart"), 1);
+    EXPECT_LT(at("SyncRecordStart"), at("ResetMixerControls"));
+    EXPECT_LT(at("ResetMixerControls"), at("SetChannelLabels"));
+    EXPECT_LT(at("SetChannelLabels"), at("ResetControllerTable"));
+    EXPECT_LT(at("ResetControllerTable"), at("ApplySongParams"));
+    EXPECT_LT(at("ApplySongParams"), at("ResetChannelIndicators"));
+}
+
+TEST(SongLoading, AFlagLeftBusyHoldsARequestForOneSecondAtMost)
+{
+    PlayerHarness h;
+    h.player.playState().PumpBusy = true; // stuck: no tick will ever clear it
+    h.play(h.writeSong("a.mid", shortSong()), "Held");
+    h.runFor(990);
+    EXPECT_NE(h.core.panels.value(1), GetMessageText(711) + "Held");
+    EXPECT_TRUE(h.player.timers().timerStartPlay->isActive());
+    h.runFor(20);
+    EXPECT_EQ(h.core.panels.value(1), GetMessageText(711) + "Held");
+    EXPECT_FALSE(h.player.playState().PumpBusy);
+    h.runFor(500);
+    EXPECT_FALSE(h.notesOut().isEmpty());
+}
