@@ -2,6 +2,7 @@
 #include "core/MidiHeaderReader.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
+#include "core/presentation/PresentationMode.h"
 #include "core/startup/PlatformEngine.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     Main::Services services;
     services.engine = &engine;
     services.socketPath = instanceSocketPath();
+    services.StartPresentationMode = StartPresentationMode;
     Main program(services);
     return program.exec(app.arguments().mid(1), QDir::currentPath());
 }

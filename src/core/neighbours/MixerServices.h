@@ -49,4 +49,9 @@ public:
     virtual Control &cmdPanic() = 0;
     virtual Control &picMidi(int channel) = 0;
     virtual Control &picMidiOut() = 0;
+
+    // The Value of a master slider sliMC (item 0: the master volume, 0..127); setting it
+    // applies the new level.
+    virtual int sliMCValue(int item) const = 0;
+    virtual void setSliMCValue(int item, int value) = 0;
 };
