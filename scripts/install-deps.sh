@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
     g++ cmake ninja-build make pkg-config
     qt6-base-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-multimedia-dev
+    libsqlite3-dev sqlite3
     gstreamer1.0-plugins-good gstreamer1.0-libav
     libfluidsynth-dev timgm6mb-soundfont
     libasound2-dev libzip-dev

@@ -4,6 +4,7 @@
 #include "core/neighbours/Placeholders.h"
 #include "core/presentation/PresentationMode.h"
 #include "core/startup/PlatformEngine.h"
+#include "library/LibraryWindowServices.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
 
@@ -20,6 +21,8 @@ int main(int argc, char **argv)
     setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
     Placeholders placeholders;
     placeholders.install(neighbours());
+    LibraryWindowServices library;
+    neighbours().library = &library;
     PlatformEngine engine;
 
     Main::Services services;

@@ -12,4 +12,7 @@ inline constexpr int SettingsNotWritten = 2000;
 // shows it when the output device reports silent mode (MidiOutput::Silent).
 inline constexpr int SilentSynthesizer = 2040;
 
+// "descending": the box beside the column list when the songs are sorted by a chosen column.
+inline constexpr int SortDescending = 2101;
+
 } // namespace MessageNumber

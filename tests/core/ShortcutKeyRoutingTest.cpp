@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,10 +19,20 @@
 
 namespace {
 
-// A main window as the owners build one: a button and a text field inside it.
+// A control that notes the keys it receives.
+class KeyTaker : public QWidget {
+public:
+    using QWidget::QWidget;
+    QString typed;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { typed += event->text(); }
+};
+
+// A main window as the owners build one: a control and a text field inside it.
 struct PlayerWindow {
     QWidget window;
-    QPushButton *button = new QPushButton("Play", &window);
+    KeyTaker *button = new KeyTaker(&window);
     QLineEdit *field = new QLineEdit(&window);
     PlayerWindow() { ShortcutKeyFilter::install(&window); }
 };
@@ -36,9 +47,12 @@ TEST_F(KeyRouting, ALetterTypedInAMainWindowRunsItsCommand)
     PlayerWindow player;
     QTest::keyClick(&player.window, 't');
     EXPECT_EQ(fakes.mixer.tempo.v, 9);
-    // A control of the window that has the key sees it first: the command runs all the same.
+    // Typed on a control of the window, the key runs its command and goes no further; a key
+    // that is no command reaches the control.
     QTest::keyClick(player.button, 'T', Qt::ShiftModifier);
+    QTest::keyClick(player.button, 'x');
     EXPECT_EQ(fakes.mixer.tempo.v, 10);
+    EXPECT_EQ(player.button->typed, "x");
 }
 
 TEST_F(KeyRouting, ATextFieldKeepsItsKeysAndControlKeysAreNoCommand)
@@ -61,7 +75,7 @@ TEST_F(KeyRouting, ATextFieldKeepsItsKeysAndControlKeysAreNoCommand)
 TEST_F(KeyRouting, WidgetsAddedLaterAreWatchedButDialogsOpenedFromTheWindowAreNot)
 {
     PlayerWindow player;
-    auto *later = new QPushButton("Later");
+    auto *later = new KeyTaker;
     auto *layout = new QVBoxLayout(&player.window);
     layout->addWidget(later);
     QTest::keyClick(later, 't');
@@ -83,12 +97,10 @@ TEST_F(KeyRouting, ThePlaceholderWindowsPassTheirKeysOn)
     Neighbours &n = neighbours();
     n.player->frmPlay_Load();
     n.lyrics->frmLyric_Load();
-    n.library->frmDataGrid_Load();
     n.mixer->frmIndic_Load();
     n.mixer = &fakes.mixer; // where the tempo key lands
 
-    for (ChildWindow *window :
-         {n.windows.frmPlay, n.windows.frmLyric, n.windows.frmDataGrid, n.windows.frmIndic}) {
+    for (ChildWindow *window : {n.windows.frmPlay, n.windows.frmLyric, n.windows.frmIndic}) {
         auto *widgetWindow = dynamic_cast<WidgetWindow *>(window);
         ASSERT_NE(widgetWindow, nullptr);
         const int before = fakes.mixer.tempo.v;

@@ -69,6 +69,7 @@ public:
         const PlayerState &s = sharedState().player;
         m_log.add(QStringLiteral("PlaySong %1|%2").arg(s.CurrentSongFile, s.CurrentSongTitle));
     }
+    void setLblErrore(const QString &text) override { m_log.add("lblErrore " + text); }
     void StopSong() override { m_log.add("StopSong"); }
     void InitResetSysex() override { m_log.add("InitResetSysex"); }
     void MidiEngineCallback(long index) override
@@ -296,6 +297,12 @@ public:
     std::array<MemoryWindow, 16> strips;
     MemoryWindow melody, chords, chorus, panic, midiOut;
     FakeUpDown tempo, trans;
+    QStringList chordNames{"Am", "C", "G7", "Dm"};
+    QStringList parsedChords;
+    QList<qint32> parsedChordIndices;
+    int songChordCount = 0;
+    int chordMark = 0;
+    int chordShift = 0;
 
     void frmIndic_Load() override
     {
@@ -324,6 +331,20 @@ public:
     void frmWaveSound_Show() override { m_log.add("frmWaveSound"); }
     void frmBank_Show() override {}
     void frmChords_cmdPrint_Click() override {}
+    // Every text given to ParseChordSymbol is a new chord of the song; ChordType knows the
+    // texts in `chordNames`.
+    QString ParseChordSymbol(const QString &text, qint32 index, int) override
+    {
+        parsedChords << text;
+        parsedChordIndices << index;
+        chordMark = ++songChordCount;
+        chordShift = 1;
+        return text;
+    }
+    int ChordMark() const override { return chordMark; }
+    int ChordShift() const override { return chordShift; }
+    int ChordType(const QString &text) override { return chordNames.contains(text) ? 1 : 0; }
+    int SongChordCount() const override { return songChordCount; }
     UpDown &udTempo() override { return tempo; }
     UpDown &udTrans() override { return trans; }
     Control &sliMC(int item) override { return sliders.at(size_t(item)); }

@@ -157,6 +157,11 @@ QMenu *frmMain::menuNamed(const QString &name) const
     return m_menus.value(name);
 }
 
+void frmMain::mnupData_Click(int index)
+{
+    onMenuItem(QStringLiteral("mnupData"), index);
+}
+
 void frmMain::setMenuHandler(const QString &array, std::function<void(int)> handler)
 {
     m_handlers.insert(array, std::move(handler));

@@ -57,9 +57,10 @@ public:
     void CaricaCaptionEMenu();
 
     // An item of the menu tree by its array and Index; null when there is none.
-    QAction *menuItem(const QString &array, int index = MenuEntry::NoIndex) const;
+    QAction *menuItem(const QString &array, int index = MenuEntry::NoIndex) const override;
     // A menu by its name in the table ("File", "PopData", "PDrum", "P000007", ...).
-    QMenu *menuNamed(const QString &name) const;
+    QMenu *menuNamed(const QString &name) const override;
+    void mnupData_Click(int index) override;
     // The one click handler of an item array; it receives the item's Index.
     void setMenuHandler(const QString &array, std::function<void(int)> handler);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // What the application core uses of the database tools: windows shown modally.
 class DbToolsServices {
 public:
@@ -12,4 +14,12 @@ public:
     virtual void frmImport_Show() = 0;
     virtual void frmQueryes_Show() = 0;
     virtual void frmReport_Show() = 0;
+
+    // Whether the window of that name ("frmImport", ...) is built yet; the buttons that open
+    // a window that is not stay unavailable.
+    virtual bool hasWindow(const QString &name) const
+    {
+        Q_UNUSED(name);
+        return false;
+    }
 };

@@ -4,7 +4,9 @@
 
 #include <QString>
 
+class QAction;
 class QMdiArea;
+class QMenu;
 
 // The main window as its neighbours see it: its outer size and state (twips), the status bar
 // sBar with its four panels, and the client area that holds the child windows.
@@ -23,4 +25,21 @@ public:
 
     // Where MDI children are added; null in tests without a real frame.
     virtual QMdiArea *mdiArea() = 0;
+
+    // An item of the menus by its array and Index ("mnuDataBase", 8), and a menu by its name
+    // ("PopData"); null when there is none (a frame without menus).
+    virtual QAction *menuItem(const QString &array, int index) const
+    {
+        Q_UNUSED(array);
+        Q_UNUSED(index);
+        return nullptr;
+    }
+    virtual QMenu *menuNamed(const QString &name) const
+    {
+        Q_UNUSED(name);
+        return nullptr;
+    }
+    // Runs item `index` of the song popup for the library's selection, whether the item is
+    // shown and available or not.
+    virtual void mnupData_Click(int index) { Q_UNUSED(index); }
 };

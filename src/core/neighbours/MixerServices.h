@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
+
 class Control;
 
 // What the application core uses of the mixer, instruments and chords. The mixer window
@@ -35,6 +38,16 @@ public:
     virtual void frmBank_Show() = 0;
     // The chords window's print button (song book of CurrentSongFile).
     virtual void frmChords_cmdPrint_Click() = 0;
+
+    // Chord recognition of the song's texts, as the event table builder uses it.
+    // Enters the chord of `text` (beginning with "%") found in event record `index` into the
+    // song's chord list and returns the text to store; sets ChordMark and ChordShift.
+    virtual QString ParseChordSymbol(const QString &text, qint32 index, int track) = 0;
+    virtual int ChordMark() const = 0;  // number of the chord last parsed; 0 none
+    virtual int ChordShift() const = 0; // its character offset
+    // A chord type code; 0 when the text does not read as a chord.
+    virtual int ChordType(const QString &text) = 0;
+    virtual int SongChordCount() const = 0;
 
     virtual UpDown &udTempo() = 0;
     virtual UpDown &udTrans() = 0;

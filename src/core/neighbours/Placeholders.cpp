@@ -1,8 +1,8 @@
 #include "core/neighbours/Placeholders.h"
 
 #include "core/CoreState.h"
+#include "core/ZelvioMod.h"
 #include "core/neighbours/DbToolsServices.h"
-#include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MemoryWindow.h"
@@ -17,7 +17,6 @@
 #include "platform/ui/Beeper.h"
 
 #include <QCloseEvent>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -79,6 +78,7 @@ public:
         if (MainFrame *frame = neighbours().frame)
             frame->setPanelText(2, sharedState().player.CurrentSongFile);
     }
+    void setLblErrore(const QString &) override {}
     void StopSong() override {}
     void InitResetSysex() override {}
     void MidiEngineCallback(long) override {}
@@ -137,87 +137,6 @@ public:
     void Unload_frmMidiInfo() override {}
 };
 
-class PlaceholderLibrary : public LibraryServices {
-public:
-    static constexpr int MaxBookings = 99;
-    WidgetWindow window;
-    QPointer<QListWidget> bookings;
-
-    void frmDataGrid_Load() override
-    {
-        bookings = new QListWidget;
-        neighbours().windows.frmDataGrid =
-            loadChild(window, QStringLiteral("Song library"), 4000, bookings);
-    }
-    bool BookSong(bool byPath, const QString &path) override
-    {
-        if (!byPath || !bookings)
-            return false;
-        if (bookings->count() >= MaxBookings) {
-            Beeper::instance().beep();
-            return false;
-        }
-        bookings->addItem(path);
-        sharedState().library.QueueCount = bookings->count();
-        return true;
-    }
-    void Form_Resize() override {}
-    void grdDataGrid_Refresh() override {}
-    void PlayBooking(long) override {}
-    void RestoreMasterVolume() override {}
-    int optDBFile() const override { return 0; }
-    QString grdDataGridText(int) const override { return QString(); }
-    void grdDataGrid_DblClick() override {}
-    void grdDataGrid_SetFocus() override {}
-    int ListView1Count() const override { return 0; }
-    QString ListView1Text(int) const override { return QString(); }
-    bool ListView1Selected(int) const override { return false; }
-    void ListView1_DblClick() override {}
-    void ListView1_SetFocus() override {}
-    void ListView1_StartLabelEdit() override {}
-    void SelectListItem(long) override {}
-    void tvwDirTree_StartLabelEdit() override {}
-    void picFiles_Refresh() override {}
-    void Data1_Refresh() override {}
-    QString Data1RecordSource() const override { return QString(); }
-    void setData1RecordSource(const QString &) override {}
-    void FindInColumn(const QString &) override {}
-    long FindInFolder(const QString &) override { return 0; }
-    void FindNext() override {}
-    void QuickSelect() override {}
-    void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
-    void DeleteSongs(const QString &, bool) override {}
-    void AddFilesToDB() override {}
-    void FillFileList() override {}
-    void ReloadTreeView(const QString &) override {}
-    void NewFolder() override {}
-    void DeleteFolder() override {}
-    void cmdRefresh_Click() override {}
-    void DB_New() override {}
-    void DB_Open() override {}
-    void DB_Close() override {}
-    void CompactDatabaseFile() override {}
-    void SetGridColumnWidths() override {}
-    void PrintSelectedSongs(const QString &, const QString &, int) override {}
-
-    // No database: the cursor is at both ends of an empty record set.
-    class EmptyRecordset : public Recordset {
-    public:
-        void MoveFirst() override {}
-        void MoveNext() override {}
-        void MovePrevious() override {}
-        void MoveLast() override {}
-        void Move(long) override {}
-        bool isEOF() const override { return true; }
-        bool isBOF() const override { return true; }
-        long RecordCount() const override { return 0; }
-    } records;
-    Recordset &Data1Recordset() override { return records; }
-    int chkBooking() const override { return 0; }
-    int ListView1SelectedItem() const override { return 0; }
-    void ListView1_EnsureVisible() override {}
-};
-
 class PlaceholderUpDown : public MixerServices::UpDown {
 public:
     PlaceholderUpDown(int min, int max) : m_min(min), m_max(max) {}
@@ -254,6 +173,12 @@ public:
     void frmWaveSound_Show() override {}
     void frmBank_Show() override {}
     void frmChords_cmdPrint_Click() override {}
+    // No chord engine yet: chord texts stay texts and no chord is counted.
+    QString ParseChordSymbol(const QString &text, qint32, int) override { return text; }
+    int ChordMark() const override { return 0; }
+    int ChordShift() const override { return 0; }
+    int ChordType(const QString &text) override { return IsChordSymbol(text) ? 1 : 0; }
+    int SongChordCount() const override { return 0; }
     UpDown &udTempo() override { return tempo; }
     UpDown &udTrans() override { return trans; }
     Control &sliMC(int item) override { return sliders[size_t(item) % sliders.size()]; }
@@ -301,7 +226,6 @@ public:
 struct Placeholders::Parts {
     PlaceholderPlayer player;
     PlaceholderLyrics lyrics;
-    PlaceholderLibrary library;
     PlaceholderMixer mixer;
     PlaceholderDbTools dbtools;
     PlaceholderRecorder recorder;
@@ -316,7 +240,6 @@ void Placeholders::install(Neighbours &registry)
 {
     registry.player = &d->player;
     registry.lyrics = &d->lyrics;
-    registry.library = &d->library;
     registry.mixer = &d->mixer;
     registry.dbtools = &d->dbtools;
     registry.recorder = &d->recorder;

@@ -5,9 +5,9 @@
 struct Neighbours;
 
 // Stand-ins for the subsystems that are not built yet: each permanent child is an empty
-// window with its caption and design height, so the frame tiles real windows; BookSong keeps
-// up to 99 paths and lists them; PlaySong shows the path in status panel 2. Everything else
-// does nothing. Each subsystem's own implementation replaces its part here.
+// window with its caption and design height, so the frame tiles real windows; PlaySong shows
+// the path in status panel 2. Everything else does nothing. Each subsystem's own
+// implementation replaces its part here (the library's is LibraryWindowServices).
 class Placeholders {
 public:
     Placeholders();

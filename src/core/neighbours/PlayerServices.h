@@ -33,6 +33,8 @@ public:
 
     // Loads and starts CurrentSongFile (shown under CurrentSongTitle) by its file type.
     virtual void PlaySong() = 0;
+    // The player's error label lblErrore.
+    virtual void setLblErrore(const QString &text) = 0;
     // Stops whatever plays and resets the play state, the displays and the lyric windows.
     virtual void StopSong() = 0;
     // Fills the table of the GM, GS and XG reset messages.

@@ -31,6 +31,7 @@ struct PlayerState {
 // Karaoke lyrics display.
 struct LyricsState {
     bool LyricFullScreen = false; // the lyric window is full screen: nothing is arranged
+    bool LyricRelayout = false;   // the library window is applying its stored mode at load
     bool Video2Loaded = false;    // the alternate video lyrics window is loaded
     int HighlightRow = 0;
 };
@@ -40,6 +41,14 @@ struct LibraryState {
     int QueueCount = 0;    // rows of the booking queue, 0..99
     QString CurrentFolder; // folder shown by the file list
     QString DatabaseName;  // the open song database, empty when none
+    QString CurrentSQL;    // the song grid's record source, empty when no database is open
+    QString SortOrder;     // "[name]" or "[name] desc" in force on the grid, "" when unsorted
+    // The stored parameters of the song about to be played, which PlaySong applies.
+    int SongTranspose = 0; // semitones
+    int SongTempo = 0;
+    int SongVolume = 0;   // percent of the master level
+    int SongMelodyCh = 0; // 1..16, 0 = the setting MelodyChannel
+    QString SongMutedChannels;
 };
 
 // Mixer, instruments and chords.

@@ -1,5 +1,6 @@
 #include "core/shortcuts/ShortcutKeyFilter.h"
 
+#include "core/Settings.h"
 #include "core/shortcuts/ExecuteShortcut.h"
 
 #include <QAbstractSpinBox>
@@ -87,5 +88,11 @@ bool ShortcutKeyFilter::eventFilter(QObject *watched, QEvent *event)
     if (code == 0 || keyBelongsToTextField(static_cast<QWidget *>(watched)))
         return false;
     ExecuteShortcut(code);
-    return true;
+    // A key of the table is used up; any other one still reaches the control.
+    return isTableKey(code);
+}
+
+bool ShortcutKeyFilter::isTableKey(int code)
+{
+    return Settings::instance().ShortCuts.contains(QChar(char16_t(code)).toUpper());
 }

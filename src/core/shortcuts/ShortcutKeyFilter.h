@@ -7,8 +7,9 @@ class QWidget;
 
 // Routes the keys typed in a main window to ExecuteShortcut, before the window's controls see
 // them: a key that gives one printable character, without Ctrl, Alt or Meta, becomes that
-// character's code. A text field being edited keeps its keys. Installed on frmPlay, frmIndic,
-// frmLyric, frmVideo2, frmDataGrid, frmChords and frmRecord by whoever creates them.
+// character's code, and a key of the table goes no further. A text field being edited keeps
+// its keys. Installed on frmPlay, frmIndic, frmLyric, frmVideo2, frmChords and frmRecord by
+// whoever creates them (the library window frmDataGrid routes its keys itself).
 class ShortcutKeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
     static int shortcutCode(const QKeyEvent &event);
     // True for a widget that takes typed text: an editable line, text box, spin box or combo.
     static bool isEditableText(const QWidget *widget);
+    // The upper-cased character occurs in ShortCuts: the key is a command of the table.
+    static bool isTableKey(int code);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,254 @@
+#include "library/LibraryWindowServices.h"
+
+#include "core/CoreState.h"
+#include "core/neighbours/MainFrame.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/SharedState.h"
+#include "core/shortcuts/ExecuteShortcut.h"
+#include "library/SongFields.h"
+#include "library/frmDataGrid.h"
+#include "platform/ui/Beeper.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int MaxBookings = 99;
+constexpr double DesignWidth = 12000; // twips
+constexpr double DesignHeight = 4500;
+
+// The library window closes only with the program.
+class LibrarySubWindow : public QMdiSubWindow {
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (coreState().ProgramClosing)
+            event->accept();
+        else
+            event->ignore();
+    }
+};
+
+// Grid columns by the positions the core asks for, found by name in any record source.
+std::optional<SongField> fieldAtPosition(int column)
+{
+    if (column < 0 || column >= SongFieldCount)
+        return std::nullopt;
+    return SongField(column);
+}
+
+} // namespace
+
+LibraryWindowServices::LibraryWindowServices()
+    : m_records([this]() -> QTableView * { return m_window ? m_window->grdDataGrid : nullptr; })
+{
+}
+
+LibraryWindowServices::~LibraryWindowServices()
+{
+    if (neighbours().windows.frmDataGrid == &m_child)
+        neighbours().windows.frmDataGrid = nullptr;
+}
+
+void LibraryWindowServices::frmDataGrid_Load()
+{
+    if (m_window)
+        return;
+    auto *window = new frmDataGrid;
+    m_window = window;
+    MainFrame *frame = neighbours().frame;
+    if (frame && frame->mdiArea()) {
+        auto *sub = new LibrarySubWindow;
+        sub->setWindowTitle(QStringLiteral("Song library"));
+        sub->setWidget(window);
+        frame->mdiArea()->addSubWindow(sub);
+        sub->resize(WidgetWindow::toPixels(DesignWidth), WidgetWindow::toPixels(DesignHeight));
+        m_child.setWidget(sub);
+    } else {
+        m_child.setWidget(window);
+    }
+    neighbours().windows.frmDataGrid = &m_child;
+    window->ExecuteShortcut = [](int &code) { ::ExecuteShortcut(code); };
+    window->Form_Load();
+}
+
+void LibraryWindowServices::Form_Resize()
+{
+    if (m_window)
+        m_window->Form_Resize();
+}
+
+void LibraryWindowServices::grdDataGrid_Refresh()
+{
+    if (m_window)
+        m_window->grdDataGrid->viewport()->update();
+}
+
+bool LibraryWindowServices::BookSong(bool byPath, const QString &path)
+{
+    if (!byPath || !m_window)
+        return false;
+    QTableWidget *queue = m_window->grdPren;
+    if (queue->rowCount() >= MaxBookings) {
+        Beeper::instance().beep();
+        return false;
+    }
+    const int row = queue->rowCount();
+    queue->insertRow(row);
+    queue->setItem(row, 0, new QTableWidgetItem(path));
+    sharedState().library.QueueCount = queue->rowCount();
+    return true;
+}
+
+int LibraryWindowServices::optDBFile() const
+{
+    return m_window && m_window->optDBFile->isChecked() ? 1 : 0;
+}
+
+QString LibraryWindowServices::grdDataGridText(int column) const
+{
+    const auto field = fieldAtPosition(column);
+    if (!m_window || !field)
+        return QString();
+    const QModelIndex current = m_window->grdDataGrid->currentIndex();
+    if (!current.isValid())
+        return QString();
+    return m_window->Data1().model().fieldText(current.row(), *field);
+}
+
+void LibraryWindowServices::grdDataGrid_DblClick()
+{
+    if (m_window)
+        m_window->grdDataGrid_DblClick();
+}
+
+void LibraryWindowServices::grdDataGrid_SetFocus()
+{
+    if (m_window)
+        m_window->grdDataGrid->setFocus();
+}
+
+int LibraryWindowServices::ListView1Count() const
+{
+    return m_window ? m_window->ListView1->topLevelItemCount() : 0;
+}
+
+QString LibraryWindowServices::ListView1Text(int item) const
+{
+    QTreeWidgetItem *it = m_window ? m_window->ListView1->topLevelItem(item - 1) : nullptr;
+    return it ? it->text(0) : QString();
+}
+
+bool LibraryWindowServices::ListView1Selected(int item) const
+{
+    QTreeWidgetItem *it = m_window ? m_window->ListView1->topLevelItem(item - 1) : nullptr;
+    return it && it->isSelected();
+}
+
+void LibraryWindowServices::ListView1_SetFocus()
+{
+    if (m_window)
+        m_window->ListView1->setFocus();
+}
+
+void LibraryWindowServices::SelectListItem(long n)
+{
+    if (m_window)
+        m_window->SelectListItem(int(n));
+}
+
+void LibraryWindowServices::picFiles_Refresh()
+{
+    if (m_window)
+        m_window->picFiles->update();
+}
+
+void LibraryWindowServices::Data1_Refresh()
+{
+    if (m_window)
+        m_window->Data1().refresh();
+}
+
+QString LibraryWindowServices::Data1RecordSource() const
+{
+    return m_window ? m_window->Data1().recordSource() : QString();
+}
+
+void LibraryWindowServices::setData1RecordSource(const QString &source)
+{
+    if (m_window)
+        m_window->Data1().setRecordSource(source);
+}
+
+void LibraryWindowServices::FindNext()
+{
+    if (m_window)
+        m_window->FindNext();
+}
+
+void LibraryWindowServices::FillFileList()
+{
+    if (m_window)
+        m_window->FillFileList();
+}
+
+void LibraryWindowServices::cmdRefresh_Click()
+{
+    if (m_window)
+        m_window->cmdRefresh_Click();
+}
+
+void LibraryWindowServices::DB_New()
+{
+    if (m_window)
+        m_window->DB_New();
+}
+
+void LibraryWindowServices::DB_Open()
+{
+    if (m_window)
+        m_window->DB_Open();
+}
+
+void LibraryWindowServices::DB_Close()
+{
+    if (m_window)
+        m_window->DB_Close();
+}
+
+void LibraryWindowServices::SetGridColumnWidths()
+{
+    if (m_window)
+        m_window->SetGridColumnWidths();
+}
+
+int LibraryWindowServices::chkBooking() const
+{
+    return m_window && m_window->chkBooking->isChecked() ? 1 : 0;
+}
+
+// The list's selected item: the current one when it is selected, else the first selected.
+int LibraryWindowServices::ListView1SelectedItem() const
+{
+    if (!m_window)
+        return 0;
+    QTreeWidget *list = m_window->ListView1;
+    QTreeWidgetItem *item = list->currentItem();
+    if (!item || !item->isSelected()) {
+        const QList<QTreeWidgetItem *> selected = list->selectedItems();
+        item = selected.isEmpty() ? nullptr : selected.first();
+    }
+    return item ? list->indexOfTopLevelItem(item) + 1 : 0;
+}
+
+void LibraryWindowServices::ListView1_EnsureVisible()
+{
+    if (m_window && m_window->ListView1->currentItem())
+        m_window->ListView1->scrollToItem(m_window->ListView1->currentItem());
+}

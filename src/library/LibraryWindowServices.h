@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/WidgetWindow.h"
+#include "library/GridRecordset.h"
+#include "library/frmDataGrid.h"
+
+#include <QPointer>
+
+// The library's side of the core's LibraryServices: the library window frmDataGrid as a
+// child of the main frame. Members of Parts not built yet do nothing; the booking queue keeps
+// the paths it is given (at most 99) until the queue itself is built.
+class LibraryWindowServices : public LibraryServices {
+public:
+    LibraryWindowServices();
+    ~LibraryWindowServices() override;
+
+    // The window once loaded; null before.
+    frmDataGrid *window() const { return m_window; }
+
+    void frmDataGrid_Load() override;
+    void Form_Resize() override;
+    void grdDataGrid_Refresh() override;
+
+    bool BookSong(bool byPath, const QString &path) override;
+    void PlayBooking(long) override {}
+    void RestoreMasterVolume() override {}
+
+    int optDBFile() const override;
+    QString grdDataGridText(int column) const override;
+    void grdDataGrid_DblClick() override;
+    void grdDataGrid_SetFocus() override;
+
+    int ListView1Count() const override;
+    QString ListView1Text(int item) const override;
+    bool ListView1Selected(int item) const override;
+    void ListView1_DblClick() override {}
+    void ListView1_SetFocus() override;
+    void ListView1_StartLabelEdit() override {}
+    void SelectListItem(long n) override;
+
+    void tvwDirTree_StartLabelEdit() override {}
+    void picFiles_Refresh() override;
+    void Data1_Refresh() override;
+    QString Data1RecordSource() const override;
+    void setData1RecordSource(const QString &source) override;
+
+    void FindInColumn(const QString &) override {}
+    long FindInFolder(const QString &) override { return 0; }
+    void FindNext() override;
+    void QuickSelect() override {}
+    void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
+    void DeleteSongs(const QString &, bool) override {}
+    void AddFilesToDB() override {}
+    void FillFileList() override;
+    void ReloadTreeView(const QString &) override {}
+    void NewFolder() override {}
+    void DeleteFolder() override {}
+    void cmdRefresh_Click() override;
+    void DB_New() override;
+    void DB_Open() override;
+    void DB_Close() override;
+    void CompactDatabaseFile() override {}
+    void SetGridColumnWidths() override;
+    void PrintSelectedSongs(const QString &, const QString &, int) override {}
+
+    Recordset &Data1Recordset() override { return m_records; }
+    int chkBooking() const override;
+    int ListView1SelectedItem() const override;
+    void ListView1_EnsureVisible() override;
+
+private:
+    WidgetWindow m_child;
+    QPointer<frmDataGrid> m_window;
+    GridRecordset m_records;
+};

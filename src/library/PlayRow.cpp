@@ -1,0 +1,36 @@
+#include "library/PlayRow.h"
+
+#include "library/SongTableModel.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+int songParameterValue(const QString &text)
+{
+    static const QRegularExpression leadingNumber(
+        QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch m = leadingNumber.match(text);
+    if (!m.hasMatch())
+        return 0;
+    const double value = std::nearbyint(m.captured(1).toDouble());
+    constexpr double lo = std::numeric_limits<qint16>::min();
+    constexpr double hi = std::numeric_limits<qint16>::max();
+    return int(value < lo ? lo : value > hi ? hi : value);
+}
+
+RowSong songFromRow(const SongTableModel &model, int row)
+{
+    RowSong song;
+    song.hasFileColumn = model.columns().has(SongField::Midifile);
+    song.file = model.fieldText(row, SongField::Midifile);
+    song.transpose = songParameterValue(model.fieldText(row, SongField::Trans));
+    song.tempo = songParameterValue(model.fieldText(row, SongField::Tempo));
+    song.volume = songParameterValue(model.fieldText(row, SongField::Vol));
+    song.melodyChannel = songParameterValue(model.fieldText(row, SongField::Mel));
+    song.mutedChannels = model.fieldText(row, SongField::Muted);
+    song.title = model.fieldText(row, SongField::Name).trimmed() + QStringLiteral(" - ") +
+                 model.fieldText(row, SongField::Author).trimmed();
+    return song;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QListWidget;
+class SongDb;
+
+// The list of song tables and saved queries (`lstQuery`): song tables first, then the
+// queries that select the grid fields or "SELECT *". With numbering each entry shows a key
+// code, "=T) " or "=Q) " and the name; the real name is kept as the item's data.
+struct QueryListEntry {
+    QString display;
+    QString name;
+    bool isQuery = false;
+};
+
+// kind: 'T' tables, 'Q' queries, '*' both.
+QList<QueryListEntry> BuildQueryList(SongDb &db, QChar kind, bool numbering);
+
+// `ListaQuery`: clears `list` and fills it with BuildQueryList; Qt::UserRole holds the name.
+void ListaQuery(QListWidget *list, SongDb &db, QChar kind, bool numbering);
+
+// The key code characters, one per entry in list order.
+inline constexpr const char *QueryKeyCodes = "0123456789ABCDEGHIJKLMNOPQRSTUVXYZ";

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/db/DbConnection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// The open song database and every SQL text of the library: record sources, counts, the
+// list of song tables and saved queries, the upgrade of an old song table, saved-query
+// maintenance and the writes of a grid row. Values always go in as bound parameters and
+// names through bracketName.
+class SongDb {
+public:
+    static constexpr const char *SongTableName = "All Songs";
+    static constexpr const char *QueryTableName = "MSysZelQueries";
+
+    explicit SongDb(std::unique_ptr<DbConnection> connection);
+    static std::unique_ptr<SongDb> open(const QString &path, DbError &error);
+
+    const QString &path() const { return m_db->path(); }
+    DbConnection &connection() { return *m_db; }
+
+    // --- record sources ---
+    // The statement a record source runs: an SQL text starting with SELECT as it stands, any
+    // other text as the name of a table or saved query. Checked to be one read-only SELECT.
+    DbError sourceStatement(const QString &source, QString &statement);
+
+    // The order of a read: one result column of the source, or the source's own order.
+    struct Order {
+        QString column;
+        bool descending = false;
+    };
+    // The names of the source's result columns.
+    DbError sourceColumns(const QString &source, QStringList &names);
+    // Every row of the source, all cells.
+    DbError readSource(const QString &source, const Order &order, ResultTable &out);
+    // Only the ID column of every row (`allIntegers` false when one is NULL or no integer).
+    DbError readSourceIds(const QString &source, const QString &idColumn, const Order &order,
+                          std::vector<qint64> &ids, bool &allIntegers);
+    // All cells of the rows with the given IDs, in no particular order.
+    DbError readSourceRows(const QString &source, const QString &idColumn,
+                           const std::vector<qint64> &ids, ResultTable &out);
+    DbError countSource(const QString &source, qint64 &count);
+
+    // The statements above, for tools that run the same SQL elsewhere.
+    DbError idsStatement(const QString &source, const QString &idColumn, const Order &order,
+                         QString &statement);
+    DbError countStatement(const QString &source, QString &statement);
+
+    // --- tables and saved queries ---
+    QStringList tableFields(const QString &table);
+    bool IsSongTable(const QString &table);
+    // Tables listed for the user: not "~..." or "MSys...", and song tables only.
+    QStringList songTables();
+
+    struct SavedQuery {
+        QString name;
+        QString sql;
+    };
+    // The saved queries with their SQL as written, by name.
+    QList<SavedQuery> savedQueries();
+    // Creates a saved query; 3012 when a table or query of that name exists.
+    DbError createQuery(const QString &name, const QString &sql);
+    DbError replaceQuery(const QString &name, const QString &sql);
+    DbError deleteQuery(const QString &name);
+
+    // Adds the fields of the current release that `All Songs` lacks and rewrites every saved
+    // query not named "~..." to select the grid fields; all or nothing.
+    DbError UpgradeSongTable();
+
+    // --- rows of a song table ---
+    DbError updateSongField(const QString &table, const QString &field, const QVariant &value,
+                            qint64 id);
+    DbError deleteSong(const QString &table, qint64 id);
+
+private:
+    DbError overSource(const QString &source, const QString &what, const QString &tail,
+                       QString &statement);
+    static DbError orderClause(const Order &order, QString &clause);
+    DbError ensureQueryTable();
+    DbError writeView(const QString &name, const QString &sql, bool replace);
+    bool hasQueryTable();
+
+    std::unique_ptr<DbConnection> m_db;
+};
+
+// Error for a name that cannot be used as an identifier.
+DbError badNameError(const QString &name);

@@ -1,0 +1,145 @@
+#include "library/SongRows.h"
+
+#include "library/SongFields.h"
+
+#include <algorithm>
+
+namespace {
+
+bool allDistinct(std::vector<qint64> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
+} // namespace
+
+DbError SongRows::load(SongDb &db, const QString &source, const SongDb::Order &order)
+{
+    m_db = &db;
+    m_source = source;
+    m_pages.clear();
+    m_ids.clear();
+    m_all = ResultTable();
+    m_paged = false;
+
+    QStringList names;
+    if (DbError e = db.sourceColumns(source, names))
+        return e;
+    const SongColumns columns = resolveSongColumns(names);
+    if (!columns.has(SongField::ID))
+        return loadAll(db, source, order);
+
+    m_idColumn = names[columns[SongField::ID]];
+    bool integers = false;
+    if (DbError e = db.readSourceIds(source, m_idColumn, order, m_ids, integers))
+        return e;
+    if (!integers || !allDistinct(m_ids)) {
+        m_ids.clear();
+        return loadAll(db, source, order);
+    }
+    m_paged = true;
+    // The first page also gives the column names and where the columns come from.
+    Page first;
+    if (DbError e = fetchPage(0, first))
+        return e;
+    m_columns = first.rows.columnNames();
+    m_origins = first.rows.origins();
+    m_pages.emplace(0, std::move(first));
+    return {};
+}
+
+DbError SongRows::loadAll(SongDb &db, const QString &source, const SongDb::Order &order)
+{
+    if (DbError e = db.readSource(source, order, m_all))
+        return e;
+    m_columns = m_all.columnNames();
+    m_origins = m_all.origins();
+    return {};
+}
+
+qsizetype SongRows::rowCount() const
+{
+    return m_paged ? qsizetype(m_ids.size()) : m_all.rowCount();
+}
+
+DbError SongRows::fetchPage(qsizetype number, Page &p) const
+{
+    const qsizetype first = number * PageSize;
+    const qsizetype last = std::min<qsizetype>(first + PageSize, qsizetype(m_ids.size()));
+    const std::vector<qint64> ids(m_ids.begin() + first, m_ids.begin() + last);
+    p.at.assign(ids.size(), -1);
+    if (DbError e = m_db->readSourceRows(m_source, m_idColumn, ids, p.rows))
+        return e;
+    const int idColumn = int(p.rows.columnNames().indexOf(m_idColumn));
+    std::unordered_map<qint64, int> byId;
+    for (qsizetype r = 0; r < p.rows.rowCount(); ++r)
+        byId.emplace(p.rows.value(r, idColumn).toLongLong(), int(r));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        auto hit = byId.find(ids[i]);
+        if (hit != byId.end())
+            p.at[i] = hit->second;
+    }
+    return {};
+}
+
+SongRows::Page &SongRows::page(qsizetype number) const
+{
+    auto found = m_pages.find(number);
+    if (found != m_pages.end())
+        return found->second;
+    // A failed read leaves the page's rows empty; the next refresh of the grid reads anew.
+    Page p;
+    fetchPage(number, p);
+    return m_pages.emplace(number, std::move(p)).first->second;
+}
+
+ResultTable *SongRows::locate(qsizetype row, qsizetype &index) const
+{
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    if (!m_paged) {
+        index = row;
+        return &m_all;
+    }
+    Page &p = page(row / PageSize);
+    index = p.at[size_t(row % PageSize)];
+    return index < 0 ? nullptr : &p.rows;
+}
+
+QString SongRows::text(qsizetype row, int column) const
+{
+    qsizetype index = 0;
+    const ResultTable *t = locate(row, index);
+    if (!t || column < 0 || column >= t->columnCount())
+        return QString();
+    return t->text(index, column);
+}
+
+QVariant SongRows::value(qsizetype row, int column) const
+{
+    qsizetype index = 0;
+    const ResultTable *t = locate(row, index);
+    if (!t || column < 0 || column >= t->columnCount())
+        return QVariant();
+    return t->value(index, column);
+}
+
+void SongRows::setValue(qsizetype row, int column, const QVariant &value)
+{
+    qsizetype index = 0;
+    if (ResultTable *t = locate(row, index))
+        t->setValue(index, column, value);
+}
+
+void SongRows::removeRow(qsizetype row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    if (!m_paged) {
+        m_all.removeRow(row);
+        return;
+    }
+    m_ids.erase(m_ids.begin() + row);
+    m_pages.clear(); // every later row moved up; pages are read again when shown
+}

@@ -1,0 +1,127 @@
+#include "library/SongTableModel.h"
+
+#include "library/SongDb.h"
+
+SongTableModel::SongTableModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_columns = resolveSongColumns({});
+}
+
+DbError SongTableModel::load(SongDb &db, const QString &source, const SongDb::Order &order)
+{
+    SongRows rows;
+    if (DbError e = rows.load(db, source, order))
+        return e;
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_db = &db;
+    m_columns = resolveSongColumns(m_rows.columnNames());
+    traceSongTable();
+    endResetModel();
+    return {};
+}
+
+void SongTableModel::clear()
+{
+    beginResetModel();
+    m_rows = SongRows();
+    m_db = nullptr;
+    m_columns = resolveSongColumns({});
+    m_songTable.clear();
+    endResetModel();
+}
+
+// Writable only when the ID column is a song table's own ID.
+void SongTableModel::traceSongTable()
+{
+    m_songTable.clear();
+    if (!m_db || !m_columns.has(SongField::ID))
+        return;
+    const ResultTable::Origin &id = m_rows.origins().value(m_columns[SongField::ID]);
+    if (id.table.isEmpty() || id.column.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+        return;
+    if (m_db->IsSongTable(id.table))
+        m_songTable = id.table;
+}
+
+QString SongTableModel::columnName(int column) const
+{
+    return m_rows.columnNames().value(column);
+}
+
+QString SongTableModel::fieldText(int row, SongField field) const
+{
+    if (!m_columns.has(field) || row < 0 || row >= rowCount())
+        return QString();
+    return m_rows.text(row, m_columns[field]);
+}
+
+qint64 SongTableModel::songId(int row) const
+{
+    return fieldText(row, SongField::ID).toLongLong();
+}
+
+bool SongTableModel::isColumnWritable(int column) const
+{
+    if (isReadOnly() || column < 0 || column >= columnCount() || column == m_columns[SongField::ID])
+        return false;
+    const ResultTable::Origin &origin = m_rows.origins().value(column);
+    return origin.table == m_songTable && !origin.column.isEmpty();
+}
+
+DbError SongTableModel::writeCell(int row, int column, const QVariant &value)
+{
+    if (!isColumnWritable(column) || row < 0 || row >= rowCount())
+        return {DbError::InvalidStatement, QStringLiteral("This column cannot be changed")};
+    const QString field = m_rows.origins().value(column).column;
+    if (DbError e = m_db->updateSongField(m_songTable, field, value, songId(row)))
+        return e;
+    m_rows.setValue(row, column, value);
+    emit dataChanged(index(row, column), index(row, column));
+    return {};
+}
+
+DbError SongTableModel::deleteRow(int row)
+{
+    if (isReadOnly() || row < 0 || row >= rowCount())
+        return {DbError::InvalidStatement, QStringLiteral("This row cannot be deleted")};
+    if (DbError e = m_db->deleteSong(m_songTable, songId(row)))
+        return e;
+    beginRemoveRows({}, row, row);
+    m_rows.removeRow(row);
+    endRemoveRows();
+    return {};
+}
+
+int SongTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.rowCount());
+}
+
+int SongTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.columnCount();
+}
+
+QVariant SongTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_rows.text(index.row(), index.column());
+    case Qt::EditRole:
+        return m_rows.value(index.row(), index.column());
+    default:
+        return {};
+    }
+}
+
+QVariant SongTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return columnName(section);
+    return section + 1;
+}

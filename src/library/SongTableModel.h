@@ -1,0 +1,53 @@
+#pragma once
+
+#include "library/SongDb.h"
+#include "library/SongFields.h"
+#include "library/SongRows.h"
+#include "platform/db/DbError.h"
+
+#include <QAbstractTableModel>
+
+// The grid's rows. Columns are found by name once per source, whatever order the source
+// gives them. When the source's ID column is a song table's own ID, cells of that table's
+// columns can be written and rows deleted; otherwise the model is read-only.
+class SongTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SongTableModel(QObject *parent = nullptr);
+
+    // Reads `source` of `db` (kept for the later reads and writes, not owned). On failure
+    // the rows shown before stay.
+    DbError load(SongDb &db, const QString &source, const SongDb::Order &order = {});
+    void clear();
+
+    const SongColumns &columns() const { return m_columns; }
+    QString columnName(int column) const;
+
+    // The cell of a grid field in a row, "" when the source has no such column.
+    QString fieldText(int row, SongField field) const;
+    qint64 songId(int row) const;
+
+    // The song table the rows come from, "" when the source is read-only.
+    const QString &songTable() const { return m_songTable; }
+    bool isReadOnly() const { return m_songTable.isEmpty(); }
+    bool isColumnWritable(int column) const;
+
+    // The edit path: writes the cell to its base field of the song table, then shows it.
+    DbError writeCell(int row, int column, const QVariant &value);
+    // Deletes the row's song from the song table and from the view.
+    DbError deleteRow(int row);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    void traceSongTable();
+
+    SongRows m_rows;
+    SongColumns m_columns;
+    SongDb *m_db = nullptr;
+    QString m_songTable;
+};

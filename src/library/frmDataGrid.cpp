@@ -1,0 +1,961 @@
+#include "library/frmDataGrid.h"
+
+#include "core/CoreState.h"
+#include "core/MessageNumbers.h"
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
+#include "core/neighbours/DbToolsServices.h"
+#include "core/neighbours/LyricsServices.h"
+#include "core/neighbours/MainFrame.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/SharedState.h"
+#include "library/DatabaseFile.h"
+#include "library/LibraryKeyMap.h"
+#include "library/LibraryLayout.h"
+#include "library/PlayRow.h"
+#include "library/QueryList.h"
+#include "library/SongFields.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include "platform/ui/Beeper.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+const QString DatabaseSection = QStringLiteral("DATABASE");
+const QString DatabaseFilter = QStringLiteral("Zelvio song database (*.zdb)");
+const QString DatabaseSuffix = QStringLiteral("zdb");
+// The [DATABASE] values are read whole: a path or an SQL text cut short would name another
+// file or another query.
+constexpr int WholeValue = 4096;
+
+// Where a panel goes when the other one of the same place is in view.
+constexpr int OutOfSight = -20000; // twips
+
+// Database menu entries the library makes available or not.
+enum DatabaseMenu {
+    MenuSelect = 8,
+    MenuImport = 10,
+    MenuUtilities = 11,
+    MenuQueries = 12,
+    MenuPreview = 14,
+    MenuPrint = 15,
+    MenuClose = 18
+};
+
+// Items of the song popup.
+enum SongPopup {
+    PopPlay = 0,
+    PopFind = 2,
+    PopQuickSelect = 6,
+    PopCopyTo = 10,
+    PopMoveTo = 11,
+    PopDelete = 20,
+    PopInfo = 90
+};
+
+int px(int twips)
+{
+    return int(std::lround(twips / double(TwipsPerPixel)));
+}
+
+int twips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+QSize twipsSize(const QWidget *w)
+{
+    return QSize(twips(w->width()), twips(w->height()));
+}
+
+QString message(int number)
+{
+    return GetMessageText(number);
+}
+
+IniFile settingsFile()
+{
+    return IniFile(AppFolder::settingsFile());
+}
+
+// The hourglass while a database operation runs, restored on every way out.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+LibraryState &library()
+{
+    return sharedState().library;
+}
+
+void setPanel(int panel, const QString &text)
+{
+    if (MainFrame *frame = neighbours().frame)
+        frame->setPanelText(panel, text);
+}
+
+QAction *mainMenuItem(const char *array, int index)
+{
+    MainFrame *frame = neighbours().frame;
+    return frame ? frame->menuItem(QString::fromLatin1(array), index) : nullptr;
+}
+
+void setDatabaseMenuEnabled(int index, bool enabled)
+{
+    if (QAction *item = mainMenuItem("mnuDataBase", index))
+        item->setEnabled(enabled);
+}
+
+void setPopupItemEnabled(int index, bool enabled)
+{
+    if (QAction *item = mainMenuItem("mnupData", index))
+        item->setEnabled(enabled);
+}
+
+void mnupData_Click(int index)
+{
+    if (MainFrame *frame = neighbours().frame)
+        frame->mnupData_Click(index);
+}
+
+void ShowSongScreen()
+{
+    if (LyricsServices *lyrics = neighbours().lyrics)
+        lyrics->ShowSongScreen();
+}
+
+bool hasDbTool(const char *name)
+{
+    DbToolsServices *tools = neighbours().dbtools;
+    return tools && tools->hasWindow(QString::fromLatin1(name));
+}
+
+QPushButton *button(const char *text, QWidget *parent)
+{
+    auto *b = new QPushButton(QString::fromLatin1(text), parent);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+} // namespace
+
+frmDataGrid::frmDataGrid(QWidget *parent)
+    : QWidget(parent), m_databaseFile(std::make_unique<DatabaseFile>()),
+      m_qtDialogs(std::make_unique<QtLibraryDialogs>(this))
+{
+    m_dialogs = m_qtDialogs.get();
+    setObjectName(QStringLiteral("frmDataGrid"));
+    buildControls();
+    connectControls();
+    // Key preview: the window sees every key typed into any of its controls first.
+    qApp->installEventFilter(this);
+}
+
+frmDataGrid::~frmDataGrid()
+{
+    qApp->removeEventFilter(this);
+}
+
+void frmDataGrid::buildControls()
+{
+    resize(px(12000), px(4500));
+
+    picButtons = new QWidget(this);
+    place(picButtons, 0, 0, 12000, 750);
+    optDBFile = new QCheckBox(QStringLiteral("Files or Database"), picButtons);
+    place(optDBFile, 60, 30, 1700, 300);
+    cmdOpenDB = button("Open DataBase", picButtons);
+    place(cmdOpenDB, 1800, 30, 1400, 330);
+    cmdNewDB = button("New DataBase", picButtons);
+    place(cmdNewDB, 3250, 30, 1400, 330);
+    cmdImport = button("Scan/Import in Database", picButtons);
+    place(cmdImport, 1800, 390, 2850, 330);
+    cmdLyric = button("Find Lyrics in Midi", picButtons);
+    place(cmdLyric, 1800, 390, 2850, 330);
+
+    picDB = new QWidget(picButtons);
+    place(picDB, 4700, 0, 7300, 750);
+    cmdSelectDB = button("Select from DataBase", picDB);
+    place(cmdSelectDB, 0, 30, 1500, 330);
+    cmdClose = button("Close Database", picDB);
+    place(cmdClose, 0, 390, 1500, 330);
+    chkUpd = new QCheckBox(QStringLiteral("Modify Database"), picDB);
+    place(chkUpd, 1550, 30, 1500, 330);
+    cmdRefresh = button("Reload DataBase", picDB);
+    place(cmdRefresh, 1550, 390, 1500, 330);
+    cmdSaveMidiOut = button("Save Midi parameter", picDB);
+    place(cmdSaveMidiOut, 3100, 390, 1300, 330);
+    cmdPrintReport = button("Print Report", picDB);
+    place(cmdPrintReport, 3100, 30, 1300, 330);
+    lstQuery = new QListWidget(picDB);
+    place(lstQuery, 4460, 15, 2780, 720);
+    imgZelvio = new QLabel(QStringLiteral("Zelvio"), picDB);
+    imgZelvio->setAlignment(Qt::AlignCenter);
+    place(imgZelvio, 6000, 15, 1200, 720);
+    imgZelvio->hide();
+
+    picList = new QWidget(picButtons);
+    place(picList, 4700, 0, 7300, 750);
+    chkEst.append(nullptr);
+    auto *first = new QCheckBox(picList);
+    place(first, 30, 30, 700, 330);
+    chkEst.append(first);
+
+    grdDataGrid = new QTableView(this);
+    place(grdDataGrid, 0, 780, 12000, 3600);
+    grdDataGrid->setModel(&m_data1.model());
+    grdDataGrid->setSortingEnabled(false);
+    grdDataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDataGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    picFiles = new QWidget(this);
+    place(picFiles, 0, 780, 12000, 3600);
+    tvwDirTree = new QTreeWidget(picFiles);
+    tvwDirTree->setHeaderHidden(true);
+    lblPath = new QLabel(picFiles);
+    ListView1 = new QTreeWidget(picFiles);
+    ListView1->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"),
+                                QStringLiteral("Created"), QStringLiteral("Size")});
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    cmdPrenUp = button("^", this);
+    place(cmdPrenUp, 0, 810, 330, 300);
+    cmdPrenDown = button("v", this);
+    place(cmdPrenDown, 0, 810, 330, 300);
+    chkBooking = new QCheckBox(this);
+    place(chkBooking, 0, 780, 1500, 300);
+    cmdClearPlayList = button("x", this);
+    place(cmdClearPlayList, 0, 1110, 330, 330);
+    cmbPlayList = new QComboBox(this);
+    place(cmbPlayList, 0, 1140, 2085, 315);
+    cmdSalvaPlayList = button("s", this);
+    place(cmdSalvaPlayList, 0, 1110, 330, 330);
+    grdPren = new QTableWidget(0, 7, this);
+    place(grdPren, 0, 1500, QueueMaxWidth, 2880);
+    grdPren->hide();
+    grdSongs = new QTableWidget(this);
+    grdSongs->hide();
+}
+
+void frmDataGrid::connectControls()
+{
+    connect(optDBFile, &QCheckBox::toggled, this, [this] { optDBFile_Click(); });
+    connect(cmdOpenDB, &QPushButton::clicked, this, [this] { DB_Open(); });
+    connect(cmdNewDB, &QPushButton::clicked, this, [this] { DB_New(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { DB_Close(); });
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(cmdSelectDB, &QPushButton::clicked, this,
+            [] { neighbours().dbtools->frmSelect_Show(); });
+    connect(cmdImport, &QPushButton::clicked, this, [] { neighbours().dbtools->frmImport_Show(); });
+    connect(cmdPrintReport, &QPushButton::clicked, this,
+            [] { neighbours().dbtools->frmReport_Show(); });
+    // A button whose tool window does not exist yet stays unavailable.
+    cmdSelectDB->setEnabled(hasDbTool("frmSelect"));
+    cmdImport->setEnabled(hasDbTool("frmImport"));
+    cmdPrintReport->setEnabled(hasDbTool("frmReport"));
+
+    connect(grdDataGrid, &QTableView::doubleClicked, this, [this] { grdDataGrid_DblClick(); });
+    connect(grdDataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { onHeaderClicked(column); });
+    connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { onCurrentRowChanged(); });
+    connect(grdDataGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { onGridContextMenu(pos); });
+}
+
+// ---- loading, captions, mode ----
+
+void frmDataGrid::CaricaCaptionEMenu()
+{
+    chkBooking->setText(message(1063));
+    ListView1->setHeaderLabels({message(1070), message(1064), message(1066), message(1068)});
+    const std::pair<QWidget *, int> tips[] = {
+        {cmdOpenDB, 1071},  {cmdNewDB, 1072},         {optDBFile, 1073},
+        {cmdImport, 1074},  {cmdLyric, 1277},         {cmdSaveMidiOut, 1076},
+        {cmdSelectDB, 875}, {cmdClose, 1079},         {chkUpd, 1080},
+        {cmdRefresh, 1082}, {cmdSalvaPlayList, 1332}, {cmdClearPlayList, 1333}};
+    for (const auto &[control, number] : tips)
+        control->setToolTip(message(number));
+}
+
+void frmDataGrid::buildExtensionBoxes()
+{
+    const QString active = Settings::instance().ActiveExtensions;
+    QCheckBox *box1 = chkEst[1];
+    for (int i = 1; i <= FileTypeCount; ++i) {
+        QCheckBox *box = i == 1 ? box1 : new QCheckBox(picList);
+        if (i > 1) {
+            // Two rows: odd boxes side by side in the first, each even box under the odd one
+            // before it.
+            if (i % 2 == 1)
+                box->move(chkEst[i - 2]->x() + chkEst[i - 2]->width(), box1->y());
+            else
+                box->move(chkEst[i - 1]->x(), box1->y() + box1->height());
+            box->resize(box1->size());
+            chkEst.append(box);
+        }
+        box->setText(FileTypes[size_t(i)].Extension.toString());
+        const bool shown = active.mid(i - 1, 1) == QLatin1String("*");
+        box->setChecked(shown);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::WindowText, shown ? QColor(0, 128, 0) : QColor(255, 0, 0));
+        palette.setColor(QPalette::Window, shown ? palette.color(QPalette::ToolTipBase)
+                                                 : palette.color(QPalette::Window));
+        box->setAutoFillBackground(true);
+        box->setPalette(palette);
+        box->setVisible(true);
+    }
+}
+
+void frmDataGrid::Form_Load()
+{
+    auto &state = library();
+    CaricaCaptionEMenu();
+    SuppressEvents = true;
+
+    ListRepaintStep = 50;
+    InitPrenGrid();
+    buildExtensionBoxes();
+
+    picFiles->move(picFiles->x(), grdDataGrid->y());
+    picFiles->setVisible(true);
+
+    const IniFile ini = settingsFile();
+    state.DatabaseName =
+        ini.readString(DatabaseSection, QStringLiteral("CurDB"), QString(), WholeValue);
+    if (state.DatabaseName.isEmpty()) {
+        state.CurrentSQL.clear();
+        optDBFile->setEnabled(false);
+    } else {
+        state.CurrentSQL = ini.readString(DatabaseSection, QStringLiteral("RecordSource"),
+                                          QStringLiteral("All Songs"), WholeValue);
+    }
+
+    // The stored mode is applied through a real change of the box, so the mode switch
+    // always runs once, also when the stored mode equals the box's design value.
+    const bool databaseModeStored =
+        ini.readInt(DatabaseSection, QStringLiteral("DBorFiles"), 0) != 0;
+    optDBFile->setChecked(!databaseModeStored);
+    SuppressEvents = false;
+    sharedState().lyrics.LyricRelayout = true;
+    optDBFile->setChecked(databaseModeStored);
+    SuppressEvents = true;
+    sharedState().lyrics.LyricRelayout = false;
+
+    QString folder =
+        ini.readString(DatabaseSection, QStringLiteral("CurDir"), QDir::currentPath(), WholeValue);
+    state.CurrentFolder = AddBackslash(folder);
+
+    LoadTreeView(state.CurrentFolder);
+    if (!state.DatabaseName.isEmpty())
+        OpenRecordSource();
+    if (state.DatabaseName.isEmpty()) {
+        picFiles->setVisible(true);
+        cmdImport->setVisible(false);
+        cmdLyric->setVisible(false);
+    }
+    SuppressEvents = false;
+    FillFileList();
+}
+
+void frmDataGrid::optDBFile_Click()
+{
+    if (SuppressEvents)
+        return;
+    const bool database = optDBFile->isChecked();
+    const bool open = databaseOpen();
+    picDB->move(picDB->x(), database ? 0 : px(OutOfSight));
+    picList->move(picList->x(), database ? px(OutOfSight) : 0);
+    picFiles->setVisible(!database);
+    picFiles->setEnabled(!database);
+    grdDataGrid->setVisible(database);
+    grdDataGrid->setEnabled(database);
+    grdDataGrid->setFocusPolicy(database ? Qt::StrongFocus : Qt::NoFocus);
+    ListView1->setFocusPolicy(database ? Qt::NoFocus : Qt::StrongFocus);
+    if (!database)
+        chkUpd->setChecked(false);
+    cmdLyric->setVisible(database);
+    cmdImport->setVisible(!database && open);
+    setDatabaseMenuEnabled(MenuImport, !database && open);
+    setDatabaseMenuEnabled(MenuUtilities, database);
+
+    settingsFile().writeString(DatabaseSection, QStringLiteral("DBorFiles"),
+                               database ? QStringLiteral("1") : QStringLiteral("0"));
+    ShowSongScreen();
+}
+
+void frmDataGrid::picButtons_Resize()
+{
+    picDB->resize(picButtons->width() - picDB->x(), picDB->height());
+    picList->resize(picButtons->width() - picList->x(), picList->height());
+}
+
+void frmDataGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    picButtons->resize(width(), picButtons->height());
+    picButtons_Resize();
+    Form_Resize();
+}
+
+void frmDataGrid::Form_Resize()
+{
+    const MainFrame *frame = neighbours().frame;
+    const bool maximized = frame && frame->frameState() == WindowState::Maximized;
+    if (coreState().BookingFromCommandLine ||
+        (frame && frame->frameState() == WindowState::Minimized))
+        return;
+    LibraryLayoutInput in;
+    in.windowWidth = twips(width());
+    in.frameHeightPx = int(coreState().metrics.FrameHeight);
+    in.borderHeightPx = int(coreState().metrics.BorderHeight);
+    in.gridEditing = chkUpd->isChecked();
+    in.queueCount = library().QueueCount;
+    in.queueWidth = twips(grdPren->width());
+    in.frameMaximized = maximized;
+    in.karaokeEnlarged = Settings::instance().KaraokeEnlarged;
+    in.grid =
+        QRect(twips(grdDataGrid->x()), twips(grdDataGrid->y()), 0, twips(grdDataGrid->height()));
+    in.prenUp = twipsSize(cmdPrenUp);
+    in.prenDown = twipsSize(cmdPrenDown);
+    in.booking = twipsSize(chkBooking);
+    in.clearPlayList = twipsSize(cmdClearPlayList);
+    in.salvaPlayList = twipsSize(cmdSalvaPlayList);
+    in.picDBWidth = twips(picDB->width());
+    in.printReportRight = twips(cmdPrintReport->x() + cmdPrintReport->width());
+    in.logoWidth = twips(imgZelvio->width());
+    const LibraryLayoutResult out = computeLibraryLayout(in);
+
+    auto toPx = [](const QRect &r) {
+        return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
+    };
+    auto movePx = [](QWidget *w, const QPoint &p) { w->move(px(p.x()), px(p.y())); };
+    // A size the window system refuses (negative) leaves the control as it was.
+    auto setRect = [&](QWidget *w, const QRect &r) {
+        if (r.width() >= 0 && r.height() >= 0)
+            w->setGeometry(toPx(r));
+    };
+    setRect(grdDataGrid, out.grid);
+    grdPren->setVisible(out.queueVisible);
+    if (grdDataGrid->model()->columnCount() > 1)
+        grdDataGrid->setColumnWidth(1, px(out.nameColumnWidth));
+    movePx(cmdPrenUp, out.prenUp);
+    movePx(cmdPrenDown, out.prenDown);
+    movePx(chkBooking, out.booking);
+    movePx(cmdClearPlayList, out.clearPlayList);
+    movePx(cmbPlayList, out.playList);
+    if (out.playListWidth > 0)
+        cmbPlayList->resize(px(out.playListWidth), cmbPlayList->height());
+    movePx(cmdSalvaPlayList, out.salvaPlayList);
+    setRect(grdPren, out.queue);
+    setRect(picFiles, out.files);
+    setRect(tvwDirTree, out.tree);
+    lblPath->setGeometry(px(out.pathLabel.left()), px(out.pathLabel.top()),
+                         px(out.pathLabel.width()), lblPath->height());
+    setRect(ListView1, out.fileList);
+    if (QTreeWidgetItem *item = ListView1->currentItem())
+        ListView1->scrollToItem(item);
+    if (QTreeWidgetItem *node = tvwDirTree->currentItem())
+        tvwDirTree->scrollToItem(node);
+    const int listWidth = std::max(0, out.queryListWidth);
+    lstQuery->setGeometry(px(out.queryListLeft), lstQuery->y(), px(listWidth), lstQuery->height());
+    imgZelvio->setVisible(out.logoVisible);
+    if (out.logoVisible)
+        imgZelvio->move(px(out.logoLeft), imgZelvio->y());
+    update();
+}
+
+// ---- record source ----
+
+bool frmDataGrid::databaseOpen() const
+{
+    return !library().DatabaseName.isEmpty();
+}
+
+bool frmDataGrid::databaseMode() const
+{
+    return optDBFile->isChecked();
+}
+
+void frmDataGrid::setDatabaseMenu(std::initializer_list<int> items, bool enabled)
+{
+    for (int item : items)
+        setDatabaseMenuEnabled(item, enabled);
+}
+
+void frmDataGrid::OpenRecordSource()
+{
+    auto &state = library();
+    const bool queryListWasEmpty = lstQuery->count() == 0;
+    DbError error;
+    {
+        BusyCursor busy;
+        m_data1.setDatabaseName(state.DatabaseName);
+        m_data1.setRecordSource(state.CurrentSQL);
+        error = m_data1.refresh();
+        if (!error) {
+            state.SortOrder.clear();
+            grdDataGrid->viewport()->update();
+            RifaiCaptionDB();
+            setDatabaseMenu({MenuSelect}, true);
+            const bool database = databaseMode();
+            setDatabaseMenu({MenuImport}, !database);
+            setDatabaseMenu({MenuUtilities}, database);
+            cmdLyric->setEnabled(database);
+            setDatabaseMenu({MenuQueries, MenuPreview, MenuPrint, MenuClose}, true);
+            optDBFile->setEnabled(true);
+            if (SongDb *db = m_data1.database())
+                ListaQuery(lstQuery, *db, QLatin1Char('*'), true);
+            return;
+        }
+    }
+    setDatabaseMenu({MenuSelect, MenuImport, MenuUtilities}, false);
+    cmdLyric->setEnabled(false);
+    setDatabaseMenu({MenuQueries, MenuPreview, MenuPrint, MenuClose}, false);
+    optDBFile->setChecked(false);
+    optDBFile->setEnabled(false);
+    cmdImport->setEnabled(false);
+    state.CurrentSQL.clear();
+    state.DatabaseName.clear();
+    reportOpenFailure(error, queryListWasEmpty);
+}
+
+void frmDataGrid::reportOpenFailure(const DbError &error, bool queryListWasEmpty)
+{
+    auto &boxes = MessageBoxes::instance();
+    const QString cr = QStringLiteral("\r");
+    if (error.number == DbError::MissingField && queryListWasEmpty) {
+        const auto answer = boxes.show(message(1130) + cr + message(1131), QString(),
+                                       MessageBoxes::Exclamation, MessageBoxes::OkCancel, true);
+        if (answer != MessageBoxes::AnswerOk || !m_data1.database())
+            return;
+        if (DbError e = m_data1.database()->UpgradeSongTable()) {
+            boxes.show(message(1134) + cr + QString::number(e.number) + QLatin1Char(' ') +
+                           e.description,
+                       QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+            return;
+        }
+        boxes.show(message(1132) + cr + message(1133), QString(), MessageBoxes::Information,
+                   MessageBoxes::Ok, true);
+        return;
+    }
+    boxes.show(message(1134) + cr + QString::number(error.number) + QLatin1Char(' ') +
+                   error.description,
+               QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+    setPanel(3, message(1135));
+}
+
+void frmDataGrid::cmdRefresh_Click()
+{
+    OpenRecordSource();
+}
+
+void frmDataGrid::RifaiCaptionDB()
+{
+    qint64 count = 0;
+    if (m_data1.count(count))
+        count = m_data1.model().rowCount();
+    const QString source = m_data1.recordSource();
+    const qsizetype bracket = source.indexOf(QLatin1Char('['));
+    const QString shown = bracket < 0 ? source : source.mid(bracket);
+    setPanel(3, QString::number(count) + message(1143) + shown + message(1145) +
+                    m_data1.databaseName());
+    AssestaLarghezza();
+}
+
+void frmDataGrid::AssestaLarghezza()
+{
+    SetGridColumnWidths();
+}
+
+void frmDataGrid::SetGridColumnWidths()
+{
+    const int gridWidth = twips(grdDataGrid->width());
+    const int columns = std::min(grdDataGrid->model()->columnCount(), SongFieldCount);
+    for (int c = 0; c < columns; ++c)
+        grdDataGrid->setColumnWidth(c, px(GridColumnWidth(c, gridWidth)));
+}
+
+// ---- playing and sorting ----
+
+void frmDataGrid::grdDataGrid_DblClick()
+{
+    const QModelIndex current = grdDataGrid->currentIndex();
+    if (!current.isValid())
+        return;
+    const RowSong song = songFromRow(m_data1.model(), current.row());
+    auto &library = sharedState().library;
+    auto &player = sharedState().player;
+    player.CurrentSongFile = song.file;
+    library.SongTranspose = song.transpose;
+    library.SongTempo = song.tempo;
+    library.SongVolume = song.volume;
+    library.SongMelodyCh = song.melodyChannel;
+    library.SongMutedChannels = song.mutedChannels;
+    player.CurrentSongTitle = song.title;
+    // A source without a file column plays nothing, like a row whose file has gone.
+    if (song.hasFileColumn && !song.file.isEmpty() && QFileInfo(song.file).isFile()) {
+        neighbours().player->PlaySong();
+        return;
+    }
+    Beeper::instance().beep();
+    setPanel(2, message(714) + QLatin1Char(')'));
+    neighbours().player->setLblErrore(QStringLiteral("!"));
+    player.CurrentSongFile.clear();
+}
+
+void frmDataGrid::onHeaderClicked(int column)
+{
+    const QString name = m_data1.model().columnName(column);
+    if (name.isEmpty())
+        return;
+    m_pendingSort = {name, SortDescending};
+    PendingSortOrder = QLatin1Char('[') + name + QLatin1Char(']');
+    if (SortDescending) {
+        PendingSortOrder += QStringLiteral(" desc");
+        SortDescending = false;
+    }
+    SortRecords();
+    PendingSortOrder.clear();
+    AssestaLarghezza();
+}
+
+void frmDataGrid::SortRecords()
+{
+    LibraryDialogs::SortChoice sort = m_pendingSort;
+    QString expression = PendingSortOrder;
+    if (expression.isEmpty()) {
+        // Only a column of the current result can be chosen; no free expression reaches SQL.
+        QStringList columns;
+        for (int c = 0; c < m_data1.model().columnCount(); ++c)
+            columns << m_data1.model().columnName(c);
+        const auto chosen = m_dialogs->chooseSortColumn(
+            message(1111), message(MessageNumber::SortDescending), columns);
+        if (!chosen)
+            return;
+        sort = *chosen;
+        expression = QLatin1Char('[') + sort.column + QLatin1Char(']') +
+                     (sort.descending ? QStringLiteral(" desc") : QString());
+    }
+    DbError error;
+    {
+        BusyCursor busy;
+        error = m_data1.sort(sort.column, sort.descending);
+    }
+    if (error) {
+        MessageBoxes::instance().show(message(1106) + QString::number(error.number) +
+                                          QLatin1Char(' ') + error.description,
+                                      QString());
+        return;
+    }
+    library().SortOrder = expression;
+    AssestaLarghezza();
+}
+
+void frmDataGrid::onCurrentRowChanged()
+{
+    if (chkUpd->isChecked())
+        return;
+    grdDataGrid->viewport()->update();
+    ShowSongScreen();
+}
+
+void frmDataGrid::onGridContextMenu(const QPoint &pos)
+{
+    for (int hidden : {11, 40, 30, 31, 32, 29, 25, 27}) {
+        if (QAction *item = mainMenuItem("mnupData", hidden))
+            item->setVisible(false);
+    }
+    for (int shown : {1, 2, 4, 6, 39}) {
+        if (QAction *item = mainMenuItem("mnupData", shown))
+            item->setVisible(true);
+    }
+    for (int enabled : {PopDelete, PopCopyTo, PopInfo})
+        setPopupItemEnabled(enabled, true);
+    MainFrame *frame = neighbours().frame;
+    QMenu *popup = frame ? frame->menuNamed(QStringLiteral("PopData")) : nullptr;
+    if (!popup)
+        return;
+    popup->setDefaultAction(mainMenuItem("mnupData", PopPlay));
+    popup->popup(grdDataGrid->viewport()->mapToGlobal(pos));
+}
+
+void frmDataGrid::SelectListItem(int n)
+{
+    const bool keptBusy = ListClickBusy;
+    ListClickBusy = true;
+    QTreeWidgetItem *target = ListView1->topLevelItem(n - 1);
+    QTreeWidgetItem *before = ListView1->currentItem();
+    if (target) {
+        ListView1->setCurrentItem(target);
+        target->setSelected(true);
+    }
+    // The item selected before is deselected; the one chosen again stays selected.
+    if (before && before != target)
+        before->setSelected(false);
+    ListClickBusy = keptBusy;
+    if (target)
+        ListView1->scrollToItem(target);
+}
+
+// ---- databases ----
+
+LibraryDialogs::FileRequest frmDataGrid::databaseFileRequest(int titleMessage) const
+{
+    const QString current = library().DatabaseName;
+    const QString folder = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
+    return {message(titleMessage), folder, DatabaseFilter, DatabaseSuffix};
+}
+
+namespace {
+
+bool hasDatabaseExtension(const QString &file)
+{
+    return file.endsWith(QStringLiteral(".zdb"), Qt::CaseInsensitive);
+}
+
+void refuseExtension()
+{
+    MessageBoxes::instance().show(GetMessageText(1138), QString(), MessageBoxes::Exclamation,
+                                  MessageBoxes::Ok, true);
+}
+
+} // namespace
+
+void frmDataGrid::DB_Open()
+{
+    const QString file = m_dialogs->openFile(databaseFileRequest(1141));
+    if (file.isEmpty())
+        return;
+    if (!hasDatabaseExtension(file)) {
+        refuseExtension();
+        return;
+    }
+    afterDatabaseChosen(file);
+}
+
+void frmDataGrid::DB_New()
+{
+    const QString file = m_dialogs->saveFile(databaseFileRequest(1137));
+    if (file.isEmpty())
+        return;
+    if (!hasDatabaseExtension(file)) {
+        refuseExtension();
+        return;
+    }
+    const QString templ = AppFolder::findFile(AppFolder::path(), QStringLiteral("Database.new"));
+    if (DatabaseFile::templateLength(templ) == 0) {
+        MessageBoxes::instance().show(message(1139), QString(), MessageBoxes::Critical);
+        return;
+    }
+    if (DbError e = m_databaseFile->create(templ, file)) {
+        MessageBoxes::instance().show(message(689) + QString::number(e.number) +
+                                          QStringLiteral(" - ") + e.description,
+                                      QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+        return;
+    }
+    afterDatabaseChosen(file);
+}
+
+void frmDataGrid::afterDatabaseChosen(const QString &file)
+{
+    auto &state = library();
+    state.DatabaseName = file;
+    state.CurrentSQL = DefaultRecordSource();
+    OpenRecordSource();
+    if (state.DatabaseName.isEmpty() || state.CurrentSQL.isEmpty())
+        return;
+    IniFile ini = settingsFile();
+    ini.writeString(DatabaseSection, QStringLiteral("CurDB"), state.DatabaseName);
+    ini.writeString(DatabaseSection, QStringLiteral("RecordSource"), state.CurrentSQL);
+    optDBFile->setEnabled(true);
+    optDBFile->setChecked(true);
+}
+
+void frmDataGrid::DB_Close()
+{
+    auto &state = library();
+    m_data1.close();
+    state.DatabaseName.clear();
+    state.CurrentSQL.clear();
+    IniFile ini = settingsFile();
+    ini.writeString(DatabaseSection, QStringLiteral("CurDB"), QString());
+    ini.writeString(DatabaseSection, QStringLiteral("RecordSource"), QString());
+    setDatabaseMenu(
+        {MenuSelect, MenuImport, MenuUtilities, MenuQueries, MenuPreview, MenuPrint, MenuClose},
+        false);
+    cmdLyric->setVisible(false);
+    optDBFile->setChecked(false);
+    optDBFile->setEnabled(false);
+    cmdImport->setVisible(false);
+}
+
+// ---- keys and mouse ----
+
+bool frmDataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // The Shift state of the latest mouse action on the grid; recorded at the press,
+        // before the header click it causes is handled.
+        if (watched == grdDataGrid->horizontalHeader()->viewport() ||
+            watched == grdDataGrid->viewport()) {
+            const auto mods = static_cast<QMouseEvent *>(event)->modifiers();
+            SortDescending =
+                bool(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        }
+        break;
+    case QEvent::FocusIn:
+        if (watched == grdPren)
+            QueueHasFocus = true;
+        break;
+    case QEvent::FocusOut:
+        if (watched == grdPren)
+            QueueHasFocus = false;
+        break;
+    case QEvent::ShortcutOverride: {
+        // A key this window acts on is delivered to it, not to a menu shortcut of the frame.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == this || isAncestorOf(widget)) &&
+            mapKeyDown(static_cast<QKeyEvent *>(event)).consumed)
+            event->accept();
+        break;
+    }
+    case QEvent::KeyPress: {
+        // A key that no control took travels up to the parents and comes by again; it is
+        // acted on at most once, because an acted-on key stops there.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || !(widget == this || isAncestorOf(widget)))
+            break;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (handleKeyDown(key) || handleKeyPress(key))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+LibraryKeyResult frmDataGrid::mapKeyDown(const QKeyEvent *event) const
+{
+    LibraryKeyState state;
+    state.labelEditing = LabelEditing;
+    state.databaseOpen = databaseOpen();
+    state.databaseMode = databaseMode();
+    state.fileListEmpty = ListView1->topLevelItemCount() == 0;
+    return mapLibraryKeyDown(event->key(), event->modifiers(), state);
+}
+
+bool frmDataGrid::handleKeyDown(QKeyEvent *event)
+{
+    const LibraryKeyResult r = mapKeyDown(event);
+    if (r.action == LibraryKeyAction::EndLabelEdit) {
+        LabelEditing = false;
+        return false;
+    }
+    if (!r.consumed)
+        return false;
+    runKeyAction(int(r.action), r.character);
+    return true;
+}
+
+void frmDataGrid::runKeyAction(int action, QChar character)
+{
+    switch (LibraryKeyAction(action)) {
+    case LibraryKeyAction::SongInfo: {
+        const bool database = databaseMode();
+        for (int item : {1, 2, 4, 6})
+            setPopupItemEnabled(item, database);
+        setPopupItemEnabled(PopMoveTo, !database);
+        mnupData_Click(PopInfo);
+        break;
+    }
+    case LibraryKeyAction::QuickTitleList:
+        ShowSongList();
+        break;
+    case LibraryKeyAction::Find:
+        mnupData_Click(PopFind);
+        break;
+    case LibraryKeyAction::QuickSelect:
+        mnupData_Click(PopQuickSelect);
+        break;
+    case LibraryKeyAction::FindNext:
+        FindNext();
+        break;
+    case LibraryKeyAction::SelectQueryByKey:
+        SelectQueryByKey(character);
+        break;
+    case LibraryKeyAction::FindInGridByInitial:
+        FindText = QString(character) + QLatin1Char('*');
+        if (m_data1.model().rowCount() > 0)
+            grdDataGrid->setCurrentIndex(m_data1.model().index(0, 1));
+        QuietFind = true;
+        FindNext();
+        QuietFind = false;
+        break;
+    case LibraryKeyAction::SelectFileByInitial: {
+        for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+            if (ListView1->topLevelItem(i)->text(0).left(1).toUpper() == QString(character)) {
+                SelectListItem(i + 1);
+                return;
+            }
+        }
+        Beeper::instance().beep();
+        if (QTreeWidgetItem *current = ListView1->currentItem())
+            SelectListItem(ListView1->indexOfTopLevelItem(current) + 1);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool frmDataGrid::handleKeyPress(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.size() != 1)
+        return false;
+    LibraryCharState state;
+    state.labelEditing = LabelEditing;
+    state.gridEditing = chkUpd->isChecked();
+    state.queueHasFocus = QueueHasFocus;
+    const QString &shortCuts = Settings::instance().ShortCuts;
+    if (mapLibraryKeyPress(text[0], shortCuts, state) != LibraryCharAction::ExecuteShortcut)
+        return false;
+    int code = text[0].toUpper().unicode();
+    if (ExecuteShortcut)
+        ExecuteShortcut(code);
+    return true;
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "library/LibraryDialogs.h"
+#include "library/LibraryKeyMap.h"
+#include "library/RecordSource.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class DatabaseFile;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class QTreeWidget;
+
+// The song library window: the song database in a grid, or the folder tree and file list,
+// beside the booking queue. This class shows and wires the controls; the rules live in
+// RecordSource, LibraryLayout, LibraryKeyMap and SongFields. Its neighbours are reached
+// through the registry of the core (neighbours()) and the program-wide state (sharedState()).
+class frmDataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDataGrid(QWidget *parent = nullptr);
+    ~frmDataGrid() override;
+
+    // Replaces the file and choice dialogs (tests answer them). Not owned.
+    void setDialogs(LibraryDialogs *dialogs) { m_dialogs = dialogs; }
+    DatabaseFile &databaseFile() { return *m_databaseFile; }
+
+    void Form_Load();
+    void Form_Resize();
+    void CaricaCaptionEMenu();
+
+    // Databases.
+    void DB_Open();
+    void DB_New();
+    void DB_Close();
+    void RifaiCaptionDB();
+
+    // The grid.
+    void OpenRecordSource();
+    void grdDataGrid_DblClick();
+    void SortRecords();
+    void AssestaLarghezza();
+    void SetGridColumnWidths();
+    void SelectListItem(int n);
+
+    // Buttons and the mode switch.
+    void optDBFile_Click();
+    void cmdRefresh_Click();
+    void picButtons_Resize();
+
+    RecordSource &Data1() { return m_data1; }
+
+    // Controls.
+    QCheckBox *optDBFile = nullptr;
+    QWidget *picButtons = nullptr;
+    QWidget *picDB = nullptr;
+    QWidget *picList = nullptr;
+    QWidget *picFiles = nullptr;
+    QPushButton *cmdOpenDB = nullptr;
+    QPushButton *cmdNewDB = nullptr;
+    QPushButton *cmdImport = nullptr;
+    QPushButton *cmdLyric = nullptr;
+    QPushButton *cmdPrintReport = nullptr;
+    QPushButton *cmdSaveMidiOut = nullptr;
+    QPushButton *cmdSelectDB = nullptr;
+    QPushButton *cmdClose = nullptr;
+    QCheckBox *chkUpd = nullptr;
+    QPushButton *cmdRefresh = nullptr;
+    QListWidget *lstQuery = nullptr;
+    QLabel *imgZelvio = nullptr;
+    QList<QCheckBox *> chkEst; // 1-based: chkEst[0] is unused
+    QTableView *grdDataGrid = nullptr;
+    QTreeWidget *tvwDirTree = nullptr;
+    QLabel *lblPath = nullptr;
+    QTreeWidget *ListView1 = nullptr;
+    QTableWidget *grdPren = nullptr;
+    QCheckBox *chkBooking = nullptr;
+    QPushButton *cmdPrenUp = nullptr;
+    QPushButton *cmdPrenDown = nullptr;
+    QPushButton *cmdClearPlayList = nullptr;
+    QComboBox *cmbPlayList = nullptr;
+    QPushButton *cmdSalvaPlayList = nullptr;
+    QTableWidget *grdSongs = nullptr;
+
+    // Window variables.
+    bool SuppressEvents = false;
+    bool LabelEditing = false;
+    bool QueueHasFocus = false;
+    bool QuietFind = false;
+    QString FindText;
+    int ListRepaintStep = 50;
+    QString PendingSortOrder;
+    bool SortDescending = false;
+    bool ListClickBusy = false;
+
+    // The shortcut dispatcher of the core, which gets the character of a shortcut letter
+    // typed in this window; unset until the dispatcher exists.
+    std::function<void(int &code)> ExecuteShortcut;
+
+    // Filled by the finding, quick-list, folder and queue parts of the library.
+    virtual void FindNext() {}
+    virtual void SelectQueryByKey(QChar) {}
+    virtual void ShowSongList() {}
+    virtual void LoadTreeView(const QString &) {}
+    virtual void FillFileList() {}
+    virtual void InitPrenGrid() {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildControls();
+    void buildExtensionBoxes();
+    void connectControls();
+    void onHeaderClicked(int column);
+    void onCurrentRowChanged();
+    void onGridContextMenu(const QPoint &pos);
+    LibraryKeyResult mapKeyDown(const QKeyEvent *event) const;
+    bool handleKeyDown(QKeyEvent *event);
+    bool handleKeyPress(QKeyEvent *event);
+    void runKeyAction(int action, QChar character);
+    void afterDatabaseChosen(const QString &file);
+    void reportOpenFailure(const DbError &error, bool queryListWasEmpty);
+    bool databaseOpen() const;
+    bool databaseMode() const;
+    void setDatabaseMenu(std::initializer_list<int> items, bool enabled);
+    LibraryDialogs::FileRequest databaseFileRequest(int titleMessage) const;
+
+    RecordSource m_data1;
+    std::unique_ptr<DatabaseFile> m_databaseFile;
+    std::unique_ptr<QtLibraryDialogs> m_qtDialogs;
+    LibraryDialogs *m_dialogs = nullptr;
+    // Where the pending sort's column and direction come from.
+    LibraryDialogs::SortChoice m_pendingSort;
+};

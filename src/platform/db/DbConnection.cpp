@@ -1,0 +1,271 @@
+#include "platform/db/DbConnection.h"
+
+#include "platform/db/JetLike.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+#include <optional>
+
+namespace {
+
+QAtomicInt g_connectionCounter;
+
+// Waits this long for another connection (the import) to finish writing.
+constexpr int BusyTimeoutMs = 5000;
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.data());
+}
+
+// A prepared statement that is always finalized.
+class Statement {
+public:
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    sqlite3_stmt *&ptr() { return m_stmt; }
+    sqlite3_stmt *get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return sqlite3_bind_null(stmt, index);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+}
+
+QString fromUtf8(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+} // namespace
+
+DbConnection::DbConnection(QString path, QString connectionName)
+    : m_path(std::move(path)), m_connectionName(std::move(connectionName))
+{
+}
+
+DbConnection::~DbConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase DbConnection::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+DbError DbConnection::lastError() const
+{
+    return dbErrorFromSqlite(sqlite3_extended_errcode(m_handle),
+                             fromUtf8(sqlite3_errmsg(m_handle)));
+}
+
+DbError DbConnection::exec(const QString &sql, const QVariantList &values)
+{
+    ResultTable ignored;
+    return query(sql, values, ignored);
+}
+
+DbError DbConnection::query(const QString &sql, const QVariantList &values, ResultTable &out)
+{
+    Statement st;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st.ptr(), nullptr) !=
+        SQLITE_OK)
+        return lastError();
+    if (!st.get())
+        return {}; // only blanks or comments
+    for (int i = 0; i < values.size(); ++i) {
+        if (bindValue(st.get(), i + 1, values[i]) != SQLITE_OK)
+            return lastError();
+    }
+    const int columns = sqlite3_column_count(st.get());
+    QStringList names;
+    QList<ResultTable::Origin> origins;
+    for (int c = 0; c < columns; ++c) {
+        names << fromUtf8(sqlite3_column_name(st.get(), c));
+        origins << ResultTable::Origin{fromUtf8(sqlite3_column_table_name(st.get(), c)),
+                                       fromUtf8(sqlite3_column_origin_name(st.get(), c))};
+    }
+    out.setColumns(names, origins);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            const int type = sqlite3_column_type(st.get(), c);
+            const char *bytes =
+                type == SQLITE_BLOB
+                    ? static_cast<const char *>(sqlite3_column_blob(st.get(), c))
+                    : reinterpret_cast<const char *>(sqlite3_column_text(st.get(), c));
+            out.appendCell(type, bytes, sqlite3_column_bytes(st.get(), c));
+        }
+    }
+    if (rc != SQLITE_DONE)
+        return lastError();
+    return {};
+}
+
+DbError DbConnection::queryIntegers(const QString &sql, const QVariantList &values,
+                                    std::vector<qint64> &out, bool &allIntegers)
+{
+    out.clear();
+    allIntegers = true;
+    Statement st;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st.ptr(), nullptr) !=
+        SQLITE_OK)
+        return lastError();
+    if (!st.get())
+        return {};
+    for (int i = 0; i < values.size(); ++i) {
+        if (bindValue(st.get(), i + 1, values[i]) != SQLITE_OK)
+            return lastError();
+    }
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(st.get(), 0) != SQLITE_INTEGER)
+            allIntegers = false;
+        out.push_back(sqlite3_column_int64(st.get(), 0));
+    }
+    if (rc != SQLITE_DONE)
+        return lastError();
+    return {};
+}
+
+DbError DbConnection::scalar(const QString &sql, const QVariantList &values, QVariant &out)
+{
+    ResultTable table;
+    if (DbError e = query(sql, values, table))
+        return e;
+    out = table.rowCount() > 0 && table.columnCount() > 0 ? table.value(0, 0) : QVariant();
+    return {};
+}
+
+DbError DbConnection::checkReadOnlySelect(const QString &sql)
+{
+    const DbError refused{DbError::InvalidStatement,
+                          QStringLiteral("The record source must be one SELECT statement that "
+                                         "changes nothing")};
+    if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        return refused;
+    const QByteArray text = sql.toUtf8();
+    Statement st;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st.ptr(), &tail) !=
+        SQLITE_OK)
+        return lastError();
+    if (!st.get() || !sqlite3_stmt_readonly(st.get()) || sqlite3_column_count(st.get()) == 0)
+        return refused;
+    // Whatever follows must prepare to nothing (blanks, comments, semicolons).
+    while (tail && *tail) {
+        Statement next;
+        const char *nextTail = nullptr;
+        if (sqlite3_prepare_v2(m_handle, tail, -1, &next.ptr(), &nextTail) != SQLITE_OK)
+            return refused;
+        if (next.get())
+            return refused;
+        if (nextTail == tail)
+            break;
+        tail = nextTail;
+    }
+    return {};
+}
+
+DbError DbConnection::begin()
+{
+    return exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+DbError DbConnection::commit()
+{
+    return exec(QStringLiteral("COMMIT"));
+}
+
+void DbConnection::rollback()
+{
+    if (!sqlite3_get_autocommit(m_handle))
+        exec(QStringLiteral("ROLLBACK"));
+}
+
+std::unique_ptr<DbConnection> openSongDatabase(const QString &path, DbError &error)
+{
+    error = {};
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        error = {SQLITE_CANTOPEN, QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)) + ": " + path};
+        return nullptr;
+    }
+    const QString name =
+        QStringLiteral("zelvio-song-db-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
+    std::unique_ptr<DbConnection> conn(new DbConnection(path, name));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        if (!db.open()) {
+            error = dbErrorFromSql(db.lastError());
+            return nullptr;
+        }
+        conn->m_handle = sqliteHandle(db);
+    }
+    if (!conn->m_handle) {
+        error = {SQLITE_MISUSE, QStringLiteral("The SQLite driver gave no connection handle")};
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(conn->m_handle, 1);
+    if (registerJetLike(conn->m_handle) != SQLITE_OK) {
+        error = conn->lastError();
+        return nullptr;
+    }
+    // Reading the schema now makes a file that is no database fail at the opening.
+    QVariant ignored;
+    if (DbError e =
+            conn->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, ignored)) {
+        error = e;
+        return nullptr;
+    }
+    return conn;
+}
+
+std::optional<QString> bracketName(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char(']')))
+        return std::nullopt;
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}

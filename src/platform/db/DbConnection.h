@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+#include "platform/db/ResultTable.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+// One open song database: a QtSql connection of its own with Jet's LIKE registered on the
+// SQLite handle. Every connection of the program is opened through openSongDatabase, so the
+// library, the tools and the import all see the same LIKE and the same error numbers.
+// Statements are prepared, run to their end and finalized inside each call: nothing stays
+// open across event-loop turns, so another connection may write between two calls.
+class DbConnection {
+public:
+    ~DbConnection();
+    DbConnection(const DbConnection &) = delete;
+    DbConnection &operator=(const DbConnection &) = delete;
+
+    const QString &path() const { return m_path; }
+    // The QtSql connection (do not keep a copy beyond the DbConnection's life).
+    QSqlDatabase database() const;
+    sqlite3 *handle() const { return m_handle; }
+
+    // Runs one statement with its values bound to "?" in order.
+    DbError exec(const QString &sql, const QVariantList &values = {});
+    // Runs one statement and reads all its rows into `out`.
+    DbError query(const QString &sql, const QVariantList &values, ResultTable &out);
+    // The first column of every row as integers; `allIntegers` is false when a value is NULL
+    // or not an integer.
+    DbError queryIntegers(const QString &sql, const QVariantList &values, std::vector<qint64> &out,
+                          bool &allIntegers);
+    // The first column of the first row (null when there is no row).
+    DbError scalar(const QString &sql, const QVariantList &values, QVariant &out);
+
+    // Accepts exactly one read-only SELECT statement (a trailing ";" and blanks allowed).
+    DbError checkReadOnlySelect(const QString &sql);
+
+    DbError begin();
+    DbError commit();
+    void rollback();
+
+private:
+    friend std::unique_ptr<DbConnection> openSongDatabase(const QString &path, DbError &error);
+    DbConnection(QString path, QString connectionName);
+
+    DbError lastError() const;
+
+    QString m_path;
+    QString m_connectionName;
+    sqlite3 *m_handle = nullptr;
+};
+
+// Opens an existing song database file (a missing file is never created). On failure returns
+// nothing and fills `error`; a file that is no SQLite database fails here, not later.
+std::unique_ptr<DbConnection> openSongDatabase(const QString &path, DbError &error);
+
+// "[name]" for an identifier, or nothing for a name that cannot be bracketed safely
+// (empty, or holding "]").
+std::optional<QString> bracketName(const QString &name);

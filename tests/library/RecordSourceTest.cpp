@@ -1,0 +1,182 @@
+#include "SongDbFixture.h"
+
+#include "library/RecordSource.h"
+#include "library/SongFields.h"
+
+using RecordSourceTest = SongDbFixture;
+
+namespace {
+
+QStringList column(const SongTableModel &m, SongField f)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.fieldText(r, f);
+    return out;
+}
+
+} // namespace
+
+TEST_F(RecordSourceTest, SortsByAResultColumnAndForgetsTheSortOnReopening)
+{
+    RecordSource source;
+    source.setDatabaseName(makeDatabase("sort.zdb", {{"banana", "A", 10, "", "/s/1.kar"},
+                                                     {"Apple", "B", -3, "", "/s/2.kar"},
+                                                     {"cherry", "C", 2, "", "/s/3.kar"}}));
+    source.setRecordSource(DefaultRecordSource());
+    ASSERT_FALSE(source.refresh());
+    auto &m = source.model();
+
+    ASSERT_FALSE(source.sort("Name", true));
+    EXPECT_EQ(column(m, SongField::Name), (QStringList{"cherry", "banana", "Apple"}));
+    ASSERT_FALSE(source.sort("Name", false));
+    EXPECT_EQ(column(m, SongField::Name), (QStringList{"Apple", "banana", "cherry"}));
+    ASSERT_FALSE(source.sort("Trans", false));
+    EXPECT_EQ(column(m, SongField::Trans), (QStringList{"-3", "2", "10"}));
+
+    // A failed sort keeps the rows shown.
+    EXPECT_TRUE(source.sort("Nowhere", false));
+    EXPECT_EQ(column(m, SongField::Trans), (QStringList{"-3", "2", "10"}));
+
+    ASSERT_FALSE(source.refresh());
+    EXPECT_EQ(column(m, SongField::Name), (QStringList{"banana", "Apple", "cherry"}));
+}
+
+TEST_F(RecordSourceTest, CountsTheRowsOfTheSource)
+{
+    RecordSource source;
+    source.setDatabaseName(makeDatabase("count.zdb", {{"a", "", 0, "", "/s/1.kar"},
+                                                      {"b", "", 0, "", "/s/2.kar"},
+                                                      {"c", "", 0, "", "/s/3.kar"}}));
+    source.setRecordSource(DefaultRecordSource());
+    ASSERT_FALSE(source.refresh());
+    qint64 n = -1;
+    ASSERT_FALSE(source.count(n));
+    EXPECT_EQ(n, 3);
+
+    source.setRecordSource("SELECT * FROM [All Songs] WHERE Name LIKE 'z*'");
+    ASSERT_FALSE(source.refresh());
+    ASSERT_FALSE(source.count(n));
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(RecordSourceTest, ASourceThatWouldChangeTheDatabaseFailsAndChangesNothing)
+{
+    RecordSource source;
+    source.setDatabaseName(makeDatabase("evil.zdb", {{"a", "", 0, "", "/s/1.kar"}}));
+    source.setRecordSource("SELECT * FROM [All Songs]; DELETE FROM [All Songs]");
+    EXPECT_EQ(source.refresh().number, DbError::InvalidStatement);
+    EXPECT_EQ(source.model().rowCount(), 0);
+
+    source.setRecordSource("All Songs");
+    ASSERT_FALSE(source.refresh());
+    EXPECT_EQ(source.model().rowCount(), 1);
+}
+
+TEST_F(RecordSourceTest, FindsFieldsByNameWhateverTheSourceOrder)
+{
+    RecordSource source;
+    source.setDatabaseName(makeDatabase("order.zdb", {{"Song", "Me", -3, "10,11", "/s/a.kar"}}));
+    source.setRecordSource(
+        "SELECT MidiFile, MutedCh, Author, Transpose, Name, ID FROM [All Songs]");
+    ASSERT_FALSE(source.refresh());
+    const auto &m = source.model();
+    EXPECT_EQ(m.fieldText(0, SongField::Midifile), "/s/a.kar");
+    EXPECT_EQ(m.fieldText(0, SongField::Muted), "10,11");
+    EXPECT_EQ(m.fieldText(0, SongField::Trans), "-3");
+    EXPECT_EQ(m.fieldText(0, SongField::Name), "Song");
+    EXPECT_EQ(m.fieldText(0, SongField::Tempo), "");
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "MidiFile");
+}
+
+TEST_F(RecordSourceTest, WritesCellsAndDeletesRowsOfTheSongTableBehindTheSource)
+{
+    const QString path =
+        makeDatabase("edit.zdb", {{"a", "Me", 0, "", "/s/1.kar"}, {"b", "You", 0, "", "/s/2.kar"}});
+    RecordSource source;
+    source.setDatabaseName(path);
+    source.setRecordSource(DefaultRecordSource());
+    ASSERT_FALSE(source.refresh());
+    auto &m = source.model();
+    ASSERT_EQ(m.songTable(), "All Songs");
+    const int trans = m.columns()[SongField::Trans];
+    ASSERT_FALSE(m.writeCell(0, trans, 5));
+    EXPECT_EQ(m.fieldText(0, SongField::Trans), "5");
+    EXPECT_FALSE(m.isColumnWritable(m.columns()[SongField::ID]));
+    ASSERT_FALSE(m.deleteRow(1));
+    EXPECT_EQ(m.rowCount(), 1);
+
+    ASSERT_FALSE(source.refresh()); // the database holds what the model showed
+    EXPECT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.fieldText(0, SongField::Trans), "5");
+
+    // Through a saved query the rows still trace to the song table.
+    ASSERT_FALSE(source.database()->createQuery("Mine", "SELECT * FROM [All Songs]"));
+    source.setRecordSource("Mine");
+    ASSERT_FALSE(source.refresh());
+    EXPECT_EQ(m.songTable(), "All Songs");
+
+    // Computed columns and a source without the table's ID are read-only.
+    source.setRecordSource("SELECT Name || '!' AS Name, Author FROM [All Songs]");
+    ASSERT_FALSE(source.refresh());
+    EXPECT_TRUE(m.isReadOnly());
+    EXPECT_TRUE(m.writeCell(0, 0, "x"));
+    EXPECT_TRUE(m.deleteRow(0));
+    EXPECT_EQ(m.rowCount(), 1);
+}
+
+TEST_F(RecordSourceTest, KeepsTheConnectionAfterAFailedRunForTheUpgrade)
+{
+    RecordSource source;
+    source.setDatabaseName(makeOldDatabase("old.zdb"));
+    source.setRecordSource(DefaultRecordSource());
+    EXPECT_EQ(source.refresh().number, DbError::MissingField);
+    ASSERT_TRUE(source.database());
+    ASSERT_FALSE(source.database()->UpgradeSongTable());
+    ASSERT_FALSE(source.refresh());
+    EXPECT_EQ(source.model().rowCount(), 2);
+}
+
+TEST_F(RecordSourceTest, ReadsRowsByIdPageByPageAndWholeWhenIdsDoNotIdentifyRows)
+{
+    QList<SongRow> songs;
+    const int total = SongRows::PageSize * 2 + 5;
+    for (int i = 0; i < total; ++i)
+        songs << SongRow{QString("Song %1").arg(i, 4, 10, QChar('0')), "Me", 0, "",
+                         QString("/s/%1.kar").arg(i)};
+    RecordSource source;
+    source.setDatabaseName(makeDatabase("many.zdb", songs));
+    source.setRecordSource(DefaultRecordSource());
+    ASSERT_FALSE(source.refresh());
+    auto &m = source.model();
+    ASSERT_EQ(m.rowCount(), total);
+    EXPECT_EQ(m.fieldText(SongRows::PageSize, SongField::Name), "Song 0200");
+
+    // Another connection deletes a row not read yet: it shows empty until the next refresh.
+    DbError error;
+    auto other = openSongDatabase(source.databaseName(), error);
+    ASSERT_TRUE(other);
+    ASSERT_FALSE(other->exec("DELETE FROM [All Songs] WHERE Name = 'Song 0403'"));
+    EXPECT_EQ(m.fieldText(total - 2, SongField::Name), "");
+    EXPECT_EQ(m.fieldText(total - 1, SongField::Name), "Song 0404");
+
+    ASSERT_FALSE(m.deleteRow(0));
+    EXPECT_EQ(m.fieldText(0, SongField::Name), "Song 0001");
+    EXPECT_EQ(m.fieldText(SongRows::PageSize - 1, SongField::Name), "Song 0200");
+
+    ASSERT_FALSE(source.sort("Name", true));
+    EXPECT_EQ(m.fieldText(0, SongField::Name), "Song 0404");
+    EXPECT_EQ(m.fieldText(1, SongField::Name), "Song 0402");
+
+    // A join repeats IDs; a source without ID has none: both are read whole.
+    source.setRecordSource("SELECT a.ID, a.Name FROM [All Songs] a, [All Songs] b "
+                           "WHERE b.Name IN ('Song 0001', 'Song 0002')");
+    ASSERT_FALSE(source.refresh());
+    EXPECT_EQ(m.rowCount(), 2 * (total - 2));
+    EXPECT_EQ(m.fieldText(m.rowCount() - 1, SongField::Name).left(5), "Song ");
+    source.setRecordSource("SELECT Author, COUNT(*) AS Songs FROM [All Songs] GROUP BY Author");
+    ASSERT_FALSE(source.refresh());
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.data(m.index(0, 1)).toString(), QString::number(total - 2));
+    EXPECT_TRUE(m.isReadOnly());
+}

@@ -1,0 +1,563 @@
+#include "FakeLibraryDialogs.h"
+#include "SongDbFixture.h"
+
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/mainwindow/frmMain.h"
+#include "library/DatabaseFile.h"
+#include "library/SongFields.h"
+#include "library/frmDataGrid.h"
+#include "platform/IniFile.h"
+#include "support/FakeBeeper.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeNeighbours.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QString msg(int n)
+{
+    return GetMessageText(n);
+}
+
+// Notes the LyricRelayout flag each time the idle screen is redrawn.
+class RelayoutLyrics : public FakeLyrics {
+public:
+    using FakeLyrics::FakeLyrics;
+    void ShowSongScreen() override
+    {
+        FakeLyrics::ShowSongScreen();
+        relayout << sharedState().lyrics.LyricRelayout;
+    }
+    QList<bool> relayout;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class LibraryWindow : public SongDbFixture {
+protected:
+    void SetUp() override
+    {
+        SongDbFixture::SetUp();
+        InitLanguages();
+        useLanguageCatalogue(0);
+        Settings::instance() = Settings();
+        frame = std::make_unique<frmMain>();
+        neighbours().frame = frame.get();
+        neighbours().lyrics = &lyrics;
+        frame->setMenuHandler("mnupData", [this](int index) { popupActions << index; });
+    }
+
+    IniFile ini() { return IniFile(AppFolder::settingsFile()); }
+
+    // The window loaded with these [DATABASE] settings.
+    frmDataGrid &load(const QString &curDb = {}, int dbOrFiles = 0,
+                      const QString &recordSource = {})
+    {
+        if (!curDb.isEmpty())
+            ini().writeString("DATABASE", "CurDB", curDb);
+        if (!recordSource.isEmpty())
+            ini().writeString("DATABASE", "RecordSource", recordSource);
+        ini().writeInt("DATABASE", "DBorFiles", dbOrFiles);
+        window = std::make_unique<frmDataGrid>();
+        window->setDialogs(&dialogs);
+        window->ExecuteShortcut = [this](int &code) { shortcuts << code; };
+        window->Form_Load();
+        return *window;
+    }
+
+    // Opens `path` through the Open button's road.
+    void open(const QString &path)
+    {
+        dialogs.openAnswer = path;
+        window->DB_Open();
+    }
+
+    QStringList names()
+    {
+        QStringList out;
+        auto &m = window->Data1().model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.fieldText(r, SongField::Name);
+        return out;
+    }
+
+    int row(const QString &name) { return int(names().indexOf(name)); }
+
+    void playRow(int r)
+    {
+        window->grdDataGrid->setCurrentIndex(window->Data1().model().index(r, 0));
+        window->grdDataGrid_DblClick();
+    }
+
+    LibraryState &library() { return sharedState().library; }
+    PlayerState &player() { return sharedState().player; }
+    QString panel(int n) { return frame->panelText(n); }
+    bool databaseMenu(int index) { return frame->menuItem("mnuDataBase", index)->isEnabled(); }
+    QAction *popupItem(int index) { return frame->menuItem("mnupData", index); }
+    QStringList played() { return fakes.log.starting("PlaySong"); }
+
+    FakeMessageBoxes boxes;
+    FakeBeeper beeper;
+    FakeNeighbours fakes;
+    RelayoutLyrics lyrics{fakes.log};
+    std::unique_ptr<frmMain> frame;
+    FakeLibraryDialogs dialogs;
+    QList<int> popupActions, shortcuts;
+    std::unique_ptr<frmDataGrid> window;
+};
+
+TEST_F(LibraryWindow, WithoutADatabaseItOpensOnTheFolderPanelWhateverTheStoredMode)
+{
+    frmDataGrid &w = load({}, 1);
+    EXPECT_FALSE(w.optDBFile->isEnabled());
+    EXPECT_FALSE(w.picFiles->isHidden());
+    EXPECT_EQ(w.picFiles->geometry().topLeft(), w.grdDataGrid->geometry().topLeft());
+    EXPECT_TRUE(w.cmdImport->isHidden());
+    EXPECT_TRUE(w.cmdLyric->isHidden());
+    EXPECT_TRUE(library().CurrentSQL.isEmpty());
+}
+
+TEST_F(LibraryWindow, StoredModeIsAppliedOnceAtLoadAlsoWhenItIsTheDesignValue)
+{
+    const QString path = makeDatabase("songs.zdb", {{"A", "Me", 0, "", "/s/a.kar"}});
+    frmDataGrid &w = load(path, 1, DefaultRecordSource());
+    EXPECT_TRUE(w.optDBFile->isChecked());
+    EXPECT_TRUE(w.optDBFile->isEnabled());
+    EXPECT_EQ(w.picDB->y(), 0);
+    EXPECT_EQ(w.picList->y(), -20000 / 15);
+    EXPECT_EQ(lyrics.relayout.count(true), 1); // one mode switch, during the relayout
+    EXPECT_EQ(w.Data1().model().rowCount(), 1);
+    EXPECT_FALSE(sharedState().lyrics.LyricRelayout);
+
+    // Folder mode stored (the box's design value): the switch still runs once.
+    lyrics.relayout.clear();
+    ini().writeString("DATABASE", "DBorFiles", "x"); // reads as 0
+    frmDataGrid &again = load(path, 0);
+    EXPECT_FALSE(again.optDBFile->isChecked());
+    EXPECT_EQ(again.picList->y(), 0);
+    EXPECT_EQ(lyrics.relayout.count(true), 1);
+    EXPECT_EQ(ini().readString("DATABASE", "DBorFiles", ""), "0");
+}
+
+TEST_F(LibraryWindow, FolderModeTurnsGridEditingOffAndBackDoesNotTurnItOn)
+{
+    frmDataGrid &w = load(makeDatabase("songs.zdb"), 1, DefaultRecordSource());
+    w.chkUpd->setChecked(true);
+    w.optDBFile->setChecked(false);
+    EXPECT_EQ(ini().readString("DATABASE", "DBorFiles", ""), "0");
+    EXPECT_FALSE(w.chkUpd->isChecked());
+    EXPECT_FALSE(w.picFiles->isHidden());
+    EXPECT_TRUE(w.grdDataGrid->isHidden());
+    EXPECT_FALSE(w.cmdImport->isHidden()); // a database is open
+    EXPECT_TRUE(databaseMenu(10));
+    EXPECT_FALSE(databaseMenu(11));
+
+    w.optDBFile->setChecked(true);
+    EXPECT_EQ(ini().readString("DATABASE", "DBorFiles", ""), "1");
+    EXPECT_FALSE(w.chkUpd->isChecked());
+    EXPECT_TRUE(w.picFiles->isHidden());
+    EXPECT_FALSE(databaseMenu(10));
+    EXPECT_TRUE(databaseMenu(11));
+}
+
+TEST_F(LibraryWindow, NewDatabaseWithoutTemplateShowsMessage1139AndKeepsTheOpenOne)
+{
+    const QString path = makeDatabase("songs.zdb", {{"A", "Me", 0, "", "/s/a.kar"}});
+    load(path, 1, DefaultRecordSource());
+    QFile::remove(templatePath());
+    dialogs.saveAnswer = home.appFolder() + "fresh.zdb";
+    window->DB_New();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, msg(1139));
+    EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Critical);
+    EXPECT_EQ(library().DatabaseName, path);
+    EXPECT_EQ(window->Data1().model().rowCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(dialogs.saveAnswer));
+}
+
+TEST_F(LibraryWindow, NewDatabaseOverAnExistingFileTrashesTheOldOne)
+{
+    load();
+    const QString target = makeDatabase("target.zdb", {{"Old", "", 0, "", "/s/old.kar"}});
+    const QByteArray oldBytes = readFile(target);
+    dialogs.saveAnswer = target;
+    window->DB_New();
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    const QString trashed = home.root() + "/home/.local/share/Trash/files/target.zdb";
+    EXPECT_EQ(readFile(trashed), oldBytes);
+    EXPECT_EQ(window->Data1().model().rowCount(), 0);
+    ASSERT_TRUE(window->Data1().database());
+    EXPECT_TRUE(window->Data1().database()->IsSongTable("All Songs"));
+    EXPECT_EQ(ini().readString("DATABASE", "CurDB", ""), target);
+    EXPECT_EQ(ini().readString("DATABASE", "RecordSource", ""), DefaultRecordSource());
+    EXPECT_EQ(library().CurrentSQL, DefaultRecordSource());
+    EXPECT_TRUE(window->optDBFile->isChecked());
+    EXPECT_TRUE(window->optDBFile->isEnabled());
+    // No temporary copy is left beside it.
+    EXPECT_EQ(QDir(home.appFolder()).entryList({"*.zdb"}, QDir::Files | QDir::Hidden),
+              QStringList{"target.zdb"});
+}
+
+TEST_F(LibraryWindow, FailedCopyOfTheTemplateLeavesTheExistingFileInPlace)
+{
+    load();
+    const QString target = makeDatabase("target.zdb", {{"Old", "", 0, "", "/s/old.kar"}});
+    const QByteArray oldBytes = readFile(target);
+    window->databaseFile().setCopyFunction([](const QString &, QFile &, DbError &error) {
+        error = {QFileDevice::WriteError, "No space left on device"};
+        return false;
+    });
+    dialogs.saveAnswer = target;
+    window->DB_New();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text,
+              msg(689) + QString::number(QFileDevice::WriteError) + " - No space left on device");
+    EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
+    EXPECT_TRUE(boxes.shown[0].foreground);
+    EXPECT_EQ(readFile(target), oldBytes);
+    EXPECT_TRUE(library().DatabaseName.isEmpty());
+    EXPECT_EQ(QDir(home.appFolder()).entryList({"*.zdb"}, QDir::Files | QDir::Hidden),
+              QStringList{"target.zdb"});
+}
+
+TEST_F(LibraryWindow, OpeningAFileWithoutTheDatabaseExtensionChangesNothing)
+{
+    const QString path = makeDatabase("songs.zdb");
+    load(path, 1, DefaultRecordSource());
+    const QString notes = home.writeFile("notes.txt", "hello");
+    for (bool create : {false, true}) {
+        boxes.shown.clear();
+        dialogs.openAnswer = dialogs.saveAnswer = notes;
+        create ? window->DB_New() : window->DB_Open();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text, msg(1138));
+        EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
+        EXPECT_EQ(library().DatabaseName, path);
+        EXPECT_EQ(readFile(notes), "hello");
+    }
+    // The dialogs start in the folder of the open database and offer only song databases.
+    EXPECT_EQ(dialogs.requests[0].folder, QFileInfo(path).absolutePath());
+    EXPECT_EQ(dialogs.requests[0].filter, "Zelvio song database (*.zdb)");
+    EXPECT_EQ(dialogs.requests[0].defaultSuffix, "zdb");
+}
+
+TEST_F(LibraryWindow, ClosingForgetsTheDatabaseAndGoesToFolderMode)
+{
+    load(makeDatabase("songs.zdb"), 1, DefaultRecordSource());
+    window->DB_Close();
+    EXPECT_EQ(ini().readString("DATABASE", "CurDB", "x"), "");
+    EXPECT_EQ(ini().readString("DATABASE", "RecordSource", "x"), "");
+    for (int item : {8, 10, 11, 12, 14, 15, 18})
+        EXPECT_FALSE(databaseMenu(item)) << item;
+    EXPECT_FALSE(window->optDBFile->isChecked());
+    EXPECT_FALSE(window->optDBFile->isEnabled());
+    EXPECT_FALSE(window->picFiles->isHidden());
+    EXPECT_TRUE(library().DatabaseName.isEmpty());
+}
+
+TEST_F(LibraryWindow, AFileThatIsNoDatabaseFailsTheOpeningWithItsError)
+{
+    load(makeDatabase("songs.zdb"), 1, DefaultRecordSource());
+    QByteArray noise;
+    for (int i = 0; i < 8192; ++i)
+        noise.append(char((i * 31 + 7) % 251));
+    const QString junk = home.writeFile("junk.zdb", noise);
+    open(junk);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(msg(1134) + "\r26 "))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_GT(boxes.shown[0].text.size(), (msg(1134) + "\r26 ").size());
+    EXPECT_EQ(panel(3), msg(1135));
+    EXPECT_TRUE(library().CurrentSQL.isEmpty());
+    EXPECT_TRUE(library().DatabaseName.isEmpty());
+    EXPECT_FALSE(window->optDBFile->isChecked());
+    EXPECT_FALSE(window->optDBFile->isEnabled());
+    EXPECT_FALSE(window->cmdLyric->isEnabled());
+    EXPECT_FALSE(window->cmdImport->isEnabled());
+    EXPECT_EQ(readFile(junk), noise);
+}
+
+TEST_F(LibraryWindow, StatusLineShowsCountSourceAndDatabase)
+{
+    const QString path = makeDatabase(
+        "songs.zdb",
+        {{"A", "", 0, "", "/s/a.kar"}, {"B", "", 0, "", "/s/b.kar"}, {"C", "", 0, "", "/s/c.kar"}});
+    load(path, 1, DefaultRecordSource());
+    EXPECT_EQ(panel(3), "3" + msg(1143) + "[All Songs];" + msg(1145) + path);
+
+    ASSERT_FALSE(window->Data1().database()->createQuery(
+        "Rock", "SELECT * FROM [All Songs] WHERE Category = 'Rock'"));
+    library().CurrentSQL = "Rock";
+    window->OpenRecordSource();
+    EXPECT_EQ(panel(3), "0" + msg(1143) + "Rock" + msg(1145) + path);
+}
+
+TEST_F(LibraryWindow, OlderDatabaseIsBroughtUpToDateAfterOneQuestion)
+{
+    load();
+    const QString old = makeOldDatabase("old.zdb");
+    boxes.answers = {MessageBoxes::AnswerOk};
+    open(old);
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[0].text, msg(1130) + "\r" + msg(1131));
+    EXPECT_EQ(boxes.shown[0].buttons, MessageBoxes::OkCancel);
+    EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
+    EXPECT_EQ(boxes.shown[1].text, msg(1132) + "\r" + msg(1133));
+    EXPECT_EQ(boxes.shown[1].icon, MessageBoxes::Information);
+    EXPECT_EQ(window->Data1().model().rowCount(), 0); // the grid stays closed
+    EXPECT_TRUE(library().DatabaseName.isEmpty());
+
+    auto db = SongDb::open(old, *std::make_unique<DbError>());
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->tableFields("All Songs").mid(6),
+              (QStringList{"MutedCh", "ITempo", "IVolume", "MelodyCh", "Codes", "Quality"}));
+    db.reset();
+
+    boxes.shown.clear();
+    open(old);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(window->Data1().model().rowCount(), 2);
+    EXPECT_EQ(window->lstQuery->count(), 2); // All Songs and the rewritten Old
+}
+
+TEST_F(LibraryWindow, OlderDatabaseIsNotUpgradedWhileTheQueryListHoldsEntries)
+{
+    load(makeDatabase("songs.zdb"), 1, DefaultRecordSource());
+    ASSERT_GT(window->lstQuery->count(), 0);
+    const QString old = makeOldDatabase("old.zdb");
+    open(old);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(msg(1134) + "\r3061 "));
+    EXPECT_EQ(panel(3), msg(1135));
+    auto db = SongDb::open(old, *std::make_unique<DbError>());
+    EXPECT_FALSE(db->tableFields("All Songs").contains("Quality"));
+
+    // Cancel leaves an old database as it is too.
+    window->lstQuery->clear();
+    boxes.shown.clear();
+    boxes.answers = {MessageBoxes::Cancel};
+    open(old);
+    EXPECT_EQ(boxes.shown.size(), 1);
+    EXPECT_FALSE(db->tableFields("All Songs").contains("Quality"));
+}
+
+TEST_F(LibraryWindow, ASourceThatWouldWriteFromTheSettingsFailsTheOpening)
+{
+    const QString path = makeDatabase("songs.zdb", {{"A", "", 0, "", "/s/a.kar"}});
+    load(path, 1, "SELECT * FROM [All Songs]; DELETE FROM [All Songs]");
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(msg(1134) + "\r3129 "));
+    auto db = SongDb::open(path, *std::make_unique<DbError>());
+    qint64 count = 0;
+    ASSERT_FALSE(db->countSource("All Songs", count));
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(LibraryWindow, DoubleClickPlaysTheRowWithItsStoredValues)
+{
+    const QString song = home.writeFile("songs/song.kar", "MThd");
+    const QString path = makeDatabase("songs.zdb", {{" Song ", "Me ", -3, "10,11", song}});
+    load(path, 1, DefaultRecordSource());
+    playRow(0);
+    EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|" + player().CurrentSongTitle});
+    EXPECT_EQ(library().SongTranspose, -3);
+    EXPECT_EQ(library().SongMutedChannels, "10,11");
+    EXPECT_EQ(player().CurrentSongTitle, "Song - Me");
+    EXPECT_EQ(beeper.count, 0);
+}
+
+TEST_F(LibraryWindow, DoubleClickFindsFileAndValuesByColumnNameInAnySource)
+{
+    load();
+    const QString song = home.writeFile("songs/song.kar", "MThd");
+    const QString old = makeOldDatabase("old.zdb");
+    {
+        auto db = SongDb::open(old, *std::make_unique<DbError>());
+        ASSERT_FALSE(db->UpgradeSongTable());
+        ASSERT_FALSE(db->connection().exec(
+            "UPDATE [All Songs] SET MidiFile = ?, MutedCh = '10,11', ITempo = 4 WHERE Name = "
+            "'Song'",
+            {song}));
+    }
+    ini().writeString("DATABASE", "CurDB", old);
+    ini().writeString("DATABASE", "RecordSource", "SELECT * FROM [All Songs]");
+    load(old, 1);
+    ASSERT_EQ(window->Data1().model().rowCount(), 2);
+    playRow(row("Song"));
+    EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|" + player().CurrentSongTitle});
+    EXPECT_EQ(library().SongTranspose, -3);
+    EXPECT_EQ(library().SongTempo, 4);
+    EXPECT_EQ(library().SongMutedChannels, "10,11");
+    EXPECT_EQ(player().CurrentSongTitle, "Song - X");
+}
+
+TEST_F(LibraryWindow, DoubleClickOnARowWhoseFileIsGonePlaysNothing)
+{
+    const QString path = makeDatabase("songs.zdb", {{"Gone", "Me", 0, "", "/nowhere/gone.kar"}});
+    load(path, 1, DefaultRecordSource());
+    playRow(0);
+    EXPECT_TRUE(played().isEmpty());
+    EXPECT_EQ(beeper.count, 1);
+    EXPECT_EQ(panel(2), msg(714) + ")");
+    EXPECT_EQ(fakes.log.starting("lblErrore"), QStringList{"lblErrore !"});
+    EXPECT_EQ(player().CurrentSongFile, "");
+
+    // A source without a file column plays nothing either.
+    library().CurrentSQL = "SELECT Name, Author FROM [All Songs]";
+    window->OpenRecordSource();
+    playRow(0);
+    EXPECT_TRUE(played().isEmpty());
+    EXPECT_EQ(beeper.count, 2);
+}
+
+TEST_F(LibraryWindow, HeaderClickSortsAndShiftSortsDescending)
+{
+    const QString path = makeDatabase("songs.zdb", {{"banana", "", 10, "", "/s/1.kar"},
+                                                    {"Apple", "", -3, "", "/s/2.kar"},
+                                                    {"cherry", "", 2, "", "/s/3.kar"}});
+    load(path, 1, DefaultRecordSource());
+    window->resize(900, 400);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QHeaderView *header = window->grdDataGrid->horizontalHeader();
+    auto click = [&](int column, Qt::KeyboardModifiers mods) {
+        const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, mods, at);
+    };
+    const int nameColumn = 1, transColumn = 3;
+
+    click(nameColumn, Qt::ShiftModifier);
+    EXPECT_EQ(library().SortOrder, "[Name] desc");
+    EXPECT_EQ(names(), (QStringList{"cherry", "banana", "Apple"}));
+    EXPECT_FALSE(window->SortDescending);
+    click(nameColumn, Qt::NoModifier);
+    EXPECT_EQ(library().SortOrder, "[Name]");
+    EXPECT_EQ(names(), (QStringList{"Apple", "banana", "cherry"}));
+    click(transColumn, Qt::NoModifier);
+    EXPECT_EQ(library().SortOrder, "[Trans]");
+    EXPECT_EQ(names(), (QStringList{"Apple", "cherry", "banana"}));
+
+    window->OpenRecordSource();
+    EXPECT_EQ(library().SortOrder, "");
+}
+
+TEST_F(LibraryWindow, SortWithoutAHeaderOffersTheResultColumnsOnly)
+{
+    load(makeDatabase("songs.zdb", {{"a", "Y", 0, "", "/s/1.kar"}, {"b", "X", 0, "", "/s/2.kar"}}),
+         1, DefaultRecordSource());
+    dialogs.sortAnswer = LibraryDialogs::SortChoice{"Author", true};
+    window->SortRecords();
+    EXPECT_EQ(dialogs.sortPrompt, msg(1111));
+    EXPECT_EQ(dialogs.sortColumns.size(), 12);
+    EXPECT_EQ(dialogs.sortColumns[3], "Trans");
+    EXPECT_EQ(library().SortOrder, "[Author] desc");
+    EXPECT_EQ(names(), (QStringList{"a", "b"}));
+
+    dialogs.sortAnswer.reset();
+    window->SortRecords();
+    EXPECT_EQ(library().SortOrder, "[Author] desc");
+}
+
+TEST_F(LibraryWindow, KeysOfTheWindow)
+{
+    frmDataGrid &w = load(makeDatabase("songs.zdb"), 1, DefaultRecordSource());
+    // Ctrl+S with a database open: quick select; F8: song information, with the popup's
+    // find items available in database mode and "move to" not.
+    QTest::keyClick(w.grdDataGrid, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(w.grdDataGrid, Qt::Key_F8);
+    EXPECT_EQ(popupActions, (QList<int>{6, 90}));
+    EXPECT_TRUE(popupItem(2)->isEnabled());
+    EXPECT_FALSE(popupItem(11)->isEnabled());
+    // A shortcut letter typed in the grid goes to the dispatcher, consumed.
+    QTest::keyClick(w.grdDataGrid, Qt::Key_P);
+    EXPECT_EQ(shortcuts, QList<int>{'P'});
+    // With the queue focused its K and T letters stay with it.
+    w.QueueHasFocus = true;
+    QTest::keyClick(w.grdPren, Qt::Key_K);
+    QTest::keyClick(w.grdPren, Qt::Key_T);
+    EXPECT_EQ(shortcuts, QList<int>{'P'});
+    w.QueueHasFocus = false;
+
+    // Folder mode: Ctrl+Shift+B with no file starting with B beeps and keeps the selection.
+    w.optDBFile->setChecked(false);
+    for (const char *name : {"apple.kar", "cherry.kar"})
+        new QTreeWidgetItem(w.ListView1, {QString(name)});
+    w.SelectListItem(2);
+    QTest::keyClick(w.ListView1, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(beeper.count, 1);
+    EXPECT_EQ(w.ListView1->currentItem()->text(0), "cherry.kar");
+    EXPECT_TRUE(w.ListView1->currentItem()->isSelected());
+    EXPECT_FALSE(w.ListView1->topLevelItem(0)->isSelected());
+    QTest::keyClick(w.ListView1, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.ListView1->currentItem()->text(0), "apple.kar");
+    EXPECT_FALSE(w.ListView1->topLevelItem(1)->isSelected());
+}
+
+TEST_F(LibraryWindow, ShortcutLetterTypedWhileRenamingGoesToTheName)
+{
+    frmDataGrid &w = load();
+    w.resize(900, 400);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto *item = new QTreeWidgetItem(w.ListView1, {QString("song.kar")});
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    w.LabelEditing = true;
+    w.ListView1->editItem(item, 0);
+    auto *editor = w.ListView1->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_P);
+    EXPECT_TRUE(shortcuts.isEmpty());
+    EXPECT_EQ(editor->text(), "p");
+}
+
+TEST_F(LibraryWindow, LongRecordSourceFromTheSettingsIsReadWhole)
+{
+    QString source = DefaultRecordSource();
+    source.chop(1);
+    source += " WHERE Name LIKE 'A*'" + QString(" OR Name LIKE 'A*'").repeated(10) + ";";
+    ASSERT_GT(source.size(), 255);
+    load(makeDatabase("songs.zdb",
+                      {{"Alpha", "", 0, "", "/s/1.kar"}, {"Beta", "", 0, "", "/s/2.kar"}}),
+         1, source);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(library().CurrentSQL, source);
+    EXPECT_EQ(names(), QStringList{"Alpha"});
+}
+
+TEST_F(LibraryWindow, RightClickOnTheGridOffersTheSongPopupWithoutFileOperations)
+{
+    frmDataGrid &w = load(makeDatabase("songs.zdb"), 1, DefaultRecordSource());
+    emit w.grdDataGrid->customContextMenuRequested(QPoint(5, 5));
+    QMenu *popup = frame->menuNamed("PopData");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->defaultAction(), popupItem(0));
+    popup->hide();
+    for (int hidden : {11, 40, 30, 31, 32, 29, 25, 27})
+        EXPECT_FALSE(popupItem(hidden)->isVisible()) << hidden;
+    for (int shown : {1, 2, 4, 6, 39})
+        EXPECT_TRUE(popupItem(shown)->isVisible()) << shown;
+    for (int enabled : {20, 10, 90})
+        EXPECT_TRUE(popupItem(enabled)->isEnabled()) << enabled;
+}

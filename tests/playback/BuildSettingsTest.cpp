@@ -1,0 +1,35 @@
+#include "core/Settings.h"
+#include "core/neighbours/SharedState.h"
+#include "playback/builder/BuildSettings.h"
+
+#include <gtest/gtest.h>
+
+TEST(BuildSettings, TakesTheProfileTheMixerAndThePlayerAsTheyAreNow)
+{
+    const Settings savedSettings = Settings::instance();
+    const SharedState savedShared = sharedState();
+    Settings &s = Settings::instance();
+    s.DefaultLyric = 2;
+    s.SysExOut = true;
+    s.SysExWBOut = false;
+    s.TurboStart = false;
+    s.LineBreakTime = 1500;
+    s.CompleteReformat = false;
+    sharedState().player.ScanMode = true;
+    sharedState().mixer.SongMelodyChannel = 3;
+    sharedState().mixer.ControllerNumbers = {7, 10, 93, 91, 74};
+
+    const BuildSettings b = BuildSettings::current();
+    EXPECT_EQ(b.DefaultLyric, 2);
+    EXPECT_TRUE(b.SysExOut);
+    EXPECT_FALSE(b.SysExWBOut);
+    EXPECT_FALSE(b.leadInRules().TurboStart);
+    EXPECT_EQ(b.Lines.LineBreakTime, 1500);
+    EXPECT_FALSE(b.Lines.CompleteReformat);
+    EXPECT_TRUE(b.ScanMode);
+    EXPECT_EQ(b.SongMelodyChannel, 3);
+    EXPECT_EQ(b.leadInRules().ControllerNumbers, QList<int>({7, 10, 93, 91, 74}));
+
+    Settings::instance() = savedSettings;
+    sharedState() = savedShared;
+}
