@@ -1,9 +1,12 @@
 #include "core/startup/Main.h"
+#include "core/LyricCounts.h"
 #include "core/MidiHeaderReader.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
 #include "core/presentation/PresentationMode.h"
 #include "core/startup/PlatformEngine.h"
+#include "dbtools/DbToolsWindows.h"
+#include "dbtools/LibraryLink.h"
 #include "library/LibraryWindowServices.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
@@ -23,6 +26,9 @@ int main(int argc, char **argv)
     placeholders.install(neighbours());
     LibraryWindowServices library;
     neighbours().library = &library;
+    DataGridLink libraryLink([&library] { return library.window(); });
+    DbToolsWindows dbtools(libraryLink, ReadMidiFileInfo);
+    neighbours().dbtools = &dbtools;
     PlatformEngine engine;
 
     Main::Services services;

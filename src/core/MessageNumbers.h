@@ -15,4 +15,12 @@ inline constexpr int SilentSynthesizer = 2040;
 // "descending": the box beside the column list when the songs are sorted by a chosen column.
 inline constexpr int SortDescending = 2101;
 
+// "The play list %1 could not be read: %2" (file, reason); the queue stays as it was.
+inline constexpr int PlayListUnreadable = 2180;
+// "The play list %1 has damaged lines that were not loaded: %2" (file, line numbers); also
+// the lines beyond the queue's 99 bookings.
+inline constexpr int PlayListLinesSkipped = 2181;
+// "The play list %1 could not be saved: %2" (file, reason); an earlier file stays as it was.
+inline constexpr int PlayListNotWritten = 2182;
+
 } // namespace MessageNumber

@@ -16,6 +16,8 @@ QString runFileDialog(QWidget *parent, const LibraryDialogs::FileRequest &r, boo
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(r.defaultSuffix);
+    if (!r.proposedName.isEmpty())
+        dialog.selectFile(r.proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

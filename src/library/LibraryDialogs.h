@@ -15,6 +15,7 @@ public:
         QString folder; // where the dialog starts
         QString filter; // "Zelvio song database (*.zdb)"
         QString defaultSuffix;
+        QString proposedName; // the file name offered first (save dialog)
     };
     struct SortChoice {
         QString column;

@@ -1,10 +1,13 @@
 #include "library/LibraryWindowServices.h"
 
 #include "core/CoreState.h"
+#include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/MainFrame.h"
+#include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "core/shortcuts/ExecuteShortcut.h"
+#include "library/BookingQueuePanel.h"
 #include "library/SongFields.h"
 #include "library/frmDataGrid.h"
 #include "platform/ui/Beeper.h"
@@ -19,7 +22,6 @@
 
 namespace {
 
-constexpr int MaxBookings = 99;
 constexpr double DesignWidth = 12000; // twips
 constexpr double DesignHeight = 4500;
 
@@ -92,18 +94,29 @@ void LibraryWindowServices::grdDataGrid_Refresh()
 
 bool LibraryWindowServices::BookSong(bool byPath, const QString &path)
 {
-    if (!byPath || !m_window)
-        return false;
-    QTableWidget *queue = m_window->grdPren;
-    if (queue->rowCount() >= MaxBookings) {
-        Beeper::instance().beep();
-        return false;
-    }
-    const int row = queue->rowCount();
-    queue->insertRow(row);
-    queue->setItem(row, 0, new QTableWidgetItem(path));
-    sharedState().library.QueueCount = queue->rowCount();
-    return true;
+    return m_window && m_window->bookingQueue().BookSong(byPath, path);
+}
+
+void LibraryWindowServices::PlayBooking(long n)
+{
+    if (m_window)
+        m_window->bookingQueue().PlayBooking(int(n));
+}
+
+void LibraryWindowServices::ApplySongParams()
+{
+    MixerServices *mixer = neighbours().mixer;
+    if (!mixer)
+        return;
+    SongParams params(*mixer, *m_songParamsEngine, sharedState().mixer);
+    params.ApplySongParams(sharedState().library, SongParamsSettings::fromProgramSettings(),
+                           sharedState().player.Vocalist, coreState().ProgramNames);
+}
+
+void LibraryWindowServices::RestoreMasterVolume()
+{
+    if (MixerServices *mixer = neighbours().mixer)
+        SongParams(*mixer, *m_songParamsEngine, sharedState().mixer).RestoreMasterVolume();
 }
 
 int LibraryWindowServices::optDBFile() const
@@ -184,6 +197,12 @@ void LibraryWindowServices::setData1RecordSource(const QString &source)
 {
     if (m_window)
         m_window->Data1().setRecordSource(source);
+}
+
+void LibraryWindowServices::QuickSelect()
+{
+    if (DbToolsServices *tools = neighbours().dbtools)
+        tools->frmQuickSelect_Show();
 }
 
 void LibraryWindowServices::FindNext()

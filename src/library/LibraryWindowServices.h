@@ -3,13 +3,13 @@
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/WidgetWindow.h"
 #include "library/GridRecordset.h"
+#include "library/SongParams.h"
 #include "library/frmDataGrid.h"
 
 #include <QPointer>
 
 // The library's side of the core's LibraryServices: the library window frmDataGrid as a
-// child of the main frame. Members of Parts not built yet do nothing; the booking queue keeps
-// the paths it is given (at most 99) until the queue itself is built.
+// child of the main frame. Members of Parts not built yet do nothing.
 class LibraryWindowServices : public LibraryServices {
 public:
     LibraryWindowServices();
@@ -23,8 +23,11 @@ public:
     void grdDataGrid_Refresh() override;
 
     bool BookSong(bool byPath, const QString &path) override;
-    void PlayBooking(long) override {}
-    void RestoreMasterVolume() override {}
+    void PlayBooking(long n) override;
+    void RestoreMasterVolume() override;
+    void ApplySongParams() override;
+    // Replaces the engine the song parameters go to (tests record it). Not owned.
+    void setSongParamsEngine(SongParamsEngine *engine) { m_songParamsEngine = engine; }
 
     int optDBFile() const override;
     QString grdDataGridText(int column) const override;
@@ -48,7 +51,7 @@ public:
     void FindInColumn(const QString &) override {}
     long FindInFolder(const QString &) override { return 0; }
     void FindNext() override;
-    void QuickSelect() override {}
+    void QuickSelect() override;
     void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
     void DeleteSongs(const QString &, bool) override {}
     void AddFilesToDB() override {}
@@ -73,4 +76,6 @@ private:
     WidgetWindow m_child;
     QPointer<frmDataGrid> m_window;
     GridRecordset m_records;
+    ProgramSongParamsEngine m_programEngine;
+    SongParamsEngine *m_songParamsEngine = &m_programEngine;
 };

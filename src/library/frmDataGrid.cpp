@@ -11,6 +11,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "library/BookingQueuePanel.h"
 #include "library/DatabaseFile.h"
 #include "library/LibraryKeyMap.h"
 #include "library/LibraryLayout.h"
@@ -260,9 +261,9 @@ void frmDataGrid::buildControls()
     place(cmbPlayList, 0, 1140, 2085, 315);
     cmdSalvaPlayList = button("s", this);
     place(cmdSalvaPlayList, 0, 1110, 330, 330);
-    grdPren = new QTableWidget(0, 7, this);
+    grdPren = new QTableView(this);
     place(grdPren, 0, 1500, QueueMaxWidth, 2880);
-    grdPren->hide();
+    m_bookingQueue = new BookingQueuePanel(*this);
     grdSongs = new QTableWidget(this);
     grdSongs->hide();
 }
@@ -818,6 +819,11 @@ void frmDataGrid::DB_Close()
     optDBFile->setChecked(false);
     optDBFile->setEnabled(false);
     cmdImport->setVisible(false);
+}
+
+void frmDataGrid::InitPrenGrid()
+{
+    m_bookingQueue->InitPrenGrid();
 }
 
 // ---- keys and mouse ----

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class BookingQueuePanel;
 class DatabaseFile;
 class QCheckBox;
 class QComboBox;
@@ -33,6 +34,9 @@ public:
     // Replaces the file and choice dialogs (tests answer them). Not owned.
     void setDialogs(LibraryDialogs *dialogs) { m_dialogs = dialogs; }
     DatabaseFile &databaseFile() { return *m_databaseFile; }
+    LibraryDialogs &dialogs() { return *m_dialogs; }
+    // The booking queue and its play lists.
+    BookingQueuePanel &bookingQueue() { return *m_bookingQueue; }
 
     void Form_Load();
     void Form_Resize();
@@ -82,7 +86,7 @@ public:
     QTreeWidget *tvwDirTree = nullptr;
     QLabel *lblPath = nullptr;
     QTreeWidget *ListView1 = nullptr;
-    QTableWidget *grdPren = nullptr;
+    QTableView *grdPren = nullptr;
     QCheckBox *chkBooking = nullptr;
     QPushButton *cmdPrenUp = nullptr;
     QPushButton *cmdPrenDown = nullptr;
@@ -112,7 +116,7 @@ public:
     virtual void ShowSongList() {}
     virtual void LoadTreeView(const QString &) {}
     virtual void FillFileList() {}
-    virtual void InitPrenGrid() {}
+    void InitPrenGrid();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -138,6 +142,7 @@ private:
 
     RecordSource m_data1;
     std::unique_ptr<DatabaseFile> m_databaseFile;
+    BookingQueuePanel *m_bookingQueue = nullptr; // a child of this window
     std::unique_ptr<QtLibraryDialogs> m_qtDialogs;
     LibraryDialogs *m_dialogs = nullptr;
     // Where the pending sort's column and direction come from.

@@ -14,6 +14,8 @@ public:
     virtual void frmImport_Show() = 0;
     virtual void frmQueryes_Show() = 0;
     virtual void frmReport_Show() = 0;
+    // The quick search, which the library's QuickSelect shows.
+    virtual void frmQuickSelect_Show() {}
 
     // Whether the window of that name ("frmImport", ...) is built yet; the buttons that open
     // a window that is not stay unavailable.

@@ -86,4 +86,8 @@ public:
     virtual int chkBooking() const = 0;
     virtual int ListView1SelectedItem() const = 0;
     virtual void ListView1_EnsureVisible() = 0;
+
+    // Applies the current song's stored transposition, tempo, volume, melody channel and
+    // muted channels to the mixer and the engine (song loading, after the open).
+    virtual void ApplySongParams() {}
 };

@@ -49,6 +49,24 @@ public:
     virtual int ChordType(const QString &text) = 0;
     virtual int SongChordCount() const = 0;
 
+    // What a song's stored parameters set in the mixer (the library's ApplySongParams and
+    // RestoreMasterVolume). The mixer window overrides them; the controls' own change handlers
+    // then send, as a user's change would.
+    // Tool tip of the melody button cmdMelody.
+    virtual void setMelodyToolTip(const QString &text) { (void)text; }
+    // Colour (console palette 0..15) of a channel's switch picture picBut.
+    virtual void setChannelButtonColour(int channel, int paletteColour)
+    {
+        (void)channel, (void)paletteColour;
+    }
+    // A channel's program label lblProgram.
+    virtual void setProgramLabel(int channel, const QString &text) { (void)channel, (void)text; }
+    // A channel's volume slider sliOut (0..127); its change handler sends the first controller.
+    virtual void setChannelVolume(int channel, int value) { (void)channel, (void)value; }
+    // The first master slider sliMC(0) (0..127).
+    virtual int masterVolume() const { return 100; }
+    virtual void setMasterVolume(int value) { (void)value; }
+
     virtual UpDown &udTempo() = 0;
     virtual UpDown &udTrans() = 0;
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class EngineControl;
+class MidiOutput;
 class QMimeData;
 
 // What the application core uses of song playback. The player window frmPlay registers itself
@@ -74,4 +75,7 @@ public:
     virtual QString MidiOutput1ProductName() const = 0;
     // Height of the marker button panel picMarker, twips.
     virtual double picMarkerHeight() const = 0;
+
+    // The player's one MIDI output object; null while there is no player.
+    virtual MidiOutput *midiOutput1() { return nullptr; }
 };

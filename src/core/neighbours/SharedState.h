@@ -18,6 +18,8 @@ struct PlayerState {
     bool ScanMode = false;   // each song plays only ScanTime seconds
     bool Paused = false;
     bool Playing = false;
+    bool InterruptAll = false; // stop everything: the song pump stops while it is set
+    bool Vocalist = false;     // the loaded song has a vocalist part (Midifile1.Vocalist)
     long ScanStopTime = 99999; // play time (s) at which the song ends early; 99999 = never
     std::array<int, 16> ChannelActive{}; // the channel sounded in the current song
     long PlayerFormHeight = 0;  // twips: the player window's own height, noted when it loads
@@ -53,14 +55,20 @@ struct LibraryState {
 
 // Mixer, instruments and chords.
 struct MixerState {
-    std::array<int, 16> ChannelOn{};
+    std::array<int, 16> ChannelOn{};              // the strip is switched on: its controls send
+    std::array<int, 16> ChannelUsed{};            // the song has sounded on the channel
     std::array<std::uint8_t, 16> ChannelMuted{};  // 1 = muted; passed whole to the engine
     std::array<std::uint8_t, 16> ChannelLocked{}; // 1 = locked
     int SoloChannel = -1;                         // the channel in solo, -1 none
     bool MelodySwitch = false;
     int SongMelodyChannel = 0;
-    bool ChordsShown = false;      // the chords window is shown
-    int SelectedChannel = 0;       // channel whose instrument label opened a popup
+    bool ChordsShown = false;  // the chords window is shown
+    int SelectedChannel = 0;   // channel whose instrument label opened a popup
+    bool MixerLoading = false; // code fills the mixer's sliders: they store and send nothing
+    int CurrentTranspose = 0;  // semitones applied to the song now
+    // The master volume before the current song changed it (song parameters or a media
+    // song); -1 none. The player, the library and the mixer all touch it.
+    int SavedMasterLevel = -1;
     QList<long> ControllerNumbers; // master controllers; the arrangement reads the upper bound
 
     int controllerUpperBound() const { return int(ControllerNumbers.size()) - 1; }

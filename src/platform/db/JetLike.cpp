@@ -135,6 +135,29 @@ QString valueText(sqlite3_value *v)
     return QString::fromUtf8(bytes, sqlite3_value_bytes(v));
 }
 
+// A value as folded code points; ASCII text (the usual song name) is folded byte by byte
+// without going through QString.
+void foldValue(sqlite3_value *v, std::u32string &out)
+{
+    const auto *bytes = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    out.clear();
+    out.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = bytes[i];
+        if (c >= 0x80) {
+            out = folded(QString::fromUtf8(reinterpret_cast<const char *>(bytes), n));
+            return;
+        }
+        out.push_back(char32_t(c >= 'A' && c <= 'Z' ? c + 32 : c));
+    }
+}
+
+void deleteTokens(void *tokens)
+{
+    delete static_cast<std::vector<Token> *>(tokens);
+}
+
 void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (argc < 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL ||
@@ -142,17 +165,28 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    switch (jetLike(valueText(argv[0]), valueText(argv[1]))) {
-    case JetLikeResult::Match:
-        sqlite3_result_int(ctx, 1);
-        break;
-    case JetLikeResult::NoMatch:
-        sqlite3_result_int(ctx, 0);
-        break;
-    case JetLikeResult::BadPattern:
-        sqlite3_result_error(ctx, "Invalid pattern string in LIKE", -1);
-        break;
+    // The pattern of a statement is compiled once and kept while it stays the same.
+    auto *tokens = static_cast<std::vector<Token> *>(sqlite3_get_auxdata(ctx, 0));
+    if (!tokens) {
+        auto compiled = compile(folded(valueText(argv[0])));
+        if (!compiled) {
+            sqlite3_result_error(ctx, "Invalid pattern string in LIKE", -1);
+            return;
+        }
+        tokens = new std::vector<Token>(std::move(*compiled));
+        sqlite3_set_auxdata(ctx, 0, tokens, deleteTokens);
+        tokens = static_cast<std::vector<Token> *>(sqlite3_get_auxdata(ctx, 0));
+        if (!tokens) { // SQLite could not keep it (and has freed it): compile for this call
+            auto again = compile(folded(valueText(argv[0])));
+            std::u32string value;
+            foldValue(argv[1], value);
+            sqlite3_result_int(ctx, matchTokens(*again, value) ? 1 : 0);
+            return;
+        }
     }
+    thread_local std::u32string value;
+    foldValue(argv[1], value);
+    sqlite3_result_int(ctx, matchTokens(*tokens, value) ? 1 : 0);
 }
 
 } // namespace

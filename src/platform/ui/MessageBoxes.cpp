@@ -61,6 +61,8 @@ MessageBoxes::Answer DialogMessageBoxes::show(const Box &box)
 {
     QMessageBox dialog(qtIcon(box.icon), box.title, box.text, qtButtons(box.buttons),
                        QApplication::activeWindow());
+    if (box.defaultButton == MessageBoxes::No)
+        dialog.setDefaultButton(QMessageBox::No);
     if (box.foreground) {
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
         dialog.show();

@@ -17,15 +17,16 @@ public:
         QString title;
         Icon icon = NoIcon;
         Buttons buttons = Ok;
-        bool foreground = false;  // raise and activate the box
+        bool foreground = false;          // raise and activate the box
+        Answer defaultButton = Answer(0); // 0: the first button
     };
 
     virtual ~MessageBoxes() = default;
     virtual Answer show(const Box &box) = 0;
 
     // Convenience for the common forms.
-    Answer show(const QString &text, const QString &title, Icon icon = NoIcon,
-                Buttons buttons = Ok, bool foreground = false)
+    Answer show(const QString &text, const QString &title, Icon icon = NoIcon, Buttons buttons = Ok,
+                bool foreground = false)
     {
         return show(Box{text, title, icon, buttons, foreground});
     }

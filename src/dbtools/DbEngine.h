@@ -1,0 +1,73 @@
+#pragma once
+
+#include "library/SongDb.h"
+#include "platform/db/ResultTable.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+// The rows of one read, walked with a current row as the tools expect: MoveFirst fails on no
+// rows, EOF after the last, a bookmark returns to a row.
+class Recordset {
+public:
+    static constexpr int NoCurrentRecord = 3021;
+
+    Recordset() = default;
+    explicit Recordset(ResultTable rows) : m_rows(std::move(rows)) {}
+
+    DbError MoveFirst();
+    DbError MoveLast();
+    void MoveNext() { ++m_row; }
+    bool EOF_() const { return m_row >= m_rows.rowCount(); }
+    qsizetype RecordCount() const { return m_rows.rowCount(); }
+    qsizetype Bookmark() const { return m_row; }
+    void setBookmark(qsizetype row) { m_row = row; }
+
+    // The field of the current row; null for an empty field or a name not in the rows.
+    QVariant Fields(const QString &name) const;
+
+private:
+    ResultTable m_rows;
+    qsizetype m_row = 0;
+};
+
+// A field of a work table: Long, Date or Text of a size.
+struct FieldDef {
+    enum Type { Long = 4, Date = 8, Text = 10 };
+    QString name;
+    Type type = Text;
+    int size = 50;
+};
+
+// The song database as the tools that follow the import use it, over the library's
+// connection: snapshots and sorted dynasets, the declared size of a text field, work tables
+// with their creation time (kept in MSysZelTables) and the saved queries of the library.
+class Database {
+public:
+    static std::unique_ptr<Database> OpenDatabase(const QString &path, DbError &error);
+
+    SongDb &songs() { return *m_db; }
+
+    // A read-only copy of the rows of `sql`.
+    DbError OpenSnapshot(const QString &sql, Recordset &out);
+    // The rows of `sql` in the order of `sort` (the tool's own ORDER BY text).
+    DbError OpenSorted(const QString &sql, const QString &sort, Recordset &out);
+
+    // The size declared as TEXT(n) or VARCHAR(n), 0 for a field without one.
+    DbError FieldSize(const QString &table, const QString &field, int &size);
+
+    DbError CreateTable(const QString &name, const std::vector<FieldDef> &fields);
+    DbError DropTable(const QString &name);
+    // When the table was made by CreateTable; invalid for a table made otherwise.
+    DbError DateCreated(const QString &table, QDateTime &created);
+
+private:
+    explicit Database(std::unique_ptr<SongDb> db) : m_db(std::move(db)) {}
+    DbError ensureTablesTable();
+
+    std::unique_ptr<SongDb> m_db;
+};

@@ -1,0 +1,33 @@
+#include "dbtools/DbToolsWindows.h"
+
+#include "core/neighbours/SharedState.h"
+#include "dbtools/frmImport.h"
+#include "dbtools/frmQuickSelect.h"
+#include "library/SongFields.h"
+
+DbToolsWindows::DbToolsWindows(LibraryLink &library, ImportRun::LyricReader reader)
+    : m_library(library), m_reader(std::move(reader))
+{
+}
+
+void DbToolsWindows::frmImport_Show()
+{
+    if (sharedState().library.DatabaseName.isEmpty())
+        return;
+    frmImport window(m_library, m_reader);
+    if (window.Form_Load())
+        window.exec();
+}
+
+void DbToolsWindows::frmQuickSelect_Show()
+{
+    if (sharedState().library.DatabaseName.isEmpty())
+        return;
+    frmQuickSelect window(m_library, BuildSelectClause());
+    window.exec();
+}
+
+bool DbToolsWindows::hasWindow(const QString &name) const
+{
+    return name == QLatin1String("frmImport") || name == QLatin1String("frmQuickSelect");
+}

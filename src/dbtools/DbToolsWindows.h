@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/neighbours/DbToolsServices.h"
+#include "dbtools/ImportRun.h"
+
+class LibraryLink;
+
+// The database tools' side of the core's DbToolsServices: the windows built so far, each
+// shown modally and released when it closes. The others stay unavailable.
+class DbToolsWindows : public DbToolsServices {
+public:
+    DbToolsWindows(LibraryLink &library, ImportRun::LyricReader reader);
+
+    void frmAutName_Show() override {}
+    void frmUtilities_Show() override {}
+    void frmMidiUtil_Show() override {}
+    void frmSelect_Show() override {}
+    void frmImport_Show() override;
+    void frmQueryes_Show() override {}
+    void frmReport_Show() override {}
+    void frmQuickSelect_Show() override;
+
+    bool hasWindow(const QString &name) const override;
+
+private:
+    LibraryLink &m_library;
+    ImportRun::LyricReader m_reader;
+};

@@ -1,0 +1,157 @@
+#include "dbtools/ImportScan.h"
+
+#include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+ImportScan::ImportScan(CheckListModel &folders, CheckListModel &files, Lookup inTable)
+    : m_folders(folders), m_files(files), m_inTable(std::move(inTable))
+{
+}
+
+QString ImportScan::filePath(int i) const
+{
+    const QString &entry = m_files.text(i);
+    return SubFolders ? entry : AddBackslash(StartFolder) + entry;
+}
+
+void ImportScan::AuthorCategoryFromFolder(const QString &folder, QString &author, QString &category)
+{
+    SplitSongPath(folder);
+    author = PathSongName;
+    category = PathFolderName;
+}
+
+void ImportScan::list()
+{
+    if (SubFolders)
+        ScanFolders();
+    else
+        ListStartFolder();
+    if (ListFull) {
+        // Only with Match set does the list stay full; build it again with the new songs.
+        ListFull = false;
+        Match = false;
+        list();
+    }
+}
+
+void ImportScan::MarkNewFiles(const QString &folder, int f)
+{
+    const QString base = AddBackslash(folder);
+    for (const QString &n : listMatchingFiles(folder, Pattern)) {
+        const QString path = base + n;
+        const bool stored = m_inTable(path);
+        if (stored && !Match)
+            continue;
+        if (m_files.count() >= maxFiles) {
+            ListFull = true;
+            return;
+        }
+        m_files.append(SubFolders ? path : n, f, !stored);
+    }
+    doYield();
+}
+
+void ImportScan::reportFull()
+{
+    QString text = GetMessageText(1286);
+    if (Match)
+        text += QStringLiteral("\r\n") + GetMessageText(1288) + QStringLiteral(" '") +
+                GetMessageText(1287) + QStringLiteral("' ") + GetMessageText(1289);
+    else
+        ListFull = false;
+    MessageBoxes::instance().show(text, QString(), MessageBoxes::Exclamation, MessageBoxes::Ok,
+                                  true);
+}
+
+void ImportScan::ListStartFolder()
+{
+    Filling = true;
+    m_folders.clear();
+    m_files.clear();
+    m_folders.append(StartFolder, 0, true);
+    MarkNewFiles(StartFolder, 0);
+    if (ListFull)
+        reportFull();
+    AuthorCategoryFromFolder(StartFolder, Author, Category);
+    Filling = false;
+}
+
+void ImportScan::WalkDirectory(const QString &path)
+{
+    if (showSearch)
+        showSearch(path);
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+
+    struct stat st {};
+    if (::stat(QFile::encodeName(p).constData(), &st) != 0)
+        return;
+    if (m_visited.contains({quint64(st.st_dev), quint64(st.st_ino)}))
+        return;
+    m_visited.insert({quint64(st.st_dev), quint64(st.st_ino)});
+
+    QStringList subFolders;
+    const QFileInfoList entries =
+        QDir(p).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+    QFileInfoList sorted = entries;
+    std::sort(sorted.begin(), sorted.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.fileName().compare(b.fileName(), Qt::CaseInsensitive) < 0;
+    });
+    for (const QFileInfo &info : sorted) {
+        // A link to a folder is never walked; of the rest, the read-only and the hidden
+        // folders are, but not one that is both.
+        if (info.isSymLink() || !info.isDir())
+            continue;
+        int attributes = 16;
+        if (info.fileName().startsWith(QLatin1Char('.')))
+            attributes += 2;
+        if (!info.isWritable())
+            attributes += 1;
+        if (attributes != 16 && attributes != 17 && attributes != 18)
+            continue;
+        if (subFolders.size() >= MaxSubFolders)
+            break;
+        subFolders << AddBackslash(p) + info.fileName();
+    }
+
+    if (!listMatchingFiles(p, Pattern).isEmpty())
+        m_folders.append(p, 0, false);
+    doYield();
+    for (const QString &sub : subFolders)
+        WalkDirectory(sub);
+    doYield();
+}
+
+void ImportScan::ScanFolders()
+{
+    Filling = true;
+    m_folders.clear();
+    m_files.clear();
+    m_visited.clear();
+    WalkDirectory(StartFolder);
+    if (showSearch)
+        showSearch(QString());
+    for (int i = 0; i < m_folders.count();) {
+        const QString folder = m_folders.text(i);
+        if (!holdsKnownFileType(folder)) {
+            m_folders.removeAt(i);
+            continue;
+        }
+        m_folders.setChecked(i, true);
+        MarkNewFiles(folder, i);
+        if (ListFull) {
+            reportFull();
+            break;
+        }
+        ++i;
+    }
+    Filling = false;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "dbtools/CheckListModel.h"
+#include "dbtools/FilePattern.h"
+
+#include <QString>
+
+#include <functional>
+
+// The import window's listing, without the window: the folder list and the file list of the
+// start folder alone or of its whole tree, new songs checked, songs already in the table left
+// out or listed unchecked. Paths keep their real case.
+class ImportScan {
+public:
+    static constexpr int MaxFiles = 32000;
+    static constexpr int MaxSubFolders = 1024;
+
+    // True when the table holds a row with exactly this MidiFile.
+    using Lookup = std::function<bool(const QString &path)>;
+
+    ImportScan(CheckListModel &folders, CheckListModel &files, Lookup inTable);
+
+    QString StartFolder; // ends in "/"
+    FilePattern Pattern;
+    bool SubFolders = false; // chkFolders
+    bool Match = false;      // chkMatch: list the songs already in the table, unchecked
+    bool Filling = false;
+    bool ListFull = false;
+    int maxFiles = MaxFiles;
+
+    // Runs between folders, so the window stays responsive.
+    std::function<void()> yield;
+    // Shows the folder being walked.
+    std::function<void(const QString &)> showSearch;
+
+    // Lists afresh in the current mode. When the list is full the message is shown; with
+    // Match set, Match is cleared and the list is built again without the stored songs.
+    void list();
+
+    // The full path of file entry i.
+    QString filePath(int i) const;
+    // The folder path of folder entry f.
+    const QString &folderPath(int f) const { return m_folders.text(f); }
+
+    // Author and category proposed by a folder's names (SplitSongPath).
+    static void AuthorCategoryFromFolder(const QString &folder, QString &author, QString &category);
+    QString Author, Category; // as set by the single-folder listing
+
+private:
+    void ListStartFolder();
+    void ScanFolders();
+    void WalkDirectory(const QString &path);
+    void MarkNewFiles(const QString &folder, int f);
+    void reportFull();
+    void doYield()
+    {
+        if (yield)
+            yield();
+    }
+
+    CheckListModel &m_folders;
+    CheckListModel &m_files;
+    Lookup m_inTable;
+    QSet<QPair<quint64, quint64>> m_visited;
+};

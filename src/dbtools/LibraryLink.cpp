@@ -1,0 +1,47 @@
+#include "dbtools/LibraryLink.h"
+
+#include "library/frmDataGrid.h"
+
+#include <QCheckBox>
+#include <QTableView>
+
+void DataGridLink::OpenRecordSource()
+{
+    if (frmDataGrid *w = m_window())
+        w->OpenRecordSource();
+}
+
+DbError DataGridLink::setRecordSource(const QString &sql)
+{
+    frmDataGrid *w = m_window();
+    if (!w)
+        return {};
+    w->Data1().setRecordSource(sql);
+    return w->Data1().refresh();
+}
+
+void DataGridLink::RifaiCaptionDB()
+{
+    if (frmDataGrid *w = m_window())
+        w->RifaiCaptionDB();
+}
+
+void DataGridLink::resetGrid()
+{
+    if (frmDataGrid *w = m_window()) {
+        w->SetGridColumnWidths();
+        w->grdDataGrid->viewport()->update();
+    }
+}
+
+bool DataGridLink::databaseView() const
+{
+    frmDataGrid *w = m_window();
+    return w && w->optDBFile->isChecked();
+}
+
+void DataGridLink::setDatabaseView()
+{
+    if (frmDataGrid *w = m_window())
+        w->optDBFile->setChecked(true);
+}

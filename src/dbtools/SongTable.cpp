@@ -1,0 +1,110 @@
+#include "dbtools/SongTable.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+void bindText(sqlite3_stmt *s, int i, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(s, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void bindVariant(sqlite3_stmt *s, int i, const QVariant &value)
+{
+    if (value.isNull())
+        sqlite3_bind_null(s, i);
+    else
+        bindText(s, i, value.toString());
+}
+
+} // namespace
+
+SongTable::SongTable(DbConnection &db) : m_db(db) {}
+
+SongTable::~SongTable()
+{
+    sqlite3_finalize(m_seek);
+    sqlite3_finalize(m_insert);
+    sqlite3_finalize(m_update);
+}
+
+DbError SongTable::error() const
+{
+    return dbErrorFromSqlite(sqlite3_extended_errcode(m_db.handle()),
+                             QString::fromUtf8(sqlite3_errmsg(m_db.handle())));
+}
+
+DbError SongTable::prepare(sqlite3_stmt *&statement, const char *sql)
+{
+    if (statement) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return {};
+    }
+    if (sqlite3_prepare_v3(m_db.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
+        const DbError e = error();
+        statement = nullptr;
+        return e;
+    }
+    return {};
+}
+
+DbError SongTable::step(sqlite3_stmt *statement, bool &row)
+{
+    const int rc = sqlite3_step(statement);
+    row = rc == SQLITE_ROW;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return {};
+    const DbError e = error();
+    sqlite3_reset(statement);
+    return e;
+}
+
+DbError SongTable::seek(const QString &path, Found &found)
+{
+    found = {};
+    if (DbError e = prepare(m_seek, "SELECT ID, MidiFile FROM [All Songs] WHERE MidiFile = ?"))
+        return e;
+    bindText(m_seek, 1, path);
+    bool row = false;
+    if (DbError e = step(m_seek, row))
+        return e;
+    if (row) {
+        found.match = true;
+        found.id = sqlite3_column_int64(m_seek, 0);
+        found.midiFile =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_seek, 1)));
+    }
+    sqlite3_reset(m_seek);
+    return {};
+}
+
+DbError SongTable::addNew(const NewRow &r)
+{
+    if (DbError e = prepare(m_insert, "INSERT INTO [All Songs] (Transpose, Author, Category, "
+                                      "Codes, Name, MidiFile) VALUES (0, ?, ?, ?, ?, ?)"))
+        return e;
+    bindVariant(m_insert, 1, r.author);
+    bindVariant(m_insert, 2, r.category);
+    bindVariant(m_insert, 3, r.codes);
+    bindVariant(m_insert, 4, r.name);
+    bindText(m_insert, 5, r.midiFile);
+    bool row = false;
+    DbError e = step(m_insert, row);
+    sqlite3_reset(m_insert);
+    return e;
+}
+
+DbError SongTable::updateMidiFile(qint64 id, const QString &path)
+{
+    if (DbError e = prepare(m_update, "UPDATE [All Songs] SET MidiFile = ? WHERE ID = ?"))
+        return e;
+    bindText(m_update, 1, path);
+    sqlite3_bind_int64(m_update, 2, id);
+    bool row = false;
+    DbError e = step(m_update, row);
+    sqlite3_reset(m_update);
+    return e;
+}

@@ -1,0 +1,168 @@
+#include "library/SongParams.h"
+
+#include "core/Settings.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/SharedState.h"
+#include "platform/engine/MidiOutApi.h"
+#include "playback/MidiOutput.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int MutedColour = 12; // console palette: light red
+constexpr int ProgramChange = 0xC0;
+constexpr int MinTranspose = -12; // the range of the mixer's udTrans
+constexpr int MaxTranspose = 12;
+
+} // namespace
+
+ChannelMask ParseChannelList(const QString &text)
+{
+    ChannelMask mask{};
+    const QString list = text.trimmed();
+    QString digits;
+    // Marks the channel the digits name; false when they name none.
+    auto takeNumber = [&]() {
+        const int channel = digits.isEmpty() ? 0 : digits.toInt();
+        digits.clear();
+        if (channel < 1 || channel > 16)
+            return false;
+        mask[size_t(channel - 1)] = 1;
+        return true;
+    };
+    for (const QChar c : list) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits += c;
+            continue;
+        }
+        if ((c == QLatin1Char(',') || c == QLatin1Char(' ')) && takeNumber())
+            continue;
+        mask[0] = InvalidChannelList;
+        return mask;
+    }
+    if (!digits.isEmpty() && !takeNumber())
+        mask[0] = InvalidChannelList;
+    return mask;
+}
+
+SongParamsSettings SongParamsSettings::fromProgramSettings()
+{
+    const Settings &s = Settings::instance();
+    SongParamsSettings out;
+    out.MelodyChannel = s.MelodyChannel;
+    out.MelodySet = s.MelodySet;
+    out.MelodyPatch = s.MelodyPatch;
+    out.MelodyVolume = s.MelodyVolume;
+    out.KeyChange = s.KeyChange;
+    out.TempoChange = s.TempoChange;
+    out.ChorusOn = s.ChorusOn;
+    out.VocalistChannel = s.VocalistChannel;
+    return out;
+}
+
+void SongParams::ApplySongParams(const LibraryState &song, const SongParamsSettings &settings,
+                                 bool vocalist, const QStringList &programNames)
+{
+    RestoreMasterVolume();
+    m_state.SongMelodyChannel =
+        song.SongMelodyCh > 0 ? std::min(song.SongMelodyCh, 16) - 1 : settings.MelodyChannel;
+    m_mixer.setMelodyToolTip(QStringLiteral("Melody (Chan.%1)").arg(m_state.SongMelodyChannel + 1));
+    applyMutes(song, settings, vocalist);
+    applyMelodyLock(settings, programNames);
+
+    m_mixer.udTempo().setValue(song.SongTempo != 0 ? song.SongTempo : settings.TempoChange);
+    // The sum of the setting and the row can pass the control's range: hold it there.
+    m_state.CurrentTranspose =
+        std::clamp(settings.KeyChange + song.SongTranspose, MinTranspose, MaxTranspose);
+    m_mixer.udTrans().setValue(m_state.CurrentTranspose);
+    applyVolume(song.SongVolume);
+}
+
+void SongParams::applyMutes(const LibraryState &song, const SongParamsSettings &settings,
+                            bool vocalist)
+{
+    ChannelMask muted = ParseChannelList(song.SongMutedChannels);
+    if (m_state.MelodySwitch)
+        muted[size_t(m_state.SongMelodyChannel)] = 1;
+    if (vocalist && !settings.ChorusOn && settings.VocalistChannel >= 0 &&
+        settings.VocalistChannel < 16)
+        muted[size_t(settings.VocalistChannel)] = 1;
+    // The 9 of an unreadable list only marks it for the grid's check: the engine mutes
+    // exactly what the mixer shows as muted.
+    for (size_t channel = 0; channel < muted.size(); ++channel) {
+        if (muted[channel] != 1) {
+            muted[channel] = 0;
+            continue;
+        }
+        m_state.ChannelOn[channel] = false;
+        m_mixer.setChannelButtonColour(int(channel), MutedColour);
+    }
+    std::copy(muted.begin(), muted.end(), m_state.ChannelMuted.begin());
+    m_engine.mMidiOutMuted(muted);
+}
+
+void SongParams::applyMelodyLock(const SongParamsSettings &settings,
+                                 const QStringList &programNames)
+{
+    ChannelMask locked{};
+    const int melody = m_state.SongMelodyChannel;
+    if (settings.MelodySet) {
+        locked[size_t(melody)] = 1;
+        m_engine.sendShortMessage(ProgramChange + melody, settings.MelodyPatch, 0);
+        m_mixer.setProgramLabel(melody, programNames.value(settings.MelodyPatch));
+        if (!m_state.MelodySwitch) {
+            // The strip sends its volume only while it is on.
+            m_state.ChannelOn[size_t(melody)] = true;
+            m_mixer.setChannelVolume(melody, settings.MelodyVolume);
+            m_state.ChannelOn[size_t(melody)] = false;
+        }
+    }
+    std::copy(locked.begin(), locked.end(), m_state.ChannelLocked.begin());
+    m_engine.mMidiOutLocked(locked);
+}
+
+void SongParams::applyVolume(int songVolume)
+{
+    if (songVolume == 0)
+        return;
+    const int master = m_mixer.masterVolume();
+    m_state.SavedMasterLevel = master;
+    m_mixer.setMasterVolume(std::clamp(master + master * songVolume / 100, 0, 127));
+}
+
+void SongParams::RestoreMasterVolume()
+{
+    if (m_state.SavedMasterLevel < 0)
+        return;
+    const int saved = m_state.SavedMasterLevel;
+    m_mixer.setMasterVolume(saved);
+    m_state.SavedMasterLevel = -1;
+}
+
+void ProgramSongParamsEngine::mMidiOutMuted(const ChannelMask &muted)
+{
+    ::mMidiOutMuted(muted.data());
+}
+
+void ProgramSongParamsEngine::mMidiOutLocked(const ChannelMask &locked)
+{
+    ::mMidiOutLocked(locked.data());
+}
+
+void ProgramSongParamsEngine::sendShortMessage(int status, int data1, int data2)
+{
+    PlayerServices *player = neighbours().player;
+    MidiOutput *out = player ? player->midiOutput1() : nullptr;
+    if (!out)
+        return;
+    out->setMessage(quint8(status));
+    out->setData1(quint8(data1));
+    out->setData2(quint8(data2));
+    out->setMessageTag(0);
+    out->setAction(MidiOutput::ActionSend);
+}

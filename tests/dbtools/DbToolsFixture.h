@@ -1,0 +1,77 @@
+#pragma once
+
+#include "library/SongDbFixture.h"
+
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/neighbours/SharedState.h"
+#include "dbtools/LibraryLink.h"
+#include "library/RecordSource.h"
+#include "support/FakeMessageBoxes.h"
+
+#include <QDir>
+#include <QFile>
+
+// The library as the tools see it: a real record source (the grid's rows) and the calls made.
+class FakeLibraryLink : public LibraryLink {
+public:
+    void OpenRecordSource() override
+    {
+        ++reopened;
+        data1.setDatabaseName(sharedState().library.DatabaseName);
+        data1.setRecordSource(QStringLiteral("SELECT * FROM [All Songs]"));
+        data1.refresh();
+    }
+    DbError setRecordSource(const QString &sql) override
+    {
+        data1.setDatabaseName(sharedState().library.DatabaseName);
+        data1.setRecordSource(sql);
+        return data1.refresh();
+    }
+    void RifaiCaptionDB() override { ++captions; }
+    void resetGrid() override { ++gridResets; }
+    bool databaseView() const override { return dbView; }
+    void setDatabaseView() override { dbView = true; }
+
+    RecordSource data1;
+    int reopened = 0;
+    int captions = 0;
+    int gridResets = 0;
+    bool dbView = false;
+};
+
+class DbToolsFixture : public SongDbFixture {
+protected:
+    void SetUp() override
+    {
+        SongDbFixture::SetUp();
+        InitLanguages();
+        useLanguageCatalogue(0);
+        Settings::instance() = Settings();
+        Settings::instance().ActiveExtensions = QString(30, QLatin1Char('-'));
+        Settings::instance().ActiveExtensions[0] = QLatin1Char('*');
+        Settings::instance().ActiveExtensions[1] = QLatin1Char('*');
+        sharedState().library.DatabaseName = makeDatabase("songs.db");
+    }
+    void TearDown() override { sharedState().library = LibraryState(); }
+
+    // An empty file below the temporary root; returns its path.
+    QString touch(const QString &relative, const QByteArray &contents = "x")
+    {
+        const QString path = home.root() + "/" + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+        return path;
+    }
+
+    std::unique_ptr<DbConnection> connect()
+    {
+        DbError error;
+        return openSongDatabase(sharedState().library.DatabaseName, error);
+    }
+
+    FakeMessageBoxes boxes;
+    FakeLibraryLink library;
+};

@@ -1,0 +1,435 @@
+#include "FakeLibraryDialogs.h"
+#include "SongDbFixture.h"
+
+#include "core/CoreState.h"
+#include "core/MessageNumbers.h"
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/mainwindow/frmMain.h"
+#include "library/BookingQueuePanel.h"
+#include "library/LibraryWindowServices.h"
+#include "library/SongFields.h"
+#include "library/frmDataGrid.h"
+#include "platform/IniFile.h"
+#include "support/FakeBeeper.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeNeighbours.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+QString msg(int n)
+{
+    return GetMessageText(n);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Notes the play-all switch as the queue sets it.
+class PlayAllPlayer : public FakePlayer {
+public:
+    explicit PlayAllPlayer(CallLog &log) : FakePlayer(log), m_log(log) {}
+    void setValue(CheckBox box, int value) override
+    {
+        if (box == chKAll)
+            m_log.add(QStringLiteral("chKAll %1").arg(value));
+    }
+
+private:
+    CallLog &m_log;
+};
+
+// A play-list file whose writing fails the way a full disk does.
+class FullDiskFile : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+
+protected:
+    qint64 writeData(const char *, qint64) override
+    {
+        setErrorString(QStringLiteral("No space left on device"));
+        return -1;
+    }
+};
+
+} // namespace
+
+class BookingQueueWindow : public SongDbFixture {
+protected:
+    void SetUp() override
+    {
+        SongDbFixture::SetUp();
+        InitLanguages();
+        useLanguageCatalogue(0);
+        Settings::instance() = Settings();
+        neighbours().player = &player;
+        coreState().ServiceFolder = home.appFolder() + "Service";
+        QDir().mkpath(coreState().ServiceFolder);
+        frame = std::make_unique<frmMain>();
+        neighbours().frame = frame.get();
+    }
+
+    // The window on a database holding `song` with key -2, tempo 10, melody 5, muted "10".
+    frmDataGrid &loadWithSong(const QString &name, const QString &file)
+    {
+        const QString path = makeDatabase("songs.zdb", {{name, "Me", -2, "10", file}});
+        {
+            DbError error;
+            auto db = openSongDatabase(path, error);
+            EXPECT_FALSE(
+                db->exec("UPDATE [All Songs] SET ITempo = 10, IVolume = 30, MelodyCh = 5"));
+        }
+        IniFile ini(AppFolder::settingsFile());
+        ini.writeString("DATABASE", "CurDB", path);
+        ini.writeString("DATABASE", "RecordSource", DefaultRecordSource());
+        ini.writeInt("DATABASE", "DBorFiles", 1);
+        return load();
+    }
+
+    frmDataGrid &load()
+    {
+        window = std::make_unique<frmDataGrid>();
+        window->setDialogs(&dialogs);
+        window->Form_Load();
+        if (window->Data1().model().rowCount() > 0)
+            window->grdDataGrid->setCurrentIndex(window->Data1().model().index(0, 1));
+        return *window;
+    }
+
+    BookingQueuePanel &panel() { return window->bookingQueue(); }
+    BookingQueue &queue() { return panel().queue(); }
+    bool bookPath(const QString &path) { return panel().BookSong(true, path); }
+    void bookFiles(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            ASSERT_TRUE(bookPath(QStringLiteral("/songs/%1.kar").arg(i)));
+    }
+    QStringList played() { return fakes.log.starting("PlaySong"); }
+    QString servicePath(const QString &name) { return coreState().ServiceFolder + "/" + name; }
+    QStringList playListItems()
+    {
+        QStringList out;
+        for (int i = 0; i < window->cmbPlayList->count(); ++i)
+            out << window->cmbPlayList->itemText(i);
+        return out;
+    }
+    bool queueShown()
+    {
+        return !window->grdPren->isHidden() && !window->chkBooking->isHidden() &&
+               !window->cmbPlayList->isHidden() && !window->cmdSalvaPlayList->isHidden();
+    }
+
+    FakeMessageBoxes boxes;
+    FakeBeeper beeper;
+    FakeNeighbours fakes;
+    PlayAllPlayer player{fakes.log};
+    std::unique_ptr<frmMain> frame;
+    FakeLibraryDialogs dialogs;
+    std::unique_ptr<frmDataGrid> window;
+};
+
+TEST_F(BookingQueueWindow, FirstBookingFromTheGridShowsTheQueueAndPlayingItEmptiesIt)
+{
+    const QString song = home.writeFile("songs/song.kar", "MThd");
+    QFile(servicePath("saturday.KPL")).open(QIODevice::WriteOnly);
+    frmDataGrid &w = loadWithSong("Song", song);
+    EXPECT_FALSE(queueShown());
+
+    ASSERT_TRUE(panel().BookSong(false, {}));
+    EXPECT_EQ(queue().QueueCount(), 1);
+    EXPECT_EQ(sharedState().library.QueueCount, 1);
+    EXPECT_EQ(queue().row(1), (BookingQueue::Row{"1", "Song - Me", "-2", "10", song, "5", "10"}));
+    EXPECT_TRUE(queueShown());
+    EXPECT_TRUE(w.chkBooking->isChecked());
+    EXPECT_EQ(w.chkBooking->text(), msg(1107));
+    EXPECT_EQ(playListItems(), QStringList{"saturday"});
+
+    fakes.log.calls.clear();
+    panel().PlayBooking(1);
+    QStringList order;
+    for (const QString &call : fakes.log.calls) {
+        if (call.startsWith("chKAll") || call.startsWith("PlaySong"))
+            order << call;
+    }
+    EXPECT_EQ(order, (QStringList{"chKAll 0", "PlaySong " + song + "|Song - Me"}));
+    const LibraryState &s = sharedState().library;
+    EXPECT_EQ(s.SongTranspose, -2);
+    EXPECT_EQ(s.SongTempo, 10);
+    EXPECT_EQ(s.SongVolume, 0);
+    EXPECT_EQ(s.SongMelodyCh, 5);
+    EXPECT_EQ(s.SongMutedChannels, "10");
+    EXPECT_EQ(queue().QueueCount(), 0);
+    EXPECT_FALSE(queueShown());
+    EXPECT_FALSE(w.chkBooking->isChecked());
+    EXPECT_FALSE(w.chkBooking->isEnabled());
+    EXPECT_EQ(w.chkBooking->text(), msg(1063));
+}
+
+TEST_F(BookingQueueWindow, SecondBookingOfATitleAsksAndNoBooksNothing)
+{
+    loadWithSong("Song", "/songs/song.kar");
+    ASSERT_TRUE(panel().BookSong(false, {}));
+    boxes.answers = {MessageBoxes::No};
+    EXPECT_TRUE(panel().BookSong(false, {}));
+    EXPECT_EQ(queue().QueueCount(), 1);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    const MessageBoxes::Box &box = boxes.shown.first();
+    EXPECT_EQ(box.text, "(Song - Me)\r\n" + msg(565) + "1 !\r" + msg(566));
+    EXPECT_EQ(box.buttons, MessageBoxes::YesNo);
+    EXPECT_EQ(box.icon, MessageBoxes::Question);
+    EXPECT_EQ(box.defaultButton, MessageBoxes::No);
+    boxes.answers = {MessageBoxes::Yes};
+    EXPECT_TRUE(panel().BookSong(false, {}));
+    EXPECT_EQ(queue().QueueCount(), 2);
+}
+
+TEST_F(BookingQueueWindow, HundredthBookingOnlyBeeps)
+{
+    load();
+    bookFiles(99);
+    EXPECT_FALSE(bookPath("/songs/late.kar"));
+    EXPECT_EQ(queue().QueueCount(), 99);
+    EXPECT_EQ(beeper.count, 1);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(BookingQueueWindow, FolderViewWithoutASelectionBooksNothing)
+{
+    frmDataGrid &w = load();
+    ASSERT_FALSE(w.optDBFile->isChecked());
+    EXPECT_FALSE(panel().BookSong(false, {}));
+    EXPECT_EQ(queue().QueueCount(), 0);
+    EXPECT_FALSE(queueShown());
+}
+
+TEST_F(BookingQueueWindow, FileBookingPlaysWithoutChangesAndAMissingFileIsDropped)
+{
+    load();
+    const QString song = home.writeFile("songs/a.kar", "MThd");
+    bookPath(song);
+    bookPath("/nowhere/gone.kar");
+    EXPECT_EQ(queue().row(1), (BookingQueue::Row{"1", "a.kar", "", "", song, "", ""}));
+    sharedState().library.SongTranspose = 5;
+    panel().PlayBooking(1);
+    EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|a.kar"});
+    EXPECT_EQ(sharedState().library.SongTranspose, 0);
+    EXPECT_EQ(sharedState().library.SongMelodyCh, 0);
+
+    panel().PlayBooking(1);
+    EXPECT_EQ(played().size(), 1);
+    EXPECT_EQ(beeper.count, 1);
+    EXPECT_EQ(frame->panelText(2), msg(714) + ")");
+    EXPECT_EQ(fakes.log.starting("lblErrore"), QStringList{"lblErrore !"});
+    EXPECT_EQ(queue().QueueCount(), 0);
+}
+
+TEST_F(BookingQueueWindow, RemovingTheOnlyBookingHidesTheQueueAndStopsPlayAll)
+{
+    frmDataGrid &w = load();
+    bookPath("/songs/a.kar");
+    panel().setCurrentSlot(1);
+    QTest::keyClick(w.grdPren, Qt::Key_Delete);
+    EXPECT_EQ(queue().QueueCount(), 0);
+    EXPECT_FALSE(queueShown());
+    EXPECT_FALSE(w.chkBooking->isEnabled());
+    EXPECT_EQ(fakes.log.starting("chKAll"), QStringList{"chKAll 0"});
+}
+
+TEST_F(BookingQueueWindow, KeyAndTempoLettersStepTheCurrentBooking)
+{
+    frmDataGrid &w = load();
+    bookPath("/songs/a.kar");
+    queue().setCell(1, BookingQueue::Key, "12");
+    panel().setCurrentSlot(1);
+    w.QueueHasFocus = true;
+    QTest::keyClick(w.grdPren, 'K');
+    EXPECT_EQ(queue().cell(1, BookingQueue::Key), "12");
+    QTest::keyClick(w.grdPren, 'k');
+    EXPECT_EQ(queue().cell(1, BookingQueue::Key), "11");
+    QTest::keyClick(w.grdPren, 't');
+    EXPECT_EQ(queue().cell(1, BookingQueue::Tempo), "-1");
+    for (int i = 0; i < 105; ++i)
+        QTest::keyClick(w.grdPren, 'T');
+    EXPECT_EQ(queue().cell(1, BookingQueue::Tempo), "100");
+}
+
+TEST_F(BookingQueueWindow, ArrowButtonsMoveWithinTheBookingsAndBeepAtTheEnds)
+{
+    frmDataGrid &w = load();
+    for (const char *t : {"/s/a.kar", "/s/b.kar", "/s/c.kar"})
+        bookPath(t);
+    panel().setCurrentSlot(1);
+    w.cmdPrenUp->click();
+    EXPECT_EQ(beeper.count, 1);
+    w.cmdPrenDown->click();
+    EXPECT_EQ(queue().cell(1, BookingQueue::Title), "b.kar");
+    EXPECT_EQ(queue().cell(2, BookingQueue::Title), "a.kar");
+    EXPECT_EQ(panel().currentSlot(), 2);
+    for (int slot = 1; slot <= 3; ++slot)
+        EXPECT_EQ(queue().cell(slot, BookingQueue::Number), QString::number(slot));
+    panel().setCurrentSlot(3);
+    w.cmdPrenDown->click();
+    EXPECT_EQ(beeper.count, 2);
+}
+
+TEST_F(BookingQueueWindow, DesktopDropBooksSongFilesUntilOneIsRefused)
+{
+    load();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/d/song.kar"), QUrl::fromLocalFile("/d/notes.txt"),
+                  QUrl::fromLocalFile("/d/b.mid")});
+    panel().grdPren_OLEDragDrop(&data);
+    EXPECT_EQ(queue().QueueCount(), 2);
+    EXPECT_EQ(queue().cell(2, BookingQueue::File), "/d/b.mid");
+
+    queue().clear();
+    bookFiles(98);
+    panel().grdPren_OLEDragDrop(&data);
+    EXPECT_EQ(queue().QueueCount(), 99);
+    EXPECT_EQ(queue().cell(99, BookingQueue::File), "/d/song.kar");
+    EXPECT_EQ(beeper.count, 1);
+}
+
+TEST_F(BookingQueueWindow, SavedPlayListIsListedOnceAndLoadsBack)
+{
+    frmDataGrid &w = load();
+    for (const char *t : {"/s/a.kar", "/s/b.kar", "/s/c.kar"})
+        bookPath(t);
+    dialogs.saveAnswer = servicePath("party.kpl");
+    w.cmdSalvaPlayList->click();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].title, msg(1331));
+    EXPECT_EQ(dialogs.requests[0].defaultSuffix, "KPL");
+    EXPECT_EQ(dialogs.requests[0].folder, coreState().ServiceFolder);
+    const QList<QByteArray> lines = readFile(servicePath("party.kpl")).split('\n');
+    ASSERT_EQ(lines.size(), 4); // three lines and nothing after the last CR LF
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(lines[i].endsWith('\r'));
+        EXPECT_EQ(lines[i].count('\t'), 6);
+        EXPECT_TRUE(lines[i].startsWith(QByteArray::number(i + 1) + '\t'));
+    }
+    w.cmdSalvaPlayList->click();
+    EXPECT_EQ(playListItems(), QStringList{"party"});
+
+    dialogs.saveAnswer = servicePath("night");
+    w.cmdSalvaPlayList->click();
+    EXPECT_TRUE(QFileInfo::exists(servicePath("night.KPL")));
+    EXPECT_EQ(playListItems(), (QStringList{"party", "night"}));
+
+    panel().cmdClearPlayList_Click();
+    ASSERT_EQ(queue().QueueCount(), 0);
+    w.cmbPlayList->setCurrentIndex(0);
+    panel().cmbPlayList_Click();
+    EXPECT_EQ(queue().QueueCount(), 3);
+    EXPECT_EQ(queue().cell(3, BookingQueue::File), "/s/c.kar");
+}
+
+TEST_F(BookingQueueWindow, ListSavedOutsideThePlayListFolderIsNotOffered)
+{
+    frmDataGrid &w = load();
+    bookPath("/s/a.kar");
+    dialogs.saveAnswer = home.appFolder() + "elsewhere.KPL";
+    w.cmdSalvaPlayList->click();
+    EXPECT_TRUE(QFileInfo::exists(dialogs.saveAnswer));
+    EXPECT_TRUE(playListItems().isEmpty());
+}
+
+TEST_F(BookingQueueWindow, LoadingShortEmptyAndDamagedLists)
+{
+    frmDataGrid &w = load();
+    bookPath("/s/a.kar");
+    auto loadList = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(servicePath(name + ".KPL"));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        f.close();
+        w.cmbPlayList->addItem(name);
+        w.cmbPlayList->setCurrentText(name);
+        panel().cmbPlayList_Click();
+    };
+    loadList("two", "1\tA\t\t\t/a\t\t\r\n7\tTitle\r\n");
+    EXPECT_EQ(queue().QueueCount(), 2);
+    EXPECT_EQ(queue().cell(2, BookingQueue::Number), "7");
+    EXPECT_EQ(queue().cell(2, BookingQueue::Title), "Title");
+    EXPECT_TRUE(queue().cell(2, BookingQueue::File).isEmpty());
+    EXPECT_EQ(queue().cell(99, BookingQueue::Number), "99");
+    EXPECT_TRUE(queue().cell(3, BookingQueue::Title).isEmpty());
+
+    loadList("empty", "");
+    EXPECT_EQ(queue().QueueCount(), 0);
+    EXPECT_TRUE(queueShown());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    QByteArray big;
+    for (int i = 1; i <= 120; ++i)
+        big +=
+            i == 5 ? "5\ta\t\t\t/a\t\t\tx\tx\r\n" : QByteArray::number(i) + "\ts\t\t\t/s\t\t\r\n";
+    loadList("big", big);
+    EXPECT_EQ(queue().QueueCount(), 99);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.contains("big.KPL"));
+    EXPECT_TRUE(boxes.shown[0].text.endsWith("5, 101-120"));
+}
+
+TEST_F(BookingQueueWindow, UnreadableListLeavesTheQueueAndSaysSo)
+{
+    frmDataGrid &w = load();
+    bookPath("/s/a.kar");
+    w.cmbPlayList->addItem("gone");
+    w.cmbPlayList->setCurrentText("gone");
+    panel().cmbPlayList_Click();
+    EXPECT_EQ(queue().QueueCount(), 1);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(
+        boxes.shown[0].text.startsWith(msg(MessageNumber::PlayListUnreadable).section("%1", 0, 0)));
+    EXPECT_TRUE(boxes.shown[0].text.contains("gone.KPL"));
+}
+
+TEST_F(BookingQueueWindow, FailedSaveKeepsTheEarlierListAndSaysWhy)
+{
+    frmDataGrid &w = load();
+    bookPath("/s/a.kar");
+    const QString path = servicePath("party.KPL");
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("1\told\r\n");
+    }
+    panel().setSaveFileFactory([](const QString &p) { return std::make_unique<FullDiskFile>(p); });
+    dialogs.saveAnswer = path;
+    w.cmdSalvaPlayList->click();
+    EXPECT_EQ(readFile(path), "1\told\r\n");
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.contains("party.KPL"));
+    EXPECT_TRUE(boxes.shown[0].text.contains("No space left on device"));
+    EXPECT_TRUE(playListItems().isEmpty());
+}
+
+TEST_F(BookingQueueWindow, LibraryServicesBookAndPlayThroughTheQueue)
+{
+    LibraryWindowServices services;
+    services.frmDataGrid_Load();
+    window.reset();
+    frmDataGrid *w = services.window();
+    ASSERT_TRUE(w);
+    const QString song = home.writeFile("songs/a.kar", "MThd");
+    EXPECT_TRUE(services.BookSong(true, song));
+    EXPECT_EQ(sharedState().library.QueueCount, 1);
+    services.PlayBooking(1);
+    EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|a.kar"});
+    EXPECT_EQ(sharedState().library.QueueCount, 0);
+}

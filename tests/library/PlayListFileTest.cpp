@@ -1,0 +1,138 @@
+#include "library/PlayListFile.h"
+#include "library/BookingQueue.h"
+#include "support/TempAppHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(PlayListFile, WritesSevenTabSeparatedCellsPerBookingWithCrLf)
+{
+    TempAppHome home;
+    BookingQueue q;
+    BookingQueue::Row r;
+    r[BookingQueue::Title] = "Città - Autore";
+    r[BookingQueue::Key] = "-2";
+    r[BookingQueue::File] = "/songs/città.kar";
+    q.book(r);
+    r[BookingQueue::Key].clear();
+    q.book(r);
+    const QString path = home.appFolder() + "party.KPL";
+    ASSERT_EQ(PlayListFile::write(path, q), "");
+    EXPECT_EQ(readFile(path), QString("1\tCittà - Autore\t-2\t\t/songs/città.kar\t\t\r\n"
+                                      "2\tCittà - Autore\t\t\t/songs/città.kar\t\t\r\n")
+                                  .toUtf8());
+    const auto back = PlayListFile::read(path);
+    ASSERT_TRUE(back.opened);
+    EXPECT_EQ(back.bookings.size(), 2);
+    EXPECT_EQ(back.bookings[0].value(BookingQueue::Title), "Città - Autore");
+    EXPECT_TRUE(back.skippedLines.isEmpty());
+}
+
+TEST(PlayListFile, ReadsLatin1ListsAndLinesEndedByLfAlone)
+{
+    TempAppHome home;
+    const QString path = home.appFolder() + "old.KPL";
+    writeFile(path, "1\tCitt\xe0\t\t\t/a.kar\t\t\n2\tB\t1\t-5\t/b.kar\t4\t2,3\n");
+    const auto read = PlayListFile::read(path);
+    ASSERT_EQ(read.bookings.size(), 2);
+    EXPECT_EQ(read.bookings[0].value(1), QString::fromUtf8("Città"));
+    EXPECT_EQ(read.bookings[1].value(6), "2,3");
+}
+
+TEST(PlayListFile, EmptyFileHasNoBookingsAndAnEmptyLineIsAnEmptyBooking)
+{
+    TempAppHome home;
+    const QString path = home.appFolder() + "e.KPL";
+    writeFile(path, "");
+    EXPECT_TRUE(PlayListFile::read(path).bookings.isEmpty());
+    writeFile(path, "\r\n7\tTitle\r\n");
+    const auto read = PlayListFile::read(path);
+    EXPECT_EQ(read.bookings, (QList<QStringList>{{""}, {"7", "Title"}}));
+}
+
+TEST(PlayListFile, SkipsDamagedLinesAndLinesBeyondNinetyNineBookings)
+{
+    TempAppHome home;
+    QByteArray bytes;
+    for (int i = 1; i <= 120; ++i) {
+        if (i == 5)
+            bytes += "5\ta\t\t\t/a\t\t\tx\tx\r\n"; // nine fields
+        else if (i == 8)
+            bytes += "8\tb\tx9\t\t/b\t\t\r\n";
+        else
+            bytes += QByteArray::number(i) + "\tsong\t\t\t/s.kar\t\t\r\n";
+    }
+    const QString path = home.appFolder() + "big.KPL";
+    writeFile(path, bytes);
+    const auto read = PlayListFile::read(path);
+    ASSERT_EQ(read.bookings.size(), 99);
+    EXPECT_EQ(read.bookings.first().first(), "1");
+    EXPECT_EQ(read.bookings.last().first(), "101");
+    QList<int> expected{5, 8};
+    for (int i = 102; i <= 120; ++i)
+        expected << i;
+    EXPECT_EQ(read.skippedLines, expected);
+    EXPECT_EQ(PlayListFile::describeLines(read.skippedLines), "5, 8, 102-120");
+}
+
+TEST(PlayListFile, LineRulesForFieldsControlCharactersAndNumbers)
+{
+    TempAppHome home;
+    struct Case {
+        QByteArray line;
+        bool good;
+    };
+    const Case cases[] = {
+        {"1\tt\t12\t-100\t/f\t16\t1", true}, {"1\tt\t13\t\t/f\t\t", false},
+        {"1\tt\t\t101\t/f\t\t", false},      {"1\tt\t\t\t/f\t17\t", false},
+        {"1\tt\t\t\t/f\t-1\t", false},       {"1\tt\x01\t\t\t/f\t\t", false},
+        {"1\tt\t1.5\t\t/f\t\t", false},      {"1\tt\t+3\t\t/f\t\t", true},
+    };
+    const QString path = home.appFolder() + "rules.KPL";
+    for (const Case &c : cases) {
+        writeFile(path, c.line + "\r\n");
+        EXPECT_EQ(PlayListFile::read(path).skippedLines.isEmpty(), c.good) << c.line.data();
+    }
+}
+
+TEST(PlayListFile, NamesAndFilesAreMatchedWithoutCase)
+{
+    TempAppHome home;
+    const QString folder = home.appFolder() + "Service";
+    QDir().mkpath(folder);
+    writeFile(folder + "/zeta.KPL", "");
+    writeFile(folder + "/party.kpl", "");
+    writeFile(folder + "/notes.txt", "");
+    EXPECT_EQ(PlayListFile::names(folder), (QStringList{"party", "zeta"}));
+    EXPECT_EQ(PlayListFile::fileOfName(folder, "party"), folder + "/party.kpl");
+    EXPECT_EQ(PlayListFile::nameOfChosenFile(folder + "/party.kpl"), "party");
+    EXPECT_EQ(PlayListFile::nameOfChosenFile(folder + "/party.KPL"), "party");
+}
+
+TEST(PlayListFile, UnopenableListGivesItsReason)
+{
+    TempAppHome home;
+    const auto read = PlayListFile::read(home.appFolder() + "none.KPL");
+    EXPECT_FALSE(read.opened);
+    EXPECT_FALSE(read.error.isEmpty());
+}

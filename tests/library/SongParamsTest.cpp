@@ -1,0 +1,240 @@
+#include "RecordingMixer.h"
+
+#include "core/neighbours/Neighbours.h"
+#include "library/LibraryWindowServices.h"
+#include "library/SongParams.h"
+#include "playback/MidiOutput.h"
+#include "support/EngineHarness.h"
+#include "support/FakeNeighbours.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ChannelMask channels(std::initializer_list<int> oneBased, std::uint8_t entry0 = 0)
+{
+    ChannelMask m{};
+    for (int c : oneBased)
+        m[size_t(c - 1)] = 1;
+    if (entry0)
+        m[0] = entry0;
+    return m;
+}
+
+// Notes what the song parameters hand to the engine.
+class RecordingEngine : public SongParamsEngine {
+public:
+    void mMidiOutMuted(const ChannelMask &m) override { muted = m; }
+    void mMidiOutLocked(const ChannelMask &m) override { locked = m; }
+    void sendShortMessage(int status, int d1, int d2) override
+    {
+        sent << QList<int>{status, d1, d2};
+    }
+    ChannelMask muted{}, locked{};
+    QList<QList<int>> sent;
+};
+
+// A player whose output object is a real MidiOutput on the test engine.
+class PlayerWithOutput : public FakePlayer {
+public:
+    using FakePlayer::FakePlayer;
+    MidiOutput *midiOutput1() override { return output; }
+    MidiOutput *output = nullptr;
+};
+
+class SongParamsTest : public ::testing::Test {
+protected:
+    SongParams params() { return SongParams(mixer, engine, sharedState().mixer); }
+    void apply(SongParamsSettings settings = {}, bool vocalist = false)
+    {
+        QStringList names(128);
+        names[53] = "Voice Oohs";
+        params().ApplySongParams(sharedState().library, settings, vocalist, names);
+    }
+
+    FakeNeighbours fakes;
+    RecordingMixer mixer{fakes.log};
+    RecordingEngine engine;
+    LibraryState &song = sharedState().library;
+    MixerState &state = sharedState().mixer;
+};
+
+} // namespace
+
+TEST(ParseChannelList, ReadsChannelsAndMarksAnUnreadableListInEntryZero)
+{
+    struct Case {
+        const char *text;
+        ChannelMask expected;
+    };
+    const Case cases[] = {
+        {"1,10 16", channels({1, 10, 16})},
+        {" 3 ", channels({3})},
+        {"", channels({})},
+        {"1, 3", channels({1}, 9)},
+        {",1", channels({}, 9)},
+        {"0", channels({}, 9)},
+        {"17", channels({}, 9)},
+        {"-1", channels({}, 9)},
+        {"1;2", channels({1}, 9)},
+        {"4,x", channels({4}, 9)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ParseChannelList(QString::fromLatin1(c.text)), c.expected) << c.text;
+}
+
+TEST_F(SongParamsTest, VolumeChangeIsAShareOfTheMasterLevelWithinItsRange)
+{
+    struct Case {
+        int master, songVolume, expected, saved;
+    };
+    const Case cases[] = {
+        {100, 20, 120, 100}, {100, -150, 0, 100}, {120, 10, 127, 120},
+        {100, -33, 67, 100}, {100, 0, 100, -1},
+    };
+    for (const Case &c : cases) {
+        mixer.master = c.master;
+        state.SavedMasterLevel = -1;
+        song.SongVolume = c.songVolume;
+        apply();
+        EXPECT_EQ(mixer.master, c.expected) << c.master << " " << c.songVolume;
+        EXPECT_EQ(state.SavedMasterLevel, c.saved) << c.master << " " << c.songVolume;
+    }
+}
+
+TEST_F(SongParamsTest, VolumeChangesOfSuccessiveSongsDoNotAddUpAndStopRestoresTheMaster)
+{
+    song.SongVolume = 20;
+    apply();
+    EXPECT_EQ(mixer.master, 120);
+    apply();
+    EXPECT_EQ(mixer.master, 120);
+    EXPECT_EQ(state.SavedMasterLevel, 100);
+    LibraryWindowServices services;
+    fakes.log.calls.clear();
+    neighbours().mixer = &mixer;
+    services.RestoreMasterVolume();
+    EXPECT_EQ(mixer.master, 100);
+    EXPECT_EQ(state.SavedMasterLevel, -1);
+}
+
+TEST_F(SongParamsTest, MelodyChannelOfTheRowOrTheSetting)
+{
+    SongParamsSettings settings;
+    settings.MelodyChannel = 3; // "4" in the settings file
+    song.SongMelodyCh = 0;
+    apply(settings);
+    EXPECT_EQ(state.SongMelodyChannel, 3);
+    EXPECT_EQ(mixer.melodyToolTip, "Melody (Chan.4)");
+    song.SongMelodyCh = 5;
+    apply(settings);
+    EXPECT_EQ(state.SongMelodyChannel, 4);
+    EXPECT_EQ(mixer.melodyToolTip, "Melody (Chan.5)");
+}
+
+TEST_F(SongParamsTest, MutedChannelsGoToTheEngineAndTurnTheirPanelsRed)
+{
+    song.SongMutedChannels = "2,3";
+    apply();
+    EXPECT_EQ(engine.muted, channels({2, 3}));
+    EXPECT_EQ(mixer.colours, (QMap<int, int>{{1, 12}, {2, 12}}));
+    EXPECT_FALSE(state.ChannelOn[1]);
+
+    // An unreadable list mutes nothing: the engine would read the marker 9 as a mute.
+    mixer.colours.clear();
+    song.SongMutedChannels = "1;2";
+    apply();
+    EXPECT_EQ(engine.muted, channels({}));
+    EXPECT_TRUE(mixer.colours.isEmpty());
+}
+
+TEST_F(SongParamsTest, MelodySwitchedOffAndAVocalistWithoutChorusAreMuted)
+{
+    SongParamsSettings settings;
+    settings.MelodyChannel = 3;
+    settings.VocalistChannel = 15;
+    state.MelodySwitch = true;
+    song.SongMutedChannels.clear();
+    apply(settings, true);
+    EXPECT_EQ(engine.muted, channels({4, 16}));
+    settings.ChorusOn = true;
+    state.MelodySwitch = false;
+    apply(settings, true);
+    EXPECT_EQ(engine.muted, channels({}));
+}
+
+TEST_F(SongParamsTest, TempoAndKeyOfTheRowOrTheSettingsWithinTheControlsRange)
+{
+    SongParamsSettings settings;
+    settings.TempoChange = 10;
+    song.SongTempo = 0;
+    apply(settings);
+    EXPECT_EQ(mixer.tempo.v, 10);
+    song.SongTempo = -20;
+    apply(settings);
+    EXPECT_EQ(mixer.tempo.v, -20);
+
+    struct Case {
+        int keyChange, songTranspose, expected;
+    };
+    for (const Case c : {Case{1, -3, -2}, Case{10, 5, 12}, Case{-10, -5, -12}}) {
+        settings.KeyChange = c.keyChange;
+        song.SongTranspose = c.songTranspose;
+        apply(settings);
+        EXPECT_EQ(mixer.trans.v, c.expected);
+        EXPECT_EQ(state.CurrentTranspose, c.expected);
+    }
+}
+
+TEST_F(SongParamsTest, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolume)
+{
+    SongParamsSettings settings;
+    settings.MelodyChannel = 3;
+    settings.MelodySet = true;
+    settings.MelodyPatch = 53;
+    settings.MelodyVolume = 100;
+    apply(settings);
+    EXPECT_EQ(engine.sent, (QList<QList<int>>{{0xC3, 53, 0}}));
+    EXPECT_EQ(engine.locked, channels({4}));
+    EXPECT_EQ(mixer.programLabels.value(3), "Voice Oohs");
+    EXPECT_EQ(mixer.channelVolumes.value(3), 100);
+    EXPECT_TRUE(mixer.stripOnWhenSet.value(3));
+    EXPECT_FALSE(state.ChannelOn[3]);
+
+    // The melody switched off in the mixer keeps the strip's volume as it is.
+    mixer.channelVolumes.clear();
+    state.MelodySwitch = true;
+    apply(settings);
+    EXPECT_TRUE(mixer.channelVolumes.isEmpty());
+    settings.MelodySet = false;
+    apply(settings);
+    EXPECT_EQ(engine.locked, channels({}));
+}
+
+// The program's engine: the program change leaves through the player's output object, the
+// lock keeps the song's own program change out and the mutes drop the song's notes.
+TEST_F(SongParamsTest, ProgramEngineSendsTheMelodyInstrumentAndAppliesLocksAndMutes)
+{
+    EngineHarness h;
+    ASSERT_TRUE(h.initAndOpen(false));
+    MidiOutput output;
+    PlayerWithOutput player(fakes.log);
+    player.output = &output;
+    neighbours().player = &player;
+    ProgramSongParamsEngine programEngine;
+    SongParamsSettings settings;
+    settings.MelodyChannel = 3;
+    settings.MelodySet = true;
+    settings.MelodyPatch = 53;
+    song.SongMutedChannels = "2";
+    SongParams(mixer, programEngine, state)
+        .ApplySongParams(song, settings, false, QStringList(128));
+    EXPECT_EQ(h.sent(), (std::vector<MidiBytes>{{0xC3, 0x35}}));
+
+    EngineHarness::queue(10, 0xC3, 1, 0);   // the song's own program: locked out
+    EngineHarness::queue(20, 0x91, 60, 90); // a note on the muted channel 2
+    EngineHarness::queue(30, 0x90, 60, 90); // channel 1 plays
+    ASSERT_NE(mMidiOutStart(0, 0, 0, 0), 0);
+    h.clock.advanceToMs(100);
+    EXPECT_EQ(h.sent(), (std::vector<MidiBytes>{{0xC3, 0x35}, {0x90, 60, 90}}));
+}
