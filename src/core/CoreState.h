@@ -38,6 +38,11 @@ struct CoreState {
     QString ProductsPage;
     QString MailingListPage;
     QString ZipProgramPath;
+
+    // Shortcut keys and presentation mode.
+    bool ShortcutInProgress = false; // the dispatcher runs a command
+    bool DrumsBassSolo = false;      // drums-and-bass solo is on; the mixer's solo button reads it
+    bool PresentationMode = false;   // the self-running show is on
 };
 
 // The program's one instance.

@@ -119,4 +119,9 @@ public:
     virtual void resetChordChannelButtons() {}
     // A new song: no chord parsed yet and none in the song's list.
     virtual void ResetSongChords() {}
+
+    // The Value of a master slider sliMC (item 0: the master volume, 0..127); setting it
+    // applies the new level.
+    virtual int sliMCValue(int item) const = 0;
+    virtual void setSliMCValue(int item, int value) = 0;
 };

@@ -13,6 +13,7 @@
 #include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
 #include "core/neighbours/WidgetWindow.h"
+#include "core/shortcuts/ShortcutKeyFilter.h"
 #include "platform/ui/Beeper.h"
 
 #include <QCloseEvent>
@@ -40,8 +41,8 @@ protected:
     }
 };
 
-// Creates an empty child of the frame with a caption and a design height (twips) and
-// registers it; the caller hides it as start-up does.
+// Creates an empty child of the frame with a caption and a design height (twips), whose keys
+// go to the shortcut dispatcher, and registers it; the caller hides it as start-up does.
 WidgetWindow *loadChild(WidgetWindow &window, const QString &caption, double designHeight,
                         QWidget *contents = nullptr)
 {
@@ -53,6 +54,7 @@ WidgetWindow *loadChild(WidgetWindow &window, const QString &caption, double des
     sub->setWidget(contents ? contents : new QWidget);
     frame->mdiArea()->addSubWindow(sub);
     sub->resize(WidgetWindow::toPixels(6000), WidgetWindow::toPixels(designHeight));
+    ShortcutKeyFilter::install(sub);
     window.setWidget(sub);
     return &window;
 }
@@ -187,6 +189,12 @@ public:
     Control &cmdPanic() override { return panic; }
     Control &picMidi(int channel) override { return strips[size_t(channel) % strips.size()]; }
     Control &picMidiOut() override { return midiOut; }
+    int sliMCValue(int item) const override { return masters[size_t(item) % masters.size()]; }
+    void setSliMCValue(int item, int value) override
+    {
+        masters[size_t(item) % masters.size()] = value;
+    }
+    std::array<int, 8> masters{127, 127, 127, 127, 127, 127, 127, 127};
 };
 
 class PlaceholderDbTools : public DbToolsServices {
