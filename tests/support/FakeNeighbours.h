@@ -284,12 +284,11 @@ public:
         CallLog &m_log;
     };
     Recordset &Data1Recordset() override { return records; }
-    int chkBooking() const override { return bookingTicked; }
     int ListView1SelectedItem() const override { return listSelected; }
     void ListView1_EnsureVisible() override { m_log.add("ListView1_EnsureVisible"); }
 
     FakeRecordset records;
-    int bookingTicked = 0; // chkBooking
+    int &bookingTicked = booking; // chkBooking, as the shortcut tests name it
     int listCount = 0;     // items of ListView1
     int listSelected = 0;  // its selected item, 0 none
 
