@@ -5,6 +5,7 @@
 #include "core/neighbours/DefaultCoreServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
+#include "core/presentation/PresentationMode.h"
 #include "core/startup/PlatformEngine.h"
 #include "dbtools/DbToolsWindows.h"
 #include "dbtools/LibraryLink.h"
@@ -50,7 +51,6 @@ int main(int argc, char **argv)
     QtTimerHost timers;
     SteadyClock clock; // the engine's clock: steady_clock
     DefaultCoreServices core;
-    neighbours().core = &core;
     // The mixer steps its fade-out on the player's timers by the engine's clock, and sends
     // through the player's MidiOutput1.
     MixerWindow mixer(timers, clock);
@@ -69,6 +69,7 @@ int main(int argc, char **argv)
         Main::Services services;
         services.engine = &engine;
         services.socketPath = instanceSocketPath();
+        services.StartPresentationMode = StartPresentationMode;
         services.seedDemoLibrary = [](IniFile &settings) { DemoLibrary::seed(settings); };
         Main program(services);
         exitCode = program.exec(app.arguments().mid(1), QDir::currentPath());

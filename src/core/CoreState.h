@@ -25,7 +25,6 @@ struct WindowMetrics {
 struct CoreState {
     bool ProgramClosing = false;         // the main window is closing; never reset
     bool BookingFromCommandLine = false; // start-up phases: no beeps, no arranging
-    bool KeyboardMuteMode = false;       // the dispatcher's keyboard mute mode
     long OptionsCaller = 0;              // the window that opened the options dialog (2 mixer)
     WindowMetrics metrics;
 
@@ -40,6 +39,11 @@ struct CoreState {
     QString ProductsPage;
     QString MailingListPage;
     QString ZipProgramPath;
+
+    // Shortcut keys and presentation mode.
+    bool ShortcutInProgress = false; // the dispatcher runs a command
+    bool DrumsBassSolo = false;      // drums-and-bass solo is on; the mixer's solo button reads it
+    bool PresentationMode = false;   // the self-running show is on
 };
 
 // The program's one instance.

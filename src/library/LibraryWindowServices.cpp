@@ -6,6 +6,7 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "core/shortcuts/ExecuteShortcut.h"
 #include "library/BookingQueuePanel.h"
 #include "library/SongFields.h"
 #include "library/frmDataGrid.h"
@@ -46,7 +47,10 @@ std::optional<SongField> fieldAtPosition(int column)
 
 } // namespace
 
-LibraryWindowServices::LibraryWindowServices() = default;
+LibraryWindowServices::LibraryWindowServices()
+    : m_records([this]() -> QTableView * { return m_window ? m_window->grdDataGrid : nullptr; })
+{
+}
 
 LibraryWindowServices::~LibraryWindowServices()
 {
@@ -72,6 +76,7 @@ void LibraryWindowServices::frmDataGrid_Load()
         m_child.setWidget(window);
     }
     neighbours().windows.frmDataGrid = &m_child;
+    window->ExecuteShortcut = [](int &code) { ::ExecuteShortcut(code); };
     window->Form_Load();
 }
 
@@ -240,4 +245,29 @@ void LibraryWindowServices::SetGridColumnWidths()
 {
     if (m_window)
         m_window->SetGridColumnWidths();
+}
+
+int LibraryWindowServices::chkBooking() const
+{
+    return m_window && m_window->chkBooking->isChecked() ? 1 : 0;
+}
+
+// The list's selected item: the current one when it is selected, else the first selected.
+int LibraryWindowServices::ListView1SelectedItem() const
+{
+    if (!m_window)
+        return 0;
+    QTreeWidget *list = m_window->ListView1;
+    QTreeWidgetItem *item = list->currentItem();
+    if (!item || !item->isSelected()) {
+        const QList<QTreeWidgetItem *> selected = list->selectedItems();
+        item = selected.isEmpty() ? nullptr : selected.first();
+    }
+    return item ? list->indexOfTopLevelItem(item) + 1 : 0;
+}
+
+void LibraryWindowServices::ListView1_EnsureVisible()
+{
+    if (m_window && m_window->ListView1->currentItem())
+        m_window->ListView1->scrollToItem(m_window->ListView1->currentItem());
 }

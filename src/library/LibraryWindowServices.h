@@ -2,6 +2,7 @@
 
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/WidgetWindow.h"
+#include "library/GridRecordset.h"
 #include "library/SongParams.h"
 #include "library/frmDataGrid.h"
 
@@ -66,9 +67,15 @@ public:
     void SetGridColumnWidths() override;
     void PrintSelectedSongs(const QString &, const QString &, int) override {}
 
+    Recordset &Data1Recordset() override { return m_records; }
+    int chkBooking() const override;
+    int ListView1SelectedItem() const override;
+    void ListView1_EnsureVisible() override;
+
 private:
     WidgetWindow m_child;
     QPointer<frmDataGrid> m_window;
+    GridRecordset m_records;
     ProgramSongParamsEngine m_programEngine;
     SongParamsEngine *m_songParamsEngine = &m_programEngine;
 };

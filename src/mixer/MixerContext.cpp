@@ -3,12 +3,12 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/arrange/ArrangeWindows.h"
-#include "core/neighbours/CoreServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/OptionsServices.h"
 #include "core/neighbours/PlayerServices.h"
+#include "core/shortcuts/ShortcutCommands.h"
 
 namespace {
 
@@ -105,13 +105,12 @@ bool focusMayMove()
 
 bool keyboardMuteMode()
 {
-    return coreState().KeyboardMuteMode;
+    return coreState().DrumsBassSolo;
 }
 
-void executeShortcut(int keyCode)
+void endKeyboardMuteMode()
 {
-    if (CoreServices *core = neighbours().core)
-        core->ExecuteShortcut(keyCode);
+    ToggleDrumsBassSolo();
 }
 
 void arrangeWindows()

@@ -40,8 +40,10 @@ std::function<void(long)> playerEngineCallback();
 bool programClosing();
 // False while the lyrics fill the screen or start-up books the command line.
 bool focusMayMove();
+// The dispatcher's keyboard mute mode (its drums-and-bass solo).
 bool keyboardMuteMode();
-void executeShortcut(int keyCode);
+// The dispatcher's command of shortcut position 15, which ends that mode.
+void endKeyboardMuteMode();
 void arrangeWindows();
 void showStatusNotice(const QString &text);
 // Item 6 of the main window's song menu: the quick select.

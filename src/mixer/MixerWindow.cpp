@@ -3,6 +3,7 @@
 #include "core/ZelvioMod.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
+#include "core/shortcuts/ShortcutKeyFilter.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/ControllerTable.h"
@@ -93,6 +94,7 @@ void MixerWindow::frmIndic_Load()
         sub->setWindowTitle(QStringLiteral("Mixer"));
         m_frame.setWidget(sub);
     }
+    ShortcutKeyFilter::install(m_window);
     neighbours().windows.frmIndic = &m_frame;
     m_window->Form_Load();
 }
@@ -224,6 +226,16 @@ int MixerWindow::masterVolume() const
 void MixerWindow::setMasterVolume(int value)
 {
     m_window->sliMC(0)->setValue(value);
+}
+
+int MixerWindow::sliMCValue(int item) const
+{
+    return m_window->sliMC(item)->value();
+}
+
+void MixerWindow::setSliMCValue(int item, int value)
+{
+    m_window->sliMC(item)->setValue(value);
 }
 
 void MixerWindow::cmdMelody_Click()

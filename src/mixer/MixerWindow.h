@@ -60,6 +60,8 @@ public:
     void setChannelVolume(int channel, int value) override;
     int masterVolume() const override;
     void setMasterVolume(int value) override;
+    int sliMCValue(int item) const override;
+    void setSliMCValue(int item, int value) override;
 
     void cmdMelody_Click() override;
     void cmdChorus_Click() override;

@@ -199,17 +199,10 @@ bool frmIndic::handleKeyDown(QKeyEvent *event)
     return false;
 }
 
+// The typed characters reach the shortcut dispatcher through its key filter on this window;
+// here the window's own keys: F2 and the Ctrl keys of the library.
 void frmIndic::keyPressEvent(QKeyEvent *event)
 {
-    if (handleKeyDown(event))
-        return;
-    const QString text = event->text().toUpper();
-    // A blank in the shortcut table marks a command without a key; with Ctrl or Alt held
-    // the key is no typed character.
-    const bool typed = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (typed && text.size() == 1 && text != " " && Settings::instance().ShortCuts.contains(text)) {
-        executeShortcut(text.at(0).unicode());
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!handleKeyDown(event))
+        QWidget::keyPressEvent(event);
 }

@@ -101,7 +101,7 @@ void frmIndic::cmdSolo_Click(int ch)
 {
     MixerState &mixer = mixerState();
     if (keyboardMuteMode())
-        executeShortcut(15);
+        endKeyboardMuteMode();
     const bool starting = mixer.SoloChannel < 0;
     mixer.SoloChannel = starting ? ch : -1;
     paintPanel(m_picMelody, Green);

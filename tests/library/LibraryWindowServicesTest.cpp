@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
+#include <QTest>
 
 class LibraryServicesOfTheWindow : public SongDbFixture {
 protected:
@@ -73,4 +74,47 @@ TEST_F(LibraryServicesOfTheWindow, BookingKeepsAtMost99Paths)
     EXPECT_FALSE(library.BookSong(true, "/s/100.kar"));
     EXPECT_EQ(beeper.count, 1);
     EXPECT_EQ(sharedState().library.QueueCount, 99);
+}
+
+TEST_F(LibraryServicesOfTheWindow, TheGridCursorMovesTheCurrentRowAndStopsAtEitherEnd)
+{
+    const QString path = makeDatabase(
+        "songs.zdb",
+        {{"A", "", 0, "", "/s/a.kar"}, {"B", "", 0, "", "/s/b.kar"}, {"C", "", 0, "", "/s/c.kar"}});
+    IniFile ini(AppFolder::settingsFile());
+    ini.writeString("DATABASE", "CurDB", path);
+    ini.writeString("DATABASE", "RecordSource", "SELECT Name FROM [All Songs] ORDER BY Name");
+    ini.writeInt("DATABASE", "DBorFiles", 1);
+    library.frmDataGrid_Load();
+    QTableView *grid = library.window()->grdDataGrid;
+    LibraryServices::Recordset &records = library.Data1Recordset();
+    ASSERT_EQ(records.RecordCount(), 3);
+
+    records.MoveLast();
+    EXPECT_EQ(library.grdDataGridText(1), "C");
+    records.MoveNext();
+    EXPECT_TRUE(records.isEOF());
+    EXPECT_EQ(grid->currentIndex().row(), 2); // the grid keeps its row while the cursor is off
+    records.MoveFirst();
+    EXPECT_FALSE(records.isEOF());
+    EXPECT_EQ(library.grdDataGridText(1), "A");
+    records.Move(3); // from the first record, 3 on is past the last
+    EXPECT_TRUE(records.isEOF());
+    records.MoveFirst();
+    records.Move(2);
+    EXPECT_EQ(library.grdDataGridText(1), "C");
+    records.MovePrevious();
+    records.MovePrevious();
+    records.MovePrevious();
+    EXPECT_TRUE(records.isBOF());
+    records.MoveNext();
+    EXPECT_EQ(library.grdDataGridText(1), "A");
+}
+
+TEST_F(LibraryServicesOfTheWindow, AShortcutKeyTypedInTheWindowReachesTheDispatcher)
+{
+    library.frmDataGrid_Load();
+    fakes.mixer.tempo.hi = 100;
+    QTest::keyClick(library.window()->grdDataGrid, 'T', Qt::ShiftModifier);
+    EXPECT_EQ(fakes.mixer.tempo.v, 1);
 }

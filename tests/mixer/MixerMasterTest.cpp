@@ -215,16 +215,17 @@ TEST(MixerWindow, TheCloseBoxLeavesTheMixerOpenUntilTheProgramCloses)
 TEST(MixerWindow, KeysReachTheLibraryAndTheDispatcher)
 {
     MixerFixture f;
-    QTest::keyClick(&f.w, Qt::Key_F2);
-    QTest::keyClick(&f.w, Qt::Key_K); // the key-change letter
-    QTest::keyClick(&f.w, Qt::Key_Space);
+    QTest::keyClick(f.w.sliMC(1), Qt::Key_F2);
     QTest::keyClick(&f.w, Qt::Key_S, Qt::ControlModifier); // no database open
     sharedState().library.DatabaseName = "songs.zdb";
     QTest::keyClick(&f.w, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(&f.w, Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(f.fakes.log.calls,
               (QStringList{"ShowSongList", "QuickSelect", "SelectQueryByKey(3)"}));
-    EXPECT_EQ(f.fakes.core.shortcuts, QList<int>{'K'});
+    // A shortcut letter typed on a control goes to the dispatcher: "k" lowers the key.
+    QTest::keyClick(f.w.picMidi(0)->slider(1), Qt::Key_K);
+    EXPECT_EQ(f.w.udTrans()->value(), -1);
+    EXPECT_EQ(f.w.lblTrans()->text(), "-1");
 }
 
 TEST(MixerWindow, ChordsAndOptionsButtons)

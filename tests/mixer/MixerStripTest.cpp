@@ -284,12 +284,13 @@ TEST(MixerSolo, EndingASoloUnmutesTheChannelsItShowsOn)
     EXPECT_EQ(notesOf(f.takeSent()).size(), 1u);
 }
 
-TEST(MixerSolo, InKeyboardMuteModeTheDispatcherHearsOfItFirst)
+TEST(MixerSolo, ASoloFirstEndsTheDispatchersDrumsAndBassSolo)
 {
     MixerFixture f;
-    coreState().KeyboardMuteMode = true;
+    coreState().DrumsBassSolo = true;
     f.w.cmdSolo_Click(3);
-    EXPECT_EQ(f.fakes.core.shortcuts, QList<int>{15});
+    EXPECT_FALSE(coreState().DrumsBassSolo);
+    EXPECT_EQ(sharedState().mixer.SoloChannel, 3);
 }
 
 TEST(MixerSwitches, MelodySwitchMutesTheMelodyChannelAndBringsItBack)

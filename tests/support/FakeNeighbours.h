@@ -15,13 +15,14 @@
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
-#include "support/FakeCoreServices.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 // Every fake writes the calls it receives, in order, into one log.
 struct CallLog {
@@ -80,16 +81,23 @@ public:
     void cmdStop_Click() override { m_log.add("cmdStop_Click"); }
     void cmdForward_Click() override { m_log.add("cmdForward_Click"); }
     void cmdRewind_Click() override { m_log.add("cmdRewind_Click"); }
-    bool isEnabled(Button) const override { return true; }
-    int value(CheckBox) const override { return 0; }
-    void setValue(CheckBox, int) override {}
+    bool isEnabled(Button button) const override { return enabled.at(size_t(button)); }
+    int value(CheckBox box) const override { return checkFlag(box) ? 1 : 0; }
+    void setValue(CheckBox box, int value) override
+    {
+        static const char *const names[] = {"chKAll", "chkScan", "chkRandom"};
+        m_log.add(QStringLiteral("%1=%2").arg(QLatin1String(names[box])).arg(value));
+        checkFlag(box) = value == 1;
+    }
     void GoToMarker(int n) override { m_log.add(QStringLiteral("GoToMarker(%1)").arg(n)); }
     long LoadSelectedSongFile() override
     {
         m_log.add("LoadSelectedSongFile");
+        if (onLoadSelectedSongFile)
+            onLoadSelectedSongFile();
         return 0;
     }
-    long MPEGGetPosition() override { return 0; }
+    long MPEGGetPosition() override { return mpegPosition; }
     void Form_OLEDragDrop(const QMimeData *data, int effect, int button, int shift, double x,
                           double y) override
     {
@@ -100,8 +108,16 @@ public:
     QString ShowMP3Info(const QString &) override { return QString(); }
     qint32 mMidiOutPosition() override { return 0; }
     qint32 FindMsgAtTime(qint32, qint32) override { return 0; }
-    MsgRecord MsgTableRecord(qint32) override { return {}; }
-    void AddMarker(const QString &, qint16, qint16, qint32, qint16, qint16 &) override {}
+    MsgRecord MsgTableRecord(qint32 index) override
+    {
+        MsgRecord r;
+        r.Time = msgTimes.value(index);
+        return r;
+    }
+    void AddMarker(const QString &caption, qint16, qint16, qint32, qint16 number, qint16 &) override
+    {
+        m_log.add(QStringLiteral("AddMarker %1 #%2").arg(caption).arg(number));
+    }
     QByteArray MidiFileHeader() const override { return QByteArray(988, '\0'); }
     QString MidiOutput1ProductName() const override { return QString(); }
     double picMarkerHeight() const override { return markerPanelHeight; }
@@ -128,6 +144,17 @@ public:
     bool interruptAll = false;
     bool vocalist = false;
 
+    // What the shortcut dispatcher reads and how the player answers it.
+    std::array<bool, 5> enabled{true, true, true, true, true}; // by Button
+    std::function<void()> onLoadSelectedSongFile;              // a command let through
+    long mpegPosition = 0;
+    QList<qint32> msgTimes; // MsgTable times (ms) by record index
+    static bool &checkFlag(CheckBox box)
+    {
+        PlayerState &s = sharedState().player;
+        return box == chKAll ? s.KAllMode : box == chkScan ? s.ScanMode : s.RandomMode;
+    }
+
 private:
     CallLog &m_log;
 };
@@ -150,8 +177,9 @@ public:
     void ShowSongScreen() override { m_log.add("ShowSongScreen"); }
     void cmdCharP_Click() override { m_log.add("cmdCharP_Click"); }
     void cmdCharM_Click() override { m_log.add("cmdCharM_Click"); }
-    bool cmdCharPEnabled() const override { return true; }
-    bool cmdCharMEnabled() const override { return true; }
+    bool cmdCharPEnabled() const override { return charPEnabled; }
+    bool cmdCharMEnabled() const override { return charMEnabled; }
+    bool charPEnabled = true, charMEnabled = true;
     ChildWindow *KaraokeForm() override { return &frmLyric; }
     void cmdVideo2_Click() override { m_log.add("cmdVideo2_Click"); }
     void LayoutLyricPictures() override { m_log.add("LayoutLyricPictures"); }
@@ -164,7 +192,7 @@ private:
 
 class FakeLibrary : public LibraryServices {
 public:
-    explicit FakeLibrary(CallLog &log) : m_log(log) {}
+    explicit FakeLibrary(CallLog &log) : records(log), m_log(log) {}
 
     MemoryWindow frmDataGrid{0, 0, 6000, 4000};
     QStringList booked;
@@ -194,22 +222,35 @@ public:
     }
     void Form_Resize() override { m_log.add("DataGrid Form_Resize"); }
     void grdDataGrid_Refresh() override { m_log.add("grdDataGrid_Refresh"); }
-    void PlayBooking(long) override {}
+    void PlayBooking(long n) override { m_log.add(QStringLiteral("PlayBooking(%1)").arg(n)); }
     void RestoreMasterVolume() override { m_log.add("RestoreMasterVolume"); }
     int optDBFile() const override { return dbView; }
     QString grdDataGridText(int column) const override
     {
         return column == 11 ? gridMidiFile : QString();
     }
-    void grdDataGrid_DblClick() override {}
+    void grdDataGrid_DblClick() override
+    {
+        m_log.add(QStringLiteral("grdDataGrid_DblClick @%1").arg(records.position));
+    }
     void grdDataGrid_SetFocus() override { m_log.add("grdDataGrid_SetFocus"); }
-    int ListView1Count() const override { return int(files.size()); }
+    int ListView1Count() const override { return listCount ? listCount : int(files.size()); }
     QString ListView1Text(int item) const override { return files.value(item - 1); }
-    bool ListView1Selected(int item) const override { return item == selectedFile; }
-    void ListView1_DblClick() override {}
+    bool ListView1Selected(int item) const override
+    {
+        return item == (listSelected ? listSelected : selectedFile);
+    }
+    void ListView1_DblClick() override
+    {
+        m_log.add(QStringLiteral("ListView1_DblClick @%1").arg(listSelected));
+    }
     void ListView1_SetFocus() override { m_log.add("ListView1_SetFocus"); }
     void ListView1_StartLabelEdit() override {}
-    void SelectListItem(long) override {}
+    void SelectListItem(long n) override
+    {
+        m_log.add(QStringLiteral("SelectListItem(%1)").arg(n));
+        listSelected = int(n);
+    }
     void tvwDirTree_StartLabelEdit() override {}
     void picFiles_Refresh() override {}
     void Data1_Refresh() override {}
@@ -245,6 +286,38 @@ public:
         return row == 1 && column == 4 ? firstBooking : QString();
     }
     bool Data1EOF() const override { return atEnd; }
+
+    // The Data1 cursor over `count` records, positions 1..count (0 BOF, count + 1 EOF).
+    class FakeRecordset : public Recordset {
+    public:
+        explicit FakeRecordset(CallLog &log) : m_log(log) {}
+        long count = 0;
+        long position = 1;
+        void MoveFirst() override { moved("MoveFirst", 1); }
+        void MoveNext() override { moved("MoveNext", position + 1); }
+        void MovePrevious() override { moved("MovePrevious", position - 1); }
+        void MoveLast() override { moved("MoveLast", count); }
+        void Move(long n) override { moved(QStringLiteral("Move(%1)").arg(n), position + n); }
+        bool isEOF() const override { return count == 0 || position > count; }
+        bool isBOF() const override { return count == 0 || position < 1; }
+        long RecordCount() const override { return count; }
+
+    private:
+        void moved(const QString &call, long to)
+        {
+            m_log.add(call);
+            position = std::clamp(to, 0L, count + 1);
+        }
+        CallLog &m_log;
+    };
+    Recordset &Data1Recordset() override { return records; }
+    int ListView1SelectedItem() const override { return listSelected; }
+    void ListView1_EnsureVisible() override { m_log.add("ListView1_EnsureVisible"); }
+
+    FakeRecordset records;
+    int &bookingTicked = booking; // chkBooking, as the shortcut tests name it
+    int listCount = 0;     // items of ListView1
+    int listSelected = 0;  // its selected item, 0 none
 
 private:
     CallLog &m_log;
@@ -283,13 +356,25 @@ public:
         neighbours().windows.frmIndic = &frmIndic;
     }
     void LoadChords() override { m_log.add("LoadChords"); }
-    void cmdMelody_Click() override {}
-    void cmdChorus_Click() override {}
-    void cmdOn_Click(int) override {}
-    void FadeOut(long) override {}
-    void cmdChords_Click() override {}
+    void cmdMelody_Click() override { m_log.add("cmdMelody_Click"); }
+    void cmdChorus_Click() override { m_log.add("cmdChorus_Click"); }
+    void cmdOn_Click(int channel) override
+    {
+        m_log.add(QStringLiteral("cmdOn_Click(%1)").arg(channel));
+    }
+    void FadeOut(long ms) override
+    {
+        m_log.add(QStringLiteral("FadeOut(%1)").arg(ms));
+        if (onFadeOut)
+            onFadeOut();
+    }
+    void cmdChords_Click() override
+    {
+        m_log.add("cmdChords_Click");
+        sharedState().mixer.ChordsShown = !sharedState().mixer.ChordsShown;
+    }
     void SetProgram(int) override {}
-    void frmWaveSound_Show() override {}
+    void frmWaveSound_Show() override { m_log.add("frmWaveSound"); }
     void frmBank_Show() override {}
     void frmChords_cmdPrint_Click() override {}
     // Every text given to ParseChordSymbol is a new chord of the song; ChordType knows the
@@ -316,6 +401,11 @@ public:
     Control &cmdPanic() override { return panic; }
     Control &picMidi(int channel) override { return strips.at(size_t(channel)); }
     Control &picMidiOut() override { return midiOut; }
+    int sliMCValue(int item) const override { return masters.at(size_t(item)); }
+    void setSliMCValue(int item, int value) override { masters.at(size_t(item)) = value; }
+
+    std::array<int, 8> masters{};    // sliMC values
+    std::function<void()> onFadeOut; // a key let through while the volume fades
 
     // The player's calls at song start, panic and stop.
     void ResetChannelIndicators() override { m_log.add("ResetChannelIndicators"); }
@@ -422,7 +512,6 @@ public:
         n.dbtools = &dbtools;
         n.options = &options;
         n.recorder = &recorder;
-        n.core = &core;
     }
     ~FakeNeighbours()
     {
@@ -441,6 +530,5 @@ public:
     FakeDbTools dbtools{log};
     FakeOptions options{log};
     FakeRecorder recorder{log};
-    FakeCoreServices core;
     FakeEngine engine{log};
 };

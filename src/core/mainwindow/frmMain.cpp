@@ -13,6 +13,8 @@
 #include "core/neighbours/OptionsServices.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/presentation/PresentationMode.h"
+#include "core/shortcuteditor/frmShortcuts.h"
 #include "platform/AppFolder.h"
 #include "platform/ui/Beeper.h"
 
@@ -128,6 +130,8 @@ void frmMain::buildMenus()
     setMenuHandler(QStringLiteral("mnuUtilityDB"),
                    [this](int index) { mnuUtilityDB_Click(index); });
     setMenuHandler(QStringLiteral("mnuExit"), [this](int) { mnuExit_Click(); });
+    setMenuHandler(QStringLiteral("mnuplayer"), [this](int index) { mnuplayer_Click(index); });
+    setMenuHandler(QStringLiteral("mnuOptions"), [this](int index) { mnuOptions_Click(index); });
 }
 
 QAction *frmMain::menuItem(const QString &array, int index) const
@@ -470,4 +474,24 @@ void frmMain::mnuUtilityDB_Click(int Index)
         n.dbtools->frmMidiUtil_Show();
     else
         n.dbtools->frmUtilities_Show();
+}
+
+// --- player and set-up items -------------------------------------------------------------
+
+// The two presentation items: the show with the lyric window normal (82) or maximized (84).
+void frmMain::mnuplayer_Click(int Index)
+{
+    if (Index == 82)
+        StartPresentationMode(0);
+    else if (Index == 84)
+        StartPresentationMode(1);
+}
+
+// Shortcuts Key (15): the shortcut editor, modal.
+void frmMain::mnuOptions_Click(int Index)
+{
+    if (Index != 15)
+        return;
+    frmShortcuts editor;
+    editor.exec();
 }

@@ -7,6 +7,22 @@
 // window frmDataGrid registers itself in the child-window registry when it loads.
 class LibraryServices {
 public:
+    // The record cursor of the data control Data1 over the grid's record source.
+    class Recordset {
+    public:
+        virtual ~Recordset() = default;
+        virtual void MoveFirst() = 0;
+        virtual void MoveNext() = 0;
+        virtual void MovePrevious() = 0;
+        virtual void MoveLast() = 0;
+        // Moves n records on from the current one (back when n is negative).
+        virtual void Move(long n) = 0;
+        // Past the last / before the first record (EOF and BOF: the C library owns "EOF").
+        virtual bool isEOF() const = 0;
+        virtual bool isBOF() const = 0;
+        virtual long RecordCount() const = 0;
+    };
+
     virtual ~LibraryServices() = default;
 
     // Load handler of frmDataGrid (start-up loads it hidden).
@@ -64,6 +80,12 @@ public:
     virtual void SetGridColumnWidths() = 0;
     virtual void PrintSelectedSongs(const QString &database, const QString &recordSource,
                                     int mode) = 0;
+
+    // What the shortcut dispatcher uses besides: the Data1 cursor, the queue's check box
+    // chkBooking (1 ticked), the file list's selected item (0 none) and scrolling it into view.
+    virtual Recordset &Data1Recordset() = 0;
+    virtual int ListView1SelectedItem() const = 0;
+    virtual void ListView1_EnsureVisible() = 0;
 
     // What the player calls and reads. Each has a plain default until the library overrides
     // it.

@@ -120,6 +120,11 @@ public:
     // A new song: no chord parsed yet and none in the song's list.
     virtual void ResetSongChords() {}
 
+    // The Value of a master slider sliMC (item 0: the master volume, 0..127); setting it
+    // applies the new level.
+    virtual int sliMCValue(int item) const = 0;
+    virtual void setSliMCValue(int item, int value) = 0;
+
     // The mixer's side of the player's event handler (its DispatchHost): a channel's
     // activity light lblOn (a colour 0xBBGGRR, or dark), its level display pgrMidi (0..127),
     // its strip starting to take input, one of its sliders (0 sliOut .. 3 sliC3; the change

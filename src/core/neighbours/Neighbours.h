@@ -2,7 +2,6 @@
 
 #include "core/neighbours/ChildWindow.h"
 
-class CoreServices;
 class DbToolsServices;
 class LibraryServices;
 class LyricsServices;
@@ -34,7 +33,6 @@ struct Neighbours {
     RecorderServices *recorder = nullptr;
     OptionsServices *options = nullptr;
     MainFrame *frame = nullptr;
-    CoreServices *core = nullptr;
     ChildWindows windows;
 };
 

@@ -10,6 +10,7 @@
 #include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
 #include "core/neighbours/WidgetWindow.h"
+#include "core/shortcuts/ShortcutKeyFilter.h"
 #include "platform/ui/Beeper.h"
 
 #include <QCloseEvent>
@@ -37,8 +38,8 @@ protected:
     }
 };
 
-// Creates an empty child of the frame with a caption and a design height (twips) and
-// registers it; the caller hides it as start-up does.
+// Creates an empty child of the frame with a caption and a design height (twips), whose keys
+// go to the shortcut dispatcher, and registers it; the caller hides it as start-up does.
 WidgetWindow *loadChild(WidgetWindow &window, const QString &caption, double designHeight,
                         QWidget *contents = nullptr)
 {
@@ -50,6 +51,7 @@ WidgetWindow *loadChild(WidgetWindow &window, const QString &caption, double des
     sub->setWidget(contents ? contents : new QWidget);
     frame->mdiArea()->addSubWindow(sub);
     sub->resize(WidgetWindow::toPixels(6000), WidgetWindow::toPixels(designHeight));
+    ShortcutKeyFilter::install(sub);
     window.setWidget(sub);
     return &window;
 }

@@ -1,0 +1,75 @@
+// The drums-and-bass solo of the shortcut dispatcher.
+
+#include "core/CoreState.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/SharedState.h"
+#include "core/shortcuts/ShortcutCommands.h"
+#include "platform/engine/MidiOutApi.h"
+
+namespace {
+
+constexpr int Channels = 16;
+constexpr int BassChannel = 1; // 0-based
+constexpr int DrumChannel = 9;
+
+// The melody channel while the melody button has switched it off: left as it is.
+bool isSilencedMelody(const MixerState &mixer, int channel)
+{
+    return mixer.MelodySwitch && channel == mixer.SongMelodyChannel;
+}
+
+// cmdOn_Click toggles the channel from the state set just before the click, so each button
+// ends in the wanted state and sends its own mute change.
+void switchOn(MixerState &mixer, MixerServices *mixerWindow, int channel, bool on)
+{
+    mixer.ChannelOn[size_t(channel)] = on ? 0 : -1;
+    if (mixerWindow)
+        mixerWindow->cmdOn_Click(channel);
+}
+
+void soloDrumsAndBass(MixerState &mixer, const PlayerState &player, MixerServices *mixerWindow)
+{
+    for (int c = 0; c < Channels; ++c) {
+        const bool active = player.ChannelActive[size_t(c)] != 0;
+        if (c == BassChannel || c == DrumChannel) {
+            if (active)
+                switchOn(mixer, mixerWindow, c, true);
+        } else if (active && !isSilencedMelody(mixer, c)) {
+            switchOn(mixer, mixerWindow, c, false);
+        } else {
+            mixer.ChannelMuted[size_t(c)] = 1;
+        }
+    }
+    mMidiOutMuted(mixer.ChannelMuted.data());
+}
+
+// Every channel that sounded comes back on (the silenced melody channel stays off).
+void endSolo(MixerState &mixer, const PlayerState &player, MixerServices *mixerWindow)
+{
+    for (int c = 0; c < Channels; ++c) {
+        if (isSilencedMelody(mixer, c) || player.ChannelActive[size_t(c)] == 0)
+            continue;
+        switchOn(mixer, mixerWindow, c, true);
+    }
+}
+
+} // namespace
+
+void ToggleDrumsBassSolo()
+{
+    MixerState &mixer = sharedState().mixer;
+    const PlayerState &player = sharedState().player;
+    MixerServices *mixerWindow = neighbours().mixer;
+    CoreState &core = coreState();
+
+    if (mixer.SoloChannel > -1) {
+        mMidiOutSolo(mixer.SoloChannel);
+        mixer.SoloChannel = -1;
+    }
+    core.DrumsBassSolo = !core.DrumsBassSolo;
+    if (core.DrumsBassSolo)
+        soloDrumsAndBass(mixer, player, mixerWindow);
+    else
+        endSolo(mixer, player, mixerWindow);
+}

@@ -1,0 +1,90 @@
+// The fade-out commands of the shortcut dispatcher.
+
+#include "core/CoreState.h"
+#include "core/Settings.h"
+#include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/SharedState.h"
+#include "core/shortcuts/ExecuteShortcut.h"
+#include "core/shortcuts/ShortcutCommands.h"
+#include "core/shortcuts/ShortcutTable.h"
+
+namespace {
+
+constexpr long NoEarlyEnd = 99999; // ScanStopTime: the song plays to its end
+
+// Time of the last event minus the time of the event the pump handled last, ms.
+long remainingMidiTime(PlayerServices &player)
+{
+    const PlayerState &state = sharedState().player;
+    return long(player.MsgTableRecord(qint32(state.MsgCount)).Time) -
+           long(player.MsgTableRecord(qint32(state.CurrentLyricIndex)).Time);
+}
+
+// What is left of the song in the player, ms. With `readAhead`, a MIDI song in whole-list mode
+// reads the next song ahead first, and the time is taken again after that read.
+long remainingTime(PlayerServices &player, bool readAhead)
+{
+    PlayerState &state = sharedState().player;
+    switch (state.CurrentFileType) {
+    case 2:
+        return state.Mp3Length - player.MPEGGetPosition();
+    case 1: {
+        state.ScanStopTime = NoEarlyEnd;
+        long t = remainingMidiTime(player);
+        if (readAhead) {
+            if (state.KAllMode)
+                player.LoadSelectedSongFile();
+            state.ScanStopTime = NoEarlyEnd;
+            t = remainingMidiTime(player);
+        }
+        return t;
+    }
+    default:
+        return 0;
+    }
+}
+
+void fadeOver(long ms)
+{
+    if (MixerServices *mixer = neighbours().mixer)
+        mixer->FadeOut(ms);
+    sharedState().lyrics.HighlightRow = 0;
+}
+
+} // namespace
+
+void FadeOutSong()
+{
+    PlayerServices *player = neighbours().player;
+    if (!player)
+        return;
+    fadeOver(remainingTime(*player, true));
+
+    const PlayerState &state = sharedState().player;
+    if (state.KAllMode && !state.Paused) {
+        coreState().ShortcutInProgress = false; // so the next-song key is not dropped
+        if (const int next = ShortcutKeyCode(ShortcutPosition::NextSong))
+            ExecuteShortcut(next);
+    } else if (state.Paused) {
+        sharedState().player.ScanStopTime = Settings::instance().FadeOutTime;
+    }
+}
+
+void FadeOutAndRestart()
+{
+    PlayerServices *player = neighbours().player;
+    if (!player)
+        return;
+    fadeOver(remainingTime(*player, false));
+
+    LibraryServices *library = neighbours().library;
+    if (!library)
+        return;
+    if (library->optDBFile() == 0)
+        library->ListView1_DblClick();
+    else
+        library->grdDataGrid_DblClick();
+}
