@@ -2,6 +2,7 @@
 
 #include "core/MessageNumbers.h"
 #include "platform/engine/MidiFileApi.h"
+#include "platform/engine/MidiOutApi.h"
 #include "playback/player/PlayerTimers.h"
 #include "support/KaraokeSong.h"
 #include "support/SmfWriter.h"
@@ -27,6 +28,18 @@ QList<int> keysAfter(PlayerHarness &h, qsizetype before)
         keys << notes[i].key;
     return keys;
 }
+
+// A library whose song parameters change the key, as the mixer's key control does.
+class KeyChangingLibrary : public FakeLibrary {
+public:
+    using FakeLibrary::FakeLibrary;
+    void ApplySongParams() override
+    {
+        FakeLibrary::ApplySongParams();
+        sharedState().mixer.CurrentTranspose = 3;
+        mMidiOutTrans(3);
+    }
+};
 
 // True when no file is open in the engine's reader.
 bool readerClosed()
@@ -217,4 +230,15 @@ TEST(SongLoading, AFlagLeftBusyHoldsARequestForOneSecondAtMost)
     EXPECT_FALSE(h.player.playState().PumpBusy);
     h.runFor(500);
     EXPECT_FALSE(h.notesOut().isEmpty());
+}
+
+TEST(SongLoading, TheSongStartsInTheKeyItsParametersSet)
+{
+    CallLog log;
+    KeyChangingLibrary library(log); // outlives the player, which calls it when it closes
+    PlayerHarness h;
+    neighbours().library = &library;
+    h.play(h.writeSong("a.mid", shortSong(60, 300)));
+    h.runFor(500);
+    EXPECT_EQ(keysAfter(h, 0), (QList<int>{63, 63, 63}));
 }

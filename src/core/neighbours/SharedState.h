@@ -51,7 +51,6 @@ struct LibraryState {
     int SongVolume = 0;   // percent of the master level
     int SongMelodyCh = 0; // 1..16, 0 = the setting MelodyChannel
     QString SongMutedChannels;
-    int CurrentTranspose = 0; // semitones now applied to the song (the engine's start takes it)
 };
 
 // The instrument of a mixer channel: bank select MSB and LSB, and the program (-1 none yet).
@@ -73,7 +72,7 @@ struct MixerState {
     bool ChordsShown = false;  // the chords window is shown
     int SelectedChannel = 0;   // channel whose instrument label opened a popup
     bool MixerLoading = false; // code fills the mixer's sliders: they store and send nothing
-    int CurrentTranspose = 0;  // semitones applied to the song now
+    int CurrentTranspose = 0;  // semitones applied to the song now; the engine's start takes it
     // The master volume before the current song changed it (song parameters or a media
     // song); -1 none. The player, the library and the mixer all touch it.
     int SavedMasterLevel = -1;
@@ -81,6 +80,10 @@ struct MixerState {
     QList<int> ControllerScale;    // per controller entry: the master value (ScaleValue's pct)
     QList<int> ControllerMin;      // per controller entry: the scaling mode (ScaleValue's mode)
     std::array<ChannelPatch, 16> ChannelPatches{};
+    // The song book is collecting the song's chords and syllables; its key is PrintTranspose
+    // semitones away, as the player's print button read it from the mixer.
+    bool ChordPrinting = false;
+    int PrintTranspose = 0;
     int LastChordIndex = -1; // chord state a new song resets
     QString LastChordKey;
     QString LastChordText;

@@ -168,7 +168,7 @@ void frmPlay::wireParts()
 
     m_output.setStartArgsSource([this] {
         return MidiOutput::StartArgs{m_play.OutputStartTime, sharedState().player.Paused,
-                                     qint16(sharedState().library.CurrentTranspose)};
+                                     qint16(sharedState().mixer.CurrentTranspose)};
     });
     // Every start gives the vocalist channel its chorus instrument again when the emulator
     // plays the guide part.
