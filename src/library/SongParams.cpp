@@ -76,9 +76,11 @@ void SongParams::ApplySongParams(const LibraryState &song, const SongParamsSetti
     applyMelodyLock(settings, programNames);
 
     m_mixer.udTempo().setValue(song.SongTempo != 0 ? song.SongTempo : settings.TempoChange);
-    // The sum of the setting and the row can pass the control's range: hold it there.
-    m_state.CurrentTranspose =
-        std::clamp(settings.KeyChange + song.SongTranspose, MinTranspose, MaxTranspose);
+    // The song book prints in the key typed for it as well. The sum can pass the control's
+    // range: hold it there.
+    const int printTranspose = m_state.ChordPrinting ? m_state.PrintTranspose : 0;
+    m_state.CurrentTranspose = std::clamp(settings.KeyChange + song.SongTranspose + printTranspose,
+                                          MinTranspose, MaxTranspose);
     m_mixer.udTrans().setValue(m_state.CurrentTranspose);
     applyVolume(song.SongVolume);
 }

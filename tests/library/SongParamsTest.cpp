@@ -186,6 +186,32 @@ TEST_F(SongParamsTest, TempoAndKeyOfTheRowOrTheSettingsWithinTheControlsRange)
     }
 }
 
+TEST_F(SongParamsTest, SongBookPrintsInTheKeyTypedForItWithinTheControlsRange)
+{
+    struct Case {
+        bool printing;
+        int keyChange, songTranspose, printTranspose, expected;
+    };
+    const Case cases[] = {
+        {true, 1, 2, 3, 6},
+        {false, 1, 2, 3, 3},
+        {true, 10, 0, 5, 12},
+        {true, 0, -3, -11, -12},
+    };
+    SongParamsSettings settings;
+    for (const Case &c : cases) {
+        state.ChordPrinting = c.printing;
+        state.PrintTranspose = c.printTranspose;
+        settings.KeyChange = c.keyChange;
+        song.SongTranspose = c.songTranspose;
+        apply(settings);
+        EXPECT_EQ(mixer.trans.v, c.expected) << c.printing << " " << c.printTranspose;
+        EXPECT_EQ(state.CurrentTranspose, c.expected) << c.printing << " " << c.printTranspose;
+    }
+    state.ChordPrinting = false;
+    state.PrintTranspose = 0;
+}
+
 TEST_F(SongParamsTest, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolume)
 {
     SongParamsSettings settings;

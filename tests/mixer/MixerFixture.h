@@ -40,13 +40,15 @@ public:
     QMap<int, QString> panels;
 };
 
-// A player whose panic and instrument messages are its real ones, sent through the output.
+// A player whose output object is the mixer's and whose panic and instrument messages are
+// its real ones, sent through that output.
 class MessagingPlayer : public FakePlayer {
 public:
     MessagingPlayer(CallLog &log, MidiOutput &output)
-        : FakePlayer(log), m_messages(output, Settings::instance())
+        : FakePlayer(log), m_output(output), m_messages(output, Settings::instance())
     {
     }
+    MidiOutput *midiOutput1() override { return &m_output; }
     void MidiPanic() override
     {
         FakePlayer::MidiPanic();
@@ -59,6 +61,7 @@ public:
     }
 
 private:
+    MidiOutput &m_output;
     ChannelMessages m_messages;
 };
 
