@@ -32,6 +32,7 @@
 
 namespace {
 
+constexpr int SongPopupAddToPlayList = 50; // the main window's song popup item
 constexpr int KeyLetterPosition = 13;
 constexpr int TempoLetterPosition = 12;
 constexpr int ColumnWidths[] = {255, 1590, 300, 330, 0, 0}; // twips, columns 0..5
@@ -353,6 +354,20 @@ void BookingQueuePanel::grdPren_OLEDragDrop(const QMimeData *data)
     }
 }
 
+bool BookingQueuePanel::fromFileList(const QObject *source) const
+{
+    QTreeWidget *list = m_window.ListView1;
+    return source && (source == list || source == list->viewport());
+}
+
+void BookingQueuePanel::grdPren_DragDrop(const QObject *source)
+{
+    if (!fromFileList(source))
+        return;
+    if (MainFrame *frame = neighbours().frame)
+        frame->mnupData_Click(SongPopupAddToPlayList);
+}
+
 bool BookingQueuePanel::eventFilter(QObject *watched, QEvent *event)
 {
     QTableView *grid = m_window.grdPren;
@@ -368,15 +383,20 @@ bool BookingQueuePanel::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     if (watched == grid->viewport()) {
+        // Drags from the file list, and files from outside the program.
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto *drag = static_cast<QDropEvent *>(event);
-            if (drag->mimeData()->hasUrls()) {
+            const QObject *source = drag->source();
+            if (fromFileList(source) || (!source && drag->mimeData()->hasUrls())) {
                 drag->acceptProposedAction();
                 return true;
             }
         } else if (event->type() == QEvent::Drop) {
             auto *drop = static_cast<QDropEvent *>(event);
-            grdPren_OLEDragDrop(drop->mimeData());
+            if (drop->source())
+                grdPren_DragDrop(drop->source());
+            else
+                grdPren_OLEDragDrop(drop->mimeData());
             drop->acceptProposedAction();
             return true;
         }

@@ -39,6 +39,9 @@ public:
     // Files dropped from the desktop (text/uri-list): each local file of a known type is
     // booked until a booking is refused.
     void grdPren_OLEDragDrop(const QMimeData *data);
+    // A drag from inside the program: one from the file list books its selected files through
+    // the song popup; other sources are ignored.
+    void grdPren_DragDrop(const QObject *source);
 
     // Play lists.
     void refillPlayLists();
@@ -57,6 +60,7 @@ private:
     void showQueueControls(bool shown);
     void focusLibraryList(bool byFolderPanel);
     bool askDuplicate(const QString &title, int slot);
+    bool fromFileList(const QObject *source) const;
     void reportFileMissing();
 
     frmDataGrid &m_window;

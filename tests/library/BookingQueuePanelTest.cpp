@@ -6,6 +6,8 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/shortcuts/ExecuteShortcut.h"
+#include "core/shortcuts/ShortcutTable.h"
 #include "library/BookingQueuePanel.h"
 #include "library/LibraryWindowServices.h"
 #include "library/SongFields.h"
@@ -15,6 +17,7 @@
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -86,6 +89,13 @@ protected:
     // The window on a database holding `song` with key -2, tempo 10, melody 5, muted "10".
     frmDataGrid &loadWithSong(const QString &name, const QString &file)
     {
+        chooseSongDatabase(name, file);
+        return load();
+    }
+
+    // The settings that open such a database in the database view when the window loads.
+    void chooseSongDatabase(const QString &name, const QString &file)
+    {
         const QString path = makeDatabase("songs.zdb", {{name, "Me", -2, "10", file}});
         {
             DbError error;
@@ -97,7 +107,6 @@ protected:
         ini.writeString("DATABASE", "CurDB", path);
         ini.writeString("DATABASE", "RecordSource", DefaultRecordSource());
         ini.writeInt("DATABASE", "DBorFiles", 1);
-        return load();
     }
 
     frmDataGrid &load()
@@ -432,4 +441,109 @@ TEST_F(BookingQueueWindow, LibraryServicesBookAndPlayThroughTheQueue)
     services.PlayBooking(1);
     EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|a.kar"});
     EXPECT_EQ(sharedState().library.QueueCount, 0);
+}
+
+// The library window as the program runs it: loaded through the library's services, behind
+// the main window's song popup and the shortcut dispatcher.
+class WiredBookingQueue : public BookingQueueWindow {
+protected:
+    void TearDown() override
+    {
+        neighbours().library = nullptr;
+        BookingQueueWindow::TearDown();
+    }
+
+    frmDataGrid &loadServices()
+    {
+        services.frmDataGrid_Load();
+        neighbours().library = &services;
+        frmDataGrid &w = *services.window();
+        if (w.Data1().model().rowCount() > 0)
+            w.grdDataGrid->setCurrentIndex(w.Data1().model().index(0, 1));
+        return w;
+    }
+
+    // The folder view's file list showing `names` of the songs folder, `selected` chosen.
+    void showFiles(const QStringList &names, const QStringList &selected)
+    {
+        QTreeWidget *list = services.window()->ListView1;
+        list->clear();
+        sharedState().library.CurrentFolder = songs;
+        for (const QString &name : names) {
+            auto *item = new QTreeWidgetItem(list, QStringList{name});
+            if (name == selected.value(0))
+                list->setCurrentItem(item);
+        }
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            list->topLevelItem(i)->setSelected(selected.contains(list->topLevelItem(i)->text(0)));
+    }
+
+    BookingQueue &bookings() { return services.window()->bookingQueue().queue(); }
+    QStringList bookedFiles()
+    {
+        QStringList files;
+        for (int slot = 1; slot <= bookings().QueueCount(); ++slot)
+            files << bookings().cell(slot, BookingQueue::File);
+        return files;
+    }
+
+    LibraryWindowServices services;
+    QString songs = home.appFolder() + "songs";
+};
+
+TEST_F(WiredBookingQueue, SongPopupBooksTheCurrentGridRow)
+{
+    const QString song = home.writeFile("songs/song.kar", "MThd");
+    chooseSongDatabase("Song", song);
+    loadServices();
+    QAction *addToPlayList = frame->menuItem("mnupData", 50);
+    ASSERT_TRUE(addToPlayList);
+    addToPlayList->trigger();
+    EXPECT_EQ(bookings().row(1),
+              (BookingQueue::Row{"1", "Song - Me", "-2", "10", song, "5", "10"}));
+}
+
+TEST_F(WiredBookingQueue, SongPopupAndFileListDragBookTheSelectedFiles)
+{
+    frmDataGrid &w = loadServices();
+    ASSERT_FALSE(w.optDBFile->isChecked());
+    showFiles({"a.kar", "notes.txt", "b.mid", "c.kar"}, {"a.kar", "notes.txt", "b.mid"});
+    frame->mnupData_Click(50);
+    EXPECT_EQ(bookedFiles(), (QStringList{songs + "/a.kar", songs + "/b.mid"}));
+
+    // One selected file is booked as the list's selection; a drag from the list does the same.
+    w.bookingQueue().cmdClearPlayList_Click();
+    showFiles({"a.kar", "c.kar"}, {"c.kar"});
+    w.bookingQueue().grdPren_DragDrop(w.ListView1);
+    EXPECT_EQ(bookings().row(1),
+              (BookingQueue::Row{"1", "c.kar", "", "", songs + "/c.kar", "", ""}));
+    w.bookingQueue().grdPren_DragDrop(w.grdDataGrid);
+    EXPECT_EQ(bookings().QueueCount(), 1) << "other sources are ignored";
+
+    // Several files stop at the first booking the full queue refuses.
+    w.bookingQueue().cmdClearPlayList_Click();
+    for (int i = 1; i <= 98; ++i)
+        ASSERT_TRUE(services.BookSong(true, QStringLiteral("/songs/%1.kar").arg(i)));
+    showFiles({"a.kar", "b.mid", "c.kar"}, {"a.kar", "b.mid", "c.kar"});
+    frame->mnupData_Click(50);
+    EXPECT_EQ(bookings().QueueCount(), 99);
+    EXPECT_EQ(bookings().cell(99, BookingQueue::File), songs + "/a.kar");
+    EXPECT_EQ(beeper.count, 1);
+}
+
+TEST_F(WiredBookingQueue, BookAndNextSongKeysReachTheQueue)
+{
+    loadServices();
+    const QString a = home.writeFile("songs/a.kar", "MThd");
+    const QString b = home.writeFile("songs/b.kar", "MThd");
+    showFiles({"a.kar", "b.kar"}, {"a.kar"});
+    ExecuteShortcut(ShortcutKeyCode(ShortcutPosition::BookSong));
+    showFiles({"a.kar", "b.kar"}, {"b.kar"});
+    ExecuteShortcut(ShortcutKeyCode(ShortcutPosition::BookSong));
+    EXPECT_EQ(bookedFiles(), (QStringList{a, b}));
+
+    fakes.log.calls.clear();
+    ExecuteShortcut(ShortcutKeyCode(ShortcutPosition::NextSong));
+    EXPECT_EQ(played(), QStringList{"PlaySong " + a + "|a.kar"});
+    EXPECT_EQ(bookedFiles(), QStringList{b});
 }

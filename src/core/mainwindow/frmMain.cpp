@@ -7,6 +7,7 @@
 #include "core/mainwindow/DropArguments.h"
 #include "core/mainwindow/DrumKits.h"
 #include "core/mainwindow/FrameSizeRule.h"
+#include "core/mainwindow/SongPopup.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/Neighbours.h"
@@ -132,6 +133,7 @@ void frmMain::buildMenus()
     setMenuHandler(QStringLiteral("mnuExit"), [this](int) { mnuExit_Click(); });
     setMenuHandler(QStringLiteral("mnuplayer"), [this](int index) { mnuplayer_Click(index); });
     setMenuHandler(QStringLiteral("mnuOptions"), [this](int index) { mnuOptions_Click(index); });
+    setMenuHandler(QStringLiteral("mnupData"), [](int index) { SongPopupCommand(index); });
 }
 
 QAction *frmMain::menuItem(const QString &array, int index) const
