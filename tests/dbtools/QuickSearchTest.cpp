@@ -1,12 +1,18 @@
 #include "DbToolsFixture.h"
 
+#include "core/mainwindow/frmMain.h"
+#include "core/neighbours/Neighbours.h"
+#include "dbtools/DbToolsWindows.h"
 #include "dbtools/QuickSearch.h"
 #include "dbtools/frmQuickSelect.h"
+#include "library/LibraryWindowServices.h"
 #include "library/SongFields.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 class QuickSearch : public DbToolsFixture {
 protected:
@@ -106,4 +112,38 @@ TEST_F(QuickSearch, ABadPatternIsReportedAndTheWindowStillCloses)
     EXPECT_EQ(library.gridResets, 1);
     EXPECT_EQ(library.captions, 0);
     EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(QuickSearch, TheSongPopupItemOpensTheWindowOverTheLibrary)
+{
+    LibraryWindowServices libraryWindow;
+    DbToolsWindows tools(library, [](const QString &, bool, bool) { return LyricCheckResult(); });
+    neighbours().library = &libraryWindow;
+    neighbours().dbtools = &tools;
+    frmMain frame;
+
+    // The window is modal: answer it from the event loop it runs.
+    int opened = 0;
+    auto answer = [&] {
+        QTimer::singleShot(0, [&] {
+            auto *w = qobject_cast<frmQuickSelect *>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            ++opened;
+            w->txtFind->setText("tea");
+            w->cmdOK->click();
+        });
+    };
+    answer();
+    frame.menuItem("mnupData", 6)->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(gridNames(), QStringList({"Tea"}));
+
+    // Without a database there is nothing to search.
+    sharedState().library.DatabaseName.clear();
+    answer();
+    frame.mnupData_Click(6);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, 1);
+    neighbours() = Neighbours();
 }

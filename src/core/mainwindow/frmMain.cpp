@@ -8,6 +8,7 @@
 #include "core/mainwindow/DrumKits.h"
 #include "core/mainwindow/FrameSizeRule.h"
 #include "core/neighbours/DbToolsServices.h"
+#include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/OptionsServices.h"
@@ -132,6 +133,7 @@ void frmMain::buildMenus()
     setMenuHandler(QStringLiteral("mnuExit"), [this](int) { mnuExit_Click(); });
     setMenuHandler(QStringLiteral("mnuplayer"), [this](int index) { mnuplayer_Click(index); });
     setMenuHandler(QStringLiteral("mnuOptions"), [this](int index) { mnuOptions_Click(index); });
+    setMenuHandler(QStringLiteral("mnupData"), [this](int index) { songPopupItem(index); });
 }
 
 QAction *frmMain::menuItem(const QString &array, int index) const
@@ -474,6 +476,18 @@ void frmMain::mnuUtilityDB_Click(int Index)
         n.dbtools->frmMidiUtil_Show();
     else
         n.dbtools->frmUtilities_Show();
+}
+
+// --- song popup ------------------------------------------------------------------------
+
+// The items of the song popup built so far; the others do nothing yet.
+void frmMain::songPopupItem(int Index)
+{
+    LibraryServices *library = neighbours().library;
+    if (!library)
+        return;
+    if (Index == 6) // quick select, in both views of the library
+        library->QuickSelect();
 }
 
 // --- player and set-up items -------------------------------------------------------------

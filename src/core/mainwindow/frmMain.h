@@ -52,6 +52,8 @@ public:
     void mnuUtilityDB_Click(int Index);
     void mnuplayer_Click(int Index);
     void mnuOptions_Click(int Index);
+    // What an item of the song popup does (mnupData_Click and the items themselves).
+    void songPopupItem(int Index);
     void mnuExit_Click();
     // Every caption from the catalogue, status panel 4, then the kits of Drums.txt.
     void CaricaCaptionEMenu();
