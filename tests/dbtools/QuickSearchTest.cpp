@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 class QuickSearch : public DbToolsFixture {
@@ -105,8 +106,9 @@ TEST_F(QuickSearch, ABadPatternIsReportedAndTheWindowStillCloses)
     w.txtFind->setText("[a");
     w.cmdOK_Click();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith("Error on SQL:\r"))
-        << boxes.shown[0].text.toStdString();
+    // The fixed text, CR, the error's number, a blank and its description.
+    static const QRegularExpression shape("^Error on SQL:\r[1-9][0-9]* \\S.*$");
+    EXPECT_TRUE(shape.match(boxes.shown[0].text).hasMatch()) << boxes.shown[0].text.toStdString();
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_EQ(RememberedSearch().text, "[a");
     EXPECT_EQ(library.gridResets, 1);
