@@ -5,14 +5,13 @@
 #include "dbtools/FilePattern.h"
 #include "dbtools/ImportScan.h"
 #include "dbtools/frmImport.h"
+#include "playback/MidiFileHeaderReader.h"
+#include "support/SmfWriter.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include "playback/MidiFileHeaderReader.h"
-#include "support/SmfWriter.h"
 
 namespace {
 
