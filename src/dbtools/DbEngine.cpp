@@ -160,3 +160,29 @@ DbError Database::DateCreated(const QString &table, QDateTime &created)
         created = QDateTime::fromString(value.toString(), Qt::ISODate);
     return {};
 }
+
+DbError QueryDefs::CreateQueryDef(const QString &name, const QString &sql)
+{
+    return m_db.createQuery(name, sql);
+}
+
+DbError QueryDefs::Rename(const QString &name, const QString &newName)
+{
+    return m_db.renameQuery(name, newName);
+}
+
+DbError QueryDefs::Delete(const QString &name)
+{
+    return m_db.deleteQuery(name);
+}
+
+DbError QueryDefs::SQL(const QString &name, QString &sql)
+{
+    for (const SongDb::SavedQuery &query : m_db.savedQueries()) {
+        if (query.name.compare(name, Qt::CaseInsensitive) == 0) {
+            sql = query.sql;
+            return {};
+        }
+    }
+    return {DbError::NotInCollection, QStringLiteral("Item not found in this collection.")};
+}

@@ -43,6 +43,23 @@ struct FieldDef {
     int size = 50;
 };
 
+// The saved queries of the song database, kept by the library: stored at once, a name
+// taken fails with 3012, a rename is all or nothing.
+class QueryDefs {
+public:
+    explicit QueryDefs(SongDb &db) : m_db(db) {}
+
+    DbError CreateQueryDef(const QString &name, const QString &sql);
+    // Sets the query's Name: the new name is created and the old deleted in one transaction.
+    DbError Rename(const QString &name, const QString &newName);
+    DbError Delete(const QString &name);
+    // The query's SQL as it was written; 3265 when there is no query of that name.
+    DbError SQL(const QString &name, QString &sql);
+
+private:
+    SongDb &m_db;
+};
+
 // The song database as the tools that follow the import use it, over the library's
 // connection: snapshots and sorted dynasets, the declared size of a text field, work tables
 // with their creation time (kept in MSysZelTables) and the saved queries of the library.
@@ -51,6 +68,7 @@ public:
     static std::unique_ptr<Database> OpenDatabase(const QString &path, DbError &error);
 
     SongDb &songs() { return *m_db; }
+    QueryDefs queryDefs() { return QueryDefs(*m_db); }
 
     // A read-only copy of the rows of `sql`.
     DbError OpenSnapshot(const QString &sql, Recordset &out);

@@ -6,11 +6,13 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // The grid's data source: the database file, the source text (a SELECT or the name of a
-// table or saved query) and the rows it gives. `refresh` opens the file and runs the source
-// afresh; the connection stays open after a failed run, so the caller can
-// still upgrade the database.
+// table or saved query) and the rows it gives. `refresh` runs the source afresh on a
+// connection kept open while the path names the same file (a file created over the path is
+// opened anew); the connection stays open after a failed run, so the caller can still
+// upgrade the database.
 class RecordSource {
 public:
     RecordSource();
@@ -20,12 +22,13 @@ public:
     const QString &recordSource() const { return m_source; }
     void setRecordSource(const QString &source) { m_source = source; }
 
-    // Opens the database anew and reads the source into the model. On
-    // failure the model is empty.
+    // Reads the source into the model, opening the file when needed. On failure the model
+    // is empty.
     DbError refresh();
     // Reads the source again ordered by one result column; on failure the rows stay.
     DbError sort(const QString &column, bool descending);
-    // The number of rows of the source (SELECT COUNT(*) over it).
+    // The number of rows of the source: the rows the last refresh read, or SELECT COUNT(*)
+    // over a source set since.
     DbError count(qint64 &rows);
 
     // The open database, also after a failed run; null when none is open.
@@ -34,9 +37,19 @@ public:
 
     void close();
 
+    struct FileId {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileId &) const = default;
+    };
+
 private:
+    DbError openFile();
+
     QString m_databaseName;
     QString m_source;
     std::unique_ptr<SongDb> m_db;
+    FileId m_fileId;
+    std::optional<QString> m_countedSource; // the source whose rows the model holds
     SongTableModel m_model;
 };

@@ -310,6 +310,34 @@ DbError SongDb::deleteQuery(const QString &name)
     return t.commit();
 }
 
+// The old view goes first, so a change of letter case alone is a rename too; a new name
+// that is taken fails the create and the rollback brings the old query back.
+DbError SongDb::renameQuery(const QString &name, const QString &newName)
+{
+    const auto view = bracketName(name);
+    if (!view)
+        return badNameError(name);
+    if (!bracketName(newName))
+        return badNameError(newName);
+    Transaction t(*m_db);
+    if (DbError e = t.begin())
+        return e;
+    std::optional<QString> sql;
+    for (const SavedQuery &query : savedQueries()) {
+        if (query.name.compare(name, Qt::CaseInsensitive) == 0)
+            sql = query.sql;
+    }
+    if (!sql)
+        return {DbError::NotInCollection, QStringLiteral("Item not found in this collection.")};
+    if (DbError e = m_db->exec(QStringLiteral("DROP VIEW ") + *view))
+        return e;
+    if (DbError e = m_db->exec(QStringLiteral("DELETE FROM MSysZelQueries WHERE Name = ?"), {name}))
+        return e;
+    if (DbError e = writeView(newName, *sql, false))
+        return e;
+    return t.commit();
+}
+
 DbError SongDb::UpgradeSongTable()
 {
     const QString table = QString::fromLatin1(SongTableName);

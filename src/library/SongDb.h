@@ -66,6 +66,9 @@ public:
     DbError createQuery(const QString &name, const QString &sql);
     DbError replaceQuery(const QString &name, const QString &sql);
     DbError deleteQuery(const QString &name);
+    // Gives a saved query a new name in one transaction: on any failure (3012 when the new
+    // name is taken) the query stays as it was.
+    DbError renameQuery(const QString &name, const QString &newName);
 
     // Adds the fields of the current release that `All Songs` lacks and rewrites every saved
     // query not named "~..." to select the grid fields; all or nothing.

@@ -340,3 +340,26 @@ TEST_F(MainWindow, DatabaseUtilitiesStopThePlayerAndOpenTheirWindow)
     frame.mnuUtilityDB_Click(40);
     EXPECT_TRUE(fakes.log.calls.isEmpty());
 }
+
+TEST_F(MainWindow, QuickSelectFromTheSongPopupItemAndCtrlS)
+{
+    frmMain frame;
+    frame.menuItem("mnupData", 6)->trigger();
+    EXPECT_EQ(fakes.log.calls, QStringList({"QuickSelect"}));
+
+    fakes.log.calls.clear();
+    frame.mnupData_Click(6); // as the library window's Ctrl+S calls it
+    EXPECT_EQ(fakes.log.calls, QStringList({"QuickSelect"}));
+
+    fakes.log.calls.clear();
+    frame.mnupData_Click(7);
+    EXPECT_TRUE(fakes.log.calls.isEmpty());
+
+    // The item's key works while the popup is closed.
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    fakes.log.calls.clear(); // showing the frame lays out the library
+    QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(fakes.log.calls, QStringList({"QuickSelect"}));
+}

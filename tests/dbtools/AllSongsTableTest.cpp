@@ -31,13 +31,49 @@ TEST_F(DbToolsFixture, AllSongsTableSeeksAddsAndRefusesADuplicatePath)
     EXPECT_TRUE(author.isNull());
 }
 
-TEST_F(DbToolsFixture, SavedQueryUnderAnExistingNameFails)
+TEST_F(DbToolsFixture, SavedQueriesAreCreatedRenamedAllOrNothingAndDeleted)
 {
-    DbError openError;
-    auto song = SongDb::open(sharedState().library.DatabaseName, openError);
-    ASSERT_TRUE(song);
-    ASSERT_FALSE(song->createQuery("Mine", "SELECT * FROM [All Songs]"));
-    EXPECT_EQ(song->createQuery("Mine", "SELECT * FROM [All Songs]").number, DbError::ObjectExists);
+    DbError error;
+    auto db = Database::OpenDatabase(sharedState().library.DatabaseName, error);
+    ASSERT_TRUE(db) << error.description.toStdString();
+    QueryDefs queries = db->queryDefs();
+    const QString mine = "SELECT Name FROM [All Songs] WHERE Codes = 'K';";
+    ASSERT_FALSE(queries.CreateQueryDef("Mine", mine));
+    ASSERT_FALSE(queries.CreateQueryDef("Other", "SELECT * FROM [All Songs]"));
+    EXPECT_EQ(queries.CreateQueryDef("Mine", "SELECT 1").number, DbError::ObjectExists);
+
+    // A refused rename leaves the query under its old name, still runnable.
+    struct Case {
+        const char *newName;
+        int number;
+    };
+    const Case refused[] = {{"Other", DbError::ObjectExists},
+                            {"All Songs", DbError::ObjectExists},
+                            {"a]b", DbError::UnknownName}};
+    for (const Case &c : refused) {
+        EXPECT_EQ(queries.Rename("Mine", c.newName).number, c.number) << c.newName;
+        QString sql;
+        ASSERT_FALSE(queries.SQL("Mine", sql)) << c.newName;
+        EXPECT_EQ(sql, mine);
+        Recordset rows;
+        EXPECT_FALSE(db->OpenSnapshot("SELECT * FROM [Mine]", rows)) << c.newName;
+    }
+    EXPECT_EQ(queries.Rename("Nothing", "New").number, DbError::NotInCollection);
+
+    ASSERT_FALSE(queries.Rename("Mine", "MINE")) << "a change of case alone";
+    ASSERT_FALSE(queries.Rename("MINE", "Yours"));
+    QString sql;
+    EXPECT_EQ(queries.SQL("Mine", sql).number, DbError::NotInCollection);
+    ASSERT_FALSE(queries.SQL("Yours", sql));
+    EXPECT_EQ(sql, mine);
+    QStringList names;
+    for (const SongDb::SavedQuery &q : db->songs().savedQueries())
+        names << q.name;
+    EXPECT_EQ(names, QStringList({"Other", "Yours"}));
+
+    ASSERT_FALSE(queries.Delete("Yours"));
+    Recordset rows;
+    EXPECT_NE(db->OpenSnapshot("SELECT * FROM [Yours]", rows).number, 0);
 }
 
 TEST_F(DbToolsFixture, EngineOperationsOfTheToolsOnALiveDatabase)

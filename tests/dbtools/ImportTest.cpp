@@ -1,8 +1,12 @@
 #include "DbToolsFixture.h"
 
+#include "core/LyricCounts.h"
+#include "core/MidiHeaderReader.h"
 #include "dbtools/FilePattern.h"
 #include "dbtools/ImportScan.h"
 #include "dbtools/frmImport.h"
+#include "playback/MidiFileHeaderReader.h"
+#include "support/SmfWriter.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -146,6 +150,36 @@ TEST_F(Import, ImportAddsRowsWithLyricCodesAndShowsTheSummary)
     EXPECT_EQ(library.reopened, 1);
     EXPECT_TRUE(library.dbView);
     EXPECT_EQ(library.data1.model().rowCount(), 2);
+}
+
+TEST_F(Import, TheLyricCheckReadsEachSongFile)
+{
+    setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
+    // y.kar holds 400 lyric events, x.mid notes only.
+    auto song = [](int lyricEvents) {
+        SmfWriter writer(1, 480);
+        writer.addTrack().tempo(0, 500000);
+        SmfTrack &words = writer.addTrack();
+        for (int i = 0; i < lyricEvents; ++i)
+            words.meta(20, 0x05, "a");
+        words.noteOn(0, 0, 60, 100).noteOff(480, 0, 60);
+        return writer.toBytes();
+    };
+    touch("lyrics/x.mid", song(0));
+    touch("lyrics/y.kar", song(400));
+    sharedState().library.CurrentFolder = home.root() + "/lyrics/";
+    frmImport w(library, ReadMidiFileInfo);
+    ASSERT_TRUE(w.Form_Load());
+    w.chkLyr->setChecked(true);
+    w.txtCodes->setText("X");
+    w.cmdOK_Click();
+    setMidiHeaderReaderFactory({});
+
+    const QList<Row> r = rows();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].codes, "X");
+    EXPECT_EQ(r[1].codes, "KX");
+    EXPECT_EQ(w.lblKaraoke->text(), "1");
 }
 
 TEST_F(Import, SongsAlreadyStoredAreLeftOutOrListedUnchecked)

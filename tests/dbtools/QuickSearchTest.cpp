@@ -1,12 +1,19 @@
 #include "DbToolsFixture.h"
 
+#include "core/mainwindow/frmMain.h"
+#include "core/neighbours/Neighbours.h"
+#include "dbtools/DbToolsWindows.h"
 #include "dbtools/QuickSearch.h"
 #include "dbtools/frmQuickSelect.h"
+#include "library/LibraryWindowServices.h"
 #include "library/SongFields.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 class QuickSearch : public DbToolsFixture {
 protected:
@@ -99,11 +106,46 @@ TEST_F(QuickSearch, ABadPatternIsReportedAndTheWindowStillCloses)
     w.txtFind->setText("[a");
     w.cmdOK_Click();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith("Error on SQL:\r"))
-        << boxes.shown[0].text.toStdString();
+    // The fixed text, CR, the error's number, a blank and its description.
+    static const QRegularExpression shape("^Error on SQL:\r[1-9][0-9]* \\S.*$");
+    EXPECT_TRUE(shape.match(boxes.shown[0].text).hasMatch()) << boxes.shown[0].text.toStdString();
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_EQ(RememberedSearch().text, "[a");
     EXPECT_EQ(library.gridResets, 1);
     EXPECT_EQ(library.captions, 0);
     EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(QuickSearch, TheSongPopupItemOpensTheWindowOverTheLibrary)
+{
+    LibraryWindowServices libraryWindow;
+    DbToolsWindows tools(library, [](const QString &, bool, bool) { return LyricCheckResult(); });
+    neighbours().library = &libraryWindow;
+    neighbours().dbtools = &tools;
+    frmMain frame;
+
+    // The window is modal: answer it from the event loop it runs.
+    int opened = 0;
+    auto answer = [&] {
+        QTimer::singleShot(0, [&] {
+            auto *w = qobject_cast<frmQuickSelect *>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            ++opened;
+            w->txtFind->setText("tea");
+            w->cmdOK->click();
+        });
+    };
+    answer();
+    frame.menuItem("mnupData", 6)->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(gridNames(), QStringList({"Tea"}));
+
+    // Without a database there is nothing to search.
+    sharedState().library.DatabaseName.clear();
+    answer();
+    frame.mnupData_Click(6);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, 1);
+    neighbours() = Neighbours();
 }

@@ -60,6 +60,42 @@ TEST_F(RecordSourceTest, CountsTheRowsOfTheSource)
     EXPECT_EQ(n, 0);
 }
 
+TEST_F(RecordSourceTest, KeepsItsConnectionUntilAnotherFileIsPutInPlace)
+{
+    const QString path =
+        makeDatabase("swap.zdb", {{"a", "", 0, "", "/s/1.kar"}, {"b", "", 0, "", "/s/2.kar"}});
+    RecordSource source;
+    source.setDatabaseName(path);
+    source.setRecordSource(DefaultRecordSource());
+    ASSERT_FALSE(source.refresh());
+    SongDb *first = source.database();
+    ASSERT_FALSE(source.refresh());
+    EXPECT_EQ(source.database(), first);
+
+    // Another connection's rows show at the next refresh; a source set since is counted anew.
+    DbError error;
+    auto other = openSongDatabase(path, error);
+    ASSERT_TRUE(other);
+    ASSERT_FALSE(other->exec("INSERT INTO [All Songs] (Name, MidiFile) VALUES ('c', '/s/3.kar')"));
+    ASSERT_FALSE(source.refresh());
+    QStringList names = column(source.model(), SongField::Name);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"a", "b", "c"}));
+    source.setRecordSource("SELECT * FROM [All Songs] WHERE Name LIKE '[ab]'");
+    qint64 n = 0;
+    ASSERT_FALSE(source.count(n));
+    EXPECT_EQ(n, 2);
+    other.reset();
+
+    // A new database renamed over the path is opened, not the old file still held open.
+    const QString fresh = makeDatabase("fresh.zdb", {{"z", "", 0, "", "/s/9.kar"}});
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(fresh, path));
+    source.setRecordSource(DefaultRecordSource());
+    ASSERT_FALSE(source.refresh());
+    EXPECT_EQ(column(source.model(), SongField::Name), (QStringList{"z"}));
+}
+
 TEST_F(RecordSourceTest, ASourceThatWouldChangeTheDatabaseFailsAndChangesNothing)
 {
     RecordSource source;

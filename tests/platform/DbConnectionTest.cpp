@@ -68,6 +68,13 @@ TEST(JetLike, MatchesJetWildcardsWithoutCaseOnALiveConnection)
         {"?", "é", true},
         {"##", "1a", false},
         {"[-x]", "-", true},
+        // "*text*" over ASCII and over text that folds into ASCII
+        {"*aab*", "xAAAB", true},
+        {"*ove*", "ov", false},
+        {"*k*", "\u212A", true},
+        {"*s*", "\u017F", true},
+        {"*É*", "café", true},
+        {"*ab*", "aXb", false},
     };
     for (const Case &c : cases) {
         DbError error;

@@ -9,6 +9,7 @@
 
 namespace {
 
+constexpr int QuickSelect = 6;
 constexpr int AddToPlayList = 50;
 
 // Full paths of the file list's selected items, in list order.
@@ -52,6 +53,9 @@ void SongPopupCommand(int index)
     if (!library)
         return;
     switch (index) {
+    case QuickSelect: // in both views of the library
+        library->QuickSelect();
+        break;
     case AddToPlayList:
         bookSelection(*library);
         break;

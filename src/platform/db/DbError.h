@@ -14,6 +14,7 @@ struct DbError {
     static constexpr int UnknownName = 3125;      // a name that cannot be used as an identifier
     static constexpr int InvalidStatement = 3129; // not one read-only SELECT statement
     static constexpr int MissingField = 3061;     // the SQL names a field the table lacks
+    static constexpr int NotInCollection = 3265;  // no saved query or table of that name
 
     int number = 0;
     QString description;

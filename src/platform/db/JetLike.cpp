@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,7 +107,8 @@ std::optional<std::vector<Token>> compile(const std::u32string &p)
 
 // Every token but "*" takes exactly one character, so going back to the latest "*" and
 // letting it take one more character is enough (no deeper backtracking is ever needed).
-bool matchTokens(const std::vector<Token> &tokens, const std::u32string &s)
+// `Text` gives folded characters by index: a u32string, or ASCII bytes folded as they are read.
+template <typename Text> bool matchTokens(const std::vector<Token> &tokens, const Text &s)
 {
     size_t p = 0, i = 0;
     std::optional<size_t> starToken;
@@ -129,33 +132,121 @@ bool matchTokens(const std::vector<Token> &tokens, const std::u32string &s)
     return p == tokens.size();
 }
 
+// ASCII text folded byte by byte: for ASCII, case folding is A-Z to a-z.
+class AsciiText {
+public:
+    AsciiText(const unsigned char *bytes, size_t size) : m_bytes(bytes), m_size(size) {}
+    size_t size() const { return m_size; }
+    char32_t operator[](size_t i) const
+    {
+        const unsigned char c = m_bytes[i];
+        return char32_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+
+private:
+    const unsigned char *m_bytes;
+    size_t m_size;
+};
+
+bool isAscii(const unsigned char *bytes, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        if (bytes[i] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The usual quick-search pattern, "*text*" with plain ASCII text in between: a search for
+// the folded text, with no per-character token dispatch.
+struct Contains {
+    std::string folded; // empty when the pattern has another form
+
+    static Contains of(const std::vector<Token> &tokens)
+    {
+        Contains c;
+        if (tokens.size() < 3 || tokens.front().kind != Token::AnyRun ||
+            tokens.back().kind != Token::AnyRun)
+            return c;
+        std::string text;
+        for (size_t t = 1; t + 1 < tokens.size(); ++t) {
+            if (tokens[t].kind != Token::Literal || tokens[t].ch >= 0x80)
+                return c;
+            text.push_back(char(tokens[t].ch));
+        }
+        c.folded = std::move(text);
+        return c;
+    }
+
+    // Looks for the text in the leading ASCII run of `bytes`: folding works character by
+    // character, so a match there is a match of the whole value. `complete` tells whether the
+    // run was the whole value (otherwise the caller folds the rest the slow way).
+    bool in(const unsigned char *bytes, size_t size, bool &complete) const
+    {
+        const size_t n = folded.size();
+        complete = true;
+        for (size_t start = 0; start < size; ++start) {
+            if (bytes[start] >= 0x80) {
+                complete = false;
+                return false;
+            }
+            if (start + n > size)
+                continue; // too short for a match; still checks the rest is ASCII
+            size_t k = 0;
+            while (k < n && fold(bytes[start + k]) == folded[k])
+                ++k;
+            if (k == n)
+                return true;
+        }
+        return n == 0;
+    }
+
+    static char fold(unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); }
+};
+
+// A pattern compiled once per statement.
+struct CompiledPattern {
+    std::vector<Token> tokens;
+    Contains contains;
+
+    // `bytes`: the value as UTF-8.
+    bool matches(const unsigned char *bytes, size_t n) const
+    {
+        if (!contains.folded.empty()) {
+            bool complete = true;
+            if (contains.in(bytes, n, complete))
+                return true;
+            if (complete)
+                return false;
+        } else if (isAscii(bytes, n)) {
+            return matchTokens(tokens, AsciiText(bytes, n));
+        }
+        const std::u32string text =
+            folded(QString::fromUtf8(reinterpret_cast<const char *>(bytes), qsizetype(n)));
+        return matchTokens(tokens, text);
+    }
+};
+
+std::unique_ptr<CompiledPattern> compilePattern(const QString &pattern)
+{
+    auto tokens = compile(folded(pattern));
+    if (!tokens)
+        return nullptr;
+    auto compiled = std::make_unique<CompiledPattern>();
+    compiled->contains = Contains::of(*tokens);
+    compiled->tokens = std::move(*tokens);
+    return compiled;
+}
+
 QString valueText(sqlite3_value *v)
 {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(v));
     return QString::fromUtf8(bytes, sqlite3_value_bytes(v));
 }
 
-// A value as folded code points; ASCII text (the usual song name) is folded byte by byte
-// without going through QString.
-void foldValue(sqlite3_value *v, std::u32string &out)
+void deletePattern(void *pattern)
 {
-    const auto *bytes = sqlite3_value_text(v);
-    const int n = sqlite3_value_bytes(v);
-    out.clear();
-    out.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        const unsigned char c = bytes[i];
-        if (c >= 0x80) {
-            out = folded(QString::fromUtf8(reinterpret_cast<const char *>(bytes), n));
-            return;
-        }
-        out.push_back(char32_t(c >= 'A' && c <= 'Z' ? c + 32 : c));
-    }
-}
-
-void deleteTokens(void *tokens)
-{
-    delete static_cast<std::vector<Token> *>(tokens);
+    delete static_cast<CompiledPattern *>(pattern);
 }
 
 void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -166,37 +257,36 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     // The pattern of a statement is compiled once and kept while it stays the same.
-    auto *tokens = static_cast<std::vector<Token> *>(sqlite3_get_auxdata(ctx, 0));
-    if (!tokens) {
-        auto compiled = compile(folded(valueText(argv[0])));
-        if (!compiled) {
+    auto *pattern = static_cast<CompiledPattern *>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<CompiledPattern> local;
+    if (!pattern) {
+        local = compilePattern(valueText(argv[0]));
+        if (!local) {
             sqlite3_result_error(ctx, "Invalid pattern string in LIKE", -1);
             return;
         }
-        tokens = new std::vector<Token>(std::move(*compiled));
-        sqlite3_set_auxdata(ctx, 0, tokens, deleteTokens);
-        tokens = static_cast<std::vector<Token> *>(sqlite3_get_auxdata(ctx, 0));
-        if (!tokens) { // SQLite could not keep it (and has freed it): compile for this call
-            auto again = compile(folded(valueText(argv[0])));
-            std::u32string value;
-            foldValue(argv[1], value);
-            sqlite3_result_int(ctx, matchTokens(*again, value) ? 1 : 0);
-            return;
-        }
+        pattern = local.get();
     }
-    thread_local std::u32string value;
-    foldValue(argv[1], value);
-    sqlite3_result_int(ctx, matchTokens(*tokens, value) ? 1 : 0);
+    const bool match =
+        pattern->matches(sqlite3_value_text(argv[1]), size_t(sqlite3_value_bytes(argv[1])));
+    sqlite3_result_int(ctx, match ? 1 : 0);
+    // Kept for the next rows; SQLite frees it (at once when it cannot keep it).
+    if (local)
+        sqlite3_set_auxdata(ctx, 0, local.release(), deletePattern);
 }
 
 } // namespace
 
 JetLikeResult jetLike(const QString &pattern, const QString &value)
 {
-    auto tokens = compile(folded(pattern));
-    if (!tokens)
+    const auto compiled = compilePattern(pattern);
+    if (!compiled)
         return JetLikeResult::BadPattern;
-    return matchTokens(*tokens, folded(value)) ? JetLikeResult::Match : JetLikeResult::NoMatch;
+    const QByteArray text = value.toUtf8();
+    return compiled->matches(reinterpret_cast<const unsigned char *>(text.constData()),
+                             size_t(text.size()))
+               ? JetLikeResult::Match
+               : JetLikeResult::NoMatch;
 }
 
 int registerJetLike(sqlite3 *db)
