@@ -15,6 +15,7 @@
 #include "support/FakeNeighbours.h"
 #include "support/TempAppHome.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -188,12 +189,13 @@ TEST_F(WindowFixture, SecondWindowTakesTheRowsAndTheirLayout)
     // While it is loaded, font and row changes lay out the second window's pictures.
     window.cmdCharP_Click();
     window.HSRows->setValue(4);
-    EXPECT_EQ(second.prepared, 2);
+    window.chkStretched->click(); // a new look redraws it too
+    EXPECT_EQ(second.prepared, 3);
 
     window.cmdVideo2_Click();
     EXPECT_FALSE(second.loaded);
     window.cmdCharP_Click();
-    EXPECT_EQ(second.prepared, 2);
+    EXPECT_EQ(second.prepared, 3);
 }
 
 // Records the main window's menu commands.

@@ -407,8 +407,7 @@ void frmLyric::cmbKarDesk_Click()
     LoadingControls = true;
     chkStretched->setChecked(m_settings.KaraokeStretched);
     LoadingControls = false;
-    m_renderer.LoadBackground(QString());
-    RefreshLyricLayout();
+    ReinitLyricWindow();
 }
 
 void frmLyric::chkStretched_Click()
@@ -418,8 +417,26 @@ void frmLyric::chkStretched_Click()
     m_settings.KaraokeStretched = chkStretched->isChecked();
     IniFile(AppFolder::settingsFile())
         .writeBool("OPTIONS", "KaraokeStretched", m_settings.KaraokeStretched);
+    ReinitLyricWindow();
+}
+
+void frmLyric::ReinitLyricWindow()
+{
+    if (m_reinitialising)
+        return;
+    m_reinitialising = true;
     m_renderer.LoadBackground(QString());
-    RefreshLyricLayout();
+    if (Video2Loaded()) {
+        // The second window shows the rows; frmLyric's own background is loaded as well.
+        frmVideo2->PreparaPicVideo2();
+        KaraokeWindow *current = m_renderer.KaraokeForm();
+        m_renderer.setKaraokeForm(this);
+        m_renderer.LoadBackground(QString());
+        m_renderer.setKaraokeForm(current);
+    } else {
+        RefreshLyricLayout();
+    }
+    m_reinitialising = false;
 }
 
 void frmLyric::writeSetting(const QString &key, qint64 value)

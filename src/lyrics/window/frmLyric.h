@@ -64,6 +64,8 @@ public:
     // The maximised state: doubled font, time displays shown, no enlarge button.
     void applyWindowState(bool maximized);
     void RefreshLyricLayout();
+    // Both karaoke windows redrawn with a new look (desktop, stretching).
+    void ReinitLyricWindow();
     // Lays out the pictures for the rows and the window state; while the main window's
     // arrangement does not fit, the font shrinks, down to MinKaraokeFontSize.
     void LayoutLyricPictures();
@@ -121,4 +123,5 @@ private:
     QLabel *m_title = nullptr;
     QWidget *m_picCmd = nullptr;
     bool m_maximized = false;
+    bool m_reinitialising = false;
 };
