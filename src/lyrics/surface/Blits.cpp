@@ -1,6 +1,7 @@
 #include "lyrics/surface/Blits.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -35,6 +36,8 @@ void stretchBlt(QImage &dst, int dx, int dy, int dw, int dh, const QImage &src, 
     for (int x = x0; x < x1; ++x)
         columns[std::size_t(x - x0)] = sx + int((long long)x * sw / dw);
     const bool sameImage = &dst == &src;
+    // Without a horizontal stretch inside the source, a row is one plain copy.
+    const bool plainRows = sw == dw && sx + x0 >= 0 && sx + x1 <= src.width();
     std::vector<QRgb> buffer;
     for (int y = y0; y < y1; ++y) {
         const int srcY = sy + int((long long)y * sh / dh);
@@ -46,6 +49,10 @@ void stretchBlt(QImage &dst, int dx, int dy, int dw, int dh, const QImage &src, 
             in = buffer.data();
         }
         QRgb *out = row(dst, dy + y) + dx;
+        if (plainRows) {
+            std::memmove(out + x0, in + sx + x0, std::size_t(x1 - x0) * sizeof(QRgb));
+            continue;
+        }
         for (int x = x0; x < x1; ++x) {
             const int srcX = columns[std::size_t(x - x0)];
             if (srcX >= 0 && srcX < src.width())

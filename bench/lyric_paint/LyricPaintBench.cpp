@@ -1,0 +1,139 @@
+// How fast the lyric rows paint on a full-HD lyrics window: one syllable turning sung at
+// 88 pt on a 1920-px-wide row, and a whole refresh of 4 rows over a stretched 1920x1080
+// background picture against the same refresh over the plain background colour.
+
+#include "core/Settings.h"
+#include "lyrics/FakeKaraokeWindow.h"
+#include "lyrics/render/LyricRenderer.h"
+#include "lyrics/surface/LyricPicture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int WidthPx = 1920;
+constexpr int FontPoints = 88;
+const QStringList RowTexts = {"Sing a long song of the night", "Under the silver moonlight",
+                              "Every voice is calling home", "Nobody sings alone"};
+
+// A renderer on a 1920-px-wide window with 4 rows at 88 pt; `picture` is the stretched
+// background file, or empty for the plain colour.
+struct PaintedRows {
+    explicit PaintedRows(const QString &picture = QString()) : window(WidthPx * 15 + 120)
+    {
+        settings.KaraokeForeColor = 0x800000;
+        settings.KaraokePlayColor = 0xFF00FF;
+        settings.KaraokeBackColor = 0xE0FFFF;
+        settings.KaraokeCenteredH = true;
+        settings.KaraokeStretched = true;
+        settings.KaraokeRows = 4;
+        settings.KaraokeFont = "DejaVu Sans";
+        settings.KaraokeFontSize = FontPoints;
+        settings.KaraokeBackPicture = picture;
+        for (LyricPicture *pic : {&window.lyr, &window.sysex, &window.work}) {
+            pic->setFontSize(FontPoints);
+            pic->setBackColor(settings.KaraokeBackColor);
+            pic->setForeColor(settings.KaraokeForeColor);
+        }
+        renderer.setKaraokeForm(&window);
+        renderer.SetupLyricFonts();
+        window.lyr.setHeight(renderer.rows.LyricRowHeight * 4 + 60);
+        renderer.LoadBackground(QString());
+        renderer.ClearLyrics();
+        for (int row = 1; row <= 4; ++row)
+            renderer.SetLyricRow(row, RowTexts[row - 1]);
+        if (!shows(settings.KaraokeForeColor))
+            qFatal("the rows were not painted");
+    }
+
+    bool shows(long bgr) const
+    {
+        const QImage &image = window.lyr.image();
+        const QRgb wanted = qRgb(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int(bgr >> 16));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) | 0xFF000000u) == wanted)
+                    return true;
+        return false;
+    }
+
+    Settings settings;
+    FakeKaraokeWindow window;
+    LyricRenderer renderer{settings};
+};
+
+QString backgroundFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        QImage image(1920, 1080, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+        const QString file = dir.filePath("back.png");
+        if (!image.save(file))
+            qFatal("cannot write the background picture");
+        return file;
+    }();
+    return path;
+}
+
+// One syllable more of row 1 turns sung per iteration, starting again at the row's end.
+void BM_PaintLyricSung(benchmark::State &state)
+{
+    PaintedRows rows;
+    const QString &text = RowTexts[0];
+    int end = 1;
+    for (auto _ : state) {
+        end = end >= text.size() ? 1 : end + 1;
+        rows.renderer.PaintLyricSung(1, 1, end);
+    }
+}
+
+void refresh(benchmark::State &state, const QString &picture)
+{
+    PaintedRows rows(picture);
+    rows.renderer.PaintLyricSung(2, 1, 10);
+    for (auto _ : state)
+        rows.renderer.RefreshLyrics();
+}
+
+void BM_RefreshLyricsPlainColour(benchmark::State &state)
+{
+    refresh(state, QString());
+}
+
+void BM_RefreshLyricsStretchedPicture(benchmark::State &state)
+{
+    refresh(state, backgroundFile());
+}
+
+} // namespace
+
+BENCHMARK(BM_PaintLyricSung)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RefreshLyricsPlainColour)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RefreshLyricsStretchedPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
