@@ -42,9 +42,10 @@ readonly BACK=$((0xE0FFFF))   # light yellow, RGB 255 255 224
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelvio-shot.XXXXXX")
 xvfb_pid=""
 zelvio_pid=""
+grab_pid=""
 cleanup() {
     local pid
-    for pid in "$zelvio_pid" "$xvfb_pid"; do
+    for pid in "$grab_pid" "$zelvio_pid" "$xvfb_pid"; do
         if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -126,8 +127,12 @@ env QT_QPA_PLATFORM=xcb ZELVIO_HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
     "$bin/zelvio" "$song" >"$work/zelvio.log" 2>&1 &
 zelvio_pid=$!
 
+# In the background, so that a signal ends the wait at once and the trap cleans up.
+QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" "$bin/screengrab" "${shots[@]}" &
+grab_pid=$!
 status=0
-QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" "$bin/screengrab" "${shots[@]}" || status=$?
+wait "$grab_pid" || status=$?
+grab_pid=""
 if ! kill -0 "$zelvio_pid" 2>/dev/null; then
     cat "$work/zelvio.log" >&2
     fail "zelvio ended before the last shot"

@@ -81,7 +81,11 @@ TEST(Screenshot, SyllablesTurnSungOnTheRunningProgram)
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::MergedChannels);
     script.start(ZELVIO_SCREENSHOT_SCRIPT, arguments);
-    ASSERT_TRUE(script.waitForFinished(180 * 1000));
+    if (!script.waitForFinished(180 * 1000)) {
+        script.terminate(); // the script then ends the program and the X server it started
+        script.waitForFinished(10 * 1000);
+        FAIL() << "the screenshot script did not finish: " << script.readAll().toStdString();
+    }
     ASSERT_EQ(script.exitCode(), 0) << script.readAll().toStdString();
 
     auto load = [](const QString &path) {
