@@ -12,14 +12,16 @@
 #include "library/DemoLibrary.h"
 #include "library/LibraryWindowServices.h"
 #include "lyrics/LyricsWindowServices.h"
+#include "lyrics/display/KaraokeDisplay.h"
+#include "lyrics/linebuilder/KaraokeFormMeasurer.h"
 #include "lyrics/linebuilder/LineBuilder.h"
-#include "lyrics/linebuilder/LyricLineState.h"
-#include "lyrics/linebuilder/WidgetTextMeasurer.h"
 #include "mixer/MixerWindow.h"
 #include "platform/engine/Clock.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "playback/SongState.h"
+#include "playback/dispatch/PlayerDispatchHost.h"
+#include "playback/dispatch/PlayerEventHandler.h"
 #include "playback/player/frmPlay.h"
 #include "playback/timers/QtTimerHost.h"
 
@@ -57,11 +59,25 @@ int main(int argc, char **argv)
     mixer.setEngine(&engine);
     neighbours().mixer = &mixer;
     SongState song;
-    LyricLineState lyricLines;
-    WidgetTextMeasurer measurer; // measures on the lyric picture once there is one
-    LineBuilder lines(lyricLines, song, measurer, clock);
+    // The song's lines are built into the lyrics display's store and measured on its picture.
+    KaraokeFormMeasurer measurer(lyrics.renderer());
+    LineBuilder lines(lyrics.lines, song, measurer, clock);
+    // The player's event handler: the dispatch over the player, the shortcut dispatcher and
+    // the mixer, printing the lyrics on the karaoke display.
+    PlayerDispatchHost dispatchHost(core);
+    PlayerEventHandler events(song, lyrics.display(), dispatchHost, dispatchHost,
+                              Settings::instance(), clock);
+    lyrics.display().setPrinter(&events.printer());
+    lyrics.relocateLyrics = [&events] { events.RelocateToCurrentLyric(); };
     QPointer<frmPlay> player =
-        new frmPlay({timers, clock, core, song, Settings::instance(), lines, *neighbours().mixer});
+        new frmPlay({timers, clock, core, song, Settings::instance(), lines, *neighbours().mixer,
+                     &lyrics.display(), nullptr, &events});
+    dispatchHost.setPlayer(player);
+    events.songFacts = [&player] {
+        if (!player)
+            return PlayerEventHandler::SongFacts{};
+        return PlayerEventHandler::factsOf(player->songHeader(), player->maxBeat());
+    };
     neighbours().player = player;
 
     int exitCode = 0;
@@ -75,6 +91,7 @@ int main(int argc, char **argv)
         exitCode = program.exec(app.arguments().mid(1), QDir::currentPath());
     }
     neighbours().player = nullptr;
+    dispatchHost.setPlayer(nullptr);
     delete player.data();
     return exitCode;
 }

@@ -6,9 +6,11 @@
 #include "core/arrange/ArrangeWindows.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
+#include "core/shortcuts/ShortcutKeyFilter.h"
 #include "lyrics/display/KaraokeDisplay.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/render/SongScreen.h"
+#include "lyrics/window/SecondLyricsWindow.h"
 #include "lyrics/window/frmLyric.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
@@ -41,13 +43,15 @@ protected:
 
 LyricsWindowServices::LyricsWindowServices(Settings &settings)
     : m_settings(settings), m_renderer(std::make_unique<LyricRenderer>(settings)),
-      m_screen(std::make_unique<SongScreen>(*m_renderer, settings))
+      m_screen(std::make_unique<SongScreen>(*m_renderer, settings)),
+      m_display(std::make_unique<KaraokeDisplay>(*m_renderer, lines, settings))
 {
     m_renderer->ShowSongScreen = [this] { m_screen->ShowSongScreen(); };
 }
 
 LyricsWindowServices::~LyricsWindowServices()
 {
+    m_display->setWindow(nullptr);
     m_renderer->setKaraokeForm(nullptr);
     if (neighbours().windows.frmLyric == &m_child)
         neighbours().windows.frmLyric = nullptr;
@@ -70,7 +74,12 @@ void LyricsWindowServices::frmLyric_Load()
     } else {
         m_child.setWidget(m_window);
     }
-    m_display = std::make_unique<KaraokeDisplay>(*m_renderer, *m_window, lines, m_settings);
+    ShortcutKeyFilter::install(m_window);
+    m_display->setWindow(m_window);
+    m_window->relocateLyrics = [this] {
+        if (relocateLyrics)
+            relocateLyrics();
+    };
     QObject::connect(m_window->cmdMinMax, &QPushButton::clicked, m_window,
                      [this] { cmdMinMax_Click(); });
     neighbours().windows.frmLyric = &m_child;
@@ -145,4 +154,16 @@ void LyricsWindowServices::LayoutLyricPictures()
 {
     if (m_window)
         m_window->LayoutLyricPictures();
+}
+
+void LyricsWindowServices::cmdVideo2_Click()
+{
+    if (m_window)
+        m_window->cmdVideo2_Click();
+}
+
+void LyricsWindowServices::Unload_frmVideo2()
+{
+    if (m_window && m_window->Video2Loaded())
+        m_window->frmVideo2->Unload();
 }

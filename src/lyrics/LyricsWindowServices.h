@@ -4,6 +4,7 @@
 #include "core/neighbours/WidgetWindow.h"
 #include "lyrics/linebuilder/LyricLineState.h"
 
+#include <functional>
 #include <memory>
 
 class KaraokeDisplay;
@@ -29,9 +30,9 @@ public:
     bool cmdCharPEnabled() const override;
     bool cmdCharMEnabled() const override;
     ChildWindow *KaraokeForm() override;
-    void cmdVideo2_Click() override {}
+    void cmdVideo2_Click() override;
     void LayoutLyricPictures() override;
-    void Unload_frmVideo2() override {}
+    void Unload_frmVideo2() override;
     void Unload_frmMidiInfo() override {}
 
     LyricRenderer &renderer() { return *m_renderer; }
@@ -40,7 +41,11 @@ public:
     LyricLineState lines;
     // Null until the window loads.
     frmLyric *window() const { return m_window; }
-    KaraokeDisplay *display() const { return m_display.get(); }
+    // The player's view of the display; it exists before the window loads.
+    KaraokeDisplay &display() const { return *m_display; }
+    // Rebuilds the rows at the playing position after the number of rows changed (the
+    // player's lyric printing, wired by the program).
+    std::function<void()> relocateLyrics;
 
 private:
     Settings &m_settings;

@@ -1,19 +1,28 @@
+#include "lyrics/LyricsWindowServices.h"
 #include "lyrics/render/LyricRenderer.h"
+#include "lyrics/surface/WindowEffects.h"
+#include "lyrics/window/SecondLyricsWindow.h"
 #include "lyrics/window/frmLyric.h"
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/neighbours/MainFrame.h"
+#include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "lyrics/PixelCounts.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "support/FakeNeighbours.h"
 #include "support/TempAppHome.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +152,155 @@ TEST_F(WindowFixture, RowsChangeRelayoutsAndRelocates)
     EXPECT_GT(window.picLyr().Height(), threeRows);
     EXPECT_EQ(relocations, 1);
     EXPECT_EQ(IniFile(AppFolder::settingsFile()).readInt("OPTIONS", "KaraokeRows", 0), 4);
+}
+
+// The second lyrics window: loading it makes it the current karaoke window.
+class FakeSecondWindow : public SecondLyricsWindow {
+public:
+    bool isLoaded() const override { return loaded; }
+    void Show() override { loaded = true; }
+    void Unload() override { loaded = false; }
+    void PreparaPicVideo2() override { ++prepared; }
+    void setHSNextLyr(int value) override { nextLyr = value; }
+    bool loaded = false;
+    int prepared = 0;
+    int nextLyr = -1;
+};
+
+TEST_F(WindowFixture, SecondWindowTakesTheRowsAndTheirLayout)
+{
+    frmLyric window(settings, renderer);
+    window.resize(700, 300);
+    window.cmdVideo2_Click(); // no second window in this program: nothing happens
+    EXPECT_TRUE(window.picLyr().Visible());
+
+    FakeSecondWindow second;
+    window.frmVideo2 = &second;
+    int arranged = 0;
+    window.arrangementFits = [&] { return ++arranged > 0; };
+    window.cmdVideo2_Click();
+    ASSERT_TRUE(second.loaded);
+    EXPECT_FALSE(window.picLyr().Visible());
+    EXPECT_FALSE(window.picSysex().Visible());
+    EXPECT_EQ(window.height(), 32 + 240 / 15); // only the band down to picNextLyr stays
+    EXPECT_GE(arranged, 1);
+
+    // While it is loaded, font and row changes lay out the second window's pictures.
+    window.cmdCharP_Click();
+    window.HSRows->setValue(4);
+    EXPECT_EQ(second.prepared, 2);
+
+    window.cmdVideo2_Click();
+    EXPECT_FALSE(second.loaded);
+    window.cmdCharP_Click();
+    EXPECT_EQ(second.prepared, 2);
+}
+
+// Records the main window's menu commands.
+class MenuFrame : public MainFrame {
+public:
+    double frameWidth() const override { return 12000; }
+    double frameHeight() const override { return 9000; }
+    WindowState frameState() const override { return WindowState::Normal; }
+    double statusBarHeight() const override { return 0; }
+    QString panelText(int) const override { return {}; }
+    void setPanelText(int, const QString &) override {}
+    QMdiArea *mdiArea() override { return nullptr; }
+    void mnupData_Click(int index) override { clicks << index; }
+    QList<int> clicks;
+};
+
+TEST_F(WindowFixture, KeysOpenTheSongListAndPickFromTheDatabase)
+{
+    FakeNeighbours fakes;
+    coreState().ServiceFolder = home.appFolder() + "Service";
+    MenuFrame frame;
+    neighbours().frame = &frame;
+    frmLyric window(settings, renderer);
+    EXPECT_TRUE(fakes.log.calls.contains("SetKarFont(DejaVu Sans)")); // the marker buttons' font
+    int songScreens = 0;
+    renderer.ShowSongScreen = [&] { ++songScreens; };
+
+    QTest::keyClick(&window, Qt::Key_F2);
+    QTest::keyClick(&window, Qt::Key_F2, Qt::ShiftModifier);  // passes
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier); // no database open: passes
+    EXPECT_EQ(fakes.log.calls.filter("ShowSongList").size(), 1);
+    EXPECT_TRUE(fakes.log.calls.filter("SelectQueryByKey").isEmpty());
+
+    sharedState().library.DatabaseName = home.appFolder() + "Songs.zdb";
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(frame.clicks, QList<int>{6});
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_7, Qt::ControlModifier);
+    EXPECT_EQ(fakes.log.calls.filter("SelectQueryByKey"),
+              QStringList({"SelectQueryByKey(K)", "SelectQueryByKey(7)"}));
+    EXPECT_EQ(songScreens, 0);
+    sharedState().lyrics.LyricFullScreen = true;
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(songScreens, 1); // the idle screen shows the new selection
+    neighbours().frame = nullptr;
+}
+
+// A main frame with a real window area.
+class AreaFrame : public MenuFrame {
+public:
+    QMdiArea *mdiArea() override { return &area; }
+    QMdiArea area;
+};
+
+TEST_F(WindowFixture, OnlyTheProgramsEndClosesTheLyricsWindow)
+{
+    FakeNeighbours fakes;
+    coreState().ServiceFolder = home.appFolder() + "Service";
+    LyricsWindowServices lyrics(settings);
+    AreaFrame frame;
+    neighbours().frame = &frame;
+    lyrics.frmLyric_Load();
+    ASSERT_EQ(frame.area.subWindowList().size(), 1);
+    QMdiSubWindow *sub = frame.area.subWindowList().first();
+    EXPECT_FALSE(sub->close());
+    coreState().ProgramClosing = true;
+    EXPECT_TRUE(sub->close());
+    neighbours().frame = nullptr;
+}
+
+TEST(WindowEffects, SetTopMostKeepsAWindowAboveOnlyForMinusOne)
+{
+    QWidget form;
+    struct Case {
+        int flag;
+        bool before, after;
+    };
+    for (const Case &c : {Case{-1, false, true}, Case{0, true, false}, Case{1, false, false},
+                          Case{1, true, true}}) {
+        form.setWindowFlag(Qt::WindowStaysOnTopHint, c.before);
+        SetTopMost(&form, c.flag);
+        EXPECT_EQ(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.after) << c.flag;
+    }
+}
+
+TEST(WindowEffects, PictureScanEffectFansThePictureOutAndStopsOnAbort)
+{
+    LyricPicture picture, form;
+    picture.resizePixels(30, 20);
+    picture.setBackColor(0x00FF00);
+    picture.Cls();
+    form.resizePixels(40, 40);
+    form.setBackColor(0xFFFFFF);
+    form.Cls();
+
+    bool abort = true;
+    PictureScanEffect(form, picture, 39, 39, 5, 5, "255", abort);
+    EXPECT_EQ(countColour(form.image(), 0xFFFFFF), 40 * 40);
+
+    abort = false;
+    PictureScanEffect(form, picture, 39, 39, 5, 5, "255", abort);
+    // A fan from the bottom right in the picture's colour, closed by lines in the given one
+    // to the picture's bottom row and right column; nothing beyond the picture is drawn.
+    EXPECT_EQ(countColour(form.image(), 0x00FF00, QRect(5, 5, 20, 10)), 20 * 10);
+    EXPECT_GT(countColour(form.image(), 255), 0);
+    EXPECT_EQ(countColour(form.image(), 0xFFFFFF, QRect(0, 0, 40, 5)), 40 * 5);
+    EXPECT_EQ(countColour(form.image(), 0xFFFFFF, QRect(0, 0, 5, 40)), 5 * 40);
 }
 
 } // namespace

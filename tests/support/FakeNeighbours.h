@@ -61,6 +61,7 @@ public:
         sharedState().player.PlayerFormHeight = long(frmPlay.height());
     }
     void InterrompiTutto() override { m_log.add("InterrompiTutto"); }
+    void SetKarFont(const QString &name) override { m_log.add("SetKarFont(" + name + ")"); }
     void MPEGClose() override { m_log.add("MPEGClose"); }
     void MidiReset(int kind) override { m_log.add(QStringLiteral("MidiReset(%1)").arg(kind)); }
     void CloseMidiOutput() override { m_log.add("CloseMidiOutput"); }

@@ -114,4 +114,7 @@ public:
     virtual bool Vocalist() const { return false; }
     virtual void setTempoPercent(int percent) { (void)percent; }
     virtual void MPEGSetVolume(int volume, int pan) { (void)volume, (void)pan; }
+
+    // The marker buttons take the karaoke font (the lyrics window's font loading).
+    virtual void SetKarFont(const QString &name) { (void)name; }
 };

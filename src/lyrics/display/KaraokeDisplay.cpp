@@ -4,12 +4,21 @@
 #include "lyrics/linebuilder/LyricLineState.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/render/SyllableAdvance.h"
+#include "lyrics/window/SecondLyricsWindow.h"
 #include "lyrics/window/frmLyric.h"
 #include "playback/lyricprint/LyricPrinter.h"
 
+#include <QPushButton>
+
 KaraokeDisplay::KaraokeDisplay(LyricRenderer &renderer, frmLyric &window,
                                const LyricLineState &lines, Settings &settings)
-    : m_renderer(renderer), m_window(window), m_lines(lines), m_settings(settings)
+    : m_renderer(renderer), m_window(&window), m_lines(lines), m_settings(settings)
+{
+}
+
+KaraokeDisplay::KaraokeDisplay(LyricRenderer &renderer, const LyricLineState &lines,
+                               Settings &settings)
+    : m_renderer(renderer), m_lines(lines), m_settings(settings)
 {
 }
 
@@ -26,15 +35,17 @@ void KaraokeDisplay::StartLyricA()
 
 QString KaraokeDisplay::lblTitolo() const
 {
-    return m_window.lblTitolo();
+    return m_window ? m_window->lblTitolo() : QString();
 }
 void KaraokeDisplay::setLblTitolo(const QString &caption)
 {
-    m_window.setLblTitolo(caption);
+    if (m_window)
+        m_window->setLblTitolo(caption);
 }
 void KaraokeDisplay::setPicTime(int index, const QString &text)
 {
-    m_window.setPicTime(index, text);
+    if (m_window)
+        m_window->setPicTime(index, text);
 }
 
 int KaraokeDisplay::LyricLineCount() const
@@ -96,12 +107,13 @@ void KaraokeDisplay::setShownRows(bool lyricShown, bool wordBoxShown)
 
 void KaraokeDisplay::LayoutLyricPictures()
 {
-    m_window.LayoutLyricPictures();
+    if (m_window)
+        m_window->LayoutLyricPictures();
 }
 
 bool KaraokeDisplay::picSysexVisible() const
 {
-    return m_window.picSysex().Visible();
+    return m_window && m_window->picSysex().Visible();
 }
 
 int KaraokeDisplay::AdvanceWordBoxSyllable(const SongTable &table, qint32 index, int melodyChannel)
@@ -117,19 +129,26 @@ void KaraokeDisplay::AdvanceLyricSyllable(const SongTable &table, qint32 index, 
 
 QString KaraokeDisplay::lblAccordo(int index) const
 {
-    return m_window.lblAccordo(index);
+    return m_window ? m_window->lblAccordo(index) : QString();
 }
 void KaraokeDisplay::setLblAccordo(int index, const QString &text)
 {
-    m_window.setLblAccordo(index, text);
+    if (m_window)
+        m_window->setLblAccordo(index, text);
 }
 void KaraokeDisplay::setLblNLyr(const QString &text)
 {
-    m_window.setLblNLyr(text);
+    if (m_window)
+        m_window->setLblNLyr(text);
 }
 void KaraokeDisplay::setPicBar(int index, const QString &text, long colour)
 {
-    m_window.setPicBar(index, text, colour);
+    if (m_window)
+        m_window->setPicBar(index, text, colour);
+}
+void KaraokeDisplay::setPicBar(int index, const QString &text)
+{
+    setPicBar(index, text, 0);
 }
 
 void KaraokeDisplay::ResetLyricWindows()
@@ -137,16 +156,51 @@ void KaraokeDisplay::ResetLyricWindows()
     m_renderer.LyricShown = true;
     m_renderer.WordBoxShown = false;
     m_renderer.DropSongBackground();
-    if (m_window.SavedFontSize >= 1) {
-        m_settings.KaraokeFontSize = int(m_window.SavedFontSize);
-        m_window.RefreshLyricLayout();
+    if (!m_window) {
+        m_renderer.ClearLyrics();
+        return;
+    }
+    if (m_window->SavedFontSize >= 1) {
+        m_settings.KaraokeFontSize = int(m_window->SavedFontSize);
+        if (m_window->Video2Loaded())
+            m_window->frmVideo2->PreparaPicVideo2();
+        else
+            m_window->RefreshLyricLayout();
     } else {
-        m_window.LayoutLyricPictures();
+        m_window->LayoutLyricPictures();
     }
     m_renderer.ClearLyrics();
-    m_window.SavedFontSize = -1;
-    m_window.setHSNextLyr(0);
-    m_window.setHSNextLyrA(0);
-    m_window.setLblAccordo(0, QString());
-    m_window.setLblAccordo(1, QString());
+    m_window->SavedFontSize = -1;
+    if (m_window->Video2Loaded())
+        m_window->frmVideo2->setHSNextLyr(0);
+    m_window->setHSNextLyr(0);
+    m_window->setHSNextLyrA(0);
+    m_window->setLblAccordo(0, QString());
+    m_window->setLblAccordo(1, QString());
+}
+
+void KaraokeDisplay::LoadBackground(const QString &path)
+{
+    m_renderer.LoadBackground(path);
+}
+
+void KaraokeDisplay::setCmdVideo2Enabled(bool enabled)
+{
+    if (m_window)
+        m_window->cmdVideo2->setEnabled(enabled);
+}
+
+void KaraokeDisplay::ResetSongLyrics()
+{
+    m_renderer.LyricShown = true;
+    m_renderer.WordBoxShown = false;
+    LyricRowStore &store = m_renderer.rows;
+    for (int row = 1; row <= 4; ++row)
+        store.WordBoxRows[std::size_t(row)].clear();
+    store.WordBoxRow = 1;
+    store.HighlightRow = 0;
+    if (m_printer) {
+        m_printer->CurrentLyricLine = m_settings.KaraokeRows;
+        m_printer->LyricSyllable = 0;
+    }
 }

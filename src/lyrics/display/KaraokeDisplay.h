@@ -11,11 +11,16 @@ struct Settings;
 // The lyrics display as the player sees it: the renderer's rows and painting on the current
 // karaoke window, the song's lines, and frmLyric's labels. The row filling of the builder's
 // StartLyric and StartLyricA is the player's lyric printing.
+//
+// The player is made before the lyrics window loads, so the display may have no window yet:
+// until setWindow, the rows are kept and the labels are not shown.
 class KaraokeDisplay : public LyricsDisplay {
 public:
     KaraokeDisplay(LyricRenderer &renderer, frmLyric &window, const LyricLineState &lines,
                    Settings &settings);
+    KaraokeDisplay(LyricRenderer &renderer, const LyricLineState &lines, Settings &settings);
 
+    void setWindow(frmLyric *window) { m_window = window; }
     void setPrinter(LyricPrinter *printer) { m_printer = printer; }
 
     int StartLyric(int firstRow) override;
@@ -46,14 +51,18 @@ public:
     void setLblAccordo(int index, const QString &text) override;
     void setLblNLyr(const QString &text) override;
     void setPicBar(int index, const QString &text, long colour) override;
+    void setPicBar(int index, const QString &text) override;
 
     // Before and after a song: fresh rows, the song's own background dropped, the
     // countdown bars and chord labels emptied.
-    void ResetLyricWindows();
+    void ResetLyricWindows() override;
+    void LoadBackground(const QString &path) override;
+    void setCmdVideo2Enabled(bool enabled) override;
+    void ResetSongLyrics() override;
 
 private:
     LyricRenderer &m_renderer;
-    frmLyric &m_window;
+    frmLyric *m_window = nullptr;
     const LyricLineState &m_lines;
     Settings &m_settings;
     LyricPrinter *m_printer = nullptr;

@@ -3,13 +3,19 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/MainFrame.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/surface/KaraokeColors.h"
 #include "lyrics/window/PictureView.h"
+#include "lyrics/window/SecondLyricsWindow.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -30,6 +36,7 @@ constexpr long LightBlue = 0xFF0000; // red 0, green 0, blue 255
 constexpr long LightRed = 0x0000FF;  // red 255
 constexpr int TopBandTwips = 1050;
 constexpr int BarHeightTwips = 105;
+constexpr int QuickSelectMenuItem = 6; // the database menu's quick select
 
 // Message numbers of the window's captions.
 constexpr int MsgVideo2 = 1028;
@@ -113,6 +120,7 @@ frmLyric::frmLyric(Settings &settings, LyricRenderer &renderer, QWidget *parent)
 
     QObject::connect(cmdCharM, &QPushButton::clicked, this, [this] { cmdCharM_Click(); });
     QObject::connect(cmdCharP, &QPushButton::clicked, this, [this] { cmdCharP_Click(); });
+    QObject::connect(cmdVideo2, &QPushButton::clicked, this, [this] { cmdVideo2_Click(); });
     QObject::connect(HSRows, &QScrollBar::valueChanged, this, [this](int v) { HSRows_Change(v); });
     QObject::connect(cmbKarDesk, &QComboBox::activated, this, [this] { cmbKarDesk_Click(); });
     QObject::connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmbKarDesk_Click(); });
@@ -228,6 +236,8 @@ void frmLyric::setHSNextLyrA(int value)
 
 void frmLyric::CaricaKarFont()
 {
+    if (PlayerServices *player = neighbours().player)
+        player->SetKarFont(m_settings.KaraokeFont);
     if (m_settings.KaraokeFont.trimmed().isEmpty()) {
         // Qt accepts any family name; only an empty one falls back to the first installed.
         const QStringList families = QFontDatabase::families();
@@ -281,7 +291,10 @@ void frmLyric::cmdCharM_Click()
     if (m_settings.KaraokeFontSize <= MinKaraokeFontSize)
         cmdCharM->setEnabled(false);
     cmdCharP->setEnabled(true);
-    RefreshLyricLayout();
+    if (Video2Loaded())
+        frmVideo2->PreparaPicVideo2();
+    else
+        RefreshLyricLayout();
     writeSetting("KaraokeFontSize", m_settings.KaraokeFontSize);
 }
 
@@ -292,8 +305,38 @@ void frmLyric::cmdCharP_Click()
     if (m_settings.KaraokeFontSize >= MaxKaraokeFontSize)
         cmdCharP->setEnabled(false);
     cmdCharM->setEnabled(true);
-    RefreshLyricLayout();
+    if (Video2Loaded())
+        frmVideo2->PreparaPicVideo2();
+    else
+        RefreshLyricLayout();
     writeSetting("KaraokeFontSize", m_settings.KaraokeFontSize);
+}
+
+bool frmLyric::Video2Loaded() const
+{
+    return frmVideo2 && frmVideo2->isLoaded();
+}
+
+void frmLyric::cmdVideo2_Click()
+{
+    if (!frmVideo2)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (frmVideo2->isLoaded())
+        frmVideo2->Unload();
+    else
+        frmVideo2->Show();
+    if (frmVideo2->isLoaded()) {
+        // Only the top band stays: the rows show on the second window.
+        m_lyr.setVisible(false);
+        m_lyrView->hide();
+        m_sysex.setVisible(false);
+        m_sysexView->hide();
+        setHeight(long(m_nextLyrView->y()) * Px + 240);
+        if (arrangementFits)
+            arrangementFits();
+    }
+    QApplication::restoreOverrideCursor();
 }
 
 void frmLyric::HSRows_Change(int rows)
@@ -303,6 +346,8 @@ void frmLyric::HSRows_Change(int rows)
     HSRows->setEnabled(false);
     m_settings.KaraokeRows = rows;
     lblRows->setText(QString::number(rows));
+    if (Video2Loaded())
+        frmVideo2->PreparaPicVideo2();
     RefreshLyricLayout();
     writeSetting("KaraokeRows", rows);
     if (relocateLyrics)
@@ -549,6 +594,30 @@ void frmLyric::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape && m_maximized && parentWidget()) {
         parentWidget()->showNormal();
         return;
+    }
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    LibraryServices *library = neighbours().library;
+    if (event->key() == Qt::Key_F2 && modifiers == Qt::NoModifier) {
+        if (library)
+            library->ShowSongList();
+        return;
+    }
+    // Ctrl with a letter or digit picks from the open song database.
+    const int key = event->key();
+    if (modifiers == Qt::ControlModifier && !sharedState().library.DatabaseName.isEmpty()) {
+        if (key == Qt::Key_S) {
+            if (MainFrame *frame = neighbours().frame)
+                frame->mnupData_Click(QuickSelectMenuItem);
+            return;
+        }
+        if (key >= 48 && key <= 90) {
+            if (library)
+                library->SelectQueryByKey(QChar(key));
+            if (sharedState().lyrics.LyricFullScreen && m_renderer.ShowSongScreen)
+                m_renderer.ShowSongScreen();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

@@ -10,6 +10,7 @@
 
 class LyricRenderer;
 class PictureView;
+class SecondLyricsWindow;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -53,6 +54,8 @@ public:
 
     void cmdCharM_Click();
     void cmdCharP_Click();
+    // Moves the lyrics to the second window, or gives them back.
+    void cmdVideo2_Click();
     void HSRows_Change(int rows);
     void cmbKarDesk_Click();
     void chkStretched_Click();
@@ -72,6 +75,9 @@ public:
 
     // Rebuilds the rows at the playing position after the number of rows changed.
     std::function<void()> relocateLyrics;
+    // The second lyrics window, when the program has one.
+    SecondLyricsWindow *frmVideo2 = nullptr;
+    bool Video2Loaded() const;
     // The main window's arrangement fits (ArrangeWindows); tests replace it.
     std::function<bool()> arrangementFits;
 

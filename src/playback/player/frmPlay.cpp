@@ -314,6 +314,11 @@ QString frmPlay::MidiOutput1ProductName() const
     return m_output.ProductName();
 }
 
+void frmPlay::SetKarFont(const QString &name)
+{
+    m_markerFont.setFamily(name);
+}
+
 bool frmPlay::isEnabled(Button button) const
 {
     switch (button) {

@@ -7,6 +7,7 @@
 #include "playback/player/PlayState.h"
 #include "playback/player/PlayerControls.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -71,6 +72,8 @@ public:
     SongTableBuilder &builder() { return *m_builder; }
     PlayerTimers &timers() { return *m_timers; }
     const ::MidiFileHeader &songHeader() const { return m_header; }
+    // The beats of a bar found so far in the song being read.
+    qint16 maxBeat() const { return m_maxBeat; }
 
     // PlayerServices: the parts these Parts define.
     void frmPlay_Load() override;
@@ -99,6 +102,9 @@ public:
                    qint16 markerNumber, qint16 &returned) override;
     QByteArray MidiFileHeader() const override;
     QString MidiOutput1ProductName() const override;
+    void SetKarFont(const QString &name) override;
+    // The font of the marker buttons, and of the window's own text measures for them.
+    const QFont &markerFont() const { return m_markerFont; }
 
     // PlayerServices: the transport, the modes, markers, media and drops come with the
     // player window's own issue; until then they do nothing.
@@ -149,6 +155,7 @@ private:
     MarkerSink &m_markers;
     SongEventHandler &m_handler;
 
+    QFont m_markerFont;
     MidiOutput m_output;
     ::MidiFileHeader m_header;
     qint16 m_maxBeat = 0;

@@ -1,0 +1,170 @@
+#include "playback/dispatch/PlayerDispatchHost.h"
+
+#include "core/CoreState.h"
+#include "core/neighbours/CoreServices.h"
+#include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "playback/player/frmPlay.h"
+
+#include <QLabel>
+
+#include <array>
+
+namespace {
+MixerServices *mixer()
+{
+    return neighbours().mixer;
+}
+} // namespace
+
+int PlayerDispatchHost::paletteIndex(long colour)
+{
+    static constexpr std::array<long, 16> palette = {
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    for (std::size_t k = 0; k < palette.size(); ++k)
+        if (palette[k] == colour)
+            return int(k);
+    return -1;
+}
+
+QChar PlayerDispatchHost::ShortcutKey(int position) const
+{
+    const LibraryServices *library = neighbours().library;
+    const QString key = library ? library->ShortcutKey(position) : QString();
+    return key.isEmpty() ? QChar() : key.at(0);
+}
+
+void PlayerDispatchHost::ExecuteShortcut(QChar key)
+{
+    if (!key.isNull())
+        m_core.ExecuteShortcut(key.unicode());
+}
+
+void PlayerDispatchHost::StopSong()
+{
+    if (m_player)
+        m_player->StopSong();
+}
+
+bool PlayerDispatchHost::FadeOutRunning() const
+{
+    return mixer() && mixer()->FadingOut();
+}
+
+void PlayerDispatchHost::LoadSelectedSongFile()
+{
+    if (m_player)
+        m_player->LoadSelectedSongFile();
+}
+
+void PlayerDispatchHost::setPlayerPicTime(const QString &text)
+{
+    if (m_player)
+        m_player->setPicTime(1, text);
+}
+
+void PlayerDispatchHost::setPlayerPicBar(const QString &text, long colour)
+{
+    if (!m_player)
+        return;
+    m_player->setPicBar(1, text);
+    const QColor shown(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+    QLabel *label = m_player->picBar[0];
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, shown);
+    label->setPalette(palette);
+}
+
+void PlayerDispatchHost::setSliOut(int percent)
+{
+    if (m_player)
+        m_player->setSliOutValue(percent);
+}
+
+void PlayerDispatchHost::setLblTempo(const QString &text)
+{
+    if (mixer())
+        mixer()->setLblTempo(text);
+}
+
+void PlayerDispatchHost::setLblKey(const QString &text)
+{
+    if (mixer())
+        mixer()->setLblKey(text);
+}
+
+void PlayerDispatchHost::setLblProgram(int channel, const QString &text)
+{
+    if (mixer())
+        mixer()->setLblProgram(channel, text);
+}
+
+void PlayerDispatchHost::setLblOnColour(int channel, long colour)
+{
+    if (mixer())
+        mixer()->setLblOnColour(channel, colour);
+}
+
+void PlayerDispatchHost::clearLblOn(int channel)
+{
+    if (mixer())
+        mixer()->clearLblOn(channel);
+}
+
+int PlayerDispatchHost::pgrMidi(int channel) const
+{
+    return mixer() ? mixer()->pgrMidi(channel) : 0;
+}
+
+void PlayerDispatchHost::setPgrMidi(int channel, int value)
+{
+    if (mixer())
+        mixer()->setPgrMidi(channel, value);
+}
+
+void PlayerDispatchHost::enablePicMidi(int channel)
+{
+    if (mixer())
+        mixer()->enablePicMidi(channel);
+}
+
+void PlayerDispatchHost::setPicButColour(int channel, long colour)
+{
+    const int index = paletteIndex(colour);
+    if (mixer() && index >= 0)
+        mixer()->setChannelButtonColour(channel, index);
+}
+
+void PlayerDispatchHost::setChannelSlider(int slider, int channel, int value)
+{
+    if (mixer())
+        mixer()->setChannelSlider(slider, channel, value);
+}
+
+QString PlayerDispatchHost::ProgramName(int program) const
+{
+    const QStringList &names = coreState().ProgramNames;
+    return program >= 0 && program < names.size() ? names[program] : QString();
+}
+
+QString PlayerDispatchHost::InstrumentName(int msb, int lsb, int program) const
+{
+    return m_player ? m_player->InstrumentName(msb, lsb, program) : QString();
+}
+
+bool PlayerDispatchHost::ChannelHasBank(int channel) const
+{
+    return m_player && m_player->ChannelHasBank(channel);
+}
+
+QStringList PlayerDispatchHost::DrumNames() const
+{
+    return coreState().DrumNames;
+}
+
+int PlayerDispatchHost::SongChordCount() const
+{
+    return mixer() ? mixer()->SongChordCount() : 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "playback/dispatch/DispatchHost.h"
+#include "playback/lyricprint/SongChordSource.h"
+#include "playback/player/frmPlay.h"
+
+#include <QPointer>
+
+class CoreServices;
+
+// The event dispatch's host in the running program: the player window's displays and stop,
+// the shortcut dispatcher, and the mixer through its services. The chord engine comes with
+// the chord window; until then no chord is recognised and chord texts show as they stand.
+class PlayerDispatchHost : public DispatchHost, public SongChordSource {
+public:
+    explicit PlayerDispatchHost(CoreServices &core) : m_core(core) {}
+
+    // The player is made after its event handler, so it is given once it exists.
+    void setPlayer(frmPlay *player) { m_player = player; }
+
+    QChar ShortcutKey(int position) const override;
+    void ExecuteShortcut(QChar key) override;
+    void StopSong() override;
+    bool FadeOutRunning() const override;
+    // The marker strip comes with the player's transport; a marker record shows nothing yet.
+    void ShowPosition(int) override {}
+    void LoadSelectedSongFile() override;
+
+    void setPlayerPicTime(const QString &text) override;
+    void setPlayerPicBar(const QString &text, long colour) override;
+    void setSliOut(int percent) override;
+
+    void setLblTempo(const QString &text) override;
+    void setLblKey(const QString &text) override;
+    void setLblProgram(int channel, const QString &text) override;
+    void setLblOnColour(int channel, long colour) override;
+    void clearLblOn(int channel) override;
+    int pgrMidi(int channel) const override;
+    void setPgrMidi(int channel, int value) override;
+    void enablePicMidi(int channel) override;
+    void setPicButColour(int channel, long colour) override;
+    void setChannelSlider(int slider, int channel, int value) override;
+
+    void ChordNoteEvent(int, int, int) override {}
+    void RecognizeChord() override {}
+    void FormatChord(const SongEvent &) override {}
+    QString LastChordName() const override { return {}; }
+    QString TranslateChordText(const QString &text) const override { return text; }
+    QString ProgramName(int program) const override;
+    QString InstrumentName(int msb, int lsb, int program) const override;
+    bool ChannelHasBank(int channel) const override;
+    QStringList DrumNames() const override;
+
+    // SongChordSource: the chord labels of the lyrics window.
+    int SongChordCount() const override;
+    QString TranslatedSongChord(int) const override { return {}; }
+
+    // The index in the sixteen-colour palette of a colour value; -1 when it is none of them.
+    static int paletteIndex(long colour);
+
+private:
+    CoreServices &m_core;
+    QPointer<frmPlay> m_player; // the main frame deletes the player at the end
+};

@@ -1,0 +1,67 @@
+#include "playback/dispatch/PlayerEventHandler.h"
+
+#include "core/neighbours/SharedState.h"
+#include "platform/engine/MidiFileApi.h"
+#include "playback/SongState.h"
+
+namespace {
+constexpr qint32 AdvanceTimeAtStart = -200; // ms: the first melody note may always advance
+}
+
+PlayerEventHandler::PlayerEventHandler(SongState &song, LyricsDisplay &display, DispatchHost &host,
+                                       const SongChordSource &chords, const Settings &settings,
+                                       const Clock &clock)
+    : m_song(song), m_printer(display, song, settings, chords, clock),
+      m_dispatcher(song, m_printer, display, host, settings, clock)
+{
+}
+
+PlayerEventHandler::SongFacts PlayerEventHandler::factsOf(const MidiFileHeader &header, int maxBeat)
+{
+    SongFacts facts;
+    facts.WordBoxCount = header.wordBoxCount;
+    const int track = header.lyricsTrack;
+    if (track >= 1 && track <= MidiFileHeader::TableTracks)
+        facts.LyricTrackValue = header.table(MidiFileHeader::TrackLyricCount, track) +
+                                header.table(MidiFileHeader::TrackTextCount, track);
+    facts.MaxBeat = maxBeat;
+    return facts;
+}
+
+void PlayerEventHandler::ProcessSongEvents(qint32 index)
+{
+    DispatchSongState &state = m_dispatcher.state;
+    if (songFacts) {
+        const SongFacts facts = songFacts();
+        state.WordBoxCount = facts.WordBoxCount;
+        state.LyricTrackValue = facts.LyricTrackValue;
+        state.MaxBeat = facts.MaxBeat;
+    }
+    state.ChordsShown = sharedState().mixer.ChordsShown;
+    m_dispatcher.ProcessSongEvents(index);
+}
+
+void PlayerEventHandler::ResetForNewSong()
+{
+    DispatchSongState &state = m_dispatcher.state;
+    state = DispatchSongState{};
+    state.LastLyricAdvanceTime = AdvanceTimeAtStart;
+    state.LastWordBoxAdvanceTime = AdvanceTimeAtStart;
+    // No program known yet but the drums' standard kit; controllers at their reset values.
+    for (auto &patch : state.ChannelPatches)
+        patch = {0, 0, -1};
+    state.ChannelPatches[9][2] = 0;
+    const QList<long> &controllers = sharedState().mixer.ControllerNumbers;
+    for (int k = 0; k < int(state.ControllerValues.size()) && k < controllers.size(); ++k)
+        state.ControllerValues[std::size_t(k)].fill(controllers[k] == 7    ? 127
+                                                    : controllers[k] == 10 ? 64
+                                                                           : 0);
+}
+
+void PlayerEventHandler::RelocateToCurrentLyric()
+{
+    const qint32 i = m_song.CurrentLyricIndex;
+    if (sharedState().player.CurrentFileType != 1 || i < 1 || i > m_song.Table.MsgCount)
+        return;
+    m_printer.RelocateLyrics(m_song.Table.at(i).Time);
+}

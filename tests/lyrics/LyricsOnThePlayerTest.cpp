@@ -1,0 +1,291 @@
+// A generated karaoke song played by the player window over the engine on a virtual clock,
+// its lyrics on the real lyrics window offscreen: the builder fills the rows before the first
+// syllable, each syllable turns sung on time and in place, rows refill ahead of the singer,
+// and stopping empties them.
+#include "lyrics/display/KaraokeDisplay.h"
+#include "lyrics/linebuilder/KaraokeFormMeasurer.h"
+#include "lyrics/linebuilder/LineBuilder.h"
+#include "lyrics/linebuilder/LyricLineState.h"
+#include "lyrics/render/LyricRenderer.h"
+#include "lyrics/window/frmLyric.h"
+#include "playback/SongState.h"
+#include "playback/dispatch/PlayerDispatchHost.h"
+#include "playback/dispatch/PlayerEventHandler.h"
+#include "playback/player/EventPump.h"
+#include "playback/player/PlayerDevice.h"
+#include "playback/player/frmPlay.h"
+
+#include "core/CoreState.h"
+#include "core/Settings.h"
+#include "core/neighbours/SharedState.h"
+#include "lyrics/PixelCounts.h"
+#include "platform/engine/MidiOutApi.h"
+#include "support/EngineHarness.h"
+#include "support/FakeBeeper.h"
+#include "support/FakeCoreServices.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeNeighbours.h"
+#include "support/FakeTimerHost.h"
+#include "support/SmfWriter.h"
+#include "support/TempAppHome.h"
+
+#include <QCoreApplication>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr long Sung = 0xFF00FF;   // magenta
+constexpr long Unsung = 0x800000; // navy
+constexpr long Back = 0xE0FFFF;   // light yellow
+
+constexpr int Lines = 6;
+constexpr int SyllablesPerLine = 4;
+constexpr int FirstSyllableMs = 2000;
+constexpr int SyllableEveryMs = 500;
+constexpr int SongEndMs = FirstSyllableMs + Lines * SyllablesPerLine * SyllableEveryMs + 500;
+
+QString syllable(int line, int k)
+{
+    static const QStringList words = {"Sing ", "a ", "long ", "song"};
+    return k < SyllablesPerLine - 1 ? words[k] : words[k] + QChar('A' + line - 1);
+}
+
+int syllableTime(int n) // n = 1.. over the whole song
+{
+    return FirstSyllableMs + (n - 1) * SyllableEveryMs;
+}
+
+// A KAR song: "@" header lines, 6 lines of 4 syllables (each line's first marked "/"),
+// syllables 500 ms apart from 2 s, a melody note every 250 ms from the start. A tick is 1 ms.
+QByteArray karaokeSong()
+{
+    SmfWriter w(1, 500);
+    w.addTrack().tempo(0, 500000).timeSignature(0, 4, 4);
+    SmfTrack &melody = w.addTrack();
+    melody.trackName(0, "Melody").programChange(0, 0, 0);
+    int last = 0;
+    for (int t = 0; t + 200 <= SongEndMs; t += 250) {
+        melody.noteOn(quint32(t - last), 0, 60 + (t / 250) % 12, 100);
+        melody.noteOff(200, 0, 60 + (t / 250) % 12);
+        last = t + 200;
+    }
+    SmfTrack &words = w.addTrack();
+    words.trackName(0, "Words")
+        .text(0, "@KMIDI KARAOKE FILE")
+        .text(0, "@LENGL")
+        .text(0, "@TGenerated song")
+        .text(0, "@TTest");
+    last = 0;
+    for (int line = 1; line <= Lines; ++line) {
+        for (int k = 0; k < SyllablesPerLine; ++k) {
+            const int t = syllableTime((line - 1) * SyllablesPerLine + k + 1);
+            const QString text = (k == 0 ? "/" : "") + syllable(line, k);
+            words.text(quint32(t - last), text.toLatin1());
+            last = t;
+        }
+    }
+    return w.toBytes();
+}
+
+// The player, its builder, pump and event handler over the engine on a virtual clock, and
+// the lyrics window they paint on. Time moves only through runUntil().
+struct PlayerOnScreen {
+    explicit PlayerOnScreen(bool callBack)
+    {
+        coreState().ServiceFolder = home.appFolder() + "Service";
+        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+        settings.CallBack = callBack;
+        settings.KaraokeRows = 3;
+        settings.EntireLine = false;
+        settings.CompleteReformat = false;
+        settings.MetaSyllables = false;
+        settings.karaokeVertical = false;
+        settings.KaraokeFont = "DejaVu Sans";
+        settings.KaraokeFontSize = 24;
+        settings.KaraokeForeColor = Unsung;
+        settings.KaraokePlayColor = Sung;
+        settings.KaraokeBackColor = Back;
+        settings.KaraokeBackPicture.clear();
+        window.resize(900, 300);
+
+        display.setPrinter(&events.printer());
+        host.setPlayer(&player);
+        events.songFacts = [this] {
+            return PlayerEventHandler::factsOf(player.songHeader(), player.maxBeat());
+        };
+        current() = &player;
+        mMidiOutInit(-1, 0, 0, callBack ? -1 : 0, settings.TimerAccuracy, &callback);
+        player.InitResetSysex();
+        player.device().MidiOutDevice = -1;
+        player.device().OpenMidiOutDevice();
+    }
+    ~PlayerOnScreen() { current() = nullptr; }
+
+    static frmPlay *&current()
+    {
+        static frmPlay *player = nullptr;
+        return player;
+    }
+    static void callback(std::int32_t value)
+    {
+        if (current())
+            current()->MidiEngineCallback(value);
+    }
+
+    void play()
+    {
+        sharedState().player.CurrentSongFile = home.writeFile("songs/lines.kar", karaokeSong());
+        sharedState().player.CurrentSongTitle = "Lines";
+        player.PlaySong();
+    }
+    void runUntil(qint64 untilMs)
+    {
+        QCoreApplication::processEvents();
+        while (timers.nowMs() < untilMs) {
+            timers.runUntil(timers.nowMs() + 1);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Syllables (over the whole song) the rows show sung: those of the lines before the sung
+    // row's line, and those of that line up to the end of its sung part.
+    int syllablesShownSung() const
+    {
+        const LyricRowStore &r = renderer.rows;
+        if (r.HighlightRow < 1)
+            return 0;
+        const int line = int(lines.LyricLines.indexOf(r.LyricRows[std::size_t(r.HighlightRow)]));
+        const int sungChars = r.SungFirst + r.SungCount - 1;
+        int k = 0, length = 0;
+        while (k < SyllablesPerLine && length + syllable(line, k).trimmed().size() <= sungChars)
+            length += int(syllable(line, k++).size());
+        return (line - 1) * SyllablesPerLine + k;
+    }
+    QRect band(int row) const
+    {
+        const int h = int(renderer.rows.LyricRowHeight / 15);
+        return QRect(0, (row - 1) * h + int(renderer.rows.LyricTopMargin / 15), 10000, h);
+    }
+
+    TempAppHome home;
+    FakeNeighbours fakes;
+    FakeMessageBoxes boxes;
+    FakeBeeper beeper;
+    EngineHarness engine;
+    FakeTimerHost timers{engine.clock};
+    FakeCoreServices core;
+    SongState song;
+    Settings settings;
+    LyricRenderer renderer{settings};
+    frmLyric window{settings, renderer};
+    LyricLineState lines;
+    KaraokeDisplay display{renderer, window, lines, settings};
+    KaraokeFormMeasurer measurer{renderer};
+    LineBuilder builder{lines, song, measurer, engine.clock};
+    PlayerDispatchHost host{core};
+    PlayerEventHandler events{song, display, host, host, settings, engine.clock};
+    frmPlay player{{timers, engine.clock, core, song, settings, builder, fakes.mixer, &display,
+                    nullptr, &events}};
+};
+
+int syllablesDue(qint32 songMs)
+{
+    int n = 0;
+    while (n < Lines * SyllablesPerLine && syllableTime(n + 1) <= songMs)
+        ++n;
+    return n;
+}
+
+class LyricsOnThePlayer : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LyricsOnThePlayer, SyllablesTurnSungOnTimeInPlaceAndRowsRefillAhead)
+{
+    PlayerOnScreen s(GetParam());
+    const QImage &image = s.window.picLyr().image();
+    s.play();
+
+    // Before the first syllable: rows 1-3 hold lines 1-3, all unsung.
+    while (!(sharedState().player.Playing && mMidiOutPosition() >= FirstSyllableMs - 100) &&
+           s.timers.nowMs() < 10000)
+        s.runUntil(s.timers.nowMs() + 10);
+    ASSERT_EQ(s.lines.LyricLineCount, Lines);
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(s.renderer.rows.LyricRows[std::size_t(row)], s.lines.LyricLines[row]) << row;
+        EXPECT_GT(countColour(image, Unsung, s.band(row)), 0) << row;
+    }
+    EXPECT_EQ(countColour(image, Sung), 0);
+
+    // The pump hands records out at least once an interval (Timer3 in callback timing).
+    const int lag = GetParam() ? 20 : EventPump::MaxInterval;
+    bool sawSecondLine = false;
+    while (s.timers.nowMs() < 60000) {
+        s.runUntil(s.timers.nowMs() + 10);
+        if (!sharedState().player.Playing)
+            break; // the song has ended
+        const qint32 position = mMidiOutPosition();
+        const int shown = s.syllablesShownSung();
+        ASSERT_LE(shown, syllablesDue(position)) << "sung before its time at " << position;
+        ASSERT_GE(shown, syllablesDue(position - lag)) << "sung late at " << position;
+        if (shown == 0)
+            continue;
+
+        // In the sung row's band, sung pixels end where the sung part ends; unsung follow.
+        const LyricRowStore &rows = s.renderer.rows;
+        const int row = rows.HighlightRow;
+        const QString text = rows.LyricRows[std::size_t(row)];
+        const QString sung = text.left(rows.SungFirst + rows.SungCount - 1).trimmed();
+        const int edge =
+            int((s.renderer.CentreOffset(text) + s.window.picLyr().TextWidth(sung)) / 15);
+        EXPECT_LE(rightmostColour(image, Sung, s.band(row)), edge + 1) << position;
+        if (sung != text.trimmed()) {
+            EXPECT_GE(leftmostColour(image, Unsung, s.band(row)), edge - 1) << position;
+        }
+
+        if (shown >= SyllablesPerLine + 1 && shown <= 2 * SyllablesPerLine) {
+            // The first syllable of line 2 on: row 2 is sung and row 1 holds line 4.
+            sawSecondLine = true;
+            EXPECT_EQ(row, 2);
+            EXPECT_EQ(rows.LyricRows[1], s.lines.LyricLines[4]);
+        }
+    }
+    EXPECT_TRUE(sawSecondLine);
+
+    // The song's end stops it, and stopping empties the rows.
+    EXPECT_EQ(sharedState().player.CurrentFileType, 0);
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_TRUE(s.renderer.rows.LyricRows[std::size_t(row)].isEmpty()) << row;
+    EXPECT_EQ(countColour(image, Sung), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CallBackOnAndOff, LyricsOnThePlayer, ::testing::Values(false, true));
+
+TEST(LyricsOnThePlayerRows, MoreRowsWhileTheSongPlaysAreRebuiltAtTheCurrentLyric)
+{
+    PlayerOnScreen s(false);
+    s.window.relocateLyrics = [&s] { s.events.RelocateToCurrentLyric(); };
+    s.play();
+    // Into line 2, its second syllable sung.
+    while (s.syllablesShownSung() < SyllablesPerLine + 2 && s.timers.nowMs() < 20000)
+        s.runUntil(s.timers.nowMs() + 10);
+    ASSERT_EQ(s.syllablesShownSung(), SyllablesPerLine + 2);
+
+    s.window.HSRows->setValue(4);
+    const SongTable &table = s.song.Table;
+    const qint32 t = table.at(s.song.CurrentLyricIndex).Time;
+    int line = 0;
+    for (qint32 i = 1; i <= table.MsgCount && line == 0; ++i)
+        if (table.at(i).Status == SongEvent::Meta && table.at(i).Data1 == SongEvent::LyricType &&
+            table.at(i).Time >= t)
+            line = table.at(i).Line;
+    ASSERT_EQ(line, 2);
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_EQ(s.renderer.rows.LyricRows[std::size_t(row)], s.lines.LyricLines[line + row - 1])
+            << row;
+    // The line being sung is row 1, its sung part painted.
+    EXPECT_EQ(s.renderer.rows.HighlightRow, 1);
+    EXPECT_GT(countColour(s.window.picLyr().image(), Sung, s.band(1)), 0);
+}
+
+} // namespace
