@@ -1,11 +1,11 @@
 #include "core/neighbours/Placeholders.h"
 
-#include "core/CoreState.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/OptionsServices.h"
+#include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
@@ -13,30 +13,12 @@
 #include "core/shortcuts/ShortcutKeyFilter.h"
 #include "platform/ui/Beeper.h"
 
-#include <QCloseEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <array>
 #include <functional>
 
 namespace {
-
-// A permanent child window: it closes only with the program (or when `mayClose` says so).
-class PermanentSubWindow : public QMdiSubWindow {
-public:
-    std::function<bool()> mayClose = [] { return coreState().ProgramClosing; };
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        if (mayClose())
-            event->accept();
-        else
-            event->ignore();
-    }
-};
 
 // Creates an empty child of the frame with a caption and a design height (twips), whose keys
 // go to the shortcut dispatcher, and registers it; the caller hides it as start-up does.
@@ -46,11 +28,8 @@ WidgetWindow *loadChild(WidgetWindow &window, const QString &caption, double des
     MainFrame *frame = neighbours().frame;
     if (!frame || !frame->mdiArea())
         return nullptr;
-    auto *sub = new PermanentSubWindow;
-    sub->setWindowTitle(caption);
-    sub->setWidget(contents ? contents : new QWidget);
-    frame->mdiArea()->addSubWindow(sub);
-    sub->resize(WidgetWindow::toPixels(6000), WidgetWindow::toPixels(designHeight));
+    auto *sub = PermanentSubWindow::add(frame->mdiArea(), contents ? contents : new QWidget,
+                                        caption, 6000, designHeight);
     ShortcutKeyFilter::install(sub);
     window.setWidget(sub);
     return &window;
