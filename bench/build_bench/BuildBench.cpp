@@ -1,20 +1,9 @@
 // Builds the event table of a generated 300,000-message song with the builder's fakes and
 // reports the build time and the longest single step (the window's longest stretch away from
 // its event loop while a song loads). Goals: under 1 s in all, no step over 10 ms.
-#include "lyrics/linebuilder/LineBuilder.h"
-#include "lyrics/linebuilder/LyricLineState.h"
 #include "platform/AppFolder.h"
 #include "platform/messages/MessageCatalogue.h"
-#include "playback/MidiFile.h"
-#include "playback/SongState.h"
-#include "playback/builder/SongTableBuilder.h"
-#include "support/FakeLyricsDisplay.h"
-#include "support/FakeMarkerSink.h"
-#include "support/FakeNeighbours.h"
-#include "support/FakePlayerView.h"
-#include "support/FakeSongOutput.h"
-#include "support/FakeTimerHost.h"
-#include "support/FixedWidthMeasurer.h"
+#include "support/KaraokeBuildRig.h"
 #include "support/TimedTrack.h"
 
 #include <QFile>
@@ -60,36 +49,20 @@ void BM_BuildLargeSong(benchmark::State &state)
     qint32 messages = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        SongState song;
-        LyricLineState lineState;
-        FixedWidthMeasurer measurer;
-        VirtualClock clock;
-        FakeTimerHost timers(clock);
-        LineBuilder lines(lineState, song, measurer, clock);
-        FakeSongOutput output(&song.Table);
-        FakePlayerView player;
-        FakeLyricsDisplay lyrics;
-        FakeMarkerSink markers;
-        CallLog log;
-        FakeMixer mixer{log};
-        MidiFileHeader header;
-        MidiFile reader(&header);
-        reader.setFileName(path);
-        reader.setAction(1);
-        messages = reader.MessageCount();
-        SongTableBuilder builder(song, reader, header, timers, clock,
-                                 {output, player, lyrics, markers, lines, mixer});
+        KaraokeBuildRig rig;
+        rig.open(path);
+        messages = rig.reader.MessageCount();
         state.ResumeTiming();
 
-        builder.BuildSongEventTable();
-        timers.runUntilIdle();
+        rig.builder.BuildSongEventTable();
+        rig.timers.runUntilIdle();
 
         state.PauseTiming();
-        if (!song.TableComplete)
+        if (!rig.song.TableComplete)
             state.SkipWithError("the build did not complete");
-        longestStepNs = std::max(longestStepNs, timers.longestCallbackNs());
-        steps = timers.callbackCount();
-        reader.setAction(2);
+        longestStepNs = std::max(longestStepNs, rig.timers.longestCallbackNs());
+        steps = rig.timers.callbackCount();
+        rig.reader.setAction(2);
         state.ResumeTiming();
     }
     state.counters["messages"] = messages;

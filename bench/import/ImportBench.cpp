@@ -6,9 +6,9 @@
 #include "core/LyricCounts.h"
 #include "dbtools/ImportRun.h"
 #include "dbtools/ImportScan.h"
-#include "platform/AppFolder.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "support/SmfWriter.h"
+#include "support/SongDatabases.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,8 +90,7 @@ void PlainWalk(benchmark::State &state)
 QString emptyDatabase(const QTemporaryDir &dir)
 {
     const QString path = dir.path() + "/bench.zdb";
-    QFile::copy(AppFolder::dataFolder() + "seed/Database.new", path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    copyEmptyDatabase(path);
     return path;
 }
 

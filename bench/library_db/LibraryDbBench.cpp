@@ -6,112 +6,25 @@
 // grid then reads the rows in view by ID.
 #include "library/RecordSource.h"
 #include "library/SongFields.h"
-#include "platform/AppFolder.h"
+#include "support/SongDatabases.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <random>
 
 namespace {
 
 constexpr int SongCount = 100000;
-constexpr int AuthorCount = 2000;
-constexpr int CategoryCount = 40;
 
-const char *const Words[] = {
-    "love",     "night",  "heart",  "dance",    "blue",    "fire",   "dream",    "rain",
-    "summer",   "road",   "angel",  "baby",     "light",   "river",  "moon",     "star",
-    "wild",     "home",   "time",   "sweet",    "broken",  "golden", "little",   "crazy",
-    "lonely",   "silver", "happy",  "midnight", "ocean",   "sunday", "forever",  "tonight",
-    "paradise", "memory", "shadow", "thunder",  "whisper", "garden", "mountain", "city"};
-
-QString pick(std::mt19937 &rng, int words)
+GeneratedSongDatabase &database()
 {
-    QStringList out;
-    for (int i = 0; i < words; ++i) {
-        QString w = QString::fromLatin1(Words[rng() % std::size(Words)]);
-        w[0] = w[0].toUpper();
-        out << w;
-    }
-    return out.join(' ');
-}
-
-class BenchDatabase {
-public:
-    BenchDatabase()
-    {
-        m_path = m_dir.path() + "/bench.zdb";
-        const QString templ = AppFolder::dataFolder() + "seed/Database.new";
-        if (!QFile::copy(templ, m_path))
-            qFatal("no template at %s", qPrintable(templ));
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
-        fill();
-    }
-    const QString &path() const { return m_path; }
-
-private:
-    void fill()
-    {
-        DbError error;
-        auto db = openSongDatabase(m_path, error);
-        if (!db)
-            qFatal("%s", qPrintable(error.description));
-        std::mt19937 rng(20240611);
-        QStringList authors, categories;
-        for (int i = 0; i < AuthorCount; ++i)
-            authors << pick(rng, 2) + QString(" %1").arg(i);
-        for (int i = 0; i < CategoryCount; ++i)
-            categories << pick(rng, 1) + QString(" %1").arg(i);
-        db->begin();
-        for (int i = 0; i < SongCount; ++i) {
-            const QString title = pick(rng, 1 + int(rng() % 4)) + QString(" %1").arg(i);
-            const QString author = authors[int(rng() % AuthorCount)];
-            db->exec("INSERT INTO [All Songs] (Name, Author, Transpose, ITempo, IVolume, "
-                     "MelodyCh, MutedCh, Category, Codes, Quality, MidiFile) "
-                     "VALUES (?, ?, ?, 0, 0, 0, '', ?, 'K', ?, ?)",
-                     {title, author, int(rng() % 13) - 6, categories[int(rng() % CategoryCount)],
-                      int(rng() % 6), QString("/songs/%1/%2.kar").arg(author, title)});
-        }
-        if (DbError e = db->commit())
-            qFatal("%s", qPrintable(e.description));
-    }
-
-    QTemporaryDir m_dir;
-    QString m_path;
-};
-
-BenchDatabase &database()
-{
-    static BenchDatabase db;
+    static GeneratedSongDatabase db(SongCount);
     return db;
 }
 
-// Median wall time of the sqlite3 tool running `sql`, in ms; -1 when the tool is missing.
 double cliMilliseconds(const QString &sql)
 {
-    const QString tool = QStandardPaths::findExecutable("sqlite3");
-    if (tool.isEmpty())
-        return -1;
-    std::vector<double> runs;
-    for (int i = 0; i < 5; ++i) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer t;
-        t.start();
-        p.start(tool, {"-readonly", database().path(), sql});
-        p.waitForFinished(-1);
-        runs.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return sqliteCliMilliseconds(database().path(), sql);
 }
 
 void OpenFirstRows(benchmark::State &state)

@@ -5,6 +5,7 @@
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/SharedState.h"
 #include "core/shortcuts/ExecuteShortcut.h"
 #include "library/BookingQueuePanel.h"
@@ -13,9 +14,7 @@
 #include "platform/ui/Beeper.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -24,18 +23,6 @@ namespace {
 
 constexpr double DesignWidth = 12000; // twips
 constexpr double DesignHeight = 4500;
-
-// The library window closes only with the program.
-class LibrarySubWindow : public QMdiSubWindow {
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        if (coreState().ProgramClosing)
-            event->accept();
-        else
-            event->ignore();
-    }
-};
 
 // Grid columns by the positions the core asks for, found by name in any record source.
 std::optional<SongField> fieldAtPosition(int column)
@@ -66,12 +53,8 @@ void LibraryWindowServices::frmDataGrid_Load()
     m_window = window;
     MainFrame *frame = neighbours().frame;
     if (frame && frame->mdiArea()) {
-        auto *sub = new LibrarySubWindow;
-        sub->setWindowTitle(QStringLiteral("Song library"));
-        sub->setWidget(window);
-        frame->mdiArea()->addSubWindow(sub);
-        sub->resize(WidgetWindow::toPixels(DesignWidth), WidgetWindow::toPixels(DesignHeight));
-        m_child.setWidget(sub);
+        m_child.setWidget(PermanentSubWindow::add(
+            frame->mdiArea(), window, QStringLiteral("Song library"), DesignWidth, DesignHeight));
     } else {
         m_child.setWidget(window);
     }

@@ -7,6 +7,8 @@
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/shortcuts/ShortcutKeyFilter.h"
+
+#include "core/neighbours/PermanentSubWindow.h"
 #include "lyrics/display/KaraokeDisplay.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/render/SongScreen.h"
@@ -15,9 +17,7 @@
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 
-#include <QCloseEvent>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace {
@@ -26,18 +26,6 @@ constexpr double DesignWidth = 8250;
 constexpr double DesignHeight = 3000;
 constexpr int MsgEnlarge = 1031;
 constexpr int MsgNormalWidth = 573;
-
-// The lyrics window closes only with the program.
-class LyricSubWindow : public QMdiSubWindow {
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        if (coreState().ProgramClosing)
-            event->accept();
-        else
-            event->ignore();
-    }
-};
 
 } // namespace
 
@@ -65,12 +53,8 @@ void LyricsWindowServices::frmLyric_Load()
     m_window->arrangementFits = [] { return ArrangeWindows(); };
     MainFrame *frame = neighbours().frame;
     if (frame && frame->mdiArea()) {
-        auto *sub = new LyricSubWindow;
-        sub->setWindowTitle(QStringLiteral("Lyrics"));
-        sub->setWidget(m_window);
-        frame->mdiArea()->addSubWindow(sub);
-        sub->resize(WidgetWindow::toPixels(DesignWidth), WidgetWindow::toPixels(DesignHeight));
-        m_child.setWidget(sub);
+        m_child.setWidget(PermanentSubWindow::add(
+            frame->mdiArea(), m_window, QStringLiteral("Lyrics"), DesignWidth, DesignHeight));
     } else {
         m_child.setWidget(m_window);
     }

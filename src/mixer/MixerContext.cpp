@@ -93,11 +93,6 @@ int &currentTranspose()
     return sharedState().mixer.CurrentTranspose;
 }
 
-bool programClosing()
-{
-    return coreState().ProgramClosing;
-}
-
 bool focusMayMove()
 {
     return !sharedState().lyrics.LyricFullScreen && !coreState().BookingFromCommandLine;

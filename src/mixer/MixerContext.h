@@ -37,7 +37,6 @@ void dropOnPlayer(const QMimeData *data, int effect, int button, int shift, doub
 std::function<void(long)> playerEngineCallback();
 
 // Core and main window.
-bool programClosing();
 // False while the lyrics fill the screen or start-up books the command line.
 bool focusMayMove();
 // The dispatcher's keyboard mute mode (its drums-and-bass solo).

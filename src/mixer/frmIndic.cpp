@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/DropArguments.h"
+#include "core/neighbours/PermanentSubWindow.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/LevelMeter.h"
@@ -357,8 +358,5 @@ void frmIndic::dropEvent(QDropEvent *event)
 void frmIndic::closeEvent(QCloseEvent *event)
 {
     // Only the program closes the mixer; its own close box does nothing.
-    if (programClosing())
-        event->accept();
-    else
-        event->ignore();
+    closeOnlyWithProgram(event);
 }

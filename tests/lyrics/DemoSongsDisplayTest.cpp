@@ -1,16 +1,5 @@
-#include "lyrics/linebuilder/LineBuilder.h"
 #include "platform/AppFolder.h"
-#include "platform/engine/VirtualClock.h"
-#include "playback/MidiFile.h"
-#include "playback/SongState.h"
-#include "playback/builder/SongTableBuilder.h"
-#include "support/FakeLyricsDisplay.h"
-#include "support/FakeMarkerSink.h"
-#include "support/FakeNeighbours.h"
-#include "support/FakePlayerView.h"
-#include "support/FakeSongOutput.h"
-#include "support/FakeTimerHost.h"
-#include "support/FixedWidthMeasurer.h"
+#include "support/KaraokeBuildRig.h"
 #include "support/TempAppHome.h"
 
 #include <QDir>
@@ -70,19 +59,15 @@ FileFacts readFacts(const QString &path)
 
 // One song built the way the player builds it, with its own line breaks kept: lines are not
 // formed anew and a pause opens no line, so every display line is one of the song's lines.
-struct Build {
+struct Build : KaraokeBuildRig {
     explicit Build(const QString &path)
     {
-        reader.setFileName(path);
-        reader.setAction(1);
+        open(path);
         BuildSettings settings;
         settings.SongMelodyChannel = MelodyChannel;
         settings.Lines.CompleteReformat = false;
         settings.Lines.LineBreakTime = 0;
-        builder.useSettings(settings);
-        builder.BuildSongEventTable();
-        timers.runUntilIdle();
-        reader.setAction(2);
+        build(settings);
     }
 
     // The bars that hold a chord symbol of the song.
@@ -93,23 +78,6 @@ struct Build {
             bars.insert(song.Table.at(index).Bar);
         return bars;
     }
-
-    SongState song;
-    MidiFileHeader header;
-    MidiFile reader{&header};
-    LyricLineState lines;
-    FixedWidthMeasurer measurer; // a picture wide enough for any line
-    VirtualClock clock;
-    FakeTimerHost timers{clock};
-    LineBuilder lineBuilder{lines, song, measurer, clock};
-    FakeSongOutput output{&song.Table};
-    FakePlayerView player;
-    FakeLyricsDisplay lyrics;
-    FakeMarkerSink markers;
-    CallLog log;
-    FakeMixer mixer{log};
-    SongTableBuilder builder{song,   reader, header,
-                             timers, clock,  {output, player, lyrics, markers, lineBuilder, mixer}};
 };
 
 } // namespace
@@ -128,8 +96,8 @@ TEST(DemoSongsDisplay, TitleLinesChordsAndVerseMarkersOfEverySong)
         EXPECT_EQ(build.lyrics.title, expected.title);
 
         ASSERT_GT(facts.lyricLines, 0);
-        EXPECT_EQ(build.lines.LyricLineCount, facts.lyricLines);
-        EXPECT_EQ(build.lines.LyricLines.value(1), expected.firstLine);
+        EXPECT_EQ(build.lineState.LyricLineCount, facts.lyricLines);
+        EXPECT_EQ(build.lineState.LyricLines.value(1), expected.firstLine);
 
         // Every bar from the first to the last carries a chord, given as a chord symbol.
         const std::set<int> bars = build.barsWithChords();

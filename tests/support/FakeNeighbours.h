@@ -5,15 +5,11 @@
 
 #include "core/CoreState.h"
 #include "core/EngineControl.h"
-#include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LibraryServices.h"
-#include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/MemoryWindow.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
-#include "core/neighbours/OptionsServices.h"
-#include "core/neighbours/PlayerServices.h"
-#include "core/neighbours/RecorderServices.h"
+#include "core/neighbours/Placeholders.h"
 #include "core/neighbours/SharedState.h"
 
 #include <QList>
@@ -24,7 +20,8 @@
 #include <array>
 #include <functional>
 
-// Every fake writes the calls it receives, in order, into one log.
+// Every fake writes the calls it receives, in order, into one log. The fakes of subsystems
+// with a stand-in derive from it and override what they record or answer differently.
 struct CallLog {
     QStringList calls;
     void add(const QString &call) { calls << call; }
@@ -40,7 +37,7 @@ struct CallLog {
     }
 };
 
-class FakePlayer : public PlayerServices {
+class FakePlayer : public PlaceholderPlayer {
 public:
     explicit FakePlayer(CallLog &log) : m_log(log) {}
 
@@ -106,9 +103,6 @@ public:
         drops.append({data, effect, button, shift, x, y});
     }
     void ShowMidiInfo() override { m_log.add("ShowMidiInfo"); }
-    QString ShowMP3Info(const QString &) override { return QString(); }
-    qint32 mMidiOutPosition() override { return 0; }
-    qint32 FindMsgAtTime(qint32, qint32) override { return 0; }
     MsgRecord MsgTableRecord(qint32 index) override
     {
         MsgRecord r;
@@ -119,8 +113,6 @@ public:
     {
         m_log.add(QStringLiteral("AddMarker %1 #%2").arg(caption).arg(number));
     }
-    QByteArray MidiFileHeader() const override { return QByteArray(988, '\0'); }
-    QString MidiOutput1ProductName() const override { return QString(); }
     double picMarkerHeight() const override { return markerPanelHeight; }
     void MidiPanic() override { m_log.add("MidiPanic"); }
     void SendInstrument(int msb, int lsb, int program, int channel, int noEffects) override
@@ -160,12 +152,11 @@ private:
     CallLog &m_log;
 };
 
-class FakeLyrics : public LyricsServices {
+class FakeLyrics : public PlaceholderLyrics {
 public:
     explicit FakeLyrics(CallLog &log) : m_log(log) {}
 
     MemoryWindow frmLyric{0, 0, 6000, 3000};
-    QString toolTip;
 
     void frmLyric_Load() override
     {
@@ -173,8 +164,6 @@ public:
         neighbours().windows.frmLyric = &frmLyric;
     }
     void cmdMinMax_Click() override { m_log.add("cmdMinMax_Click"); }
-    void setCmdMinMaxToolTip(const QString &text) override { toolTip = text; }
-    QString cmdMinMaxToolTip() const override { return toolTip; }
     void ShowSongScreen() override { m_log.add("ShowSongScreen"); }
     void cmdCharP_Click() override { m_log.add("cmdCharP_Click"); }
     void cmdCharM_Click() override { m_log.add("cmdCharM_Click"); }
@@ -434,7 +423,7 @@ private:
     CallLog &m_log;
 };
 
-class FakeDbTools : public DbToolsServices {
+class FakeDbTools : public PlaceholderDbTools {
 public:
     explicit FakeDbTools(CallLog &log) : m_log(log) {}
     void frmAutName_Show() override { m_log.add("frmAutName"); }
@@ -449,7 +438,7 @@ private:
     CallLog &m_log;
 };
 
-class FakeOptions : public OptionsServices {
+class FakeOptions : public PlaceholderOptions {
 public:
     explicit FakeOptions(CallLog &log) : m_log(log) {}
     void SaveOptions() override { m_log.add("SaveOptions"); }
@@ -461,7 +450,7 @@ private:
     CallLog &m_log;
 };
 
-class FakeRecorder : public RecorderServices {
+class FakeRecorder : public PlaceholderRecorder {
 public:
     explicit FakeRecorder(CallLog &log) : m_log(log) {}
     void chkPreview_Click() override { m_log.add("chkPreview_Click"); }

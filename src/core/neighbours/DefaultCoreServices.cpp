@@ -3,10 +3,10 @@
 #include "core/AppTitle.h"
 #include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
-#include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "core/shortcuts/ExecuteShortcut.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QDesktopServices>
@@ -62,15 +62,8 @@ void DefaultCoreServices::OpenSoundControlPanel()
 
 void DefaultCoreServices::FocusSongList()
 {
-    if (sharedState().lyrics.LyricFullScreen)
-        return;
-    LibraryServices *library = neighbours().library;
-    if (!library)
-        return;
-    if (library->optDBFile() == 1)
-        library->grdDataGrid_SetFocus();
-    else
-        library->ListView1_SetFocus();
+    if (!sharedState().lyrics.LyricFullScreen)
+        ::FocusSongList();
 }
 
 void DefaultCoreServices::EndProgram(int code)

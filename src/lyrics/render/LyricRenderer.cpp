@@ -68,17 +68,7 @@ void LyricRenderer::PaintLyricRow(int row)
 {
     if (!m_form || !validRow(row))
         return;
-    LyricPicture &pic = m_form->picLyr();
-    const QString &text = rows.LyricRows[row];
-    pic.setCurrentX(CentreOffset(text));
-    pic.setCurrentY(rowTop(row));
-    if (pic.TextWidth(text) > pic.Width()) {
-        PrintLyricStretched(row, text);
-        return;
-    }
-    pic.setForeColor(m_settings.KaraokeForeColor);
-    pic.Print(text);
-    pic.Refresh();
+    printRow(m_form->picLyr(), row, rows.LyricRows[row], 0);
 }
 
 void LyricRenderer::PaintLyricSung(int row, int first, int count)
@@ -108,32 +98,14 @@ void LyricRenderer::ClearLyricRow(int row)
     if (!m_form || !validRow(row))
         return;
     rows.LyricRows[row].clear();
-    LyricPicture &pic = m_form->picLyr();
-    pic.setCurrentX(0);
-    pic.setCurrentY(rowTop(row));
-    if (!hasBackPicture())
-        pic.FillBox(0, rowTop(row), pic.Width(), rowTop(row) + rows.LyricRowHeight,
-                    m_settings.KaraokeBackColor);
-    else
-        PaintBackground(false, pic, 0, rowTop(row), pic.Width(), rows.LyricRowHeight);
-    pic.Refresh();
+    clearRow(m_form->picLyr(), row);
 }
 
 void LyricRenderer::PaintWordBoxRow(int row)
 {
     if (!m_form || !validRow(row) || !m_form->picSysex().Visible())
         return;
-    LyricPicture &pic = m_form->picSysex();
-    const QString &text = rows.WordBoxRows[row];
-    pic.setCurrentX(CentreOffset(text));
-    pic.setCurrentY(rowTop(row));
-    if (pic.TextWidth(text) > pic.Width()) {
-        PrintWordBoxStretched(row, text);
-        return;
-    }
-    pic.setForeColor(m_settings.KaraokeForeColor);
-    pic.Print(text);
-    pic.Refresh();
+    printRow(m_form->picSysex(), row, rows.WordBoxRows[row], rows.WordBoxSyllable - 1);
 }
 
 void LyricRenderer::PaintWordBoxSung(int row)
@@ -167,9 +139,25 @@ void LyricRenderer::ClearWordBoxRow(int row)
     if (!m_form || !validRow(row))
         return;
     rows.WordBoxRows[row].clear();
-    LyricPicture &pic = m_form->picSysex();
-    if (!pic.Visible())
+    if (m_form->picSysex().Visible())
+        clearRow(m_form->picSysex(), row);
+}
+
+void LyricRenderer::printRow(LyricPicture &pic, int row, const QString &text, int stretchedSung)
+{
+    pic.setCurrentX(CentreOffset(text));
+    pic.setCurrentY(rowTop(row));
+    if (pic.TextWidth(text) > pic.Width()) {
+        StretchPrint(pic, row, text, stretchedSung);
         return;
+    }
+    pic.setForeColor(m_settings.KaraokeForeColor);
+    pic.Print(text);
+    pic.Refresh();
+}
+
+void LyricRenderer::clearRow(LyricPicture &pic, int row)
+{
     pic.setCurrentX(0);
     pic.setCurrentY(rowTop(row));
     if (!hasBackPicture())

@@ -62,6 +62,11 @@ public:
 
 private:
     void printTwoColours(LyricPicture &picture, const QString &text, int sung);
+    // Prints `text` centred on `row` in the unsung colour, or stretched (its first
+    // `stretchedSung` characters sung) when it is wider than the picture.
+    void printRow(LyricPicture &pic, int row, const QString &text, int stretchedSung);
+    // Wipes `row` to the back colour or the background picture.
+    void clearRow(LyricPicture &pic, int row);
 
     Settings &m_settings;
     KaraokeWindow *m_form = nullptr;

@@ -70,6 +70,17 @@ QString fromUtf8(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// Prepares the first statement of `sql` and binds `values` to it; SQLite's result code. A
+// text of only blanks or comments leaves `st` empty.
+int prepareBound(sqlite3 *handle, const QString &sql, const QVariantList &values, Statement &st)
+{
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &st.ptr(), nullptr);
+    for (int i = 0; rc == SQLITE_OK && st.get() && i < values.size(); ++i)
+        rc = bindValue(st.get(), i + 1, values[i]);
+    return rc;
+}
+
 } // namespace
 
 DbConnection::DbConnection(QString path, QString connectionName)
@@ -106,16 +117,10 @@ DbError DbConnection::exec(const QString &sql, const QVariantList &values)
 DbError DbConnection::query(const QString &sql, const QVariantList &values, ResultTable &out)
 {
     Statement st;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st.ptr(), nullptr) !=
-        SQLITE_OK)
+    if (prepareBound(m_handle, sql, values, st) != SQLITE_OK)
         return lastError();
     if (!st.get())
         return {}; // only blanks or comments
-    for (int i = 0; i < values.size(); ++i) {
-        if (bindValue(st.get(), i + 1, values[i]) != SQLITE_OK)
-            return lastError();
-    }
     const int columns = sqlite3_column_count(st.get());
     QStringList names;
     QList<ResultTable::Origin> origins;
@@ -147,16 +152,10 @@ DbError DbConnection::queryIntegers(const QString &sql, const QVariantList &valu
     out.clear();
     allIntegers = true;
     Statement st;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st.ptr(), nullptr) !=
-        SQLITE_OK)
+    if (prepareBound(m_handle, sql, values, st) != SQLITE_OK)
         return lastError();
     if (!st.get())
         return {};
-    for (int i = 0; i < values.size(); ++i) {
-        if (bindValue(st.get(), i + 1, values[i]) != SQLITE_OK)
-            return lastError();
-    }
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
         if (sqlite3_column_type(st.get(), 0) != SQLITE_INTEGER)

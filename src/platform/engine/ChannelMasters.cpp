@@ -31,19 +31,23 @@ std::optional<int> ChannelMasters::transposed(int channel, int key) const
     return out;
 }
 
+void ChannelMasters::releaseChannel(int channel, std::vector<ShortMessage> &offs)
+{
+    for (int key = 0; key < 128; ++key) {
+        std::int16_t &sent = m_sounding[std::size_t(channel)][std::size_t(key)];
+        if (sent == NotSounding)
+            continue;
+        offs.push_back({std::uint8_t(0x80 | channel), std::uint8_t(sent), 0});
+        sent = NotSounding;
+    }
+}
+
 std::vector<ShortMessage> ChannelMasters::releaseSilenced()
 {
     std::vector<ShortMessage> offs;
     for (int ch = 0; ch < 16; ++ch) {
-        if (!silenced(ch))
-            continue;
-        for (int key = 0; key < 128; ++key) {
-            std::int16_t &sent = m_sounding[std::size_t(ch)][std::size_t(key)];
-            if (sent == NotSounding)
-                continue;
-            offs.push_back({std::uint8_t(0x80 | ch), std::uint8_t(sent), 0});
-            sent = NotSounding;
-        }
+        if (silenced(ch))
+            releaseChannel(ch, offs);
     }
     return offs;
 }
@@ -129,14 +133,7 @@ std::optional<ShortMessage> ChannelMasters::apply(ShortMessage m)
 std::vector<ShortMessage> ChannelMasters::releaseAll()
 {
     std::vector<ShortMessage> offs;
-    for (int ch = 0; ch < 16; ++ch) {
-        for (int key = 0; key < 128; ++key) {
-            std::int16_t &sent = m_sounding[std::size_t(ch)][std::size_t(key)];
-            if (sent == NotSounding)
-                continue;
-            offs.push_back({std::uint8_t(0x80 | ch), std::uint8_t(sent), 0});
-            sent = NotSounding;
-        }
-    }
+    for (int ch = 0; ch < 16; ++ch)
+        releaseChannel(ch, offs);
     return offs;
 }

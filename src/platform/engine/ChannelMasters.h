@@ -56,6 +56,8 @@ private:
 
     bool silenced(int channel) const;
     std::optional<int> transposed(int channel, int key) const;
+    // Note-offs for the notes still sounding on `channel`, which are forgotten.
+    void releaseChannel(int channel, std::vector<ShortMessage> &offs);
     std::vector<ShortMessage> releaseSilenced();
 
     int m_transposition = 0;

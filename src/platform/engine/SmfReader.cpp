@@ -71,8 +71,8 @@ public:
     }
 
 private:
-    enum class Number { Ok, PastEnd, TooLong };
-    Number readVarLen(size_t &pos, size_t end, uint32_t &value) const;
+    // Reads a variable-length number; a damaged one ends the track and gives false.
+    bool readNumber(size_t &pos, size_t end, uint32_t &value);
     // Ends the track with a warning; returns false so callers can `return stop(...)`.
     bool stop(int code)
     {
@@ -96,18 +96,18 @@ private:
     bool m_trackDamaged = false;
 };
 
-TrackParser::Number TrackParser::readVarLen(size_t &pos, size_t end, uint32_t &value) const
+bool TrackParser::readNumber(size_t &pos, size_t end, uint32_t &value)
 {
     value = 0;
     for (int i = 0; i < 4; ++i) {
         if (pos >= end)
-            return Number::PastEnd;
+            return stop(MidiFileCode::TruncatedTrack);
         const uint8_t b = m_bytes[pos++];
         value = value << 7 | (b & 0x7F);
         if (!(b & 0x80))
-            return Number::Ok;
+            return true;
     }
-    return Number::TooLong;
+    return stop(MidiFileCode::LongVariableNumber);
 }
 
 bool TrackParser::push(SmfMessage m)
@@ -145,14 +145,8 @@ bool TrackParser::parse(size_t begin, size_t end, uint16_t track)
 bool TrackParser::readEvent(size_t &pos, size_t end)
 {
     uint32_t delta = 0;
-    switch (readVarLen(pos, end, delta)) {
-    case Number::PastEnd:
-        return stop(MidiFileCode::TruncatedTrack);
-    case Number::TooLong:
-        return stop(MidiFileCode::LongVariableNumber);
-    case Number::Ok:
-        break;
-    }
+    if (!readNumber(pos, end, delta))
+        return false;
     m_tick = delta > UINT32_MAX - m_tick ? UINT32_MAX : m_tick + delta;
     if (pos >= end)
         return stop(MidiFileCode::TruncatedTrack);
@@ -194,14 +188,8 @@ bool TrackParser::readEvent(size_t &pos, size_t end)
     }
 
     uint32_t length = 0;
-    switch (readVarLen(pos, end, length)) {
-    case Number::PastEnd:
-        return stop(MidiFileCode::TruncatedTrack);
-    case Number::TooLong:
-        return stop(MidiFileCode::LongVariableNumber);
-    case Number::Ok:
-        break;
-    }
+    if (!readNumber(pos, end, length))
+        return false;
     if (length > end - pos)
         return stop(MidiFileCode::TruncatedTrack);
     if (status == 0xFF && m.data1 == 0x2F) {

@@ -176,13 +176,8 @@ void SongTextRules::applyText(qint32 index, const SongMessage &m)
         const bool fromSource =
             m.Data1 == m_build.LyricSourceType && m.Track == m_build.LyricSourceTrack;
         if (fromSource) {
-            if (m_build.DisplayMode == 2) {
-                drop();
+            if (!placeInLine(index, text, line, column))
                 return;
-            }
-            text = buildLine(index, text);
-            line = m_links.lines.SyllableLine();
-            column = m_links.lines.SyllableColumn();
         } else if (!m_build.ChordsInText && m.Data1 == MetaText && mixer.ChordType(text) != 0) {
             // A chord name in a text event, unless it looks like an ordinary word of a song
             // that has started singing without mixer.
@@ -196,15 +191,9 @@ void SongTextRules::applyText(qint32 index, const SongMessage &m)
         }
         const bool manyEvents = (m.Data1 == MetaLyric && m_tracks.TrackLyricCount(m.Track) > 10) ||
                                 (m.Data1 == MetaText && m_tracks.TrackTextCount(m.Track) > 10);
-        if (m_build.LyricSourceTrack == -1 && line == 0 && manyEvents) {
-            if (m_build.DisplayMode == 2) {
-                drop();
-                return;
-            }
-            text = buildLine(index, text);
-            line = m_links.lines.SyllableLine();
-            column = m_links.lines.SyllableColumn();
-        }
+        if (m_build.LyricSourceTrack == -1 && line == 0 && manyEvents &&
+            !placeInLine(index, text, line, column))
+            return;
     }
 
     if (line > 0) {
@@ -224,6 +213,18 @@ QString SongTextRules::buildLine(qint32 index, const QString &text)
     // The line builder reads the caller's text from the record while it places it.
     record(index).Text = text;
     return m_links.lines.BuildLyricLines(text, index);
+}
+
+bool SongTextRules::placeInLine(qint32 index, QString &text, int &line, int &column)
+{
+    if (m_build.DisplayMode == 2) {
+        drop();
+        return false;
+    }
+    text = buildLine(index, text);
+    line = m_links.lines.SyllableLine();
+    column = m_links.lines.SyllableColumn();
+    return true;
 }
 
 void SongTextRules::makeSyllable(qint32 index, const QString &text, int line, int column)

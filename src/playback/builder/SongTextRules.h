@@ -65,6 +65,9 @@ private:
     void applyWordBoxRow(qint32 index, int rowCode, QString text);
     void applyWordBoxRowEnd(qint32 index, const SongMessage &m);
     QString buildLine(qint32 index, const QString &text);
+    // Places a text event in the lyric lines, giving its new text, line and column; false
+    // when only word boxes show, and the event is dropped.
+    bool placeInLine(qint32 index, QString &text, int &line, int &column);
     void makeSyllable(qint32 index, const QString &text, int line, int column);
     void addSongInformation(int type, int track, QString text);
     void appendTitle(const QString &text);

@@ -6,6 +6,7 @@
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/SharedState.h"
 #include "core/neighbours/WidgetWindow.h"
 #include "platform/AppFolder.h"
@@ -26,28 +27,14 @@
 #include "playback/player/SongStopper.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSlider>
 
 namespace {
 constexpr double DesignHeight = 1800; // twips
-
-// The player's sub-window closes only with the program.
-class PlayerSubWindow : public QMdiSubWindow {
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        if (coreState().ProgramClosing)
-            event->accept();
-        else
-            event->ignore();
-    }
-};
 } // namespace
 
 struct frmPlay::StandIns {
@@ -186,12 +173,8 @@ void frmPlay::frmPlay_Load()
 {
     MainFrame *frame = neighbours().frame;
     if (frame && frame->mdiArea() && !m_window) {
-        auto *sub = new PlayerSubWindow;
-        sub->setWindowTitle(QStringLiteral("Player"));
-        sub->setWidget(this);
-        frame->mdiArea()->addSubWindow(sub);
-        sub->resize(WidgetWindow::toPixels(6000), WidgetWindow::toPixels(DesignHeight));
-        m_window = std::make_unique<WidgetWindow>(sub);
+        m_window = std::make_unique<WidgetWindow>(PermanentSubWindow::add(
+            frame->mdiArea(), this, QStringLiteral("Player"), 6000, DesignHeight));
         neighbours().windows.frmPlay = m_window.get();
     }
     sharedState().player.PlayerFormHeight = long(DesignHeight);

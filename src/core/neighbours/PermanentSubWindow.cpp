@@ -1,0 +1,37 @@
+#include "core/neighbours/PermanentSubWindow.h"
+
+#include "core/CoreState.h"
+#include "core/neighbours/WidgetWindow.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+void closeOnlyWithProgram(QCloseEvent *event)
+{
+    if (coreState().ProgramClosing)
+        event->accept();
+    else
+        event->ignore();
+}
+
+PermanentSubWindow *PermanentSubWindow::add(QMdiArea *area, QWidget *contents,
+                                            const QString &caption, double widthTwips,
+                                            double heightTwips)
+{
+    auto *sub = new PermanentSubWindow;
+    sub->setWindowTitle(caption);
+    sub->setWidget(contents);
+    area->addSubWindow(sub);
+    sub->resize(WidgetWindow::toPixels(widthTwips), WidgetWindow::toPixels(heightTwips));
+    return sub;
+}
+
+void PermanentSubWindow::closeEvent(QCloseEvent *event)
+{
+    if (!mayClose)
+        closeOnlyWithProgram(event);
+    else if (mayClose())
+        event->accept();
+    else
+        event->ignore();
+}
