@@ -6,9 +6,8 @@
 #include "core/arrange/ArrangeWindows.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
-#include "core/shortcuts/ShortcutKeyFilter.h"
-
 #include "core/neighbours/PermanentSubWindow.h"
+#include "core/shortcuts/ShortcutKeyFilter.h"
 #include "lyrics/display/KaraokeDisplay.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/render/SongScreen.h"
