@@ -7,11 +7,15 @@
 #include "lyrics/PixelCounts.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "support/FakeNeighbours.h"
 #include "support/TempAppHome.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -146,3 +150,21 @@ TEST_F(WindowFixture, RowsChangeRelayoutsAndRelocates)
 }
 
 } // namespace
+
+TEST_F(WindowFixture, DroppedSongsGoToThePlayer)
+{
+    FakeNeighbours fakes;
+    frmLyric window(settings, renderer);
+    QMimeData data;
+    data.setText(home.appFolder() + "a.mid");
+    // A drag over one of its controls goes on to the window.
+    const QList<QWidget *> children = window.findChildren<QWidget *>();
+    ASSERT_FALSE(children.isEmpty());
+    QWidget *picture = children.first();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(picture, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(picture, &drop);
+    ASSERT_EQ(fakes.player.drops.size(), 1);
+    EXPECT_EQ(fakes.player.drops[0].data, &data);
+}

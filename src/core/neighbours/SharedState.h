@@ -74,6 +74,7 @@ struct MixerState {
     int SelectedChannel = 0;   // channel whose instrument label opened a popup
     bool MixerLoading = false; // code fills the mixer's sliders: they store and send nothing
     int CurrentTranspose = 0;  // semitones applied to the song now
+    int PrintTranspose = 0;    // semitones the song book print uses (the player's print button)
     // The master volume before the current song changed it (song parameters or a media
     // song); -1 none. The player, the library and the mixer all touch it.
     int SavedMasterLevel = -1;

@@ -150,3 +150,28 @@ void KaraokeDisplay::ResetLyricWindows()
     m_window.setLblAccordo(0, QString());
     m_window.setLblAccordo(1, QString());
 }
+
+void KaraokeDisplay::RelocateLyrics(qint32 t)
+{
+    if (m_printer)
+        m_printer->RelocateLyrics(t);
+}
+
+int KaraokeDisplay::countdownMax(CountdownBar) const
+{
+    return 32767; // the scroll bars' range: the picture width limits the value first
+}
+
+long KaraokeDisplay::countdownWidth(CountdownBar bar) const
+{
+    return bar == CountdownBar::NextLyrA ? m_window.picNextLyrA().Width()
+                                         : m_window.picNextLyr().Width();
+}
+
+void KaraokeDisplay::setCountdown(CountdownBar bar, int value)
+{
+    if (bar == CountdownBar::NextLyrA)
+        m_window.setHSNextLyrA(value);
+    else
+        m_window.setHSNextLyr(value);
+}

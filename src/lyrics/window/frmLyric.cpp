@@ -3,6 +3,8 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/surface/KaraokeColors.h"
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -63,6 +66,7 @@ frmLyric::frmLyric(Settings &settings, LyricRenderer &renderer, QWidget *parent)
     : QWidget(parent), m_settings(settings), m_renderer(renderer)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     resize(600, 200);
     m_lyrView = new PictureView(m_lyr, this);
     m_sysexView = new PictureView(m_sysex, this);
@@ -551,4 +555,17 @@ void frmLyric::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void frmLyric::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void frmLyric::dropEvent(QDropEvent *event)
+{
+    if (PlayerServices *player = neighbours().player)
+        player->Form_OLEDragDrop(event->mimeData(), int(event->dropAction()), 0, 0,
+                                 event->position().x(), event->position().y());
+    event->acceptProposedAction();
 }
