@@ -72,6 +72,11 @@ MixerServices::UpDown &MixerWindow::udTrans()
     return *m_udTrans;
 }
 
+QString MixerWindow::lblTrans() const
+{
+    return m_window->lblTrans()->text();
+}
+
 void MixerWindow::setMidiOutput(MidiOutput *output)
 {
     m_window->setMidiOutput(output);

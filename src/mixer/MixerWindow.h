@@ -85,6 +85,7 @@ public:
 
     UpDown &udTempo() override;
     UpDown &udTrans() override;
+    QString lblTrans() const override;
 
     Control &sliMC(int item) override { return m_sliMC[std::size_t(item)]; }
     Control &lblMast(int item) override { return m_lblMast[std::size_t(item)]; }

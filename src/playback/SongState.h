@@ -32,8 +32,16 @@ struct SongState {
     bool LoadingControls = false; // the table is being built (play requests wait)
     bool CompactingTable = false; // the lead-in is being compacted (stopping waits)
     bool Seeking = false;         // slider changes do not seek
+    bool SliderHeld = false;      // the slider is dragged or a marker jump runs: no position
+                                  // display moves it
     bool TableComplete = false;   // the table is read whole
     int LastSliderPercent = 0;    // the position slider value the dispatch last showed
+
+    // The media song's timed lyrics and where their scan stands (record index and time, ms).
+    bool Mp3HasLyrics = false;
+    bool Mp3TimedLyrics = false;
+    qint32 Mp3NextEvent = 1;
+    qint32 Mp3PassedTime = -1;
 
     QString Mp3TagInfo;       // song information text, lines joined with CR LF
     QStringList WordBoxLines; // word-box row texts of the song

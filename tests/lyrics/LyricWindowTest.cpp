@@ -17,10 +17,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -306,3 +310,21 @@ TEST(WindowEffects, PictureScanEffectFansThePictureOutAndStopsOnAbort)
 }
 
 } // namespace
+
+TEST_F(WindowFixture, DroppedSongsGoToThePlayer)
+{
+    FakeNeighbours fakes;
+    frmLyric window(settings, renderer);
+    QMimeData data;
+    data.setText(home.appFolder() + "a.mid");
+    // A drag over one of its controls goes on to the window.
+    const QList<QWidget *> children = window.findChildren<QWidget *>();
+    ASSERT_FALSE(children.isEmpty());
+    QWidget *picture = children.first();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(picture, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(picture, &drop);
+    ASSERT_EQ(fakes.player.drops.size(), 1);
+    EXPECT_EQ(fakes.player.drops[0].data, &data);
+}

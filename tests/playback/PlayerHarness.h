@@ -8,6 +8,7 @@
 #include "playback/player/PlayerControls.h"
 #include "playback/player/PlayerDevice.h"
 #include "playback/player/frmPlay.h"
+#include "playback/transport/MediaPlayback.h"
 #include "support/EngineHarness.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeCoreServices.h"
@@ -52,6 +53,15 @@ public:
     QList<Call> calls;
     int resets = 0;
     std::function<void(qint32)> onEvent;
+};
+
+// The media player's commands, in order ("pause", "play", "seek 1234").
+class RecordingMedia : public MediaPlayback {
+public:
+    void MPEGPause() override { calls << QStringLiteral("pause"); }
+    void MPEGPlayFrom() override { calls << QStringLiteral("play"); }
+    void MPEGSeek(qint32 ms) override { calls << QStringLiteral("seek %1").arg(ms); }
+    QStringList calls;
 };
 
 // The player window over the engine on a virtual clock (capture outputs), its timers on the
@@ -134,8 +144,9 @@ struct PlayerHarness {
     FakeLyricsDisplay lyrics;
     FakeMarkerSink markers;
     RecordingSongEvents handler;
+    RecordingMedia media;
     frmPlay player{{timers, engine.clock, core, song, settings, lines, fakes.mixer, &lyrics,
-                    &markers, &handler}};
+                    &markers, &handler, &media}};
 };
 
 // Writes records straight into the song event table, as the builder would have.

@@ -175,6 +175,7 @@ public:
     void LayoutLyricPictures() override { m_log.add("LayoutLyricPictures"); }
     void Unload_frmVideo2() override { m_log.add("Unload frmVideo2"); }
     void Unload_frmMidiInfo() override { m_log.add("Unload frmMidiInfo"); }
+    void frmMidiInfo_Show() override { m_log.add("frmMidiInfo_Show"); }
 
 private:
     CallLog &m_log;
@@ -366,7 +367,13 @@ public:
     void SetProgram(int) override {}
     void frmWaveSound_Show() override { m_log.add("frmWaveSound"); }
     void frmBank_Show() override {}
-    void frmChords_cmdPrint_Click() override {}
+    void frmChords_cmdPrint_Click() override { m_log.add("frmChords_cmdPrint_Click"); }
+    QString lblTrans() const override { return transCaption; }
+    QString transCaption = QStringLiteral("0");
+    // The channels' level displays pgrMidi.
+    int pgrMidi(int channel) const override { return levels.at(size_t(channel)); }
+    void setPgrMidi(int channel, int value) override { levels.at(size_t(channel)) = value; }
+    std::array<int, 16> levels{};
     // Every text given to ParseChordSymbol is a new chord of the song; ChordType knows the
     // texts in `chordNames`.
     QString ParseChordSymbol(const QString &text, qint32 index, int) override

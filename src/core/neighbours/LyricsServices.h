@@ -40,4 +40,6 @@ public:
     // Unloading the windows that are not MDI children (nothing happens when not loaded).
     virtual void Unload_frmVideo2() = 0;
     virtual void Unload_frmMidiInfo() = 0;
+    // Shows the song information window frmMidiInfo, modeless (nothing until it exists).
+    virtual void frmMidiInfo_Show() {}
 };

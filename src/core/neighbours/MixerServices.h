@@ -67,6 +67,8 @@ public:
     virtual int masterVolume() const { return 100; }
     virtual void setMasterVolume(int value) { (void)value; }
 
+    // The caption of the transposition label lblTrans ("-3", "0", "+2").
+    virtual QString lblTrans() const { return QStringLiteral("0"); }
     virtual UpDown &udTempo() = 0;
     virtual UpDown &udTrans() = 0;
 

@@ -204,3 +204,32 @@ void KaraokeDisplay::ResetSongLyrics()
         m_printer->LyricSyllable = 0;
     }
 }
+
+void KaraokeDisplay::RelocateLyrics(qint32 t)
+{
+    if (m_printer)
+        m_printer->RelocateLyrics(t);
+}
+
+int KaraokeDisplay::countdownMax(CountdownBar) const
+{
+    return 32767; // the scroll bars' range: the picture width limits the value first
+}
+
+long KaraokeDisplay::countdownWidth(CountdownBar bar) const
+{
+    if (!m_window)
+        return 0;
+    return bar == CountdownBar::NextLyrA ? m_window->picNextLyrA().Width()
+                                         : m_window->picNextLyr().Width();
+}
+
+void KaraokeDisplay::setCountdown(CountdownBar bar, int value)
+{
+    if (!m_window)
+        return;
+    if (bar == CountdownBar::NextLyrA)
+        m_window->setHSNextLyrA(value);
+    else
+        m_window->setHSNextLyr(value);
+}

@@ -52,6 +52,11 @@ public:
     void setLblNLyr(const QString &text) override;
     void setPicBar(int index, const QString &text, long colour) override;
     void setPicBar(int index, const QString &text) override;
+    void RelocateLyrics(qint32 t) override;
+    // The countdown bars of frmLyric (the only karaoke window so far).
+    int countdownMax(CountdownBar bar) const override;
+    long countdownWidth(CountdownBar bar) const override;
+    void setCountdown(CountdownBar bar, int value) override;
 
     // Before and after a song: fresh rows, the song's own background dropped, the
     // countdown bars and chord labels emptied.

@@ -5,6 +5,7 @@
 #include "core/ZelLocalize.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MainFrame.h"
+
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -70,6 +72,7 @@ frmLyric::frmLyric(Settings &settings, LyricRenderer &renderer, QWidget *parent)
     : QWidget(parent), m_settings(settings), m_renderer(renderer)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     resize(600, 200);
     m_lyrView = new PictureView(m_lyr, this);
     m_sysexView = new PictureView(m_sysex, this);
@@ -637,4 +640,17 @@ void frmLyric::keyPressEvent(QKeyEvent *event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void frmLyric::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void frmLyric::dropEvent(QDropEvent *event)
+{
+    if (PlayerServices *player = neighbours().player)
+        player->Form_OLEDragDrop(event->mimeData(), int(event->dropAction()), 0, 0,
+                                 event->position().x(), event->position().y());
+    event->acceptProposedAction();
 }

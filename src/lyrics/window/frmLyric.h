@@ -105,6 +105,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
+    // Songs dropped on the window or its pictures go to the player's drop handler.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void CaricaCaptionEMenu();

@@ -67,4 +67,25 @@ public:
     virtual void ResetSongLyrics() {}
     // The bar-and-beat display.
     virtual void setPicBar(int index, const QString &text) { (void)index, (void)text; }
+
+    // What a seek and the countdown timer use. Plain defaults until the lyrics display
+    // overrides them.
+    // The lyric and word-box rows as they stand at `t` ms (the player's lyric printing).
+    virtual void RelocateLyrics(qint32 t) { (void)t; }
+    // The countdown bars: HSNextLyr of the current karaoke window, frmLyric's own HSNextLyr
+    // (a second bar while the second lyrics window shows the lyrics) and frmLyric's
+    // HSNextLyrA (next chord). Each has a maximum value and a picture width (twips) that
+    // limit what it is given.
+    enum class CountdownBar { NextLyr, OwnNextLyr, NextLyrA };
+    virtual int countdownMax(CountdownBar bar) const
+    {
+        (void)bar;
+        return 0;
+    }
+    virtual long countdownWidth(CountdownBar bar) const
+    {
+        (void)bar;
+        return 0;
+    }
+    virtual void setCountdown(CountdownBar bar, int value) { (void)bar, (void)value; }
 };

@@ -81,7 +81,7 @@ void SongEventDispatcher::ProcessSongEvents(qint32 i)
         sharedState().player.CurrentLyricIndex = i;
         SongEvent e = table.at(i);
         time = e.Time;
-        if (!state.SliderHeld) {
+        if (!m_song.SliderHeld) {
             showPosition(e);
             moveSlider(e);
         }

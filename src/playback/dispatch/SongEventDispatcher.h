@@ -14,7 +14,6 @@ struct SongState;
 
 // Per-song values of the dispatch, reset by song loading and preparation.
 struct DispatchSongState {
-    bool SliderHeld = false; // the position display is frozen
     bool LyricStarted = false;
     bool NoLyricsNoticeShown = false;
     bool NextSongPreloaded = false;

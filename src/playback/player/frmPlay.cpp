@@ -2,16 +2,21 @@
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/ZelLocalize.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/MainFrame.h"
+#include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PermanentSubWindow.h"
+#include "core/neighbours/OptionsServices.h"
 #include "core/neighbours/SharedState.h"
 #include "core/neighbours/WidgetWindow.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/ui/Beeper.h"
 #include "playback/SongState.h"
 #include "playback/builder/LyricsDisplay.h"
 #include "playback/builder/MarkerSink.h"
@@ -25,9 +30,19 @@
 #include "playback/player/PlayerTimers.h"
 #include "playback/player/SongLoader.h"
 #include "playback/player/SongStopper.h"
+#include "playback/transport/Countdown.h"
+#include "playback/transport/MediaPlayback.h"
+#include "playback/transport/PlayModes.h"
+#include "playback/transport/PlayerKeys.h"
+#include "playback/transport/PositionSlider.h"
+#include "playback/transport/SongDrop.h"
+#include "playback/transport/Transport.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -35,19 +50,32 @@
 
 namespace {
 constexpr double DesignHeight = 1800; // twips
+constexpr int SongBookCommand = 93;   // song popup: song book
+
+// The console palette's colours of the lamps (QBColor), as 0xRRGGBB.
+QColor paletteColour(int index)
+{
+    static constexpr std::array<unsigned, 16> palette = {
+        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+        0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    return QColor::fromRgb(palette[std::size_t(index & 15)]);
+}
+
 } // namespace
 
 struct frmPlay::StandIns {
     NoSongEvents handler;
     PlainLyricsDisplay lyrics;
     PlainMarkerList markers;
+    NoMediaPlayback media;
 };
 
 frmPlay::frmPlay(Links links, QWidget *parent)
     : QWidget(parent), m_links(links), m_standIns(std::make_unique<StandIns>()),
       m_lyrics(links.lyrics ? *links.lyrics : m_standIns->lyrics),
       m_markers(links.markers ? *links.markers : m_standIns->markers),
-      m_handler(links.handler ? *links.handler : m_standIns->handler)
+      m_handler(links.handler ? *links.handler : m_standIns->handler),
+      m_media(links.media ? *links.media : m_standIns->media)
 {
     setObjectName(QStringLiteral("frmPlay"));
     buildControls();
@@ -101,6 +129,63 @@ void frmPlay::buildControls()
     grid->addWidget(picTime[1], 2, 2, 1, 2);
     grid->addWidget(picBar[0], 2, 4, 1, 2);
     grid->addWidget(picBar[1], 2, 6, 1, 2);
+    buildModeControls(grid, 3);
+
+    // Songs may be dropped on the window: a drag over one of its controls, which take no
+    // drops themselves, goes on to the window.
+    setAcceptDrops(true);
+    sliOut->installEventFilter(this);
+}
+
+void frmPlay::buildModeControls(QGridLayout *grid, int row)
+{
+    auto button = [this](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    cmdNext = button("cmdNext", QStringLiteral(">|"));
+    cmdFadeOut = button("cmdFadeOut", QStringLiteral("FadeOut"));
+    cmdPrint = button("cmdPrint", QStringLiteral("Print"));
+    cmdPrint->setToolTip(QStringLiteral("Song Book"));
+    cmdOptions = button("cmdOptions", QStringLiteral("Options"));
+    auto box = [this](const char *name) {
+        auto *b = new QCheckBox(this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    chKAll = box("chKAll");
+    chkRandom = box("chkRandom");
+    chkScan = box("chkScan");
+    auto lamp = [this](const char *name) {
+        auto *f = new QFrame(this);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setFixedSize(10, 10);
+        f->setAutoFillBackground(true);
+        return f;
+    };
+    picAll = lamp("picAll");
+    picRandom = lamp("picRandom");
+    picScan = lamp("picScan");
+    for (int l : {PlayModes::picAll, PlayModes::picRandom, PlayModes::picScan})
+        setLamp(l, PlayModes::LampOff);
+
+    int column = 0;
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{cmdNext, cmdFadeOut, picAll, chKAll, picRandom, chkRandom,
+                                          picScan, chkScan, cmdPrint, cmdOptions})
+        grid->addWidget(w, row, column++);
+}
+
+void frmPlay::setLamp(int lamp, int colour)
+{
+    QFrame *picture = lamp == PlayModes::picAll      ? picAll
+                      : lamp == PlayModes::picRandom ? picRandom
+                                                     : picScan;
+    QPalette palette = picture->palette();
+    palette.setColor(QPalette::Window, paletteColour(colour));
+    picture->setPalette(palette);
+    picture->setProperty("paletteColour", colour);
 }
 
 void frmPlay::wireParts()
@@ -115,8 +200,7 @@ void frmPlay::wireParts()
         m_timers->TimerMarker->stop();
         m_markers.TimerMarker_Timer(m_play.EngineMarkerCode);
     };
-    // Timer1's work (the countdown bars and the meters' decay) belongs to the position
-    // display; it runs here without work of its own yet.
+    handlers.Timer1 = [this] { m_countdown->Timer1_Timer(); };
     m_timers = std::make_unique<PlayerTimers>(m_links.timers, handlers);
 
     m_context.reset(new PlayerContext{m_links.song, m_play, sharedState().player,
@@ -153,6 +237,8 @@ void frmPlay::wireParts()
                                                                           {},
                                                                           {}});
 
+    wireTransport();
+
     m_output.setStartArgsSource([this] {
         return MidiOutput::StartArgs{m_play.OutputStartTime, sharedState().player.Paused,
                                      qint16(sharedState().mixer.CurrentTranspose)};
@@ -167,6 +253,53 @@ void frmPlay::wireParts()
     });
 }
 
+void frmPlay::wireTransport()
+{
+    m_transport = std::make_unique<Transport>(
+        *m_context,
+        Transport::Links{*this, m_media, [this] { PlaySong(); }, [this] { StopSong(); },
+                         [this] { MidiPanic(); }, [this](int value) { sliOut->setValue(value); },
+                         [this] { chkScan->setChecked(false); }});
+    PlayModes::View view;
+    view.setChKAllValue = [this](int value) {
+        // The box's own handler runs even when the value stays.
+        const QSignalBlocker blocker(chKAll);
+        chKAll->setChecked(value == 1);
+        m_modes->chKAll_Click(value);
+    };
+    view.setChKAllEnabled = [this](bool enabled) { chKAll->setEnabled(enabled); };
+    view.setLamp = [this](PlayModes::Lamp lamp, int colour) { setLamp(lamp, colour); };
+    m_modes = std::make_unique<PlayModes>(sharedState().player, m_links.song, m_links.settings,
+                                          m_links.core, view);
+    m_slider = std::make_unique<PositionSlider>(
+        *m_context, PositionSlider::Links{*m_transport, m_media, m_lyrics, *this,
+                                          [this] { chkLoop->setChecked(false); }});
+    m_countdown = std::make_unique<Countdown>(*m_context, m_lyrics);
+    m_drop = std::make_unique<SongDrop>([this] { PlaySong(); });
+
+    connect(cmdPlay, &QPushButton::clicked, this, [this] { cmdPlay_Click(); });
+    connect(cmdPause, &QPushButton::clicked, this, [this] { cmdPause_Click(); });
+    connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
+    connect(cmdInizio, &QPushButton::clicked, this, [this] { cmdInizio_Click(); });
+    connect(cmdRewind, &QPushButton::clicked, this, [this] { cmdRewind_Click(); });
+    connect(cmdForward, &QPushButton::clicked, this, [this] { cmdForward_Click(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
+    connect(cmdFadeOut, &QPushButton::clicked, this, [this] { cmdFadeOut_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
+    connect(chKAll, &QCheckBox::toggled, this, [this](bool on) { m_modes->chKAll_Click(on); });
+    connect(chkRandom, &QCheckBox::toggled, this,
+            [this](bool on) { m_modes->chkRandom_Click(on); });
+    connect(chkScan, &QCheckBox::toggled, this, [this](bool on) { m_modes->chkScan_Click(on); });
+
+    // The slider seeks when its value changes, not while the thumb is dragged.
+    sliOut->setTracking(false);
+    connect(sliOut, &QSlider::valueChanged, this,
+            [this](int value) { m_slider->sliOut_Change(value); });
+    connect(sliOut, &QSlider::sliderMoved, this,
+            [this](int value) { m_slider->sliOut_Scroll(value); });
+}
+
 // ---- PlayerServices ----
 
 void frmPlay::frmPlay_Load()
@@ -178,6 +311,7 @@ void frmPlay::frmPlay_Load()
         neighbours().windows.frmPlay = m_window.get();
     }
     sharedState().player.PlayerFormHeight = long(DesignHeight);
+    CaricaCaptionEMenu();
     const IniFile settingsFile(AppFolder::settingsFile());
     m_device->loadDevice(settingsFile);
 }
@@ -302,6 +436,133 @@ void frmPlay::SetKarFont(const QString &name)
     m_markerFont.setFamily(name);
 }
 
+void frmPlay::cmdPlay_Click()
+{
+    m_transport->cmdPlay_Click();
+}
+
+void frmPlay::cmdPause_Click()
+{
+    m_transport->cmdPause_Click();
+}
+
+void frmPlay::cmdStop_Click()
+{
+    m_transport->cmdStop_Click();
+}
+
+void frmPlay::cmdForward_Click()
+{
+    m_transport->cmdForward_Click();
+}
+
+void frmPlay::cmdRewind_Click()
+{
+    m_transport->cmdRewind_Click();
+}
+
+void frmPlay::cmdInizio_Click()
+{
+    m_transport->cmdInizio_Click();
+}
+
+void frmPlay::cmdNext_Click()
+{
+    m_transport->cmdNext_Click();
+}
+
+void frmPlay::cmdFadeOut_Click()
+{
+    m_transport->cmdFadeOut_Click();
+}
+
+void frmPlay::cmdOptions_Click()
+{
+    coreState().OptionsCaller = 1;
+    if (OptionsServices *options = neighbours().options)
+        options->frmOptions_Show();
+}
+
+void frmPlay::cmdPrint_Click()
+{
+    MixerServices *mixer = neighbours().mixer;
+    MixerState &state = sharedState().mixer;
+    if (mixer)
+        state.PrintTranspose = mixer->lblTrans().trimmed().toInt();
+    if (state.ChordsShown && mixer)
+        mixer->frmChords_cmdPrint_Click();
+    else if (MainFrame *frame = neighbours().frame)
+        frame->mnupData_Click(SongBookCommand);
+}
+
+void frmPlay::ShowMidiInfo()
+{
+    if (m_links.song.LoadingControls) {
+        Beeper::instance().beep();
+        return;
+    }
+    if (LyricsServices *lyrics = neighbours().lyrics)
+        lyrics->frmMidiInfo_Show();
+}
+
+void frmPlay::Form_OLEDragDrop(const QMimeData *data, int, int, int, double, double)
+{
+    m_drop->Form_OLEDragDrop(data);
+}
+
+void frmPlay::CaricaCaptionEMenu()
+{
+    chkLoop->setText(GetMessageText(676));
+    cmdFadeOut->setText(GetMessageText(678));
+    cmdNext->setToolTip(GetMessageText(679));
+    chkScan->setText(GetMessageText(680));
+    chkScan->setToolTip(GetMessageText(681));
+    chkRandom->setText(GetMessageText(682));
+    chkRandom->setToolTip(GetMessageText(683));
+    chKAll->setText(GetMessageText(684));
+    chKAll->setToolTip(GetMessageText(685));
+}
+
+void frmPlay::keyPressEvent(QKeyEvent *event)
+{
+    if (PlayerKeys::keyDown(event->key(), event->modifiers()) ||
+        PlayerKeys::keyPress(event->text(), m_links.settings.ShortCuts, m_links.core)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmPlay::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void frmPlay::dropEvent(QDropEvent *event)
+{
+    Form_OLEDragDrop(event->mimeData(), int(event->dropAction()), 0, 0, event->position().x(),
+                     event->position().y());
+    event->acceptProposedAction();
+}
+
+// A mouse press on the slider holds the pump while the thumb is dragged.
+bool frmPlay::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (watched == sliOut)
+            m_slider->sliOut_MouseDown();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == sliOut)
+            m_slider->sliOut_MouseUp();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool frmPlay::isEnabled(Button button) const
 {
     switch (button) {
@@ -321,30 +582,29 @@ bool frmPlay::isEnabled(Button button) const
 
 int frmPlay::value(CheckBox box) const
 {
-    const PlayerState &player = sharedState().player;
     switch (box) {
-    case chKAll:
-        return player.KAllMode ? 1 : 0;
-    case chkScan:
-        return player.ScanMode ? 1 : 0;
-    case chkRandom:
-        return player.RandomMode ? 1 : 0;
+    case PlayerServices::chKAll:
+        return chKAll->isChecked() ? 1 : 0;
+    case PlayerServices::chkScan:
+        return chkScan->isChecked() ? 1 : 0;
+    case PlayerServices::chkRandom:
+        return chkRandom->isChecked() ? 1 : 0;
     }
     return 0;
 }
 
+// Setting a box runs its click handler, which switches the mode.
 void frmPlay::setValue(CheckBox box, int value)
 {
-    PlayerState &player = sharedState().player;
     switch (box) {
-    case chKAll:
-        player.KAllMode = value == 1;
+    case PlayerServices::chKAll:
+        chKAll->setChecked(value == 1);
         break;
-    case chkScan:
-        player.ScanMode = value == 1;
+    case PlayerServices::chkScan:
+        chkScan->setChecked(value == 1);
         break;
-    case chkRandom:
-        player.RandomMode = value == 1;
+    case PlayerServices::chkRandom:
+        chkRandom->setChecked(value == 1);
         break;
     }
 }

@@ -18,13 +18,21 @@ class Clock;
 class CoreServices;
 class EventPump;
 class LyricLineBuilder;
+class Countdown;
 class LyricsDisplay;
 class MarkerSink;
+class MediaPlayback;
+class PlayModes;
+class PositionSlider;
+class SongDrop;
+class Transport;
 class MixerServices;
 class OutputQueue;
 class PlayerDevice;
 class QCheckBox;
 class QLabel;
+class QFrame;
+class QGridLayout;
 class QPushButton;
 class QSlider;
 class SongLoader;
@@ -57,6 +65,7 @@ public:
         LyricsDisplay *lyrics = nullptr;
         MarkerSink *markers = nullptr;
         SongEventHandler *handler = nullptr;
+        MediaPlayback *media = nullptr; // the media player of MP3, WAV and video songs
     };
 
     explicit frmPlay(Links links, QWidget *parent = nullptr);
@@ -106,20 +115,21 @@ public:
     // The font of the marker buttons, and of the window's own text measures for them.
     const QFont &markerFont() const { return m_markerFont; }
 
-    // PlayerServices: the transport, the modes, markers, media and drops come with the
-    // player window's own issue; until then they do nothing.
-    void cmdPlay_Click() override {}
-    void cmdPause_Click() override {}
-    void cmdStop_Click() override {}
-    void cmdForward_Click() override {}
-    void cmdRewind_Click() override {}
+    // PlayerServices: the transport, the modes and drops.
+    void cmdPlay_Click() override;
+    void cmdPause_Click() override;
+    void cmdStop_Click() override;
+    void cmdForward_Click() override;
+    void cmdRewind_Click() override;
     bool isEnabled(Button button) const override;
     int value(CheckBox box) const override;
     void setValue(CheckBox box, int value) override;
+    void Form_OLEDragDrop(const QMimeData *data, int effect, int button, int shift, double x,
+                          double y) override;
+    void ShowMidiInfo() override;
+    // PlayerServices: markers and media come with their own parts; until then they do nothing.
     void GoToMarker(int) override {}
     long MPEGGetPosition() override { return 0; }
-    void Form_OLEDragDrop(const QMimeData *, int, int, int, double, double) override {}
-    void ShowMidiInfo() override {}
     QString ShowMP3Info(const QString &) override { return QString(); }
     double picMarkerHeight() const override { return 0; }
 
@@ -136,17 +146,41 @@ public:
     void setPicBar(int index, const QString &text) override;
     void setLblWarnEnabled(bool enabled) override;
 
+    // The other buttons of the window.
+    void cmdInizio_Click();
+    void cmdNext_Click();
+    void cmdFadeOut_Click();
+    void cmdOptions_Click();
+    void cmdPrint_Click();
+    // Captions and tool tips in the current language.
+    void CaricaCaptionEMenu();
+    // The position slider and the countdown timer.
+    PositionSlider &positionSlider() { return *m_slider; }
+    Countdown &countdown() { return *m_countdown; }
+
     // The controls, by their names.
     QPushButton *cmdPlay, *cmdPause, *cmdStop, *cmdForward, *cmdRewind, *cmdInizio;
+    QPushButton *cmdNext, *cmdFadeOut, *cmdPrint, *cmdOptions;
     QSlider *sliOut;
     QCheckBox *chkLoop;
+    QCheckBox *chKAll, *chkRandom, *chkScan;
+    QFrame *picAll, *picRandom, *picScan; // the mode lamps
     QLabel *lblErrore, *lblWarn;
     std::array<QLabel *, 2> picTime, picBar; // index 1 and 2 of the displays
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct StandIns;
     void buildControls();
+    void buildModeControls(QGridLayout *grid, int row);
     void wireParts();
+    void wireTransport();
+    void setLamp(int lamp, int paletteColour);
     QWidget *controlOf(Control control) const;
 
     Links m_links;
@@ -154,6 +188,7 @@ private:
     LyricsDisplay &m_lyrics;
     MarkerSink &m_markers;
     SongEventHandler &m_handler;
+    MediaPlayback &m_media;
 
     QFont m_markerFont;
     MidiOutput m_output;
@@ -170,5 +205,10 @@ private:
     std::unique_ptr<SongTableBuilder> m_builder;
     std::unique_ptr<SongStopper> m_stopper;
     std::unique_ptr<SongLoader> m_loader;
+    std::unique_ptr<Transport> m_transport;
+    std::unique_ptr<PlayModes> m_modes;
+    std::unique_ptr<PositionSlider> m_slider;
+    std::unique_ptr<Countdown> m_countdown;
+    std::unique_ptr<SongDrop> m_drop;
     std::unique_ptr<WidgetWindow> m_window;
 };

@@ -1,0 +1,163 @@
+#include "PlayerHarness.h"
+
+#include "playback/transport/SongDrop.h"
+#include "support/SmfWriter.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+QByteArray shortSong()
+{
+    SmfWriter w(0, 500);
+    w.addTrack().noteOn(0, 0, 60, 100).noteOff(1000, 0, 60);
+    return w.toBytes();
+}
+
+std::unique_ptr<QMimeData> fileList(const QStringList &paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString &p : paths)
+        urls << QUrl::fromLocalFile(p);
+    data->setUrls(urls);
+    return data;
+}
+
+std::unique_ptr<QMimeData> text(const QString &t)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(t);
+    return data;
+}
+
+// Booked paths, from the fake library's log.
+QStringList bookings(PlayerHarness &h)
+{
+    QStringList out;
+    for (const QString &c : h.fakes.log.starting("BookSong "))
+        out << c.mid(9);
+    return out;
+}
+} // namespace
+
+TEST(SongDrop, SeveralFilesAreBookedAndNothingStarts)
+{
+    PlayerHarness h;
+    const QString a = h.writeSong("a.mid", shortSong());
+    const QString b = h.writeSong("b.kar", shortSong());
+    const QString c = h.writeSong("c.mid", shortSong());
+    h.player.Form_OLEDragDrop(fileList({a, b, c}).get(), 0, 0, 0, 0, 0);
+    EXPECT_EQ(bookings(h), (QStringList{a, b, c}));
+    EXPECT_TRUE(sharedState().player.CurrentSongFile.isEmpty());
+    h.runFor(200);
+    EXPECT_EQ(sharedState().player.CurrentFileType, 0);
+}
+
+TEST(SongDrop, OneFilePlaysAtOnceUnderItsPathWithoutTransposition)
+{
+    PlayerHarness h;
+    sharedState().library.SongTranspose = 5;
+    const QString a = h.writeSong("a.mid", shortSong());
+    h.player.Form_OLEDragDrop(fileList({a}).get(), 0, 0, 0, 0, 0);
+    EXPECT_TRUE(bookings(h).isEmpty());
+    EXPECT_EQ(sharedState().player.CurrentSongFile, a);
+    EXPECT_EQ(sharedState().player.CurrentSongTitle, a);
+    EXPECT_EQ(sharedState().library.SongTranspose, 0);
+    EXPECT_EQ(sharedState().player.CurrentFileType, 1);
+}
+
+TEST(SongDrop, OneFileIsBookedWhileSomethingPlaysOrWaits)
+{
+    for (const bool playing : {true, false}) {
+        PlayerHarness h;
+        sharedState().player.Playing = playing;
+        sharedState().library.QueueCount = playing ? 0 : 2;
+        const QString a = h.writeSong("a.mid", shortSong());
+        h.player.Form_OLEDragDrop(fileList({a}).get(), 0, 0, 0, 0, 0);
+        EXPECT_EQ(bookings(h), QStringList{a});
+        EXPECT_TRUE(sharedState().player.CurrentSongFile.isEmpty());
+        sharedState().player.Playing = false;
+    }
+}
+
+TEST(SongDrop, UnknownTypesAreSkippedAndAnEmptyListBeeps)
+{
+    PlayerHarness h;
+    const QString a = h.writeSong("a.mid", shortSong());
+    const QString notes = h.writeSong("notes.xyz", "text");
+    const QString b = h.writeSong("b.kar", shortSong());
+    h.player.Form_OLEDragDrop(fileList({a, notes, b}).get(), 0, 0, 0, 0, 0);
+    EXPECT_EQ(bookings(h), (QStringList{a, b}));
+    EXPECT_EQ(h.beeper.count, 0);
+
+    h.player.Form_OLEDragDrop(fileList({}).get(), 0, 0, 0, 0, 0);
+    EXPECT_EQ(h.beeper.count, 1);
+}
+
+TEST(SongDrop, ARefusedBookingDropsTheRestOfTheList)
+{
+    PlayerHarness h;
+    h.fakes.library.refuseBooking = 1;
+    const QString a = h.writeSong("a.mid", shortSong());
+    const QString b = h.writeSong("b.mid", shortSong());
+    const QString c = h.writeSong("c.mid", shortSong());
+    h.player.Form_OLEDragDrop(fileList({a, b, c}).get(), 0, 0, 0, 0, 0);
+    EXPECT_EQ(bookings(h), (QStringList{a, b}));
+    EXPECT_EQ(h.fakes.library.booked, QStringList{a});
+}
+
+TEST(SongDrop, ATextNamesOneExistingSongFileOrNothing)
+{
+    PlayerHarness h;
+    const QString song = h.writeSong("a.mid", shortSong());
+    const QString other = h.writeSong("notes.xyz", "text");
+    const QString folder = h.home.appFolder() + "songs/folder.mid";
+    QDir().mkpath(folder);
+    struct Case {
+        QString text;
+        QString file; // the song file taken, or "" for none
+    };
+    const Case cases[] = {
+        {song, song},
+        {song + "\r\n", song},
+        {QUrl::fromLocalFile(song).toString(), song},
+        {song + "\n" + song, {}},
+        {h.home.appFolder() + "songs/missing.mid", {}},
+        {other, {}},
+        {folder, {}},
+        {"http://example.org/a.mid", {}},
+        {{}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SongDrop::songFileOfText(c.text), c.file) << c.text.toStdString();
+
+    h.player.Form_OLEDragDrop(text(song).get(), 0, 0, 0, 0, 0);
+    EXPECT_EQ(sharedState().player.CurrentSongFile, song);
+    EXPECT_EQ(sharedState().player.CurrentFileType, 1);
+}
+
+TEST(SongDrop, DropsOnTheControlsReachTheWindowsHandler)
+{
+    PlayerHarness h;
+    sharedState().library.QueueCount = 1;
+    const QString a = h.writeSong("a.mid", shortSong());
+    const auto data = fileList({a});
+    QStringList expected;
+    for (QWidget *control : std::initializer_list<QWidget *>{h.player.cmdPlay, h.player.sliOut,
+                                                             h.player.chkScan, &h.player}) {
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, data.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &enter);
+        QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &drop);
+        expected << a;
+        EXPECT_EQ(bookings(h), expected) << control->objectName().toStdString();
+    }
+}
