@@ -32,6 +32,8 @@ struct SongState {
     bool LoadingControls = false; // the table is being built (play requests wait)
     bool CompactingTable = false; // the lead-in is being compacted (stopping waits)
     bool Seeking = false;         // slider changes do not seek
+    bool SliderHeld = false;      // the slider is dragged or a marker jump runs: no position
+                                  // display moves it
     bool TableComplete = false;   // the table is read whole
     int LastSliderPercent = 0;    // the position slider value the dispatch last showed
 

@@ -13,7 +13,6 @@
 #include "support/FakeCoreServices.h"
 #include "support/FakeLyricLineBuilder.h"
 #include "support/FakeLyricsDisplay.h"
-#include "support/FakeMarkerSink.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
@@ -132,10 +131,9 @@ struct PlayerHarness {
     Settings settings;
     FakeLyricLineBuilder lines{&song.Table};
     FakeLyricsDisplay lyrics;
-    FakeMarkerSink markers;
     RecordingSongEvents handler;
-    frmPlay player{{timers, engine.clock, core, song, settings, lines, fakes.mixer, &lyrics,
-                    &markers, &handler}};
+    frmPlay player{
+        {timers, engine.clock, core, song, settings, lines, fakes.mixer, &lyrics, &handler}};
 };
 
 // Writes records straight into the song event table, as the builder would have.

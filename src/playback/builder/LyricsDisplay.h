@@ -67,4 +67,7 @@ public:
     virtual void ResetSongLyrics() {}
     // The bar-and-beat display.
     virtual void setPicBar(int index, const QString &text) { (void)index, (void)text; }
+
+    // The lyric and word-box rows as they stand at `t` ms (the player's lyric printing).
+    virtual void RelocateLyrics(qint32 t) { (void)t; }
 };

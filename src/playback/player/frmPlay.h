@@ -18,7 +18,11 @@ class CoreServices;
 class EventPump;
 class LyricLineBuilder;
 class LyricsDisplay;
+class MarkerJump;
+class MarkerList;
+class MarkerPosition;
 class MarkerSink;
+class MarkerStrip;
 class MixerServices;
 class OutputQueue;
 class PlayerDevice;
@@ -44,7 +48,7 @@ class frmPlay : public QWidget, public PlayerServices, public PlayerControls {
     Q_OBJECT
 public:
     // What the window works with. The neighbours of the builder and the pump that are not
-    // given get plain stand-ins (no lyrics display, no event handler, a plain marker list).
+    // given get plain stand-ins (no lyrics display, no event handler).
     struct Links {
         TimerHost &timers;
         const Clock &clock; // the engine's monotonic clock
@@ -54,7 +58,6 @@ public:
         LyricLineBuilder &lines;
         MixerServices &mixer; // the chord engine the builder uses
         LyricsDisplay *lyrics = nullptr;
-        MarkerSink *markers = nullptr;
         SongEventHandler *handler = nullptr;
     };
 
@@ -68,6 +71,7 @@ public:
     ChannelMessages &channelMessages() { return *m_messages; }
     OutputQueue &outputQueue() { return *m_queue; }
     EventPump &eventPump() { return *m_pump; }
+    MarkerList &markerList() { return *m_markerList; }
     SongTableBuilder &builder() { return *m_builder; }
     PlayerTimers &timers() { return *m_timers; }
     const ::MidiFileHeader &songHeader() const { return m_header; }
@@ -110,12 +114,19 @@ public:
     bool isEnabled(Button button) const override;
     int value(CheckBox box) const override;
     void setValue(CheckBox box, int value) override;
-    void GoToMarker(int) override {}
+    void GoToMarker(int n) override;
     long MPEGGetPosition() override { return 0; }
     void Form_OLEDragDrop(const QMimeData *, int, int, int, double, double) override {}
     void ShowMidiInfo() override {}
     QString ShowMP3Info(const QString &) override { return QString(); }
-    double picMarkerHeight() const override { return 0; }
+    double picMarkerHeight() const override;
+
+    // Makes marker n current: the strip scrolls to it and, while paused, the displays and the
+    // slider show where it stands. This is the event dispatch's entry: while a section loop
+    // runs, the strip stays where it is.
+    void ShowPosition(int n);
+    // The marker strip's layout for the window's width.
+    void Form_Resize();
 
     // PlayerControls.
     bool isEnabled(Control control) const override;
@@ -136,16 +147,22 @@ public:
     QCheckBox *chkLoop;
     QLabel *lblErrore, *lblWarn;
     std::array<QLabel *, 2> picTime, picBar; // index 1 and 2 of the displays
+    MarkerStrip *picMarker = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct StandIns;
     void buildControls();
     void wireParts();
+    void wireMarkers();
     QWidget *controlOf(Control control) const;
 
     Links m_links;
     std::unique_ptr<StandIns> m_standIns;
     LyricsDisplay &m_lyrics;
+    std::unique_ptr<MarkerList> m_markerList;
     MarkerSink &m_markers;
     SongEventHandler &m_handler;
 
@@ -163,5 +180,7 @@ private:
     std::unique_ptr<SongTableBuilder> m_builder;
     std::unique_ptr<SongStopper> m_stopper;
     std::unique_ptr<SongLoader> m_loader;
+    std::unique_ptr<MarkerJump> m_markerJump;
+    std::unique_ptr<MarkerPosition> m_markerPosition;
     std::unique_ptr<WidgetWindow> m_window;
 };
