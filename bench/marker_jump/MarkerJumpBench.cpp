@@ -95,7 +95,7 @@ void fillSong(SongState &song, MarkerList &markers, int records)
         const qint32 time = 4 * i;
         if (i % markerEvery == 0) {
             const qint32 k = table.AddMsg(time, 0xFF, 6, 0, 1 + time / 2000, 1, 0, 0);
-            table.at(k).Line = markers.AddMarker(QStringLiteral("part"), 2 + i, 1, time, -1);
+            table.at(k).Line = markers.AddMarker(QStringLiteral("verse"), 2 + i, 1, time, -1);
             markers.SetMarkerReady(table.at(k).Line, true);
         } else if (i % 10 == 0) {
             const qint32 k = table.AddMsg(time, 0xFF, SongEvent::LyricType, 0, 1, 1, 0, 0);

@@ -123,7 +123,7 @@ struct MarkerHarness {
 };
 
 // Ten seconds of notes, one every 250 ms whose key tells its time (36 + t / 250), and the
-// markers "Part 1" to "Part 4" at 2, 4, 6 and 8 s.
+// markers "Verse 1" to "Verse 4" at 2, 4, 6 and 8 s.
 constexpr int KeyAt0 = 36;
 int keyAt(qint64 ms)
 {
@@ -139,7 +139,7 @@ QByteArray markerSong()
         notes.noteOn(i == 0 ? 0 : 150, 0, KeyAt0 + i, 100).noteOff(100, 0, KeyAt0 + i);
     SmfTrack &marks = w.addTrack();
     for (int k = 1; k <= 4; ++k)
-        marks.marker(2000, QByteArray("part ") + QByteArray::number(k));
+        marks.marker(2000, QByteArray("verse ") + QByteArray::number(k));
     return w.toBytes();
 }
 

@@ -9,7 +9,7 @@ MarkerList listWith(int count, int shown = MarkerList::LastButton)
     MarkerList list;
     list.setButtonsShown(shown);
     for (int k = 1; k <= count; ++k)
-        list.AddMarker(QStringLiteral("part %1").arg(k), 2, 1, 1000 * k, -1);
+        list.AddMarker(QStringLiteral("verse %1").arg(k), 2, 1, 1000 * k, -1);
     return list;
 }
 } // namespace
@@ -124,10 +124,10 @@ TEST(MarkerList, MarkersBeyondTheShownButtonsEnableTheNextButton)
     EXPECT_TRUE(list.button(8).enabled);
     list.AddMarker("more", 9, 1, 9000, -1);
     EXPECT_TRUE(list.nextEnabled());
-    EXPECT_EQ(list.button(8).caption, "8.Part 8"); // marker 9 has no button yet
+    EXPECT_EQ(list.button(8).caption, "8.Verse 8"); // marker 9 has no button yet
     list.NextMarkerPage();
     EXPECT_EQ(list.button(8).caption, "9.More");
-    EXPECT_EQ(list.button(1).caption, "2.Part 2");
+    EXPECT_EQ(list.button(1).caption, "2.Verse 2");
     EXPECT_TRUE(list.prevEnabled());
     EXPECT_FALSE(list.nextEnabled());
 }
@@ -176,7 +176,7 @@ TEST(MarkerList, ScrollingToAMarkerLeavesItOneBeforeTheLastButton)
         EXPECT_EQ(list.MarkerPage, c.page);
         EXPECT_EQ(list.CurrentMarker, c.n);
         EXPECT_TRUE(list.button(c.n - c.page).highlighted);
-        EXPECT_EQ(list.button(c.n - c.page).caption, QStringLiteral("%1.Part %1").arg(c.n));
+        EXPECT_EQ(list.button(c.n - c.page).caption, QStringLiteral("%1.Verse %1").arg(c.n));
     }
 }
 

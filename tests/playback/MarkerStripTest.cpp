@@ -12,7 +12,7 @@ namespace {
 void addMarkers(MarkerList &list, int count)
 {
     for (int k = 1; k <= count; ++k)
-        list.AddMarker(QStringLiteral("part %1").arg(k), 2 * k, 1, 10000 * k, -1);
+        list.AddMarker(QStringLiteral("verse %1").arg(k), 2 * k, 1, 10000 * k, -1);
 }
 } // namespace
 
@@ -55,10 +55,10 @@ TEST(MarkerStrip, ButtonsShowTheListAndAStarWhileTheMouseHoldsThem)
     MarkerStrip &strip = *h.player.picMarker;
     EXPECT_EQ(strip.cmdMarker[0]->text(), "Index");
     EXPECT_FALSE(strip.cmdMarker[0]->isEnabled());
-    const QString caption = list.entry(2).Caption; // as much of "2.Part 2" as fits
-    EXPECT_TRUE(caption.startsWith("2.P"));
+    const QString caption = list.entry(2).Caption; // as much of "2.Verse 2" as fits
+    EXPECT_TRUE(caption.startsWith("2.V"));
     EXPECT_EQ(strip.cmdMarker[2]->text(), caption);
-    EXPECT_EQ(strip.cmdMarker[2]->toolTip(), "4:1 - Part 2");
+    EXPECT_EQ(strip.cmdMarker[2]->toolTip(), "4:1 - Verse 2");
     EXPECT_TRUE(strip.cmdMarker[2]->isEnabled());
     EXPECT_EQ(strip.cmdMarker[4]->text(), "4");
     EXPECT_FALSE(strip.cmdMarker[4]->isEnabled());
