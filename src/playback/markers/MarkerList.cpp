@@ -198,12 +198,14 @@ int MarkerList::buttonForMarker(int n)
 {
     if (n == 0)
         return 0;
+    // A strip too narrow for any button still jumps through button 1.
+    const int shown = std::max(1, MarkerButtonsShown);
     // A marker past the last button shown is brought onto that button.
-    if (n > LastButton || n > MarkerPage + MarkerButtonsShown) {
-        MarkerPage = std::max(0, n - MarkerButtonsShown);
+    if (n > LastButton || n > MarkerPage + shown) {
+        MarkerPage = std::max(0, n - shown);
         CurrentMarker = n;
         ShowMarkerPage();
-        return MarkerButtonsShown;
+        return n - MarkerPage;
     }
     if (n <= MarkerPage) {
         MarkerPage = n - 1;
