@@ -18,7 +18,6 @@
 #include "playback/timers/QtTimerHost.h"
 #include "support/FakeCoreServices.h"
 #include "support/FakeLyricsDisplay.h"
-#include "support/FakeMarkerSink.h"
 #include "support/FakeNeighbours.h"
 #include "support/FixedWidthMeasurer.h"
 #include "support/KaraokeSong.h"
@@ -88,9 +87,7 @@ Result playOnce(const QString &path)
         FixedWidthMeasurer measurer;
         LineBuilder lines(lineState, song, measurer, clock);
         FakeLyricsDisplay lyrics;
-        FakeMarkerSink markers;
-        frmPlay player(
-            {timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, &markers});
+        frmPlay player({timers, clock, core, song, settings, lines, fakes.mixer, &lyrics});
         g_player = &player;
         mMidiOutInit(-1, 0, 0, 0, settings.TimerAccuracy, &callback);
         player.InitResetSysex();

@@ -134,10 +134,9 @@ struct SeekRig {
     Settings settings;
     FakeLyricLineBuilder lines{&song.Table};
     RowsDisplay lyrics;
-    FakeMarkerSink markers;
     NoChords chords;
     LyricPrinter printer{lyrics, song, settings, chords, clock};
-    frmPlay player{{timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, &markers}};
+    frmPlay player{{timers, clock, core, song, settings, lines, fakes.mixer, &lyrics}};
 };
 
 void BM_SliderSeek(benchmark::State &state)

@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     lyrics.relocateLyrics = [&events] { events.RelocateToCurrentLyric(); };
     QPointer<frmPlay> player =
         new frmPlay({timers, clock, core, song, Settings::instance(), lines, *neighbours().mixer,
-                     &lyrics.display(), nullptr, &events});
+                     &lyrics.display(), &events});
     dispatchHost.setPlayer(player);
     events.songFacts = [&player] {
         if (!player)

@@ -186,8 +186,8 @@ struct PlayerOnScreen {
     LineBuilder builder{lines, song, measurer, engine.clock};
     PlayerDispatchHost host{core};
     PlayerEventHandler events{song, display, host, host, settings, engine.clock};
-    frmPlay player{{timers, engine.clock, core, song, settings, builder, fakes.mixer, &display,
-                    nullptr, &events}};
+    frmPlay player{
+        {timers, engine.clock, core, song, settings, builder, fakes.mixer, &display, &events}};
 };
 
 int syllablesDue(qint32 songMs)

@@ -1,6 +1,7 @@
 #include "PlayerHarness.h"
 
 #include "RecordingMidiEngine.h"
+#include "playback/markers/MarkerList.h"
 #include "playback/player/EventPump.h"
 #include "playback/player/PlayerTimers.h"
 #include "support/SmfWriter.h"
@@ -130,7 +131,7 @@ TEST(EventPump, TheEndPlaysTheNextSongStopsOrLoopsOn)
         w.addTrack().noteOn(0, 0, 60, 100).noteOff(300, 0, 60);
         h.play(h.writeSong("short.mid", w.toBytes()));
         sharedState().player.KAllMode = c.kAll;
-        h.player.chkLoop->setChecked(c.loop);
+        h.player.markerList().setLoop(c.loop);
         h.runFor(1500);
         EXPECT_EQ(h.core.shortcuts, c.shortcuts);
         EXPECT_EQ(sharedState().player.CurrentFileType == 0, c.stopped);

@@ -14,7 +14,6 @@
 #include "support/FakeCoreServices.h"
 #include "support/FakeLyricLineBuilder.h"
 #include "support/FakeLyricsDisplay.h"
-#include "support/FakeMarkerSink.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
@@ -142,11 +141,10 @@ struct PlayerHarness {
     Settings settings;
     FakeLyricLineBuilder lines{&song.Table};
     FakeLyricsDisplay lyrics;
-    FakeMarkerSink markers;
     RecordingSongEvents handler;
     RecordingMedia media;
     frmPlay player{{timers, engine.clock, core, song, settings, lines, fakes.mixer, &lyrics,
-                    &markers, &handler, &media}};
+                    &handler, &media}};
 };
 
 // Writes records straight into the song event table, as the builder would have.

@@ -101,10 +101,9 @@ TEST(PlayerRoad, AShortKarSoundsThroughTheSynthesizerOnTheRealClock)
         settings.CallBack = true;
         FakeLyricLineBuilder lines{&song.Table};
         FakeLyricsDisplay lyrics;
-        FakeMarkerSink markers;
         RecordingSongEvents handler;
         frmPlay player{
-            {timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, &markers, &handler}};
+            {timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, &handler}};
         PlayerHarness::current() = &player;
         ASSERT_NE(mMidiOutInit(-1, 0, 0, -1, settings.TimerAccuracy, &PlayerHarness::callback), 0);
         player.InitResetSysex();

@@ -53,6 +53,12 @@ bool PlayerDispatchHost::FadeOutRunning() const
     return mixer() && mixer()->FadingOut();
 }
 
+void PlayerDispatchHost::ShowPosition(int marker)
+{
+    if (m_player)
+        m_player->ShowPosition(marker);
+}
+
 void PlayerDispatchHost::LoadSelectedSongFile()
 {
     if (m_player)

@@ -22,8 +22,7 @@ public:
     void ExecuteShortcut(QChar key) override;
     void StopSong() override;
     bool FadeOutRunning() const override;
-    // The marker strip comes with the player's transport; a marker record shows nothing yet.
-    void ShowPosition(int) override {}
+    void ShowPosition(int marker) override;
     void LoadSelectedSongFile() override;
 
     void setPlayerPicTime(const QString &text) override;

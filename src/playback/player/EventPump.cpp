@@ -170,6 +170,7 @@ void EventPump::timerStep()
             m_links.handler.ProcessSongEvents(m_index);
             if (play.Generation != m_generation)
                 return abandon(); // the handler stopped everything
+            raiseMarkerNotice(m_index);
         }
         ++m_index;
         if (m_index <= m_due && m_budget.spent())
@@ -250,14 +251,42 @@ void EventPump::tableStep()
     finishTick();
 }
 
+qint32 EventPump::markerNumber(qint32 i) const
+{
+    const SongTable &table = m_context.song.Table;
+    if (i < 1 || i > table.MsgCount)
+        return 0;
+    const SongEvent &r = table.at(i);
+    return r.Status == SongEvent::Meta && r.Data1 == SongEvent::MarkerType ? r.Line : 0;
+}
+
+void EventPump::markerNotice(qint32 code)
+{
+    PlayerTimers &timers = m_context.timers;
+    m_context.play.EngineMarkerCode = code;
+    if (!timers.TimerMarker->isActive())
+        timers.TimerMarker->start(PlayerTimers::MarkerInterval);
+}
+
+void EventPump::raiseMarkerNotice(qint32 i)
+{
+    // In timer timing the engine's own notice carries no tag to find the record by.
+    if (const qint32 marker = markerNumber(i); marker > 0 && !m_context.settings.CallBack)
+        markerNotice(-marker);
+}
+
 void EventPump::MidiEngineCallback(qint32 n)
 {
     PlayState &play = m_context.play;
     PlayerTimers &timers = m_context.timers;
     if (n < 1) {
-        play.EngineMarkerCode = n;
-        if (!timers.TimerMarker->isActive())
-            timers.TimerMarker->start(PlayerTimers::MarkerInterval);
+        // The engine's notice holds the low byte of the marker number only. In callback
+        // timing the marker event's own tag came just before it: its record has the whole
+        // number. In timer timing the pump raises the notice when it hands the record out.
+        if (!m_context.settings.CallBack)
+            return;
+        const qint32 marker = markerNumber(play.PumpDueIndex);
+        markerNotice(marker > 0 && (marker & 0xFF) == -n ? -marker : n);
         return;
     }
     play.PumpDueIndex = n;

@@ -73,6 +73,12 @@ private:
     void abandon();
     void rearmTimer2();
     bool dispatchable(qint32 i) const;
+    // The marker number of record i (its Line), 0 when it is no marker.
+    qint32 markerNumber(qint32 i) const;
+    // Stores a marker notice (minus the marker number) and arms TimerMarker.
+    void markerNotice(qint32 code);
+    // Timer timing: a marker record handed out raises its notice.
+    void raiseMarkerNotice(qint32 i);
     int minInterval() const;
     bool tableComplete() const;
 

@@ -21,6 +21,10 @@
 #include "playback/builder/LyricsDisplay.h"
 #include "playback/builder/MarkerSink.h"
 #include "playback/builder/SongTableBuilder.h"
+#include "playback/markers/MarkerJump.h"
+#include "playback/markers/MarkerList.h"
+#include "playback/markers/MarkerPosition.h"
+#include "playback/markers/MarkerStrip.h"
 #include "playback/player/ChannelMessages.h"
 #include "playback/player/EventPump.h"
 #include "playback/player/OutputQueue.h"
@@ -46,6 +50,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSlider>
 
 namespace {
@@ -66,20 +71,20 @@ QColor paletteColour(int index)
 struct frmPlay::StandIns {
     NoSongEvents handler;
     PlainLyricsDisplay lyrics;
-    PlainMarkerList markers;
     NoMediaPlayback media;
 };
 
 frmPlay::frmPlay(Links links, QWidget *parent)
     : QWidget(parent), m_links(links), m_standIns(std::make_unique<StandIns>()),
       m_lyrics(links.lyrics ? *links.lyrics : m_standIns->lyrics),
-      m_markers(links.markers ? *links.markers : m_standIns->markers),
+      m_markerList(std::make_unique<MarkerList>()), m_markers(*m_markerList),
       m_handler(links.handler ? *links.handler : m_standIns->handler),
       m_media(links.media ? *links.media : m_standIns->media)
 {
     setObjectName(QStringLiteral("frmPlay"));
     buildControls();
     wireParts();
+    wireMarkers();
 }
 
 frmPlay::~frmPlay() = default;
@@ -196,10 +201,7 @@ void frmPlay::wireParts()
     handlers.TimerGoPlay = [this] { m_queue->TimerGoPlay_Timer(); };
     handlers.Timer2 = [this] { m_pump->Timer2_Timer(); };
     handlers.Timer3 = [this] { m_pump->Timer3_Timer(); };
-    handlers.TimerMarker = [this] {
-        m_timers->TimerMarker->stop();
-        m_markers.TimerMarker_Timer(m_play.EngineMarkerCode);
-    };
+    handlers.TimerMarker = [this] { m_markerJump->TimerMarker_Timer(); };
     handlers.Timer1 = [this] { m_countdown->Timer1_Timer(); };
     m_timers = std::make_unique<PlayerTimers>(m_links.timers, handlers);
 
@@ -273,7 +275,7 @@ void frmPlay::wireTransport()
                                           m_links.core, view);
     m_slider = std::make_unique<PositionSlider>(
         *m_context, PositionSlider::Links{*m_transport, m_media, m_lyrics, *this,
-                                          [this] { chkLoop->setChecked(false); }});
+                                          [this] { m_markerList->setLoop(false); }});
     m_countdown = std::make_unique<Countdown>(*m_context, m_lyrics);
     m_drop = std::make_unique<SongDrop>([this] { PlaySong(); });
 
@@ -298,6 +300,75 @@ void frmPlay::wireTransport()
             [this](int value) { m_slider->sliOut_Change(value); });
     connect(sliOut, &QSlider::sliderMoved, this,
             [this](int value) { m_slider->sliOut_Scroll(value); });
+}
+
+void frmPlay::wireMarkers()
+{
+    m_markerJump = std::make_unique<MarkerJump>(MarkerJump::Links{
+        *m_markerList, *m_context, [this] { cmdPause_Click(); }, [this] { cmdPlay_Click(); },
+        [this] { m_pump->cancel(); }, [this](qint32 t) { m_lyrics.RelocateLyrics(t); },
+        [this](int n) { m_markerPosition->ShowPosition(n); },
+        [this] { m_links.core.FocusSongList(); }});
+    m_markerPosition = std::make_unique<MarkerPosition>(MarkerPosition::Links{
+        *m_markerList,
+        m_links.song,
+        *this,
+        m_lyrics,
+        [this](const QString &text) { picTime[0]->setText(text); },
+        [this](const QString &text, long colour) {
+            picBar[0]->setText(text);
+            QPalette p = picBar[0]->palette();
+            p.setColor(QPalette::WindowText, QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF),
+                                                    int((colour >> 16) & 0xFF)));
+            picBar[0]->setPalette(p);
+        },
+        [this] { return int(m_maxBeat); },
+        {}});
+
+    picMarker = new MarkerStrip(*m_markerList, *m_markerJump, *chkLoop, this);
+    picMarker->FocusSongList = [this] { m_links.core.FocusSongList(); };
+    m_markerList->changed = [this] { picMarker->refresh(); };
+    // A caption must fit marker button 1 in the window's font.
+    m_markerList->buttonWidth = MarkerStrip::ButtonWidth;
+    m_markerList->captionWidth = [this](const QString &caption) {
+        return picMarker->cmdMarker[1]->fontMetrics().horizontalAdvance(caption) *
+               MarkerStrip::TwipsPerPixel;
+    };
+    if (QLayout *grid = layout()) {
+        QMargins margins = grid->contentsMargins();
+        margins.setTop(margins.top() + picMarker->height());
+        grid->setContentsMargins(margins);
+    }
+    Form_Resize();
+}
+
+void frmPlay::Form_Resize()
+{
+    picMarker->Form_Resize(width() * MarkerStrip::TwipsPerPixel,
+                           int(coreState().metrics.FrameHeight));
+}
+
+void frmPlay::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmPlay::GoToMarker(int n)
+{
+    m_markerJump->GoToMarker(n);
+}
+
+void frmPlay::ShowPosition(int n)
+{
+    if (m_markerList->LoopMarker >= 1)
+        return;
+    m_markerPosition->ShowPosition(n);
+}
+
+double frmPlay::picMarkerHeight() const
+{
+    return MarkerStrip::Height;
 }
 
 // ---- PlayerServices ----
@@ -418,7 +489,7 @@ IndexMarkerHost::MsgRecord frmPlay::MsgTableRecord(qint32 index)
 void frmPlay::AddMarker(const QString &caption, qint16 bar, qint16 beat, qint32 timeMs,
                         qint16 markerNumber, qint16 &returned)
 {
-    returned = qint16(m_markers.AddMarker(caption, bar, beat, timeMs, markerNumber));
+    returned = qint16(m_markerList->AddMarker(caption, bar, beat, timeMs, markerNumber));
 }
 
 QByteArray frmPlay::MidiFileHeader() const
@@ -659,7 +730,7 @@ int frmPlay::sliOutValue() const
 
 bool frmPlay::chkLoopTicked() const
 {
-    return chkLoop->isChecked();
+    return m_markerList->loopOn();
 }
 
 QString frmPlay::lblErroreText() const

@@ -20,12 +20,16 @@ class EventPump;
 class LyricLineBuilder;
 class Countdown;
 class LyricsDisplay;
+class MarkerJump;
+class MarkerList;
+class MarkerPosition;
 class MarkerSink;
 class MediaPlayback;
 class PlayModes;
 class PositionSlider;
 class SongDrop;
 class Transport;
+class MarkerStrip;
 class MixerServices;
 class OutputQueue;
 class PlayerDevice;
@@ -53,7 +57,7 @@ class frmPlay : public QWidget, public PlayerServices, public PlayerControls {
     Q_OBJECT
 public:
     // What the window works with. The neighbours of the builder and the pump that are not
-    // given get plain stand-ins (no lyrics display, no event handler, a plain marker list).
+    // given get plain stand-ins (no lyrics display, no event handler).
     struct Links {
         TimerHost &timers;
         const Clock &clock; // the engine's monotonic clock
@@ -63,7 +67,6 @@ public:
         LyricLineBuilder &lines;
         MixerServices &mixer; // the chord engine the builder uses
         LyricsDisplay *lyrics = nullptr;
-        MarkerSink *markers = nullptr;
         SongEventHandler *handler = nullptr;
         MediaPlayback *media = nullptr; // the media player of MP3, WAV and video songs
     };
@@ -78,6 +81,7 @@ public:
     ChannelMessages &channelMessages() { return *m_messages; }
     OutputQueue &outputQueue() { return *m_queue; }
     EventPump &eventPump() { return *m_pump; }
+    MarkerList &markerList() { return *m_markerList; }
     SongTableBuilder &builder() { return *m_builder; }
     PlayerTimers &timers() { return *m_timers; }
     const ::MidiFileHeader &songHeader() const { return m_header; }
@@ -127,11 +131,17 @@ public:
     void Form_OLEDragDrop(const QMimeData *data, int effect, int button, int shift, double x,
                           double y) override;
     void ShowMidiInfo() override;
-    // PlayerServices: markers and media come with their own parts; until then they do nothing.
-    void GoToMarker(int) override {}
+    void GoToMarker(int n) override;
     long MPEGGetPosition() override { return 0; }
     QString ShowMP3Info(const QString &) override { return QString(); }
-    double picMarkerHeight() const override { return 0; }
+    double picMarkerHeight() const override;
+
+    // Makes marker n current: the strip scrolls to it and, while paused, the displays and the
+    // slider show where it stands. This is the event dispatch's entry: while a section loop
+    // runs, the strip stays where it is.
+    void ShowPosition(int n);
+    // The marker strip's layout for the window's width.
+    void Form_Resize();
 
     // PlayerControls.
     bool isEnabled(Control control) const override;
@@ -167,8 +177,10 @@ public:
     QFrame *picAll, *picRandom, *picScan; // the mode lamps
     QLabel *lblErrore, *lblWarn;
     std::array<QLabel *, 2> picTime, picBar; // index 1 and 2 of the displays
+    MarkerStrip *picMarker = nullptr;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -181,11 +193,13 @@ private:
     void wireParts();
     void wireTransport();
     void setLamp(int lamp, int paletteColour);
+    void wireMarkers();
     QWidget *controlOf(Control control) const;
 
     Links m_links;
     std::unique_ptr<StandIns> m_standIns;
     LyricsDisplay &m_lyrics;
+    std::unique_ptr<MarkerList> m_markerList;
     MarkerSink &m_markers;
     SongEventHandler &m_handler;
     MediaPlayback &m_media;
@@ -210,5 +224,7 @@ private:
     std::unique_ptr<PositionSlider> m_slider;
     std::unique_ptr<Countdown> m_countdown;
     std::unique_ptr<SongDrop> m_drop;
+    std::unique_ptr<MarkerJump> m_markerJump;
+    std::unique_ptr<MarkerPosition> m_markerPosition;
     std::unique_ptr<WidgetWindow> m_window;
 };

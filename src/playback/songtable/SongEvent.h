@@ -14,6 +14,7 @@ struct SongEvent {
     static constexpr quint8 Meta = 0xFF;
     // Meta types (Data1 of a Meta record) the program gives a meaning.
     static constexpr quint8 LyricType = 5;
+    static constexpr quint8 MarkerType = 6;
     static constexpr quint8 WordBoxType = 10;
 
     qint32 Time = 0; // ms from the song start, StartOffset already taken off
