@@ -45,13 +45,14 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QFrame>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSlider>
+#include <QVBoxLayout>
 
 namespace {
 constexpr double DesignHeight = 1800; // twips
@@ -122,19 +123,31 @@ void frmPlay::buildControls()
         picBar[size_t(i)]->setObjectName(QStringLiteral("picBar%1").arg(i + 1));
     }
 
-    auto *grid = new QGridLayout(this);
-    int column = 0;
-    for (QPushButton *b : {cmdInizio, cmdRewind, cmdPlay, cmdPause, cmdStop, cmdForward})
-        grid->addWidget(b, 0, column++);
-    grid->addWidget(chkLoop, 0, column++);
-    grid->addWidget(lblErrore, 0, column++);
-    grid->addWidget(lblWarn, 0, column);
-    grid->addWidget(sliOut, 1, 0, 1, column + 1);
-    grid->addWidget(picTime[0], 2, 0, 1, 2);
-    grid->addWidget(picTime[1], 2, 2, 1, 2);
-    grid->addWidget(picBar[0], 2, 4, 1, 2);
-    grid->addWidget(picBar[1], 2, 6, 1, 2);
-    buildModeControls(grid, 3);
+    buildModeControls();
+
+    // Three compact rows: the transport with the loop and the warnings, the position slider,
+    // then the time and bar displays with the modes and the other buttons.
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->setSpacing(2);
+    auto row = [rows](std::initializer_list<QWidget *> left,
+                      std::initializer_list<QWidget *> right) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(2);
+        for (QWidget *w : left)
+            line->addWidget(w);
+        line->addStretch(1);
+        for (QWidget *w : right)
+            line->addWidget(w);
+        rows->addLayout(line);
+    };
+    row({cmdInizio, cmdRewind, cmdPlay, cmdPause, cmdStop, cmdForward, cmdNext, cmdFadeOut},
+        {chkLoop, lblErrore, lblWarn});
+    rows->addWidget(sliOut);
+    for (QLabel *display : {picTime[0], picTime[1], picBar[0], picBar[1]})
+        display->setMinimumWidth(48);
+    row({picTime[0], picTime[1], picBar[0], picBar[1]},
+        {picAll, chKAll, picRandom, chkRandom, picScan, chkScan, cmdPrint, cmdOptions});
 
     // Songs may be dropped on the window: a drag over one of its controls, which take no
     // drops themselves, goes on to the window.
@@ -142,7 +155,7 @@ void frmPlay::buildControls()
     sliOut->installEventFilter(this);
 }
 
-void frmPlay::buildModeControls(QGridLayout *grid, int row)
+void frmPlay::buildModeControls()
 {
     auto button = [this](const char *name, const QString &text) {
         auto *b = new QPushButton(text, this);
@@ -174,12 +187,6 @@ void frmPlay::buildModeControls(QGridLayout *grid, int row)
     picScan = lamp("picScan");
     for (int l : {PlayModes::picAll, PlayModes::picRandom, PlayModes::picScan})
         setLamp(l, PlayModes::LampOff);
-
-    int column = 0;
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{cmdNext, cmdFadeOut, picAll, chKAll, picRandom, chkRandom,
-                                          picScan, chkScan, cmdPrint, cmdOptions})
-        grid->addWidget(w, row, column++);
 }
 
 void frmPlay::setLamp(int lamp, int colour)

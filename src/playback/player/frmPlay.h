@@ -36,7 +36,6 @@ class PlayerDevice;
 class QCheckBox;
 class QLabel;
 class QFrame;
-class QGridLayout;
 class QPushButton;
 class QSlider;
 class SongLoader;
@@ -189,7 +188,7 @@ protected:
 private:
     struct StandIns;
     void buildControls();
-    void buildModeControls(QGridLayout *grid, int row);
+    void buildModeControls();
     void wireParts();
     void wireTransport();
     void setLamp(int lamp, int paletteColour);
