@@ -17,7 +17,6 @@
 #include "support/FakeCoreServices.h"
 #include "support/FakeLyricLineBuilder.h"
 #include "support/FakeLyricsDisplay.h"
-#include "support/FakeMarkerSink.h"
 #include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
 #include "support/TempAppHome.h"
