@@ -254,6 +254,20 @@ public:
     QMdiArea area;
 };
 
+TEST_F(WindowFixture, HeightCountsTheSubWindowsTitleBarWhileItIsHidden)
+{
+    // At start-up the windows are laid out while still hidden.
+    QMdiArea area;
+    auto *window = new frmLyric(settings, renderer);
+    QMdiSubWindow *sub = area.addSubWindow(window);
+    sub->hide();
+    sub->resize(600, 400);
+    window->setHeight(220 * 15);
+    area.show();
+    sub->show();
+    EXPECT_EQ(window->height(), 220);
+}
+
 TEST_F(WindowFixture, OnlyTheProgramsEndClosesTheLyricsWindow)
 {
     FakeNeighbours fakes;

@@ -199,9 +199,12 @@ void frmLyric::setHeight(long twips)
 {
     const int pixels = int(twips / Px);
     if (QWidget *frame = parentWidget();
-        frame && frame->isWindow() == false && frame->inherits("QMdiSubWindow"))
-        frame->resize(frame->width(), pixels + (frame->height() - height()));
-    else
+        frame && frame->isWindow() == false && frame->inherits("QMdiSubWindow")) {
+        // The sub-window's title bar and borders are its contents margins. The contents' own
+        // height is no measure: it follows the sub-window only once that is shown.
+        const QMargins border = frame->contentsMargins();
+        frame->resize(frame->width(), pixels + border.top() + border.bottom());
+    } else
         resize(width(), pixels);
 }
 
