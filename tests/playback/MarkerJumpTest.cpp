@@ -14,83 +14,29 @@
 
 namespace {
 
-// A lyrics display that can act while a jump rebuilds the rows.
-class RelocatingLyrics : public FakeLyricsDisplay {
-public:
-    void RelocateLyrics(qint32 t) override
-    {
-        relocatedTo << t;
-        if (onRelocate)
-            onRelocate();
-    }
-    QList<qint32> relocatedTo;
-    std::function<void()> onRelocate;
-};
+// The player over the engine on a virtual clock, with the marker song's helpers.
+struct MarkerHarness : PlayerHarness {
+    using PlayerHarness::PlayerHarness;
 
-// The player over the engine on a virtual clock, as PlayerHarness, with the transport above.
-struct MarkerHarness {
-    explicit MarkerHarness(bool callbackTiming = false)
-    {
-        InitLanguages();
-        useLanguageCatalogue(0);
-        settings.CallBack = callbackTiming;
-        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
-        sharedState().mixer.ControllerScale = {127, 127, 0, 0};
-        sharedState().mixer.ControllerMin = {0, 0, 0, 0};
-        PlayerHarness::current() = &player;
-        mMidiOutInit(-1, 0, 0, callbackTiming ? -1 : 0, settings.TimerAccuracy,
-                     &PlayerHarness::callback);
-        player.InitResetSysex();
-        player.device().MidiOutDevice = -1;
-        player.device().OpenMidiOutDevice();
-    }
-    ~MarkerHarness() { PlayerHarness::current() = nullptr; }
-
-    void runFor(qint64 ms)
-    {
-        const qint64 until = timers.nowMs() + ms;
-        QCoreApplication::processEvents();
-        while (timers.nowMs() < until) {
-            timers.runUntil(timers.nowMs() + 1);
-            QCoreApplication::processEvents();
-        }
-    }
     // The keys of the note-ons sent since the capture was last cleared, with their times
     // counted from `fromMs`.
     QList<QPair<int, qint64>> notesSince(qint64 fromMs)
     {
-        engine.clock.settle();
         QList<QPair<int, qint64>> notes;
-        for (const auto &m : engine.capture().messages())
-            if (m.bytes.size() == 3 && (m.bytes[0] & 0xF0) == 0x90 && m.bytes[2] > 0)
-                notes.append({m.bytes[1], m.sentMs() - fromMs});
+        for (const Note &n : notesOut())
+            notes.append({n.key, n.sentMs - fromMs});
         return notes;
     }
     QList<int> keysSince()
     {
         QList<int> keys;
-        for (const auto &n : notesSince(0))
-            keys << n.first;
+        for (const Note &n : notesOut())
+            keys << n.key;
         return keys;
     }
     // Plays the marker song until every marker may be jumped to.
     void playMarkerSong();
     MarkerList &markers() { return player.markerList(); }
-
-    TempAppHome home;
-    FakeNeighbours fakes;
-    FakeMessageBoxes boxes;
-    FakeBeeper beeper;
-    EngineHarness engine;
-    FakeTimerHost timers{engine.clock};
-    FakeCoreServices core;
-    SongState song;
-    Settings settings;
-    FakeLyricLineBuilder lines{&song.Table};
-    RelocatingLyrics lyrics;
-    RecordingSongEvents handler;
-    frmPlay player{
-        {timers, engine.clock, core, song, settings, lines, fakes.mixer, &lyrics, &handler}};
 };
 
 // Ten seconds of notes, one every 250 ms whose key tells its time (36 + t / 250), and the
@@ -116,9 +62,7 @@ QByteArray markerSong()
 
 void MarkerHarness::playMarkerSong()
 {
-    sharedState().player.CurrentSongFile = home.writeFile("songs/markers.mid", markerSong());
-    sharedState().player.CurrentSongTitle = "Markers";
-    player.PlaySong();
+    play(writeSong("markers.mid", markerSong()), "Markers");
     runFor(1000);
     ASSERT_TRUE(sharedState().player.Playing);
     ASSERT_EQ(markers().LastMarker(), 4);
@@ -136,7 +80,7 @@ TEST(MarkerJump, AJumpWhilePlayingPlaysOnFromTheMarker)
     h.handler.calls.clear();
     const qint64 t0 = h.timers.nowMs();
     h.player.GoToMarker(2);
-    EXPECT_EQ(h.lyrics.relocatedTo, QList<qint32>{4000});
+    EXPECT_EQ(h.lyrics.relocations, QList<qint32>{4000});
     h.runFor(600);
 
     const auto notes = h.notesSince(t0);
@@ -209,7 +153,7 @@ TEST(MarkerJump, ClicksThatCannotJumpBeepAndChangeNothing)
     }
 
     // A click while a jump runs beeps; the jump goes on to its own marker.
-    h.lyrics.onRelocate = [&] { h.player.picMarker->cmdMarker[1]->click(); };
+    h.lyrics.onRelocate = [&](qint32) { h.player.picMarker->cmdMarker[1]->click(); };
     const int beeps = h.beeper.count;
     h.player.GoToMarker(3);
     EXPECT_EQ(h.beeper.count, beeps + 1);
