@@ -26,6 +26,7 @@
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
+#include "support/PlayerOnEngine.h"
 #include "support/SmfWriter.h"
 #include "support/TempAppHome.h"
 
@@ -115,24 +116,9 @@ struct PlayerOnScreen {
         events.songFacts = [this] {
             return PlayerEventHandler::factsOf(player.songHeader(), player.maxBeat());
         };
-        current() = &player;
-        mMidiOutInit(-1, 0, 0, callBack ? -1 : 0, settings.TimerAccuracy, &callback);
-        player.InitResetSysex();
-        player.device().MidiOutDevice = -1;
-        player.device().OpenMidiOutDevice();
+        PlayerOnEngine::open(player, settings);
     }
-    ~PlayerOnScreen() { current() = nullptr; }
-
-    static frmPlay *&current()
-    {
-        static frmPlay *player = nullptr;
-        return player;
-    }
-    static void callback(std::int32_t value)
-    {
-        if (current())
-            current()->MidiEngineCallback(value);
-    }
+    ~PlayerOnScreen() { PlayerOnEngine::current() = nullptr; }
 
     void play()
     {
@@ -140,14 +126,7 @@ struct PlayerOnScreen {
         sharedState().player.CurrentSongTitle = "Lines";
         player.PlaySong();
     }
-    void runUntil(qint64 untilMs)
-    {
-        QCoreApplication::processEvents();
-        while (timers.nowMs() < untilMs) {
-            timers.runUntil(timers.nowMs() + 1);
-            QCoreApplication::processEvents();
-        }
-    }
+    void runUntil(qint64 untilMs) { PlayerOnEngine::runUntil(timers, untilMs); }
 
     // Syllables (over the whole song) the rows show sung: those of the lines before the sung
     // row's line, and those of that line up to the end of its sung part.

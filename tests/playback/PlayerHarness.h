@@ -17,6 +17,7 @@
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
+#include "support/PlayerOnEngine.h"
 #include "support/TempAppHome.h"
 
 #include <QCheckBox>
@@ -74,25 +75,10 @@ struct PlayerHarness {
         sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
         sharedState().mixer.ControllerScale = {127, 127, 0, 0};
         sharedState().mixer.ControllerMin = {0, 0, 0, 0};
-        current() = &player;
-        mMidiOutInit(-1, 0, 0, callbackTiming ? -1 : 0, settings.TimerAccuracy, &callback);
-        player.InitResetSysex();
-        player.device().MidiOutDevice = -1;
-        player.device().OpenMidiOutDevice();
+        PlayerOnEngine::open(player, settings);
         engine.capture().clear();
     }
-    ~PlayerHarness() { current() = nullptr; }
-
-    static frmPlay *&current()
-    {
-        static frmPlay *player = nullptr;
-        return player;
-    }
-    static void callback(std::int32_t value)
-    {
-        if (current())
-            current()->MidiEngineCallback(value);
-    }
+    ~PlayerHarness() { PlayerOnEngine::current() = nullptr; }
 
     QString writeSong(const QString &name, const QByteArray &bytes)
     {
@@ -106,14 +92,7 @@ struct PlayerHarness {
     }
     qint64 now() const { return timers.nowMs(); }
     // Moves time on to `untilMs` a millisecond at a time, letting the engine's callbacks in.
-    void runUntil(qint64 untilMs)
-    {
-        QCoreApplication::processEvents();
-        while (timers.nowMs() < untilMs) {
-            timers.runUntil(timers.nowMs() + 1);
-            QCoreApplication::processEvents();
-        }
-    }
+    void runUntil(qint64 untilMs) { PlayerOnEngine::runUntil(timers, untilMs); }
     void runFor(qint64 ms) { runUntil(now() + ms); }
     // The note-ons the output received, with the clock time they went out.
     struct Note {

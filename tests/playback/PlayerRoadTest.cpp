@@ -104,8 +104,8 @@ TEST(PlayerRoad, AShortKarSoundsThroughTheSynthesizerOnTheRealClock)
         RecordingSongEvents handler;
         frmPlay player{
             {timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, &handler}};
-        PlayerHarness::current() = &player;
-        ASSERT_NE(mMidiOutInit(-1, 0, 0, -1, settings.TimerAccuracy, &PlayerHarness::callback), 0);
+        PlayerOnEngine::current() = &player;
+        ASSERT_NE(mMidiOutInit(-1, 0, 0, -1, settings.TimerAccuracy, &PlayerOnEngine::callback), 0);
         player.InitResetSysex();
         ASSERT_TRUE(player.device().OpenMidiOutDevice());
 
@@ -146,7 +146,7 @@ TEST(PlayerRoad, AShortKarSoundsThroughTheSynthesizerOnTheRealClock)
                 handedLyrics << i;
         EXPECT_FALSE(lyricRecords.isEmpty());
         EXPECT_EQ(handedLyrics, lyricRecords);
-        PlayerHarness::current() = nullptr;
+        PlayerOnEngine::current() = nullptr;
     }
     engine.finalize();
     installMidiEngine(nullptr);
