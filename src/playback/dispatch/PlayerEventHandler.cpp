@@ -38,6 +38,7 @@ void PlayerEventHandler::ProcessSongEvents(qint32 index)
         state.MaxBeat = facts.MaxBeat;
     }
     state.ChordsShown = sharedState().mixer.ChordsShown;
+    state.ChordPrinting = sharedState().mixer.ChordPrinting;
     m_dispatcher.ProcessSongEvents(index);
 }
 

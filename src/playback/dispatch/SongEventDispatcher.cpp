@@ -92,7 +92,8 @@ void SongEventDispatcher::ProcessSongEvents(qint32 i)
                     wordBoxRecord(i, e);
                 break;
             case 6:
-                if (e.Line > 0 && state.LoopMarker < 1)
+                // The player leaves its marker strip alone while a section loop runs.
+                if (e.Line > 0)
                     m_host.ShowPosition(e.Line);
                 break;
             case 0x51:

@@ -26,7 +26,6 @@ struct DispatchSongState {
     int LyricTrackValue = 0;
     int WordBoxCount = 0; // word-box records the file header gives
     int MaxBeat = 4;
-    int LoopMarker = 0;
     qint32 LastLyricAdvanceTime = -1000;
     qint32 LastWordBoxAdvanceTime = -1000;
     std::array<bool, 16> ChannelProgramSeen{};

@@ -330,7 +330,7 @@ void frmPlay::wireMarkers()
             picBar[0]->setPalette(p);
         },
         [this] { return int(m_maxBeat); },
-        {}});
+        [] { return sharedState().mixer.ChordPrinting; }});
 
     picMarker = new MarkerStrip(*m_markerList, *m_markerJump, *chkLoop, this);
     picMarker->FocusSongList = [this] { m_links.core.FocusSongList(); };
