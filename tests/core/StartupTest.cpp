@@ -1,5 +1,7 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/frmLanguage.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/startup/Main.h"
 #include "platform/IniFile.h"
@@ -11,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -289,4 +293,36 @@ TEST_F(Startup, ExitStopsTheSongThenTakesTheCloseRoad)
                                             "MidiReset(0)", "CloseMidiOutput", "mMidiOutFinalize",
                                             "Unload frmVideo2", "Unload frmMidiInfo"}));
     EXPECT_FALSE(frame().isVisible());
+}
+
+// A fresh program folder with the catalogues the build installs: every language can be chosen,
+// and Italian chosen at the first start names the menus from then on.
+TEST_F(Startup, ItalianChosenAtTheFirstStartNamesTheMenus)
+{
+    qunsetenv("ZELVIO_DATA"); // the installed data folder; the home restores the variable
+    QFile::remove(home.appFolder() + "ZELVIO.INI");
+    std::vector<bool> enabled;
+    Main::Services s = services();
+    s.languageDialog = [&](Settings &settings, IniFile &ini) {
+        frmLanguage dialog(settings, ini);
+        dialog.show();
+        for (QRadioButton *option : dialog.optLanguage)
+            enabled.push_back(option->isEnabled());
+        dialog.optLanguage[1]->click();
+        dialog.cmdLanguage->click();
+    };
+    main = std::make_unique<Main>(s);
+    main->start({}, home.root());
+    EXPECT_EQ(enabled, std::vector<bool>(LanguageCount, true));
+    EXPECT_EQ(IniFile(home.appFolder() + "ZELVIO.INI").readInt("SETUP", "Language", -1), 1);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "no restart notice on the first choice";
+
+    main.reset();
+    fakes.log.calls.clear();
+    Settings::instance() = Settings();
+    start();
+    EXPECT_TRUE(fakes.log.starting("frmLanguage").isEmpty());
+    EXPECT_EQ(frame().menuItem("mnuTop", 2)->text(), "&Lettore");
+    EXPECT_EQ(frame().menuItem("mnuOptions", 9)->text(), "&Opzioni...");
+    EXPECT_EQ(frame().menuItem("mnuExit")->text(), "&Esci");
 }
