@@ -1,9 +1,8 @@
 #include "FakeLibraryDialogs.h"
-#include "SongDbFixture.h"
+#include "support/LibraryFixture.h"
 
 #include "core/CoreState.h"
 #include "core/MessageNumbers.h"
-#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/shortcuts/ExecuteShortcut.h"
@@ -71,14 +70,11 @@ protected:
 
 } // namespace
 
-class BookingQueueWindow : public SongDbFixture {
+class BookingQueueWindow : public LibraryFixture {
 protected:
     void SetUp() override
     {
-        SongDbFixture::SetUp();
-        InitLanguages();
-        useLanguageCatalogue(0);
-        Settings::instance() = Settings();
+        LibraryFixture::SetUp();
         neighbours().player = &player;
         coreState().ServiceFolder = home.appFolder() + "Service";
         QDir().mkpath(coreState().ServiceFolder);

@@ -1,7 +1,6 @@
 #include "FakeLibraryDialogs.h"
-#include "SongDbFixture.h"
+#include "support/LibraryFixture.h"
 
-#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
 #include "library/DatabaseFile.h"
@@ -53,14 +52,11 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
-class LibraryWindow : public SongDbFixture {
+class LibraryWindow : public LibraryFixture {
 protected:
     void SetUp() override
     {
-        SongDbFixture::SetUp();
-        InitLanguages();
-        useLanguageCatalogue(0);
-        Settings::instance() = Settings();
+        LibraryFixture::SetUp();
         frame = std::make_unique<frmMain>();
         neighbours().frame = frame.get();
         neighbours().lyrics = &lyrics;

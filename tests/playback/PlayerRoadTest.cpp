@@ -1,4 +1,4 @@
-#include "PlayerHarness.h"
+#include "support/PlayerHarness.h"
 
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/RecorderServices.h"

@@ -1,4 +1,4 @@
-#include "PlayerHarness.h"
+#include "support/PlayerHarness.h"
 
 #include "playback/transport/SongDrop.h"
 #include "support/SmfWriter.h"

@@ -1,4 +1,4 @@
-#include "PlayerHarness.h"
+#include "support/PlayerHarness.h"
 
 #include "core/MessageNumbers.h"
 #include "platform/engine/MidiFileApi.h"

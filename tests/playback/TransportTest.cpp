@@ -1,4 +1,4 @@
-#include "PlayerHarness.h"
+#include "support/PlayerHarness.h"
 
 #include "core/neighbours/MainFrame.h"
 #include "playback/transport/PlayModes.h"

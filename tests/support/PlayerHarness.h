@@ -64,9 +64,23 @@ public:
     QStringList calls;
 };
 
-// The player window over the engine on a virtual clock (capture outputs), its timers on the
-// same clock, and recording fakes of every neighbour. Time moves only through run().
-struct PlayerHarness {
+// What a player window under test stands on: a temporary program folder, recording fakes of
+// every neighbour, the engine on a virtual clock (capture outputs) and timers on that clock.
+struct PlayerTestBed {
+    TempAppHome home;
+    FakeNeighbours fakes;
+    FakeMessageBoxes boxes;
+    FakeBeeper beeper;
+    EngineHarness engine;
+    FakeTimerHost timers{engine.clock};
+    FakeCoreServices core;
+    SongState song;
+    Settings settings;
+};
+
+// The player window on the test bed, with fakes of the lyric builder, the lyrics window and
+// the event handler. Time moves only through run().
+struct PlayerHarness : PlayerTestBed {
     explicit PlayerHarness(bool callbackTiming = false)
     {
         InitLanguages();
@@ -109,15 +123,6 @@ struct PlayerHarness {
         return notes;
     }
 
-    TempAppHome home;
-    FakeNeighbours fakes;
-    FakeMessageBoxes boxes;
-    FakeBeeper beeper;
-    EngineHarness engine;
-    FakeTimerHost timers{engine.clock};
-    FakeCoreServices core;
-    SongState song;
-    Settings settings;
     FakeLyricLineBuilder lines{&song.Table};
     FakeLyricsDisplay lyrics;
     RecordingSongEvents handler;
