@@ -16,6 +16,7 @@
 #include "library/frmDataGrid.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,7 +101,7 @@ void BookingQueuePanel::InitPrenGrid()
     for (int column = 0; column < 6; ++column) {
         grid->setColumnHidden(column, ColumnWidths[column] == 0);
         if (ColumnWidths[column] > 0)
-            grid->setColumnWidth(column, ColumnWidths[column] / 15);
+            grid->setColumnWidth(column, ColumnWidths[column] / TwipsPerPixel);
     }
 }
 

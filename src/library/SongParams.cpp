@@ -5,6 +5,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiOutApi.h"
 #include "playback/MidiOutput.h"
 
@@ -14,8 +15,7 @@
 
 namespace {
 
-constexpr int MutedColour = 12; // console palette: light red
-constexpr int ProgramChange = 0xC0;
+constexpr int MutedColour = 12;   // console palette: light red
 constexpr int MinTranspose = -12; // the range of the mixer's udTrans
 constexpr int MaxTranspose = 12;
 
@@ -115,7 +115,7 @@ void SongParams::applyMelodyLock(const SongParamsSettings &settings,
     const int melody = m_state.SongMelodyChannel;
     if (settings.MelodySet) {
         locked[size_t(melody)] = 1;
-        m_engine.sendShortMessage(ProgramChange + melody, settings.MelodyPatch, 0);
+        m_engine.sendShortMessage(Midi::ProgramChange + melody, settings.MelodyPatch, 0);
         m_mixer.setProgramLabel(melody, programNames.value(settings.MelodyPatch));
         if (!m_state.MelodySwitch) {
             // The strip sends its volume only while it is on.

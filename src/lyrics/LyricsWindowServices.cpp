@@ -15,6 +15,7 @@
 #include "lyrics/window/frmLyric.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/ui/Twips.h"
 
 #include <QMdiArea>
 #include <QPushButton>
@@ -78,7 +79,7 @@ void LyricsWindowServices::cmdMinMax_Click()
     MainFrame *frame = neighbours().frame;
     if (m_settings.KaraokeEnlarged) {
         if (frame && frame->mdiArea())
-            m_child.setWidth(frame->mdiArea()->width() * WidgetWindow::TwipsPerPixel - 180);
+            m_child.setWidth(frame->mdiArea()->width() * TwipsPerPixel - 180);
         m_window->cmdMinMax->setText(GetMessageText(MsgNormalWidth));
     } else {
         if (player)

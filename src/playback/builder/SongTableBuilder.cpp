@@ -4,6 +4,7 @@
 #include "core/ZelvioMod.h"
 #include "core/neighbours/MixerServices.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/MidiCodes.h"
 #include "playback/MidiFile.h"
 #include "playback/SongState.h"
 #include "playback/builder/LyricLineBuilder.h"
@@ -287,7 +288,7 @@ void SongTableBuilder::readChunk()
             m.Time = b.LastTime;
             m_links.player.setLblErrore(QStringLiteral("!"));
         }
-        if (!(m.isMeta() && m.Data1 == 0x0B))
+        if (!(m.isMeta() && m.Data1 == Midi::MetaCuePoint))
             b.LastTime = m.Time;
         if (m.Time > b.ChunkLimit)
             break; // read again in the next chunk
@@ -312,7 +313,7 @@ void SongTableBuilder::readChunk()
 
 void SongTableBuilder::noteMelody(qint32 index, const SongMessage &m)
 {
-    if (m.Status != 0x90 + m_settings.SongMelodyChannel)
+    if (m.Status != Midi::NoteOn + m_settings.SongMelodyChannel)
         return;
     m_song.MelodyNotesSeen = true;
     SongTable &table = m_song.Table;

@@ -9,14 +9,15 @@
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
-#include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/OptionsServices.h"
+#include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/SharedState.h"
 #include "core/neighbours/WidgetWindow.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/ui/Beeper.h"
+#include "platform/ui/Twips.h"
 #include "playback/SongState.h"
 #include "playback/builder/LyricsDisplay.h"
 #include "playback/builder/MarkerSink.h"
@@ -338,8 +339,7 @@ void frmPlay::wireMarkers()
     // A caption must fit marker button 1 in the window's font.
     m_markerList->buttonWidth = MarkerStrip::ButtonWidth;
     m_markerList->captionWidth = [this](const QString &caption) {
-        return picMarker->cmdMarker[1]->fontMetrics().horizontalAdvance(caption) *
-               MarkerStrip::TwipsPerPixel;
+        return picMarker->cmdMarker[1]->fontMetrics().horizontalAdvance(caption) * TwipsPerPixel;
     };
     if (QLayout *grid = layout()) {
         QMargins margins = grid->contentsMargins();
@@ -351,8 +351,7 @@ void frmPlay::wireMarkers()
 
 void frmPlay::Form_Resize()
 {
-    picMarker->Form_Resize(width() * MarkerStrip::TwipsPerPixel,
-                           int(coreState().metrics.FrameHeight));
+    picMarker->Form_Resize(width() * TwipsPerPixel, int(coreState().metrics.FrameHeight));
 }
 
 void frmPlay::resizeEvent(QResizeEvent *event)
