@@ -55,8 +55,8 @@ public:
 
     // Called by the player after a MIDI file is opened and before it starts. `vocalist`: the
     // file has a vocalist part.
-    void ApplySongParams(const SongRequest &song, const SongParamsSettings &settings,
-                         bool vocalist, const QStringList &programNames);
+    void ApplySongParams(const SongRequest &song, const SongParamsSettings &settings, bool vocalist,
+                         const QStringList &programNames);
     // Puts the master level back to what it was before the last song's volume change.
     void RestoreMasterVolume();
 

@@ -59,8 +59,8 @@ struct PlayerWithMixer {
     MixerWindow mixer{h.timers, h.engine.clock};
     FakeCoreServices shortcuts;
     PlayerDispatchHost dispatchHost{shortcuts};
-    PlayerEventHandler events{h.song,        h.lyrics,   dispatchHost, dispatchHost,
-                              h.settings,   h.engine.clock};
+    PlayerEventHandler events{h.song,       h.lyrics,   dispatchHost,
+                              dispatchHost, h.settings, h.engine.clock};
 };
 
 QString label(PlayerWithMixer &p, int channel)

@@ -20,8 +20,8 @@ struct PlayerState {
     bool Paused = false;
     bool Playing = false;
     bool Vocalist = false;     // the loaded song has a vocalist part (Midifile1.Vocalist)
-    long PlayerFormHeight = 0;  // twips: the player window's own height, noted when it loads
-    long Mp3Length = 0;         // ms, length of the media file in the player
+    long PlayerFormHeight = 0; // twips: the player window's own height, noted when it loads
+    long Mp3Length = 0;        // ms, length of the media file in the player
 };
 
 // Karaoke lyrics display.

@@ -369,8 +369,7 @@ void SongEventDispatcher::programChange(int c, const SongEvent &e)
             if (line.left(3).toInt() == e.Data1)
                 caption = "D." + line.mid(3);
         if (m_host.ChannelHasBank(9))
-            caption =
-                QString("B:%1.%2.%3-%4")
+            caption = QString("B:%1.%2.%3-%4")
                           .arg(patch.BankMsb)
                           .arg(patch.BankLsb)
                           .arg(patch.Program)

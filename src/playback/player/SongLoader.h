@@ -18,8 +18,8 @@ struct PlayerContext;
 struct SongRequest;
 
 // PlaySong, the one way to play a song: every starter hands it the song as a request, which
-// becomes the player's current song. It stops what plays, resets the player and the windows that show a
-// song, opens the file and hands it on by its type: MIDI songs are prepared here and built,
+// becomes the player's current song. It stops what plays, resets the player and the windows that
+// show a song, opens the file and hands it on by its type: MIDI songs are prepared here and built,
 // queued and started by the builder, the queue and the pump; media songs go to the media
 // player; archives are opened by the desktop; anything else is refused.
 //

@@ -34,7 +34,10 @@ bool isFileList(const QMimeData &data)
 }
 } // namespace
 
-SongDrop::SongDrop(std::function<void(const SongRequest &)> PlaySong) : m_PlaySong(std::move(PlaySong)) {}
+SongDrop::SongDrop(std::function<void(const SongRequest &)> PlaySong)
+    : m_PlaySong(std::move(PlaySong))
+{
+}
 
 // A file manager offers its files as a list and as text together: the list is used, so that
 // several files are booked rather than read as one name.
