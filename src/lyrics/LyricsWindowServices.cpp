@@ -151,3 +151,8 @@ void LyricsWindowServices::Unload_frmVideo2()
     if (m_window && m_window->Video2Loaded())
         m_window->frmVideo2->Unload();
 }
+
+void LyricsWindowServices::ClearHighlightRow()
+{
+    m_renderer->rows.HighlightRow = 0;
+}

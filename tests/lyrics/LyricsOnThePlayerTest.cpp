@@ -105,9 +105,10 @@ struct PlayerOnScreen : PlayerTestBed {
 
     void play()
     {
-        sharedState().player.CurrentSongFile = home.writeFile("songs/lines.kar", karaokeSong());
-        sharedState().player.CurrentSongTitle = "Lines";
-        player.PlaySong();
+        SongRequest song;
+        song.file = home.writeFile("songs/lines.kar", karaokeSong());
+        song.title = "Lines";
+        player.PlaySong(song);
     }
     void runUntil(qint64 untilMs) { PlayerOnEngine::runUntil(timers, untilMs); }
 

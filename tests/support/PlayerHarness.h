@@ -100,9 +100,10 @@ struct PlayerHarness : PlayerTestBed {
     }
     void play(const QString &path, const QString &title = QStringLiteral("Song"))
     {
-        sharedState().player.CurrentSongFile = path;
-        sharedState().player.CurrentSongTitle = title;
-        player.PlaySong();
+        SongRequest song;
+        song.file = path;
+        song.title = title;
+        player.PlaySong(song);
     }
     qint64 now() const { return timers.nowMs(); }
     // Moves time on to `untilMs` a millisecond at a time, letting the engine's callbacks in.

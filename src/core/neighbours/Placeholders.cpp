@@ -31,10 +31,10 @@ void PlaceholderPlayer::frmPlay_Load()
     sharedState().player.PlayerFormHeight = long(DesignHeight);
 }
 
-void PlaceholderPlayer::PlaySong()
+void PlaceholderPlayer::PlaySong(const SongRequest &request)
 {
     if (MainFrame *frame = neighbours().frame)
-        frame->setPanelText(2, sharedState().player.CurrentSongFile);
+        frame->setPanelText(2, request.file);
 }
 
 void PlaceholderLyrics::frmLyric_Load()

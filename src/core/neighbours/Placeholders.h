@@ -28,7 +28,7 @@ public:
     void MPEGClose() override {}
     void MidiReset(int) override {}
     void CloseMidiOutput() override {}
-    void PlaySong() override;
+    void PlaySong(const SongRequest &request) override;
     void setLblErrore(const QString &) override {}
     void StopSong() override {}
     void InitResetSysex() override {}

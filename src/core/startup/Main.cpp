@@ -320,11 +320,8 @@ void Main::playOneFile(const QString &text)
         n.windows.frmDataGrid->setWidth(m_frame->frameWidth() - RightMargin);
     if (n.lyrics)
         n.lyrics->setCmdMinMaxToolTip(GetMessageText(573));
-    PlayerState &player = sharedState().player;
-    player.CurrentSongFile = text;
-    player.CurrentSongTitle = text;
     if (n.player)
-        n.player->PlaySong();
+        n.player->PlaySong(SongRequest::ofFile(text, SongRequest::Origin::CommandLine));
 }
 
 void Main::onHandOverText(const QString &text)

@@ -132,7 +132,6 @@ void SongTableBuilder::prepare()
     SongTable &table = m_song.Table;
     table.ClearMsgTable(m_song.SongMessageCount + SpareRecords);
     table.Rules = m_settings.leadInRules();
-    m_song.HighlightRow = 0;
     m_song.ScanStopTime = m_settings.ScanMode ? m_settings.ScanTime : NoScanStop;
     m_song.LyricTrack = -1;
     table.StartOffset = 0;
@@ -391,7 +390,6 @@ void SongTableBuilder::startOutput()
                 k, std::max<qint64>(time - table.StartOffset - PendingMarkerMark, 0));
     }
     m_song.PumpIndex = 1;
-    m_song.HighlightRow = 0;
     m_links.output.OutputSong(1, 0, 0, 2000);
     m_build.OutputPending = false;
     m_build.FirstNewRecord = table.MsgCount + 1;

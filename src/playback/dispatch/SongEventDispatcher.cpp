@@ -79,7 +79,6 @@ void SongEventDispatcher::ProcessSongEvents(qint32 i)
     qint32 time = 0;
     if (i >= 1 && i <= table.MsgCount) {
         m_song.CurrentLyricIndex = i;
-        sharedState().player.CurrentLyricIndex = i;
         SongEvent e = table.at(i);
         time = e.Time;
         if (!m_song.SliderHeld) {
@@ -271,11 +270,10 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
         }
     }
 
-    if (!state.ChannelUsed[std::size_t(c)] &&
+    // The mixer's solo, melody and chorus switches act on the channels that have sounded.
+    if (!mixer.ChannelUsed[std::size_t(c)] &&
         (kind == Midi::NoteOn ||
          (kind == Midi::ControlChange && e.Data1 == Midi::Volume && e.Data2 != 0))) {
-        state.ChannelUsed[std::size_t(c)] = true;
-        // The mixer's solo, melody and chorus switches act on the channels that have sounded.
         mixer.ChannelUsed[std::size_t(c)] = true;
         if (mixer.SoloChannel == -1) {
             m_host.enablePicMidi(c);
@@ -364,8 +362,8 @@ void SongEventDispatcher::melodyNote(qint32 i, SongEvent &e)
 void SongEventDispatcher::programChange(int c, const SongEvent &e)
 {
     state.ChannelProgramSeen[std::size_t(c)] = true;
-    auto &patch = state.ChannelPatches[std::size_t(c)];
-    patch[2] = e.Data1;
+    ChannelPatch &patch = sharedState().mixer.ChannelPatches[std::size_t(c)];
+    patch.Program = e.Data1;
     if (sharedState().mixer.ChannelLocked[std::size_t(c)])
         return;
     if (c == 9) {
@@ -375,13 +373,16 @@ void SongEventDispatcher::programChange(int c, const SongEvent &e)
             if (line.left(3).toInt() == e.Data1)
                 caption = "D." + line.mid(3);
         if (m_host.ChannelHasBank(9))
-            caption =
-                QString("B:%1.%2.%3-%4").arg(patch[0]).arg(patch[1]).arg(patch[2]).arg(caption);
+            caption = QString("B:%1.%2.%3-%4")
+                          .arg(patch.BankMsb)
+                          .arg(patch.BankLsb)
+                          .arg(patch.Program)
+                          .arg(caption);
         m_host.setLblProgram(9, caption);
         return;
     }
     m_host.setLblProgram(c, m_host.ChannelHasBank(c)
-                                ? m_host.InstrumentName(patch[0], patch[1], patch[2])
+                                ? m_host.InstrumentName(patch.BankMsb, patch.BankLsb, patch.Program)
                                 : m_host.ProgramName(e.Data1));
 }
 
@@ -400,10 +401,11 @@ void SongEventDispatcher::controlChange(int c, const SongEvent &e)
                 : controllers[k] == Midi::Pan  ? 64
                                                : 0;
     }
+    ChannelPatch &patch = sharedState().mixer.ChannelPatches[std::size_t(c)];
     if (e.Data1 == Midi::BankSelectMsb)
-        state.ChannelPatches[std::size_t(c)][0] = e.Data2;
+        patch.BankMsb = e.Data2;
     else if (e.Data1 == Midi::BankSelectLsb)
-        state.ChannelPatches[std::size_t(c)][1] = e.Data2;
+        patch.BankLsb = e.Data2;
     if (sharedState().mixer.ChannelLocked[std::size_t(c)] && e.Data1 == Midi::Volume)
         return;
     for (int k = 0; k < entries; ++k) {

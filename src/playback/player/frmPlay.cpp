@@ -55,6 +55,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr double DesignHeight = 1800; // twips
 constexpr int SongBookCommand = 93;   // song popup: song book
@@ -267,7 +269,7 @@ void frmPlay::wireTransport()
 {
     m_transport = std::make_unique<Transport>(
         *m_context,
-        Transport::Links{*this, m_media, [this] { PlaySong(); }, [this] { StopSong(); },
+        Transport::Links{*this, m_media, [this] { m_loader->PlaySong(); }, [this] { StopSong(); },
                          [this] { MidiPanic(); }, [this](int value) { sliOut->setValue(value); },
                          [this] { chkScan->setChecked(false); }});
     PlayModes::View view;
@@ -285,7 +287,7 @@ void frmPlay::wireTransport()
         *m_context, PositionSlider::Links{*m_transport, m_media, m_lyrics, *this,
                                           [this] { m_markerList->setLoop(false); }});
     m_countdown = std::make_unique<Countdown>(*m_context, m_lyrics);
-    m_drop = std::make_unique<SongDrop>([this] { PlaySong(); });
+    m_drop = std::make_unique<SongDrop>([this](const SongRequest &song) { PlaySong(song); });
 
     connect(cmdPlay, &QPushButton::clicked, this, [this] { cmdPlay_Click(); });
     connect(cmdPause, &QPushButton::clicked, this, [this] { cmdPause_Click(); });
@@ -413,9 +415,9 @@ void frmPlay::CloseMidiOutput()
     m_device->CloseMidiOutput();
 }
 
-void frmPlay::PlaySong()
+void frmPlay::PlaySong(const SongRequest &request)
 {
-    m_loader->PlaySong();
+    m_loader->PlaySong(request);
 }
 
 void frmPlay::StopSong()
@@ -441,6 +443,20 @@ long frmPlay::LoadSelectedSongFile()
 bool frmPlay::InterruptAll() const
 {
     return m_links.song.InterruptAll;
+}
+
+long frmPlay::remainingSongMs()
+{
+    const SongTable &table = m_links.song.Table;
+    if (sharedState().player.CurrentFileType != 1 || table.MsgCount < 1)
+        return 0;
+    const qint32 current = std::clamp(m_links.song.CurrentLyricIndex, 0, table.MsgCount);
+    return long(table.at(table.MsgCount).Time) - long(table.at(current).Time);
+}
+
+void frmPlay::endSongAfter(long seconds)
+{
+    m_links.song.ScanStopTime = qint32(seconds);
 }
 
 void frmPlay::setTempoPercent(int percent)
