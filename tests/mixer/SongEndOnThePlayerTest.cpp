@@ -2,7 +2,7 @@
 // drums-and-bass solo, with the real mixer, the real event dispatch and the real shortcut
 // commands around the player on the test engine.
 
-#include "playback/PlayerHarness.h"
+#include "support/PlayerHarness.h"
 
 #include "core/CoreState.h"
 #include "core/shortcuts/ExecuteShortcut.h"
