@@ -86,10 +86,7 @@ TEST_F(AssociationDialog, RegisteringNothingStillMarksThePassDone)
 
 TEST_F(AssociationDialog, AStoreThatCannotBeWrittenIsNamedInsteadOfSuccess)
 {
-    QFile blocker(home.root() + "/blocker");
-    blocker.open(QIODevice::WriteOnly);
-    blocker.close();
-    qputenv("XDG_CONFIG_HOME", (home.root() + "/blocker/config").toUtf8());
+    home.blockConfigHome();
     frmAssociation dialog;
     dialog.cmdRegister[0]->click();
     ASSERT_EQ(boxes.shown.size(), 1);

@@ -191,11 +191,7 @@ TEST_F(Associations, DesktopEntryIsValidAndNamesTheProgramExactly)
 
 TEST_F(Associations, AConfigFolderThatCannotBeWrittenFailsThePass)
 {
-    // A file where the folder should be stops every write, for any user.
-    QFile blocker(home.root() + "/blocker");
-    blocker.open(QIODevice::WriteOnly);
-    blocker.close();
-    qputenv("XDG_CONFIG_HOME", (home.root() + "/blocker/config").toUtf8());
+    home.blockConfigHome();
     AssociationFailures failures;
     EXPECT_FALSE(AssociateFiles(false, All, &failures));
     EXPECT_TRUE(failures.files.contains(AssociationStore::storePath()))

@@ -307,8 +307,7 @@ TEST_F(Startup, TheSoftPassRunsOnceInTheUsersFoldersAndAgainAfterAFailure)
 
     // A config folder that cannot be written: the pass fails and is not marked done.
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    QFile(home.root() + "/blocker").open(QIODevice::WriteOnly);
-    qputenv("XDG_CONFIG_HOME", (home.root() + "/blocker/config").toUtf8());
+    home.blockConfigHome();
     start({}, real);
     EXPECT_EQ(ini.readString("SETUP", "RegistryUpdate", "missing"), "missing");
     qputenv("XDG_CONFIG_HOME", config);

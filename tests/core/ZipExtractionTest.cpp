@@ -74,17 +74,11 @@ TEST(ZipExtractionRoad, SelectedArchivesUnpackIntoTheListsFolderWithOneReport)
     first.add("a.kar", "from the archive");
     first.add("sub/b.mid", "B");
     ASSERT_TRUE(first.write(folder + "/first.zip"));
-    QFile damaged(folder + "/damaged.zip");
-    damaged.open(QIODevice::WriteOnly);
-    damaged.write("not a zip at all");
-    damaged.close();
+    TempAppHome::writeFileAt(folder + "/damaged.zip", "not a zip at all");
     ZipWriter last;
     last.add("c.kar", "C");
     ASSERT_TRUE(last.write(folder + "/last.ZIP"));
-    QFile mine(folder + "/a.kar");
-    mine.open(QIODevice::WriteOnly);
-    mine.write("mine");
-    mine.close();
+    TempAppHome::writeFileAt(folder + "/a.kar", "mine");
 
     list.files = {"first.zip", "other.kar", " damaged.zip ", "last.ZIP", "unselected.zip"};
     list.selected = {1, 2, 3, 4};

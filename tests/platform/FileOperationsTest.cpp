@@ -60,11 +60,7 @@ protected:
     }
     QString file(const QString &name, const QByteArray &data)
     {
-        QDir().mkpath(QFileInfo(dir + name).path());
-        QFile f(dir + name);
-        f.open(QIODevice::WriteOnly);
-        f.write(data);
-        return dir + name;
+        return TempAppHome::writeFileAt(dir + name, data);
     }
     FileOperations ops() { return FileOperations(texts(), mounts); }
     // Names in `folder` other than the ones expected: temporary copies left behind.

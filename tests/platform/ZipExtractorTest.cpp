@@ -42,10 +42,7 @@ struct Extraction : ::testing::Test {
 
 TEST_F(Extraction, FilesLandInTheirFoldersAndAnExistingFileIsKept)
 {
-    QFile existing(target + "/a.kar");
-    existing.open(QIODevice::WriteOnly);
-    existing.write("mine");
-    existing.close();
+    TempAppHome::writeFileAt(target + "/a.kar", "mine");
     ZipWriter zip;
     zip.add("a.kar", "theirs");
     zip.add({"sub/b.mid", QByteArray(70000, 'm'), true});
@@ -108,10 +105,7 @@ TEST_F(Extraction, AnArchiveBeyondTheLimitsOrDamagedIsNotExtractedAtAll)
     const auto oneTooBig = run(large, {100, 2000, 10000});
     EXPECT_EQ(oneTooBig.problems.size(), 2);
 
-    QFile damaged(archive);
-    damaged.open(QIODevice::WriteOnly);
-    damaged.write("PK\x03\x04 not really");
-    damaged.close();
+    TempAppHome::writeFileAt(archive, "PK\x03\x04 not really");
     EXPECT_FALSE(ZipExtractor().extract(archive, target).archiveError.isEmpty());
     EXPECT_TRUE(allFiles(target).isEmpty());
 }

@@ -78,12 +78,22 @@ void TempAppHome::unsetVar(const char *name)
 
 QString TempAppHome::writeFile(const QString &relative, const QByteArray &contents) const
 {
-    const QString path = appFolder() + relative;
+    return writeFileAt(appFolder() + relative, contents);
+}
+
+QString TempAppHome::writeFileAt(const QString &path, const QByteArray &contents)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(contents);
     return path;
+}
+
+void TempAppHome::blockConfigHome()
+{
+    writeFileAt(root() + "/blocker", QByteArray());
+    setVar("XDG_CONFIG_HOME", root() + "/blocker/config");
 }
 
 QString TempAppHome::useOwnDataFolder()

@@ -30,6 +30,12 @@ public:
 
     // Writes `contents` to a file below the program folder, creating folders.
     QString writeFile(const QString &relative, const QByteArray &contents) const;
+    // Writes `contents` to `path`, creating folders; returns the path.
+    static QString writeFileAt(const QString &path, const QByteArray &contents);
+
+    // Points XDG_CONFIG_HOME below a plain file, so nothing can be written there, whoever
+    // runs the test (root ignores permission bits).
+    void blockConfigHome();
 
     // The system data and config folders (XDG_DATA_DIRS, XDG_CONFIG_DIRS), ending without "/".
     QString systemDataFolder() const { return m_dir.path() + "/xdg-data"; }
