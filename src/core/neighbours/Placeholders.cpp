@@ -1,5 +1,6 @@
 #include "core/neighbours/Placeholders.h"
 
+#include "core/frmAssociation.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PermanentSubWindow.h"
@@ -73,4 +74,9 @@ void Placeholders::install(Neighbours &registry)
     registry.dbtools = &d->dbtools;
     registry.recorder = &d->recorder;
     registry.options = &d->options;
+}
+
+void PlaceholderOptions::cmdRegister_Click()
+{
+    ShowAssociationDialog();
 }

@@ -99,7 +99,8 @@ public:
     void SaveOptions() override {}
     void frmOptions_Show() override {}
     void frmAbout_Show() override {}
-    void cmdRegister_Click() override {}
+    // The association dialog is there already.
+    void cmdRegister_Click() override;
 };
 
 // One stand-in of each kind.

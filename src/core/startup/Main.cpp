@@ -148,11 +148,11 @@ void Main::prepareCore(IniFile &ini)
     core.MailingListPage = pages.MailingListPage;
     InitFileTypes();
 
-    if (m_services.AssociateFiles && Settings::registryUpdateRequested(ini)) {
-        m_services.AssociateFiles(false, QString(30, QLatin1Char('*')));
+    // A pass that failed is not marked done, so the next start tries again.
+    if (m_services.AssociateFiles && Settings::registryUpdateRequested(ini) &&
+        m_services.AssociateFiles(false, QString(30, QLatin1Char('*'))))
         ini.writeString(QStringLiteral("SETUP"), QStringLiteral("RegistryUpdate"),
                         QStringLiteral("0"));
-    }
 
     if (PlayerServices *player = neighbours().player)
         player->InitResetSysex();
