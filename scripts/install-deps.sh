@@ -13,6 +13,7 @@ PACKAGES=(
     fonts-dejavu-core xvfb
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev libsmf-dev
+    xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl unzip
 )
 
 missing=()

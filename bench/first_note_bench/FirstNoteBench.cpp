@@ -94,10 +94,10 @@ Result playOnce(const QString &path)
         player.device().OpenMidiOutDevice();
         devices.output(-1).clear();
 
-        sharedState().player.CurrentSongFile = path;
+        const SongRequest request = SongRequest::ofFile(path, SongRequest::Origin::Library);
         const ClockMicros requested = clock.now();
         const auto start = std::chrono::steady_clock::now();
-        player.PlaySong();
+        player.PlaySong(request);
         result.playSongMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();

@@ -10,11 +10,9 @@
 #include "platform/engine/MidiOutApi.h"
 #include "playback/MidiFile.h"
 #include "playback/MidiOutput.h"
-#include "playback/RecordingMidiEngine.h"
 #include "playback/SongState.h"
 #include "playback/builder/LyricsDisplay.h"
 #include "playback/lyricprint/LyricPrinter.h"
-#include "playback/lyricprint/SongChordSource.h"
 #include "playback/markers/MarkerJump.h"
 #include "playback/markers/MarkerList.h"
 #include "playback/player/PlayState.h"
@@ -22,6 +20,7 @@
 #include "playback/player/PlayerTimers.h"
 #include "playback/timers/QtTimerHost.h"
 #include "support/FakeCoreServices.h"
+#include "support/StartTimingEngine.h"
 
 #include <QApplication>
 
@@ -31,32 +30,6 @@
 #include <vector>
 
 namespace {
-
-using SteadyTime = std::chrono::steady_clock::time_point;
-
-// Notes the moment the engine is told to start.
-class StartTimingEngine : public RecordingMidiEngine {
-public:
-    std::int32_t start(std::int32_t startMs, bool paused, std::int32_t trans,
-                       std::int32_t tempo) override
-    {
-        startedAt = std::chrono::steady_clock::now();
-        statusValue = paused ? Paused : Playing;
-        return RecordingMidiEngine::start(startMs, paused, trans, tempo);
-    }
-    std::int32_t stop() override
-    {
-        statusValue = Open;
-        return RecordingMidiEngine::stop();
-    }
-    std::int32_t pause() override
-    {
-        statusValue = statusValue == Paused ? Playing : Paused;
-        return RecordingMidiEngine::pause();
-    }
-    std::int32_t status() override { return statusValue; }
-    SteadyTime startedAt;
-};
 
 // A karaoke window of `lines` display lines that keeps nothing.
 class LinesDisplay : public LyricsDisplay {
@@ -74,13 +47,6 @@ public:
 private:
     int m_lines;
     LyricRowStore m_rows;
-};
-
-class NoChords : public SongChordSource {
-public:
-    int SongChordCount() const override { return 0; }
-    QString TranslatedSongChord(int) const override { return {}; }
-    QString TranslateChordText(const QString &text) const override { return text; }
 };
 
 // A song of `records` records over about records x 4 ms: notes, with a lyric syllable every

@@ -8,10 +8,8 @@
 #include "core/ZelLocalize.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/VirtualClock.h"
-#include "playback/RecordingMidiEngine.h"
 #include "playback/SongState.h"
 #include "playback/lyricprint/LyricPrinter.h"
-#include "playback/lyricprint/SongChordSource.h"
 #include "playback/player/PlayerDevice.h"
 #include "playback/player/frmPlay.h"
 #include "support/FakeCoreServices.h"
@@ -19,6 +17,7 @@
 #include "support/FakeLyricsDisplay.h"
 #include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
+#include "support/StartTimingEngine.h"
 #include "support/TempAppHome.h"
 
 #include <QApplication>
@@ -30,36 +29,6 @@
 
 namespace {
 using SteadyTime = std::chrono::steady_clock::time_point;
-
-// Notes the moment the engine is told to start.
-class StartClockEngine : public RecordingMidiEngine {
-public:
-    std::int32_t start(std::int32_t startMs, bool paused, std::int32_t trans,
-                       std::int32_t tempo) override
-    {
-        startedAt = std::chrono::steady_clock::now();
-        statusValue = Playing;
-        return RecordingMidiEngine::start(startMs, paused, trans, tempo);
-    }
-    std::int32_t stop() override
-    {
-        statusValue = Open;
-        return result("stop");
-    }
-    std::int32_t pause() override
-    {
-        statusValue = Paused;
-        return result("pause");
-    }
-    SteadyTime startedAt;
-};
-
-class NoChords : public SongChordSource {
-public:
-    int SongChordCount() const override { return 0; }
-    QString TranslatedSongChord(int) const override { return {}; }
-    QString TranslateChordText(const QString &text) const override { return text; }
-};
 
 // The karaoke window's rows as texts, over the song's display lines.
 class RowsDisplay : public FakeLyricsDisplay {
@@ -125,7 +94,7 @@ struct SeekRig {
 
     TempAppHome home;
     FakeNeighbours fakes;
-    StartClockEngine engine;
+    StartTimingEngine engine;
     VirtualClock clock;
     FakeTimerHost timers{clock};
     FakeCoreServices core;

@@ -2,6 +2,7 @@
 #include "core/LyricCounts.h"
 #include "core/MidiHeaderReader.h"
 #include "core/Settings.h"
+#include "core/ZelRegistry.h"
 #include "core/neighbours/DefaultCoreServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/Placeholders.h"
@@ -69,9 +70,8 @@ int main(int argc, char **argv)
                               Settings::instance(), clock);
     lyrics.display().setPrinter(&events.printer());
     lyrics.relocateLyrics = [&events] { events.RelocateToCurrentLyric(); };
-    QPointer<frmPlay> player =
-        new frmPlay({timers, clock, core, song, Settings::instance(), lines, *neighbours().mixer,
-                     &lyrics.display(), &events});
+    QPointer<frmPlay> player = new frmPlay({timers, clock, core, song, Settings::instance(), lines,
+                                            *neighbours().mixer, &lyrics.display(), &events});
     dispatchHost.setPlayer(player);
     events.songFacts = [&player] {
         if (!player)
@@ -86,6 +86,10 @@ int main(int argc, char **argv)
         services.engine = &engine;
         services.socketPath = instanceSocketPath();
         services.StartPresentationMode = StartPresentationMode;
+        services.AssociateFiles = [](bool takeOver, const QString &mask) {
+            return AssociateFiles(takeOver, mask);
+        };
+        services.FindZipProgram = FindZipProgram;
         services.seedDemoLibrary = [](IniFile &settings) { DemoLibrary::seed(settings); };
         Main program(services);
         exitCode = program.exec(app.arguments().mid(1), QDir::currentPath());

@@ -40,6 +40,12 @@ struct CoreState {
     QString MailingListPage;
     QString ZipProgramPath;
 
+    // The files selected in the library's file list, gathered by CollectSelectedSongs: each
+    // full path followed by a NUL, and one more NUL at the end.
+    QString SelectedSongList;
+    long SelectedSongCount = 0;
+    bool SelectionIsCut = false; // gathered to be moved rather than copied
+
     // Shortcut keys and presentation mode.
     bool ShortcutInProgress = false; // the dispatcher runs a command
     bool DrumsBassSolo = false;      // drums-and-bass solo is on; the mixer's solo button reads it

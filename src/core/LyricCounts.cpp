@@ -2,6 +2,7 @@
 
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
+#include "platform/engine/MidiFileCodes.h"
 
 #include <QFileInfo>
 
@@ -17,8 +18,6 @@ constexpr int OpenErrorReportHead = 1059;
 constexpr int OpenErrorTail = 1060;
 constexpr int OpenErrorRecordHead = 1061;
 
-// Reader results above this are failures; 1..999 are warnings on a usable file.
-constexpr int LastWarningCode = 999;
 // Open code when no reader has been registered (the engine's "cannot read" answer).
 constexpr int NoReaderCode = 1086;
 
@@ -83,7 +82,7 @@ LyricCounter::Counts LyricCounter::count(const QString &path, bool countMeta,
     reader->open(path);
     const int errore = reader->errore();
     const int tracks = reader->numberOfTracks();
-    if (errore > LastWarningCode || tracks < 1) {
+    if (errore > MidiFileCode::LastWarning || tracks < 1) {
         reader->close();
         counts.outcome =
             isVisibleRegularFile(path) ? Counts::Outcome::OpenError : Counts::Outcome::NotFound;

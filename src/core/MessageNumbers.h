@@ -41,4 +41,36 @@ inline constexpr int PlayListLinesSkipped = 2181;
 // "The play list %1 could not be saved: %2" (file, reason); an earlier file stays as it was.
 inline constexpr int PlayListNotWritten = 2182;
 
+// Shell helpers, ZIP extraction and file associations: 2340-2359.
+// File operations: the question before a target is replaced (%1 the file), before files go
+// to the trash (%1 the file, or %1 the count), a failure (%1 the file, %2 the reason), and
+// the progress window's labels (%1 the file).
+inline constexpr int ReplaceFileQuestion = 2340;
+inline constexpr int TrashFileQuestion = 2341;
+inline constexpr int TrashFilesQuestion = 2342;
+inline constexpr int FileOperationFailed = 2343;
+inline constexpr int CopyingFile = 2344;
+inline constexpr int MovingFile = 2345;
+inline constexpr int TrashingFile = 2346;
+// "%1 is not opened: programs, scripts, desktop entries and folders are never started from
+// here." A document that opening could run.
+inline constexpr int DocumentNotOpened = 2347;
+// No display settings tool, no file search tool on the desktop.
+inline constexpr int NoDisplaySettingsTool = 2348;
+inline constexpr int NoFileSearchTool = 2349;
+// ZIP extraction: the progress label (%1 the archive), the report's first line, one line per
+// entry not extracted (%1 the entry, %2 the reason) or archive not read (%1, %2), and the
+// line of a cancelled run.
+inline constexpr int ExtractingArchive = 2350;
+inline constexpr int ExtractionReport = 2351;
+inline constexpr int ZipEntryOutside = 2352;
+inline constexpr int ZipEntrySkipped = 2353;
+inline constexpr int ZipEntryKept = 2354;
+inline constexpr int ZipEntryFailed = 2355;
+inline constexpr int ZipArchiveFailed = 2356;
+inline constexpr int ExtractionCancelled = 2357;
+// The association dialog: a write that failed (%1 the files), and no xdg-mime at all.
+inline constexpr int AssociationsNotWritten = 2358;
+inline constexpr int NoXdgMime = 2359;
+
 } // namespace MessageNumber

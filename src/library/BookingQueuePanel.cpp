@@ -16,6 +16,7 @@
 #include "library/frmDataGrid.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,7 +101,7 @@ void BookingQueuePanel::InitPrenGrid()
     for (int column = 0; column < 6; ++column) {
         grid->setColumnHidden(column, ColumnWidths[column] == 0);
         if (ColumnWidths[column] > 0)
-            grid->setColumnWidth(column, ColumnWidths[column] / 15);
+            grid->setColumnWidth(column, ColumnWidths[column] / TwipsPerPixel);
     }
 }
 
@@ -205,33 +206,18 @@ void BookingQueuePanel::PlayBooking(int n)
     if (n < 1 || n > m_queue.QueueCount())
         return;
     const BookingQueue::Row booking = m_queue.row(n);
-    auto &library = sharedState().library;
-    auto &player = sharedState().player;
-    player.CurrentSongFile = booking[BookingQueue::File];
-    library.SongTranspose = songParameterValue(booking[BookingQueue::Key]);
-    library.SongTempo = songParameterValue(booking[BookingQueue::Tempo]);
-    library.SongVolume = 0;
-    library.SongMelodyCh = songParameterValue(booking[BookingQueue::Melody]);
-    library.SongMutedChannels = booking[BookingQueue::Muted];
+    SongRequest song;
+    song.origin = SongRequest::Origin::Booking;
+    song.file = booking[BookingQueue::File];
+    song.title = booking[BookingQueue::Title];
+    song.transpose = songParameterValue(booking[BookingQueue::Key]);
+    song.tempo = songParameterValue(booking[BookingQueue::Tempo]);
+    song.melodyChannel = songParameterValue(booking[BookingQueue::Melody]);
+    song.mutedChannels = booking[BookingQueue::Muted];
     setCurrentSlot(n);
-    player.CurrentSongTitle = booking[BookingQueue::Title];
     RemoveBooking(n, n);
-    // The player expects a file that exists; a booking whose file has gone is dropped.
-    if (player.CurrentSongFile.isEmpty() || !QFileInfo(player.CurrentSongFile).isFile()) {
-        reportFileMissing();
-        player.CurrentSongFile.clear();
-        return;
-    }
-    if (PlayerServices *p = neighbours().player)
-        p->PlaySong();
-}
-
-void BookingQueuePanel::reportFileMissing()
-{
-    Beeper::instance().beep();
-    setPanel(2, message(714) + QLatin1Char(')'));
-    if (PlayerServices *p = neighbours().player)
-        p->setLblErrore(QStringLiteral("!"));
+    // A booking whose file has gone is dropped.
+    playSongOrReportMissing(song);
 }
 
 void BookingQueuePanel::RemoveBooking(int first, int last)

@@ -61,7 +61,6 @@ private:
     void focusLibraryList(bool byFolderPanel);
     bool askDuplicate(const QString &title, int slot);
     bool fromFileList(const QObject *source) const;
-    void reportFileMissing();
 
     frmDataGrid &m_window;
     BookingQueue m_queue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Twips.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -37,7 +39,6 @@ struct LibraryLayoutResult {
     int logoLeft = 0;
 };
 
-constexpr int TwipsPerPixel = 15;
 // The widest the queue grid gets, in twips.
 constexpr int QueueMaxWidth = 2775;
 

@@ -7,6 +7,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongRequest.h"
 #include "core/shortcuts/ExecuteShortcut.h"
 #include "library/BookingQueuePanel.h"
 #include "library/SongFields.h"
@@ -86,13 +87,13 @@ void LibraryWindowServices::PlayBooking(long n)
         m_window->bookingQueue().PlayBooking(int(n));
 }
 
-void LibraryWindowServices::ApplySongParams()
+void LibraryWindowServices::ApplySongParams(const SongRequest &song)
 {
     MixerServices *mixer = neighbours().mixer;
     if (!mixer)
         return;
     SongParams params(*mixer, *m_songParamsEngine, sharedState().mixer);
-    params.ApplySongParams(sharedState().library, SongParamsSettings::fromProgramSettings(),
+    params.ApplySongParams(song, SongParamsSettings::fromProgramSettings(),
                            sharedState().player.Vocalist, coreState().ProgramNames);
 }
 

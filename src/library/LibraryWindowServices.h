@@ -25,7 +25,7 @@ public:
     bool BookSong(bool byPath, const QString &path) override;
     void PlayBooking(long n) override;
     void RestoreMasterVolume() override;
-    void ApplySongParams() override;
+    void ApplySongParams(const SongRequest &song) override;
     // Replaces the engine the song parameters go to (tests record it). Not owned.
     void setSongParamsEngine(SongParamsEngine *engine) { m_songParamsEngine = engine; }
 

@@ -1,6 +1,13 @@
 #include "library/PlayRow.h"
 
+#include "core/ZelLocalize.h"
+#include "core/neighbours/MainFrame.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
 #include "library/SongTableModel.h"
+#include "platform/ui/Beeper.h"
+
+#include <QFileInfo>
 
 #include <QRegularExpression>
 
@@ -20,9 +27,29 @@ int songParameterValue(const QString &text)
     return int(value < lo ? lo : value > hi ? hi : value);
 }
 
+namespace {
+constexpr int MsgFileMissing = 714;
+}
+
+void playSongOrReportMissing(const SongRequest &song)
+{
+    PlayerServices *player = neighbours().player;
+    if (!song.file.isEmpty() && QFileInfo(song.file).isFile()) {
+        if (player)
+            player->PlaySong(song);
+        return;
+    }
+    Beeper::instance().beep();
+    if (MainFrame *frame = neighbours().frame)
+        frame->setPanelText(2, GetMessageText(MsgFileMissing) + QLatin1Char(')'));
+    if (player)
+        player->setLblErrore(QStringLiteral("!"));
+}
+
 RowSong songFromRow(const SongTableModel &model, int row)
 {
     RowSong song;
+    song.origin = SongRequest::Origin::Library;
     song.hasFileColumn = model.columns().has(SongField::Midifile);
     song.file = model.fieldText(row, SongField::Midifile);
     song.transpose = songParameterValue(model.fieldText(row, SongField::Trans));

@@ -1,23 +1,23 @@
 #pragma once
 
+#include "core/neighbours/SongRequest.h"
+
 #include <QString>
 
 class SongTableModel;
 
-// What a double click on a grid row makes the current song: its file, its title and its
-// stored parameters, each found by column name.
-struct RowSong {
+// What a double click on a grid row plays: its file, its title (name and author, trimmed,
+// joined by " - ") and its stored parameters (the muted channels as the cell stands), each
+// found by column name.
+struct RowSong : SongRequest {
     bool hasFileColumn = false;
-    QString file;
-    QString title; // name and author, trimmed, joined by " - "
-    int transpose = 0;
-    int tempo = 0;
-    int volume = 0;
-    int melodyChannel = 0;
-    QString mutedChannels; // the cell as it stands
 };
 
 RowSong songFromRow(const SongTableModel &model, int row);
+
+// Plays `song` when its file is there. Otherwise nothing plays: a beep, the missing-file
+// notice in the status bar and the player's error mark.
+void playSongOrReportMissing(const SongRequest &song);
 
 // The number a stored parameter cell holds: its leading number ("12abc" is 12, a text that is
 // no number 0), rounded half to even and held within 16 bits.

@@ -1,10 +1,13 @@
 #include "library/SongParams.h"
 
+#include "core/neighbours/SongRequest.h"
+
 #include "core/Settings.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiOutApi.h"
 #include "playback/MidiOutput.h"
 
@@ -14,8 +17,7 @@
 
 namespace {
 
-constexpr int MutedColour = 12; // console palette: light red
-constexpr int ProgramChange = 0xC0;
+constexpr int MutedColour = 12;   // console palette: light red
 constexpr int MinTranspose = -12; // the range of the mixer's udTrans
 constexpr int MaxTranspose = 12;
 
@@ -65,30 +67,30 @@ SongParamsSettings SongParamsSettings::fromProgramSettings()
     return out;
 }
 
-void SongParams::ApplySongParams(const LibraryState &song, const SongParamsSettings &settings,
+void SongParams::ApplySongParams(const SongRequest &song, const SongParamsSettings &settings,
                                  bool vocalist, const QStringList &programNames)
 {
     RestoreMasterVolume();
     m_state.SongMelodyChannel =
-        song.SongMelodyCh > 0 ? std::min(song.SongMelodyCh, 16) - 1 : settings.MelodyChannel;
+        song.melodyChannel > 0 ? std::min(song.melodyChannel, 16) - 1 : settings.MelodyChannel;
     m_mixer.setMelodyToolTip(QStringLiteral("Melody (Chan.%1)").arg(m_state.SongMelodyChannel + 1));
     applyMutes(song, settings, vocalist);
     applyMelodyLock(settings, programNames);
 
-    m_mixer.udTempo().setValue(song.SongTempo != 0 ? song.SongTempo : settings.TempoChange);
+    m_mixer.udTempo().setValue(song.tempo != 0 ? song.tempo : settings.TempoChange);
     // The song book prints in the key typed for it as well. The sum can pass the control's
     // range: hold it there.
     const int printTranspose = m_state.ChordPrinting ? m_state.PrintTranspose : 0;
-    m_state.CurrentTranspose = std::clamp(settings.KeyChange + song.SongTranspose + printTranspose,
+    m_state.CurrentTranspose = std::clamp(settings.KeyChange + song.transpose + printTranspose,
                                           MinTranspose, MaxTranspose);
     m_mixer.udTrans().setValue(m_state.CurrentTranspose);
-    applyVolume(song.SongVolume);
+    applyVolume(song.volume);
 }
 
-void SongParams::applyMutes(const LibraryState &song, const SongParamsSettings &settings,
+void SongParams::applyMutes(const SongRequest &song, const SongParamsSettings &settings,
                             bool vocalist)
 {
-    ChannelMask muted = ParseChannelList(song.SongMutedChannels);
+    ChannelMask muted = ParseChannelList(song.mutedChannels);
     if (m_state.MelodySwitch)
         muted[size_t(m_state.SongMelodyChannel)] = 1;
     if (vocalist && !settings.ChorusOn && settings.VocalistChannel >= 0 &&
@@ -115,7 +117,7 @@ void SongParams::applyMelodyLock(const SongParamsSettings &settings,
     const int melody = m_state.SongMelodyChannel;
     if (settings.MelodySet) {
         locked[size_t(melody)] = 1;
-        m_engine.sendShortMessage(ProgramChange + melody, settings.MelodyPatch, 0);
+        m_engine.sendShortMessage(Midi::ProgramChange + melody, settings.MelodyPatch, 0);
         m_mixer.setProgramLabel(melody, programNames.value(settings.MelodyPatch));
         if (!m_state.MelodySwitch) {
             // The strip sends its volume only while it is on.

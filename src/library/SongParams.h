@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class MixerServices;
-struct LibraryState;
+struct SongRequest;
 struct MixerState;
 
 // Per-channel bytes handed to the engine: entry k belongs to MIDI channel k + 1.
@@ -55,13 +55,13 @@ public:
 
     // Called by the player after a MIDI file is opened and before it starts. `vocalist`: the
     // file has a vocalist part.
-    void ApplySongParams(const LibraryState &song, const SongParamsSettings &settings,
-                         bool vocalist, const QStringList &programNames);
+    void ApplySongParams(const SongRequest &song, const SongParamsSettings &settings, bool vocalist,
+                         const QStringList &programNames);
     // Puts the master level back to what it was before the last song's volume change.
     void RestoreMasterVolume();
 
 private:
-    void applyMutes(const LibraryState &song, const SongParamsSettings &settings, bool vocalist);
+    void applyMutes(const SongRequest &song, const SongParamsSettings &settings, bool vocalist);
     void applyMelodyLock(const SongParamsSettings &settings, const QStringList &programNames);
     void applyVolume(int songVolume);
 

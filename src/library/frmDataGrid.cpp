@@ -614,25 +614,12 @@ void frmDataGrid::grdDataGrid_DblClick()
     const QModelIndex current = grdDataGrid->currentIndex();
     if (!current.isValid())
         return;
-    const RowSong song = songFromRow(m_data1.model(), current.row());
-    auto &library = sharedState().library;
-    auto &player = sharedState().player;
-    player.CurrentSongFile = song.file;
-    library.SongTranspose = song.transpose;
-    library.SongTempo = song.tempo;
-    library.SongVolume = song.volume;
-    library.SongMelodyCh = song.melodyChannel;
-    library.SongMutedChannels = song.mutedChannels;
-    player.CurrentSongTitle = song.title;
+    const RowSong row = songFromRow(m_data1.model(), current.row());
+    SongRequest song = row;
     // A source without a file column plays nothing, like a row whose file has gone.
-    if (song.hasFileColumn && !song.file.isEmpty() && QFileInfo(song.file).isFile()) {
-        neighbours().player->PlaySong();
-        return;
-    }
-    Beeper::instance().beep();
-    setPanel(2, message(714) + QLatin1Char(')'));
-    neighbours().player->setLblErrore(QStringLiteral("!"));
-    player.CurrentSongFile.clear();
+    if (!row.hasFileColumn)
+        song.file.clear();
+    playSongOrReportMissing(song);
 }
 
 void frmDataGrid::onHeaderClicked(int column)

@@ -15,6 +15,7 @@
 #include "lyrics/window/frmLyric.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/ui/Twips.h"
 
 #include <QMdiArea>
 #include <QPushButton>
@@ -78,7 +79,7 @@ void LyricsWindowServices::cmdMinMax_Click()
     MainFrame *frame = neighbours().frame;
     if (m_settings.KaraokeEnlarged) {
         if (frame && frame->mdiArea())
-            m_child.setWidth(frame->mdiArea()->width() * WidgetWindow::TwipsPerPixel - 180);
+            m_child.setWidth(frame->mdiArea()->width() * TwipsPerPixel - 180);
         m_window->cmdMinMax->setText(GetMessageText(MsgNormalWidth));
     } else {
         if (player)
@@ -149,4 +150,9 @@ void LyricsWindowServices::Unload_frmVideo2()
 {
     if (m_window && m_window->Video2Loaded())
         m_window->frmVideo2->Unload();
+}
+
+void LyricsWindowServices::ClearHighlightRow()
+{
+    m_renderer->rows.HighlightRow = 0;
 }

@@ -34,6 +34,7 @@ public:
     void LayoutLyricPictures() override;
     void Unload_frmVideo2() override;
     void Unload_frmMidiInfo() override {}
+    void ClearHighlightRow() override;
 
     LyricRenderer &renderer() { return *m_renderer; }
     SongScreen &songScreen() { return *m_screen; }

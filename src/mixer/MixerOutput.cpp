@@ -1,6 +1,7 @@
 #include "mixer/MixerOutput.h"
 
 #include "mixer/MixerContext.h"
+#include "platform/engine/MidiCodes.h"
 #include "playback/MidiOutput.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void MixerOutput::controlChange(int channel, int controller, int value, Tag tag)
     MidiOutput *output = device();
     if (!output)
         return;
-    output->setMessage(quint8(0xB0 + (channel & 0x0F)));
+    output->setMessage(quint8(Midi::ControlChange + (channel & Midi::ChannelMask)));
     output->setData1(dataByte(controller));
     output->setData2(dataByte(value));
     if (tag == Tag::Zero)

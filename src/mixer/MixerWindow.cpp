@@ -9,6 +9,7 @@
 #include "mixer/ControllerTable.h"
 #include "mixer/frmIndic.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/MidiCodes.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -128,33 +129,33 @@ void MixerWindow::setLblOnColour(int channel, long colour)
 {
     // 0xBBGGRR, as the event handler gives it.
     const QColor c(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-    m_window->setChannelLight(channel & 0x0F, c);
+    m_window->setChannelLight(channel & Midi::ChannelMask, c);
 }
 
 void MixerWindow::clearLblOn(int channel)
 {
-    m_window->setChannelLight(channel & 0x0F, std::nullopt);
+    m_window->setChannelLight(channel & Midi::ChannelMask, std::nullopt);
 }
 
 int MixerWindow::pgrMidi(int channel) const
 {
-    return m_window->picMidi(channel & 0x0F)->pgrMidi();
+    return m_window->picMidi(channel & Midi::ChannelMask)->pgrMidi();
 }
 
 void MixerWindow::setPgrMidi(int channel, int value)
 {
-    m_window->setChannelLevel(channel & 0x0F, value);
+    m_window->setChannelLevel(channel & Midi::ChannelMask, value);
 }
 
 void MixerWindow::enablePicMidi(int channel)
 {
-    m_window->picMidi(channel & 0x0F)->setEnabled(true);
+    m_window->picMidi(channel & Midi::ChannelMask)->setEnabled(true);
 }
 
 void MixerWindow::setChannelSlider(int slider, int channel, int value)
 {
     if (slider >= 0 && slider < ControllerTable::SliderEntries)
-        m_window->picMidi(channel & 0x0F)->slider(slider)->setValue(value);
+        m_window->picMidi(channel & Midi::ChannelMask)->slider(slider)->setValue(value);
 }
 
 bool MixerWindow::FadingOut() const
@@ -185,7 +186,7 @@ void MixerWindow::ChannelLightsOff()
 
 void MixerWindow::setLblProgram(int channel, const QString &caption)
 {
-    m_window->setLblProgram(channel & 0x0F, caption);
+    m_window->setLblProgram(channel & Midi::ChannelMask, caption);
 }
 
 void MixerWindow::setImgVocVisible(bool visible)
@@ -210,17 +211,18 @@ void MixerWindow::setMelodyToolTip(const QString &text)
 
 void MixerWindow::setChannelButtonColour(int channel, int paletteColour)
 {
-    ConsolePalette::paintPanel(m_window->picMidi(channel & 0x0F)->picBut(), paletteColour);
+    ConsolePalette::paintPanel(m_window->picMidi(channel & Midi::ChannelMask)->picBut(),
+                               paletteColour);
 }
 
 void MixerWindow::setProgramLabel(int channel, const QString &text)
 {
-    m_window->setLblProgram(channel & 0x0F, text);
+    m_window->setLblProgram(channel & Midi::ChannelMask, text);
 }
 
 void MixerWindow::setChannelVolume(int channel, int value)
 {
-    m_window->picMidi(channel & 0x0F)->slider(0)->setValue(value);
+    m_window->picMidi(channel & Midi::ChannelMask)->slider(0)->setValue(value);
 }
 
 int MixerWindow::masterVolume() const

@@ -12,6 +12,7 @@
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -349,7 +350,6 @@ void frmIndic::dragEnterEvent(QDragEnterEvent *event)
 void frmIndic::dropEvent(QDropEvent *event)
 {
     const QPointF at = event->position();
-    constexpr double TwipsPerPixel = 15.0;
     dropOnPlayer(event->mimeData(), int(event->dropAction()), buttonState(event->buttons()),
                  shiftState(event->modifiers()), at.x() * TwipsPerPixel, at.y() * TwipsPerPixel);
     event->acceptProposedAction();

@@ -7,6 +7,7 @@
 #include "mixer/ConsolePalette.h"
 #include "mixer/MixerContext.h"
 #include "mixer/frmIndic.h"
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/ui/Beeper.h"
 
@@ -17,12 +18,6 @@
 #include <cmath>
 
 using namespace ConsolePalette;
-
-namespace {
-
-constexpr int VolumeController = 7;
-
-} // namespace
 
 int frmIndic::channelSliderValue(int ch, int entry) const
 {
@@ -84,7 +79,7 @@ void frmIndic::cmdOn_Click(int ch)
     }
     if (mixer.ChannelOn[c]) {
         setChannelOn(ch, false);
-        m_output.controlChange(ch, VolumeController, 0, MixerOutput::Tag::Zero);
+        m_output.controlChange(ch, Midi::Volume, 0, MixerOutput::Tag::Zero);
         mixer.ChannelMuted[c] = 1;
     } else {
         setChannelOn(ch, true);
@@ -122,7 +117,7 @@ void frmIndic::cmdSolo_Click(int ch)
                 // Rounded half to even, as the solo level has always been applied.
                 const int atSolo = int(std::nearbyint(stored * soloLevel / 127.0));
                 const int sent = int(std::nearbyint(m_table.ControllerScale[0] * atSolo / 127.0));
-                m_output.controlChange(c, VolumeController, sent, MixerOutput::Tag::Zero);
+                m_output.controlChange(c, Midi::Volume, sent, MixerOutput::Tag::Zero);
             }
             setChannelOn(c, false);
             picMidi(c)->setEnabled(false);

@@ -26,11 +26,11 @@ RawFile load(const QString &path)
 
 // One line of the file with its byte range, so a write can keep everything else byte for byte.
 struct Line {
-    QString text;  // without CR/LF
+    QString text; // without CR/LF
     qsizetype begin = 0;
-    qsizetype textEnd = 0;  // where CR/LF start; bytes, not characters: the file may hold
-                            // bytes that are not UTF-8, and a write must not shift them
-    qsizetype end = 0;      // past the line end characters
+    qsizetype textEnd = 0; // where CR/LF start; bytes, not characters: the file may hold
+                           // bytes that are not UTF-8, and a write must not shift them
+    qsizetype end = 0;     // past the line end characters
 };
 
 QList<Line> split(const QByteArray &bytes)
@@ -162,7 +162,7 @@ qint64 IniFile::parseLeadingInt(const QString &text)
     }
     qint64 value = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        if (value < (qint64(1) << 40))  // enough for any setting, no overflow on junk
+        if (value < (qint64(1) << 40)) // enough for any setting, no overflow on junk
             value = value * 10 + (text[i].unicode() - '0');
         ++i;
     }
@@ -173,7 +173,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 {
     RawFile raw = load(m_path);
     if (!raw.exists && QFileInfo::exists(m_path))
-        return false;  // there but unreadable: writing now would throw its other keys away
+        return false; // there but unreadable: writing now would throw its other keys away
     QByteArray out = raw.bytes;
     QList<Line> lines = split(raw.bytes);
     Location loc = locate(lines, section, key);
@@ -196,14 +196,69 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         out += ("[" + section + "]").toUtf8() + newline + (key + "=" + value).toUtf8() + newline;
     }
 
+    return save(out);
+}
+
+bool IniFile::save(const QByteArray &bytes)
+{
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(out) != out.size()) {
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+QStringList IniFile::keys(const QString &section) const
+{
+    QStringList out;
+    bool inSection = false;
+    for (const Line &l : split(load(m_path).bytes)) {
+        if (auto name = sectionName(l.text)) {
+            inSection = name->compare(section.trimmed(), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = l.text.indexOf('=');
+        if (inSection && eq >= 0 && !isComment(l.text))
+            out << l.text.left(eq).trimmed();
+    }
+    return out;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList out;
+    for (const Line &l : split(load(m_path).bytes)) {
+        if (auto name = sectionName(l.text))
+            out << *name;
+    }
+    return out;
+}
+
+bool IniFile::deleteKey(const QString &section, const QString &key)
+{
+    RawFile raw = load(m_path);
+    const QList<Line> lines = split(raw.bytes);
+    const Location loc = locate(lines, section, key);
+    if (loc.keyLine < 0)
+        return true;
+    const Line &l = lines[loc.keyLine];
+    return save(raw.bytes.remove(l.begin, l.end - l.begin));
+}
+
+bool IniFile::deleteSection(const QString &section)
+{
+    RawFile raw = load(m_path);
+    const QList<Line> lines = split(raw.bytes);
+    const Location loc = locate(lines, section, QString());
+    if (loc.sectionLine < 0)
+        return true;
+    // The section runs to the next section's header (blank lines before it stay).
+    const qsizetype begin = lines[loc.sectionLine].begin;
+    const qsizetype end = lines[loc.lastLineOfSection].end;
+    return save(raw.bytes.remove(begin, end - begin));
 }
 
 bool IniFile::writeInt(const QString &section, const QString &key, qint64 value)

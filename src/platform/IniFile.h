@@ -31,6 +31,15 @@ public:
     bool writeInt(const QString &section, const QString &key, qint64 value);
     bool writeBool(const QString &section, const QString &key, bool value);
 
+    // The key names of a section in file order, and the section names in file order.
+    QStringList keys(const QString &section) const;
+    QStringList sections() const;
+
+    // Removes the first matching key line, or a section with all its lines. Removing what is
+    // not there succeeds; false when the file can't be written.
+    bool deleteKey(const QString &section, const QString &key);
+    bool deleteSection(const QString &section);
+
     // The file's lines in order (without line ends); empty when the file is missing.
     QStringList lines() const;
 
@@ -38,5 +47,7 @@ public:
     static qint64 parseLeadingInt(const QString &text);
 
 private:
+    bool save(const QByteArray &bytes);
+
     QString m_path;
 };

@@ -1,5 +1,6 @@
 #include "playback/MidiFile.h"
 
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiFileCodes.h"
 
 #include <algorithm>
@@ -88,21 +89,21 @@ void MidiFile::decode(const MidiFileMessage &record)
     m_msgText.clear();
     m_buffer.clear();
 
-    if (m_message == 0xF0) {
+    if (m_message == Midi::SysEx) {
         m_buffer = eightBitText(record.text, m_textLength);
         return;
     }
-    if (m_message != 0xFF)
+    if (m_message != Midi::MetaEvent)
         return;
     switch (m_data1) {
-    case 0x54: // SMPTE offset
-    case 0x58: // time signature
+    case Midi::MetaSmpteOffset:
+    case Midi::MetaTimeSignature:
         break;
-    case 0x59: // key signature
+    case Midi::MetaKeySignature:
         m_sf = byteAt(record, 0);
         m_mi = byteAt(record, 1);
         break;
-    case 0x51: // set tempo
+    case Midi::MetaTempo:
         m_tempo = byteAt(record, 0) * 65536 + byteAt(record, 1) * 256 + byteAt(record, 2);
         break;
     default:

@@ -1,6 +1,7 @@
 #include "playback/MidiOutput.h"
 
 #include "core/AppTitle.h"
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -130,7 +131,7 @@ void MidiOutput::open()
 
 void MidiOutput::send()
 {
-    if (m_message == 0xF0) {
+    if (m_message == Midi::SysEx) {
         // A longer message does not fit the record: refuse it rather than send a cut one.
         if (m_buffer.isEmpty() || m_buffer.size() > MaxBuffer) {
             fail(8, "On SEND (Sysex)");

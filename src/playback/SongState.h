@@ -25,7 +25,6 @@ struct SongState {
 
     qint32 SongLength = 0;       // ms, time of the last record once the table is whole
     qint32 ScanStopTime = 99999; // s
-    int HighlightRow = 0;
     qint32 PumpIndex = 0;
 
     bool InterruptAll = false;    // a long loop ends at its next test

@@ -3,22 +3,11 @@
 #include "core/arrange/ArrangeWindows.h"
 #include "core/neighbours/MainFrame.h"
 #include "support/FakeNeighbours.h"
+#include "support/FixedWindowMetrics.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Caption 20, border 1, frame 4, menu 20 pixels: an allowance of 52 pixels, 780 twips.
-WindowMetrics testMetrics()
-{
-    WindowMetrics m;
-    m.CaptionHeight = 20;
-    m.BorderHeight = 1;
-    m.FrameHeight = 4;
-    m.FrameWidth = 4;
-    m.MenuHeight = 20;
-    return m;
-}
 
 // A 12000 x 9000 frame, status bar 300, player 1500 high (its design height), lyrics 3000.
 ArrangeInput baseInput()
@@ -27,7 +16,7 @@ ArrangeInput baseInput()
     in.frameWidth = 12000;
     in.frameHeight = 9000;
     in.statusBarHeight = 300;
-    in.metrics = testMetrics();
+    in.metrics = fixedWindowMetrics();
     in.playerFormHeight = 1500;
     in.play.height = 1500;
     in.lyric.height = 3000;
@@ -224,7 +213,7 @@ TEST(ArrangeWindows, PlacesTheRegisteredWindowsAndTheMixerControls)
     FakeNeighbours fakes;
     FixedFrame frame;
     neighbours().frame = &frame;
-    coreState().metrics = testMetrics();
+    coreState().metrics = fixedWindowMetrics();
     Settings::instance() = Settings();
     sharedState().mixer.ControllerNumbers = {7, 10, 11, 91, 93, 1, 64, 71};
     fakes.player.frmPlay_Load();

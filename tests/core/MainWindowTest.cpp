@@ -7,6 +7,7 @@
 #include "platform/messages/MessageCatalogue.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeNeighbours.h"
+#include "support/FixedWindowMetrics.h"
 #include "support/TempAppHome.h"
 
 #include <QApplication>
@@ -30,17 +31,6 @@ void useTestCatalogue(const TempAppHome &home, int missing = 0)
             text += QByteArray::number(n) + "\tT" + QByteArray::number(n) + "\n";
     }
     setMessageCataloguePath(home.writeFile("lang/test.txt", text));
-}
-
-WindowMetrics fixedMetrics()
-{
-    WindowMetrics m;
-    m.CaptionHeight = 20;
-    m.BorderHeight = 1;
-    m.FrameHeight = 4;
-    m.FrameWidth = 4;
-    m.MenuHeight = 20;
-    return m;
 }
 
 // Waits (events running) until `done` holds; false after 5 s.
@@ -204,7 +194,7 @@ class FrameSize : public MainWindow {
 protected:
     void SetUp() override
     {
-        frame.setMetricsSource([] { return fixedMetrics(); });
+        frame.setMetricsSource([] { return fixedWindowMetrics(); });
         frame.setArrangeFunction([this] {
             ++arranged;
             return arrangeResult;
@@ -258,7 +248,7 @@ TEST_F(FrameSize, NoBeepsAndNoArrangingWhileBookingFromTheCommandLine)
     QTest::qWait(50);
     EXPECT_EQ(beeper.count, 0);
     EXPECT_EQ(arranged, 0);
-    EXPECT_EQ(coreState().metrics, fixedMetrics()) << "metrics are still noted";
+    EXPECT_EQ(coreState().metrics, fixedWindowMetrics()) << "metrics are still noted";
 }
 
 TEST_F(FrameSize, TheSmallestSizeIsAcceptedAndStoresTheMetrics)
@@ -267,7 +257,7 @@ TEST_F(FrameSize, TheSmallestSizeIsAcceptedAndStoresTheMetrics)
     frame.setFrameSize(7350, 6300);
     EXPECT_TRUE(waitFor([&] { return arranged == 1; }));
     EXPECT_EQ(beeper.count, 0);
-    EXPECT_EQ(coreState().metrics, fixedMetrics());
+    EXPECT_EQ(coreState().metrics, fixedWindowMetrics());
     EXPECT_EQ(frame.frameGeometry().size(), QSize(490, 420));
 }
 

@@ -125,14 +125,14 @@ TEST_F(PresentationMode, TheStopKeyEndsTheShowAndTakesVideoFullScreenFromTheFile
         .writeString(QStringLiteral("OPTIONS"), QStringLiteral("VideoFullScreen"), "-1");
     Settings::instance().VideoFullScreen = false;
     frame.setPanelText(1, "Presentation mode: press H to stop it.");
-    sharedState().lyrics.HighlightRow = 2;
+    fakes.lyrics.highlightRow = 2;
     clearCalls();
 
     press("H");
     EXPECT_EQ(calls(), QStringList({"cmdStop_Click", "chKAll=0", "ShowSongScreen", "chkRandom=0",
                                     "ShowSongScreen"}));
     EXPECT_FALSE(coreState().PresentationMode);
-    EXPECT_EQ(sharedState().lyrics.HighlightRow, 0);
+    EXPECT_EQ(fakes.lyrics.highlightRow, 0);
     EXPECT_TRUE(Settings::instance().VideoFullScreen);
     EXPECT_EQ(fakes.lyrics.frmLyric.windowState(), WindowState::Normal);
     EXPECT_EQ(frame.panelText(1), "");

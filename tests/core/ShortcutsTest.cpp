@@ -280,14 +280,14 @@ TEST_F(Shortcuts, NextSongRestoresTheVolumeFirstAndPlaysToTheEnd)
         fakes.library.listSelected = c.selected;
         player.Playing = c.playing;
         player.RandomMode = c.randomMode;
-        player.ScanStopTime = 30;
+        fakes.player.scanStopTime = 30;
         random.numbers = {c.r};
         const int beepsBefore = beeper.count;
         clearCalls();
 
         press("N");
         EXPECT_EQ(calls(), QStringList({"RestoreMasterVolume"}) + c.calls);
-        EXPECT_EQ(player.ScanStopTime, 99999);
+        EXPECT_EQ(fakes.player.scanStopTime, 99999);
         EXPECT_EQ(beeper.count - beepsBefore, c.beeps);
     }
 }
@@ -296,9 +296,9 @@ TEST_F(Shortcuts, NextSongInTheDatabaseViewClearsTheHighlightedRow)
 {
     fakes.library.dbView = 1;
     fakes.library.records.count = 3;
-    sharedState().lyrics.HighlightRow = 2;
+    fakes.lyrics.highlightRow = 2;
     press("N");
-    EXPECT_EQ(sharedState().lyrics.HighlightRow, 0);
+    EXPECT_EQ(fakes.lyrics.highlightRow, 0);
 }
 
 TEST_F(Shortcuts, NextSongInTheFileViewReadsAheadWithWholeListModeOff)
@@ -329,21 +329,17 @@ TEST_F(Shortcuts, NextSongLeavesTheFocusAloneWhileTheLyricsFillTheScreen)
 
 // --- fade out ------------------------------------------------------------------------------
 
-// A MIDI song: the pump handled record 7 at 150 s, the last record (10) is at 200 s.
+// A MIDI song with 50 s left after the record the pump handled last.
 class ShortcutFadeOut : public ShortcutTest {
 protected:
     ShortcutFadeOut()
     {
         player.CurrentFileType = 1;
-        player.MsgCount = 10;
-        player.CurrentLyricIndex = 7;
-        fakes.player.msgTimes = QList<qint32>(11, 0);
-        fakes.player.msgTimes[7] = 150000;
-        fakes.player.msgTimes[10] = 200000;
+        fakes.player.remainingMs = 50000;
         fakes.library.listCount = 3;
         fakes.library.listSelected = 1;
-        sharedState().lyrics.HighlightRow = 4;
-        player.ScanStopTime = 12;
+        fakes.lyrics.highlightRow = 4;
+        fakes.player.scanStopTime = 12;
     }
 };
 
@@ -351,8 +347,8 @@ TEST_F(ShortcutFadeOut, AMidiSongFadesOverItsRemainingTime)
 {
     press("O");
     EXPECT_EQ(calls(), QStringList({"FadeOut(50000)"}));
-    EXPECT_EQ(sharedState().lyrics.HighlightRow, 0);
-    EXPECT_EQ(player.ScanStopTime, 99999);
+    EXPECT_EQ(fakes.lyrics.highlightRow, 0);
+    EXPECT_EQ(fakes.player.scanStopTime, 99999);
 }
 
 TEST_F(ShortcutFadeOut, WholeListModeReadsTheNextSongAheadThenStartsIt)
@@ -371,7 +367,7 @@ TEST_F(ShortcutFadeOut, APausedSongEndsAfterTheFadeOutTimeWithoutANextSong)
     Settings::instance().FadeOutTime = 6;
     press("O");
     EXPECT_FALSE(calls().contains("RestoreMasterVolume"));
-    EXPECT_EQ(player.ScanStopTime, 6);
+    EXPECT_EQ(fakes.player.scanStopTime, 6);
 }
 
 TEST_F(ShortcutFadeOut, AMediaSongFadesOverWhatIsLeftOfIt)
@@ -388,7 +384,7 @@ TEST_F(ShortcutFadeOut, Code1FadesOutAndPlaysTheSelectedSongOfTheView)
     player.KAllMode = true; // no read-ahead on this road
     ExecuteShortcut(1);
     EXPECT_EQ(calls(), QStringList({"FadeOut(50000)", "ListView1_DblClick @1"}));
-    EXPECT_EQ(sharedState().lyrics.HighlightRow, 0);
+    EXPECT_EQ(fakes.lyrics.highlightRow, 0);
 
     clearCalls();
     fakes.library.dbView = 1;
@@ -401,7 +397,7 @@ TEST_F(ShortcutFadeOut, Code1FadesOutAndPlaysTheSelectedSongOfTheView)
 TEST_F(Shortcuts, DrumsAndBassSoloMutesEverySoundingChannelButBassAndDrums)
 {
     for (int c : {0, 1, 3, 9})
-        player.ChannelActive[size_t(c)] = -1;
+        mixer.ChannelUsed[size_t(c)] = 1;
     mixer.SongMelodyChannel = 3;
     mixer.MelodySwitch = true;
     mixer.SoloChannel = 5;
@@ -556,9 +552,9 @@ TEST_F(Shortcuts, TheLyricKeyTogglesTheKaraokeWindowBetweenMaximizedAndNormal)
 
 TEST_F(Shortcuts, StopClearsTheHighlightedRow)
 {
-    sharedState().lyrics.HighlightRow = 3;
+    fakes.lyrics.highlightRow = 3;
     press("H");
-    EXPECT_EQ(sharedState().lyrics.HighlightRow, 0);
+    EXPECT_EQ(fakes.lyrics.highlightRow, 0);
 }
 
 } // namespace

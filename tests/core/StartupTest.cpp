@@ -1,10 +1,12 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/ZelRegistry.h"
 #include "core/frmLanguage.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/startup/Main.h"
 #include "platform/IniFile.h"
+#include "platform/associations/DesktopAssociations.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "platform/singleinstance/HandOverServer.h"
 #include "support/FakeMessageBoxes.h"
@@ -52,14 +54,19 @@ protected:
         };
         s.AssociateFiles = [this](bool takeOver, const QString &mask) {
             fakes.log.add(QStringLiteral("AssociateFiles(%1,%2)").arg(takeOver).arg(mask));
+            return true;
         };
         s.socketPath = home.root() + "/runtime/zelvio-test";
         return s;
     }
 
-    std::optional<int> start(const QStringList &arguments = {})
+    std::optional<int> start(const QStringList &arguments = {},
+                             std::function<bool(bool, const QString &)> associate = {})
     {
-        main = std::make_unique<Main>(services());
+        Main::Services s = services();
+        if (associate)
+            s.AssociateFiles = std::move(associate);
+        main = std::make_unique<Main>(s);
         return main->start(arguments, home.root());
     }
 
@@ -293,6 +300,32 @@ TEST_F(Startup, ExitStopsTheSongThenTakesTheCloseRoad)
                                             "MidiReset(0)", "CloseMidiOutput", "mMidiOutFinalize",
                                             "Unload frmVideo2", "Unload frmMidiInfo"}));
     EXPECT_FALSE(frame().isVisible());
+}
+
+TEST_F(Startup, TheSoftPassRunsOnceInTheUsersFoldersAndAgainAfterAFailure)
+{
+    const QString entry = DesktopAssociations::desktopEntryPath();
+    auto real = [](bool takeOver, const QString &mask) { return AssociateFiles(takeOver, mask); };
+    home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=0\n");
+    IniFile ini(home.appFolder() + "ZELVIO.INI");
+
+    // A config folder that cannot be written: the pass fails and is not marked done.
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    home.blockConfigHome();
+    start({}, real);
+    EXPECT_EQ(ini.readString("SETUP", "RegistryUpdate", "missing"), "missing");
+    qputenv("XDG_CONFIG_HOME", config);
+
+    main.reset();
+    QFile::remove(entry);
+    start({}, real);
+    EXPECT_TRUE(QFile::exists(entry)) << "the pass wrote the desktop entry";
+    EXPECT_EQ(ini.readString("SETUP", "RegistryUpdate", "missing"), "0");
+
+    main.reset();
+    QFile::remove(entry);
+    start({}, real);
+    EXPECT_FALSE(QFile::exists(entry)) << "no second pass";
 }
 
 // A fresh program folder with the catalogues the build installs: every language can be chosen,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/SongDbFixture.h"
+#include "support/LibraryFixture.h"
 
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
@@ -40,14 +40,11 @@ public:
     bool dbView = false;
 };
 
-class DbToolsFixture : public SongDbFixture {
+class DbToolsFixture : public LibraryFixture {
 protected:
     void SetUp() override
     {
-        SongDbFixture::SetUp();
-        InitLanguages();
-        useLanguageCatalogue(0);
-        Settings::instance() = Settings();
+        LibraryFixture::SetUp();
         Settings::instance().ActiveExtensions = QString(30, QLatin1Char('-'));
         Settings::instance().ActiveExtensions[0] = QLatin1Char('*');
         Settings::instance().ActiveExtensions[1] = QLatin1Char('*');

@@ -1,9 +1,8 @@
 #include "FakeLibraryDialogs.h"
-#include "SongDbFixture.h"
+#include "support/LibraryFixture.h"
 
 #include "core/CoreState.h"
 #include "core/MessageNumbers.h"
-#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/shortcuts/ExecuteShortcut.h"
@@ -71,14 +70,11 @@ protected:
 
 } // namespace
 
-class BookingQueueWindow : public SongDbFixture {
+class BookingQueueWindow : public LibraryFixture {
 protected:
     void SetUp() override
     {
-        SongDbFixture::SetUp();
-        InitLanguages();
-        useLanguageCatalogue(0);
-        Settings::instance() = Settings();
+        LibraryFixture::SetUp();
         neighbours().player = &player;
         coreState().ServiceFolder = home.appFolder() + "Service";
         QDir().mkpath(coreState().ServiceFolder);
@@ -175,12 +171,13 @@ TEST_F(BookingQueueWindow, FirstBookingFromTheGridShowsTheQueueAndPlayingItEmpti
             order << call;
     }
     EXPECT_EQ(order, (QStringList{"chKAll 0", "PlaySong " + song + "|Song - Me"}));
-    const LibraryState &s = sharedState().library;
-    EXPECT_EQ(s.SongTranspose, -2);
-    EXPECT_EQ(s.SongTempo, 10);
-    EXPECT_EQ(s.SongVolume, 0);
-    EXPECT_EQ(s.SongMelodyCh, 5);
-    EXPECT_EQ(s.SongMutedChannels, "10");
+    const SongRequest &s = player.lastSong;
+    EXPECT_EQ(s.transpose, -2);
+    EXPECT_EQ(s.tempo, 10);
+    EXPECT_EQ(s.volume, 0);
+    EXPECT_EQ(s.melodyChannel, 5);
+    EXPECT_EQ(s.mutedChannels, "10");
+    EXPECT_EQ(s.origin, SongRequest::Origin::Booking);
     EXPECT_EQ(queue().QueueCount(), 0);
     EXPECT_FALSE(queueShown());
     EXPECT_FALSE(w.chkBooking->isChecked());
@@ -232,11 +229,10 @@ TEST_F(BookingQueueWindow, FileBookingPlaysWithoutChangesAndAMissingFileIsDroppe
     bookPath(song);
     bookPath("/nowhere/gone.kar");
     EXPECT_EQ(queue().row(1), (BookingQueue::Row{"1", "a.kar", "", "", song, "", ""}));
-    sharedState().library.SongTranspose = 5;
     panel().PlayBooking(1);
     EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|a.kar"});
-    EXPECT_EQ(sharedState().library.SongTranspose, 0);
-    EXPECT_EQ(sharedState().library.SongMelodyCh, 0);
+    EXPECT_EQ(player.lastSong.transpose, 0);
+    EXPECT_EQ(player.lastSong.melodyChannel, 0);
 
     panel().PlayBooking(1);
     EXPECT_EQ(played().size(), 1);

@@ -1,8 +1,6 @@
 #include "FakeLibraryDialogs.h"
-#include "SongDbFixture.h"
+#include "support/LibraryFixture.h"
 
-#include "core/Settings.h"
-#include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
 #include "library/DemoLibrary.h"
 #include "library/SongFields.h"
@@ -19,14 +17,11 @@
 
 // The demo library of a first start: the seeded songs in AppFolder/Demo/ and the demo song
 // database that the settings name, as the library window then shows it.
-class DemoLibraryTest : public SongDbFixture {
+class DemoLibraryTest : public LibraryFixture {
 protected:
     void SetUp() override
     {
-        SongDbFixture::SetUp(); // the program folder seeded from the built data folder
-        InitLanguages();
-        useLanguageCatalogue(0);
-        Settings::instance() = Settings();
+        LibraryFixture::SetUp(); // the program folder seeded from the built data folder
         frame = std::make_unique<frmMain>();
         neighbours().frame = frame.get();
         neighbours().lyrics = &lyrics;

@@ -1,7 +1,5 @@
-#include "SongDbFixture.h"
+#include "support/LibraryFixture.h"
 
-#include "core/Settings.h"
-#include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
 #include "library/LibraryWindowServices.h"
 #include "library/SongFields.h"
@@ -15,14 +13,11 @@
 #include <QTableView>
 #include <QTest>
 
-class LibraryServicesOfTheWindow : public SongDbFixture {
+class LibraryServicesOfTheWindow : public LibraryFixture {
 protected:
     void SetUp() override
     {
-        SongDbFixture::SetUp();
-        InitLanguages();
-        useLanguageCatalogue(0);
-        Settings::instance() = Settings();
+        LibraryFixture::SetUp();
         frame = std::make_unique<frmMain>();
         neighbours().frame = frame.get();
         neighbours().library = &library;

@@ -1,4 +1,4 @@
-#include "SongDbFixture.h"
+#include "support/SongDbFixture.h"
 
 #include "library/RecordSource.h"
 #include "library/SongFields.h"

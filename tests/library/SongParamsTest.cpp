@@ -3,6 +3,8 @@
 #include "core/neighbours/Neighbours.h"
 #include "library/LibraryWindowServices.h"
 #include "library/SongParams.h"
+
+#include "core/neighbours/SongRequest.h"
 #include "playback/MidiOutput.h"
 #include "support/EngineHarness.h"
 #include "support/FakeNeighbours.h"
@@ -49,13 +51,13 @@ protected:
     {
         QStringList names(128);
         names[53] = "Voice Oohs";
-        params().ApplySongParams(sharedState().library, settings, vocalist, names);
+        params().ApplySongParams(song, settings, vocalist, names);
     }
 
     FakeNeighbours fakes;
     RecordingMixer mixer{fakes.log};
     RecordingEngine engine;
-    LibraryState &song = sharedState().library;
+    SongRequest song;
     MixerState &state = sharedState().mixer;
 };
 
@@ -95,7 +97,7 @@ TEST_F(SongParamsTest, VolumeChangeIsAShareOfTheMasterLevelWithinItsRange)
     for (const Case &c : cases) {
         mixer.master = c.master;
         state.SavedMasterLevel = -1;
-        song.SongVolume = c.songVolume;
+        song.volume = c.songVolume;
         apply();
         EXPECT_EQ(mixer.master, c.expected) << c.master << " " << c.songVolume;
         EXPECT_EQ(state.SavedMasterLevel, c.saved) << c.master << " " << c.songVolume;
@@ -104,7 +106,7 @@ TEST_F(SongParamsTest, VolumeChangeIsAShareOfTheMasterLevelWithinItsRange)
 
 TEST_F(SongParamsTest, VolumeChangesOfSuccessiveSongsDoNotAddUpAndStopRestoresTheMaster)
 {
-    song.SongVolume = 20;
+    song.volume = 20;
     apply();
     EXPECT_EQ(mixer.master, 120);
     apply();
@@ -122,11 +124,11 @@ TEST_F(SongParamsTest, MelodyChannelOfTheRowOrTheSetting)
 {
     SongParamsSettings settings;
     settings.MelodyChannel = 3; // "4" in the settings file
-    song.SongMelodyCh = 0;
+    song.melodyChannel = 0;
     apply(settings);
     EXPECT_EQ(state.SongMelodyChannel, 3);
     EXPECT_EQ(mixer.melodyToolTip, "Melody (Chan.4)");
-    song.SongMelodyCh = 5;
+    song.melodyChannel = 5;
     apply(settings);
     EXPECT_EQ(state.SongMelodyChannel, 4);
     EXPECT_EQ(mixer.melodyToolTip, "Melody (Chan.5)");
@@ -134,7 +136,7 @@ TEST_F(SongParamsTest, MelodyChannelOfTheRowOrTheSetting)
 
 TEST_F(SongParamsTest, MutedChannelsGoToTheEngineAndTurnTheirPanelsRed)
 {
-    song.SongMutedChannels = "2,3";
+    song.mutedChannels = "2,3";
     apply();
     EXPECT_EQ(engine.muted, channels({2, 3}));
     EXPECT_EQ(mixer.colours, (QMap<int, int>{{1, 12}, {2, 12}}));
@@ -142,7 +144,7 @@ TEST_F(SongParamsTest, MutedChannelsGoToTheEngineAndTurnTheirPanelsRed)
 
     // An unreadable list mutes nothing: the engine would read the marker 9 as a mute.
     mixer.colours.clear();
-    song.SongMutedChannels = "1;2";
+    song.mutedChannels = "1;2";
     apply();
     EXPECT_EQ(engine.muted, channels({}));
     EXPECT_TRUE(mixer.colours.isEmpty());
@@ -154,7 +156,7 @@ TEST_F(SongParamsTest, MelodySwitchedOffAndAVocalistWithoutChorusAreMuted)
     settings.MelodyChannel = 3;
     settings.VocalistChannel = 15;
     state.MelodySwitch = true;
-    song.SongMutedChannels.clear();
+    song.mutedChannels.clear();
     apply(settings, true);
     EXPECT_EQ(engine.muted, channels({4, 16}));
     settings.ChorusOn = true;
@@ -167,10 +169,10 @@ TEST_F(SongParamsTest, TempoAndKeyOfTheRowOrTheSettingsWithinTheControlsRange)
 {
     SongParamsSettings settings;
     settings.TempoChange = 10;
-    song.SongTempo = 0;
+    song.tempo = 0;
     apply(settings);
     EXPECT_EQ(mixer.tempo.v, 10);
-    song.SongTempo = -20;
+    song.tempo = -20;
     apply(settings);
     EXPECT_EQ(mixer.tempo.v, -20);
 
@@ -179,7 +181,7 @@ TEST_F(SongParamsTest, TempoAndKeyOfTheRowOrTheSettingsWithinTheControlsRange)
     };
     for (const Case c : {Case{1, -3, -2}, Case{10, 5, 12}, Case{-10, -5, -12}}) {
         settings.KeyChange = c.keyChange;
-        song.SongTranspose = c.songTranspose;
+        song.transpose = c.songTranspose;
         apply(settings);
         EXPECT_EQ(mixer.trans.v, c.expected);
         EXPECT_EQ(state.CurrentTranspose, c.expected);
@@ -203,7 +205,7 @@ TEST_F(SongParamsTest, SongBookPrintsInTheKeyTypedForItWithinTheControlsRange)
         state.ChordPrinting = c.printing;
         state.PrintTranspose = c.printTranspose;
         settings.KeyChange = c.keyChange;
-        song.SongTranspose = c.songTranspose;
+        song.transpose = c.songTranspose;
         apply(settings);
         EXPECT_EQ(mixer.trans.v, c.expected) << c.printing << " " << c.printTranspose;
         EXPECT_EQ(state.CurrentTranspose, c.expected) << c.printing << " " << c.printTranspose;
@@ -252,7 +254,7 @@ TEST_F(SongParamsTest, ProgramEngineSendsTheMelodyInstrumentAndAppliesLocksAndMu
     settings.MelodyChannel = 3;
     settings.MelodySet = true;
     settings.MelodyPatch = 53;
-    song.SongMutedChannels = "2";
+    song.mutedChannels = "2";
     SongParams(mixer, programEngine, state)
         .ApplySongParams(song, settings, false, QStringList(128));
     EXPECT_EQ(h.sent(), (std::vector<MidiBytes>{{0xC3, 0x35}}));

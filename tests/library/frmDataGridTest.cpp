@@ -1,7 +1,6 @@
 #include "FakeLibraryDialogs.h"
-#include "SongDbFixture.h"
+#include "support/LibraryFixture.h"
 
-#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
 #include "library/DatabaseFile.h"
@@ -53,14 +52,11 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
-class LibraryWindow : public SongDbFixture {
+class LibraryWindow : public LibraryFixture {
 protected:
     void SetUp() override
     {
-        SongDbFixture::SetUp();
-        InitLanguages();
-        useLanguageCatalogue(0);
-        Settings::instance() = Settings();
+        LibraryFixture::SetUp();
         frame = std::make_unique<frmMain>();
         neighbours().frame = frame.get();
         neighbours().lyrics = &lyrics;
@@ -380,10 +376,10 @@ TEST_F(LibraryWindow, DoubleClickPlaysTheRowWithItsStoredValues)
     const QString path = makeDatabase("songs.zdb", {{" Song ", "Me ", -3, "10,11", song}});
     load(path, 1, DefaultRecordSource());
     playRow(0);
-    EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|" + player().CurrentSongTitle});
-    EXPECT_EQ(library().SongTranspose, -3);
-    EXPECT_EQ(library().SongMutedChannels, "10,11");
-    EXPECT_EQ(player().CurrentSongTitle, "Song - Me");
+    EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|" + fakes.player.lastSong.title});
+    EXPECT_EQ(fakes.player.lastSong.transpose, -3);
+    EXPECT_EQ(fakes.player.lastSong.mutedChannels, "10,11");
+    EXPECT_EQ(fakes.player.lastSong.title, "Song - Me");
     EXPECT_EQ(beeper.count, 0);
 }
 
@@ -405,11 +401,11 @@ TEST_F(LibraryWindow, DoubleClickFindsFileAndValuesByColumnNameInAnySource)
     load(old, 1);
     ASSERT_EQ(window->Data1().model().rowCount(), 2);
     playRow(row("Song"));
-    EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|" + player().CurrentSongTitle});
-    EXPECT_EQ(library().SongTranspose, -3);
-    EXPECT_EQ(library().SongTempo, 4);
-    EXPECT_EQ(library().SongMutedChannels, "10,11");
-    EXPECT_EQ(player().CurrentSongTitle, "Song - X");
+    EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|" + fakes.player.lastSong.title});
+    EXPECT_EQ(fakes.player.lastSong.transpose, -3);
+    EXPECT_EQ(fakes.player.lastSong.tempo, 4);
+    EXPECT_EQ(fakes.player.lastSong.mutedChannels, "10,11");
+    EXPECT_EQ(fakes.player.lastSong.title, "Song - X");
 }
 
 TEST_F(LibraryWindow, DoubleClickOnARowWhoseFileIsGonePlaysNothing)
@@ -421,7 +417,7 @@ TEST_F(LibraryWindow, DoubleClickOnARowWhoseFileIsGonePlaysNothing)
     EXPECT_EQ(beeper.count, 1);
     EXPECT_EQ(panel(2), msg(714) + ")");
     EXPECT_EQ(fakes.log.starting("lblErrore"), QStringList{"lblErrore !"});
-    EXPECT_EQ(player().CurrentSongFile, "");
+    EXPECT_EQ(fakes.player.lastSong.file, "");
 
     // A source without a file column plays nothing either.
     library().CurrentSQL = "SELECT Name, Author FROM [All Songs]";

@@ -4,15 +4,16 @@
 #include "core/Settings.h"
 #include "lyrics/FakeKaraokeWindow.h"
 #include "lyrics/PixelCounts.h"
+#include "support/KaraokePreset.h"
 #include "support/TempAppHome.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr long Sung = 0xFF00FF;   // magenta
-constexpr long Unsung = 0x800000; // navy
-constexpr long Back = 0xE0FFFF;   // light yellow
+using KaraokePreset::Back;
+using KaraokePreset::Sung;
+using KaraokePreset::Unsung;
 
 // A renderer over a fake window with 3 rows of DejaVu Sans 24 pt.
 struct RowsFixture : ::testing::Test {

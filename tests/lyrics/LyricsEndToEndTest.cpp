@@ -15,15 +15,15 @@
 #include "core/neighbours/SharedState.h"
 #include "lyrics/PixelCounts.h"
 #include "platform/engine/VirtualClock.h"
+#include "support/KaraokePreset.h"
 #include "support/TempAppHome.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr long Sung = 0xFF00FF;
-constexpr long Unsung = 0x800000;
-constexpr long Back = 0xE0FFFF;
+using KaraokePreset::Sung;
+using KaraokePreset::Unsung;
 
 class QuietHost : public DispatchHost {
 public:
@@ -73,18 +73,8 @@ struct SongOnScreen {
         sharedState() = SharedState{};
         coreState().ServiceFolder = home.appFolder() + "Service";
         settings.CallBack = callBack;
-        settings.KaraokeRows = 3;
-        settings.EntireLine = false;
-        settings.CompleteReformat = false;
-        settings.MetaSyllables = false;
-        settings.karaokeVertical = false;
+        KaraokePreset::apply(settings);
         settings.KaraokeCenteredH = true;
-        settings.KaraokeFont = "DejaVu Sans";
-        settings.KaraokeFontSize = 24;
-        settings.KaraokeForeColor = Unsung;
-        settings.KaraokePlayColor = Sung;
-        settings.KaraokeBackColor = Back;
-        settings.KaraokeBackPicture.clear();
 
         // 6 lines of 4 syllables 500 ms apart from 2 s, melody notes every 250 ms.
         SongTable &table = song.Table;

@@ -20,15 +20,9 @@
 #include "core/neighbours/SharedState.h"
 #include "lyrics/PixelCounts.h"
 #include "platform/engine/MidiOutApi.h"
-#include "support/EngineHarness.h"
-#include "support/FakeBeeper.h"
-#include "support/FakeCoreServices.h"
-#include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
-#include "support/FakeTimerHost.h"
-#include "support/PlayerOnEngine.h"
+#include "support/KaraokePreset.h"
+#include "support/PlayerHarness.h"
 #include "support/SmfWriter.h"
-#include "support/TempAppHome.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>
@@ -37,9 +31,8 @@
 
 namespace {
 
-constexpr long Sung = 0xFF00FF;   // magenta
-constexpr long Unsung = 0x800000; // navy
-constexpr long Back = 0xE0FFFF;   // light yellow
+using KaraokePreset::Sung;
+using KaraokePreset::Unsung;
 
 constexpr int Lines = 6;
 constexpr int SyllablesPerLine = 4;
@@ -90,25 +83,15 @@ QByteArray karaokeSong()
     return w.toBytes();
 }
 
-// The player, its builder, pump and event handler over the engine on a virtual clock, and
-// the lyrics window they paint on. Time moves only through runUntil().
-struct PlayerOnScreen {
+// The player on the test bed with its real builder, pump and event handler, and the lyrics
+// window they paint on. Time moves only through runUntil().
+struct PlayerOnScreen : PlayerTestBed {
     explicit PlayerOnScreen(bool callBack)
     {
         coreState().ServiceFolder = home.appFolder() + "Service";
         sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
         settings.CallBack = callBack;
-        settings.KaraokeRows = 3;
-        settings.EntireLine = false;
-        settings.CompleteReformat = false;
-        settings.MetaSyllables = false;
-        settings.karaokeVertical = false;
-        settings.KaraokeFont = "DejaVu Sans";
-        settings.KaraokeFontSize = 24;
-        settings.KaraokeForeColor = Unsung;
-        settings.KaraokePlayColor = Sung;
-        settings.KaraokeBackColor = Back;
-        settings.KaraokeBackPicture.clear();
+        KaraokePreset::apply(settings);
         window.resize(900, 300);
 
         display.setPrinter(&events.printer());
@@ -122,9 +105,10 @@ struct PlayerOnScreen {
 
     void play()
     {
-        sharedState().player.CurrentSongFile = home.writeFile("songs/lines.kar", karaokeSong());
-        sharedState().player.CurrentSongTitle = "Lines";
-        player.PlaySong();
+        SongRequest song;
+        song.file = home.writeFile("songs/lines.kar", karaokeSong());
+        song.title = "Lines";
+        player.PlaySong(song);
     }
     void runUntil(qint64 untilMs) { PlayerOnEngine::runUntil(timers, untilMs); }
 
@@ -148,15 +132,6 @@ struct PlayerOnScreen {
         return QRect(0, (row - 1) * h + int(renderer.rows.LyricTopMargin / 15), 10000, h);
     }
 
-    TempAppHome home;
-    FakeNeighbours fakes;
-    FakeMessageBoxes boxes;
-    FakeBeeper beeper;
-    EngineHarness engine;
-    FakeTimerHost timers{engine.clock};
-    FakeCoreServices core;
-    SongState song;
-    Settings settings;
     LyricRenderer renderer{settings};
     frmLyric window{settings, renderer};
     LyricLineState lines;

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "lyrics/FakeKaraokeWindow.h"
 #include "lyrics/PixelCounts.h"
+#include "support/SongRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -27,30 +28,6 @@ TEST(SyllableAdvanceTest, LetterRulesFromTheFirstCharacter)
     }
     // From the middle of a row: a vowel near the end sings the rest of the row.
     EXPECT_GE(nextSyllableEnd("HELLO", 3), 6);
-}
-
-// A table of records (time, status, data1, data2, text), indexes from 1.
-struct Record {
-    qint32 time;
-    int status, data1, data2;
-    const char *text = "";
-};
-
-SongTable tableOf(std::initializer_list<Record> records)
-{
-    SongTable table;
-    table.MsgTable.assign(1, SongEvent{});
-    for (const Record &r : records) {
-        SongEvent e;
-        e.Time = r.time;
-        e.Status = quint8(r.status);
-        e.Data1 = quint8(r.data1);
-        e.Data2 = quint8(r.data2);
-        e.Text = r.text;
-        table.MsgTable.push_back(e);
-    }
-    table.MsgCount = qint32(table.MsgTable.size()) - 1;
-    return table;
 }
 
 TEST(SyllableAdvanceTest, RowEndingEventBeforeTheNextMelodyNote)

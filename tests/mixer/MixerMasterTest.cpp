@@ -295,11 +295,11 @@ TEST(MixerMasters, ASongsStoredParametersMoveTheControlsAndTheVolumeComesBack)
     MixerFixture f;
     f.startSong({0, 1});
     f.takeSent();
-    LibraryState song;
-    song.SongTranspose = 2;
-    song.SongTempo = 10;
-    song.SongVolume = 20;
-    song.SongMutedChannels = "2";
+    SongRequest song;
+    song.transpose = 2;
+    song.tempo = 10;
+    song.volume = 20;
+    song.mutedChannels = "2";
     ProgramSongParamsEngine engine;
     SongParams params(f.mixer, engine, sharedState().mixer);
     params.ApplySongParams(song, SongParamsSettings(), false, {});

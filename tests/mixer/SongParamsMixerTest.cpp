@@ -37,7 +37,7 @@ protected:
         f.takeSent();
     }
 
-    void apply() { library.ApplySongParams(); }
+    void apply() { library.ApplySongParams(song); }
     // The song's first notes on channels 0..3 as the player's event handler meets them: a
     // channel held muted stays off.
     void soundChannels()
@@ -63,7 +63,7 @@ protected:
 
     MixerFixture f;
     LibraryWindowServices library;
-    LibraryState &song = sharedState().library;
+    SongRequest song; // the song being loaded
     MixerState &mixer = sharedState().mixer;
 };
 
@@ -76,7 +76,7 @@ TEST_F(SongParamsOnTheMixer, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolu
     s.MelodyPatch = 53;
     s.MelodyVolume = 100;
     ASSERT_EQ(f.w.sliMC(0)->value(), 100);
-    song.SongMelodyCh = 0;
+    song.melodyChannel = 0;
     apply();
     EXPECT_EQ(mixer.SongMelodyChannel, 3);
     EXPECT_EQ(f.w.cmdMelody()->toolTip(), "Melody (Chan.4)");
@@ -99,7 +99,7 @@ TEST_F(SongParamsOnTheMixer, MelodySwitchedOffInTheMixerMutesItsChannel)
     f.w.cmdMelody()->click();
     ASSERT_TRUE(mixer.MelodySwitch);
     f.takeSent();
-    song.SongMutedChannels.clear();
+    song.mutedChannels.clear();
     apply();
     soundChannels();
     EXPECT_EQ(f.panel(3), Red);
@@ -108,7 +108,7 @@ TEST_F(SongParamsOnTheMixer, MelodySwitchedOffInTheMixerMutesItsChannel)
 
 TEST_F(SongParamsOnTheMixer, MutedChannelsTurnRedAndTheirNotesAreDropped)
 {
-    song.SongMutedChannels = "2,3";
+    song.mutedChannels = "2,3";
     apply();
     soundChannels();
     EXPECT_EQ(f.panel(0), Green);
@@ -120,7 +120,7 @@ TEST_F(SongParamsOnTheMixer, MutedChannelsTurnRedAndTheirNotesAreDropped)
 
 TEST_F(SongParamsOnTheMixer, UnreadableMutedListMutesNothing)
 {
-    song.SongMutedChannels = "1;2";
+    song.mutedChannels = "1;2";
     apply();
     soundChannels();
     for (int ch = 0; ch < 4; ++ch)
@@ -137,7 +137,7 @@ TEST_F(SongParamsOnTheMixer, TempoOfTheRowOrTheSettingReachesTheReadOutAndThePla
     };
     for (const Case c : {Case{10, 0, "+10%", 10}, Case{10, -20, "-20%", -20}}) {
         Settings::instance().TempoChange = c.tempoChange;
-        song.SongTempo = c.songTempo;
+        song.tempo = c.songTempo;
         apply();
         EXPECT_EQ(f.w.udTempo()->value(), c.rate) << c.readOut;
         EXPECT_EQ(f.w.lblpTempo()->text(), c.readOut);
@@ -153,7 +153,7 @@ TEST_F(SongParamsOnTheMixer, KeyOfSettingAndRowTransposesTheSongWithinTwelve)
     };
     for (const Case c : {Case{1, -3, -2, "-2"}, Case{10, 5, 12, "+12"}}) {
         Settings::instance().KeyChange = c.keyChange;
-        song.SongTranspose = c.songTranspose;
+        song.transpose = c.songTranspose;
         apply();
         EXPECT_EQ(f.w.udTrans()->value(), c.applied);
         EXPECT_EQ(f.w.lblTrans()->text(), c.readOut);

@@ -189,7 +189,7 @@ TEST_F(DispatchFixture, ChannelDisplays)
     EXPECT_TRUE(sharedState().mixer.ChannelUsed[3]);
     EXPECT_FALSE(sharedState().mixer.ChannelUsed[2]);
     dispatcher.ProcessSongEvents(locked);
-    EXPECT_EQ(dispatcher.state.ChannelPatches[5][2], 40);
+    EXPECT_EQ(sharedState().mixer.ChannelPatches[5].Program, 40);
     EXPECT_FALSE(host.programs.contains(5));
     dispatcher.ProcessSongEvents(reset);
     EXPECT_EQ(host.sliders[2], (QMap<int, int>{{0, 127}, {1, 64}, {2, 0}, {3, 0}}));

@@ -1,4 +1,4 @@
-#include "PlayerHarness.h"
+#include "support/PlayerHarness.h"
 
 #include "RecordingMidiEngine.h"
 #include "playback/markers/MarkerList.h"

@@ -7,6 +7,7 @@
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/VirtualClock.h"
 #include "playback/RecordingLyricsDisplay.h"
+#include "support/SongRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -20,36 +21,11 @@ public:
     QStringList chords;
 };
 
-struct Rec {
-    qint32 time;
-    int status, data1, data2;
-    QString text = {};
-    int line = 0;
-    int charPos = 0;
-};
-
-void fill(SongTable &table, std::initializer_list<Rec> records)
-{
-    table.MsgTable.assign(1, SongEvent{});
-    for (const Rec &r : records) {
-        SongEvent e;
-        e.Time = r.time;
-        e.Status = quint8(r.status);
-        e.Data1 = quint8(r.data1);
-        e.Data2 = quint8(r.data2);
-        e.Text = r.text;
-        e.Line = r.line;
-        e.CharPos = quint16(r.charPos);
-        table.MsgTable.push_back(e);
-    }
-    table.MsgCount = qint32(table.MsgTable.size()) - 1;
-}
-
-Rec syllable(qint32 time, int line, int pos, const QString &text)
+SongRecord syllable(qint32 time, int line, int pos, const QString &text)
 {
     return {time, 0xFF, 5, 0, text, line, pos};
 }
-Rec note(qint32 time, int channel = 0, int velocity = 90)
+SongRecord note(qint32 time, int channel = 0, int velocity = 90)
 {
     return {time, 0x90 + channel, 60, velocity};
 }
@@ -124,21 +100,21 @@ TEST_F(PrintFixture, StartLyricFillsOnlyEmptyRowsAndChordLabels)
 
 TEST_F(PrintFixture, SearchesOfTheTable)
 {
-    fill(song.Table, {syllable(100, 1, 1, "a"), note(200), {300, 0xFF, 10, 8}, note(400)});
+    setRecords(song.Table, {syllable(100, 1, 1, "a"), note(200), {300, 0xFF, 10, 8}, note(400)});
     EXPECT_EQ(FindNextEventTime(song.Table, 0, 'L', 0), -1);
     EXPECT_EQ(FindNextEventTime(song.Table, 0, ' ', 0), 200);
     EXPECT_EQ(FindNextEventTime(song.Table, 2, 'S', 0), -1);
     EXPECT_EQ(FindNextEventTime(song.Table, 2, ' ', 0), 400);
     EXPECT_EQ(FindNextEventTime(song.Table, 4, ' ', 0), -1);
 
-    fill(song.Table, {note(0),
-                      {500, 0xFF, 10, 4, "Box one", 7},
-                      {600, 0xFF, 10, 5, "row two"},
-                      {700, 0xFF, 10, 8},
-                      {800, 0xFF, 10, 8},
-                      {900, 0xFF, 10, 8},
-                      {950, 0xFF, 10, 8},
-                      {990, 0xFF, 10, 8}});
+    setRecords(song.Table, {note(0),
+                            {500, 0xFF, 10, 4, "Box one", 7},
+                            {600, 0xFF, 10, 5, "row two"},
+                            {700, 0xFF, 10, 8},
+                            {800, 0xFF, 10, 8},
+                            {900, 0xFF, 10, 8},
+                            {950, 0xFF, 10, 8},
+                            {990, 0xFF, 10, 8}});
     LyricRowStore rows;
     rows.WordBoxRows[1] = "untouched";
     EXPECT_EQ(LoadWordBoxRows(song.Table, 100, rows), 0);

@@ -1,5 +1,5 @@
-#include "PlayerHarness.h"
 #include "RecordingMidiEngine.h"
+#include "support/PlayerHarness.h"
 
 #include "playback/player/OutputQueue.h"
 #include "playback/player/PlayerTimers.h"

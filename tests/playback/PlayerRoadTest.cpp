@@ -1,4 +1,4 @@
-#include "PlayerHarness.h"
+#include "support/PlayerHarness.h"
 
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/RecorderServices.h"
@@ -112,8 +112,7 @@ TEST(PlayerRoad, AShortKarSoundsThroughTheSynthesizerOnTheRealClock)
         KaraokeSong kar;
         kar.lengthMs = 5000;
         const QString path = home.writeFile("songs/short.kar", kar.toBytes());
-        sharedState().player.CurrentSongFile = path;
-        player.PlaySong();
+        player.PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Library));
 
         // Runs the event loop until the song has stopped by itself (at most 20 s).
         QElapsedTimer waited;

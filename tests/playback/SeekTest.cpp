@@ -1,5 +1,5 @@
-#include "PlayerHarness.h"
 #include "RecordingLyricsDisplay.h"
+#include "support/PlayerHarness.h"
 
 #include "playback/lyricprint/LyricPrinter.h"
 #include "playback/lyricprint/SongChordSource.h"

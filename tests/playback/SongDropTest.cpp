@@ -1,4 +1,4 @@
-#include "PlayerHarness.h"
+#include "support/PlayerHarness.h"
 
 #include "playback/transport/SongDrop.h"
 #include "support/SmfWriter.h"
@@ -55,7 +55,7 @@ TEST(SongDrop, SeveralFilesAreBookedAndNothingStarts)
     const QString c = h.writeSong("c.mid", shortSong());
     h.player.Form_OLEDragDrop(fileList({a, b, c}).get(), 0, 0, 0, 0, 0);
     EXPECT_EQ(bookings(h), (QStringList{a, b, c}));
-    EXPECT_TRUE(sharedState().player.CurrentSongFile.isEmpty());
+    EXPECT_TRUE(h.player.currentSong().file.isEmpty());
     h.runFor(200);
     EXPECT_EQ(sharedState().player.CurrentFileType, 0);
 }
@@ -63,13 +63,13 @@ TEST(SongDrop, SeveralFilesAreBookedAndNothingStarts)
 TEST(SongDrop, OneFilePlaysAtOnceUnderItsPathWithoutTransposition)
 {
     PlayerHarness h;
-    sharedState().library.SongTranspose = 5;
     const QString a = h.writeSong("a.mid", shortSong());
     h.player.Form_OLEDragDrop(fileList({a}).get(), 0, 0, 0, 0, 0);
     EXPECT_TRUE(bookings(h).isEmpty());
-    EXPECT_EQ(sharedState().player.CurrentSongFile, a);
-    EXPECT_EQ(sharedState().player.CurrentSongTitle, a);
-    EXPECT_EQ(sharedState().library.SongTranspose, 0);
+    EXPECT_EQ(h.player.currentSong().file, a);
+    EXPECT_EQ(h.player.currentSong().title, a);
+    EXPECT_EQ(h.player.currentSong().transpose, 0);
+    EXPECT_EQ(h.player.currentSong().origin, SongRequest::Origin::Drop);
     EXPECT_EQ(sharedState().player.CurrentFileType, 1);
 }
 
@@ -82,7 +82,7 @@ TEST(SongDrop, OneFileIsBookedWhileSomethingPlaysOrWaits)
         const QString a = h.writeSong("a.mid", shortSong());
         h.player.Form_OLEDragDrop(fileList({a}).get(), 0, 0, 0, 0, 0);
         EXPECT_EQ(bookings(h), QStringList{a});
-        EXPECT_TRUE(sharedState().player.CurrentSongFile.isEmpty());
+        EXPECT_TRUE(h.player.currentSong().file.isEmpty());
         sharedState().player.Playing = false;
     }
 }
@@ -139,7 +139,7 @@ TEST(SongDrop, ATextNamesOneExistingSongFileOrNothing)
         EXPECT_EQ(SongDrop::songFileOfText(c.text), c.file) << c.text.toStdString();
 
     h.player.Form_OLEDragDrop(text(song).get(), 0, 0, 0, 0, 0);
-    EXPECT_EQ(sharedState().player.CurrentSongFile, song);
+    EXPECT_EQ(h.player.currentSong().file, song);
     EXPECT_EQ(sharedState().player.CurrentFileType, 1);
 }
 

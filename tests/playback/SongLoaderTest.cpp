@@ -1,4 +1,4 @@
-#include "PlayerHarness.h"
+#include "support/PlayerHarness.h"
 
 #include "core/MessageNumbers.h"
 #include "platform/engine/MidiFileApi.h"
@@ -33,9 +33,9 @@ QList<int> keysAfter(PlayerHarness &h, qsizetype before)
 class KeyChangingLibrary : public FakeLibrary {
 public:
     using FakeLibrary::FakeLibrary;
-    void ApplySongParams() override
+    void ApplySongParams(const SongRequest &song) override
     {
-        FakeLibrary::ApplySongParams();
+        FakeLibrary::ApplySongParams(song);
         sharedState().mixer.CurrentTranspose = 3;
         mMidiOutTrans(3);
     }
@@ -75,7 +75,7 @@ TEST(SongLoading, AnUnknownTypeIsRefusedWithAStatusText)
               GetMessageText(MessageNumber::UnsupportedFileType) + "notes.xyz");
     h.runFor(1000);
     EXPECT_TRUE(sharedState().player.Playing);
-    EXPECT_EQ(sharedState().player.CurrentSongFile, h.home.appFolder() + "songs/notes.xyz");
+    EXPECT_EQ(h.player.currentSong().file, h.home.appFolder() + "songs/notes.xyz");
 }
 
 TEST(SongLoading, ASecondRequestWhileLoadingPlaysTheSecondSong)
@@ -156,7 +156,7 @@ TEST(SongLoading, AMissingFileIsReportedAndForgotten)
     h.play(h.home.appFolder() + "songs/gone.kar");
     EXPECT_EQ(h.core.panels.value(2), GetMessageText(714) + "1003)");
     EXPECT_EQ(h.player.lblErroreText(), "!");
-    EXPECT_TRUE(sharedState().player.CurrentSongFile.isEmpty());
+    EXPECT_TRUE(h.player.currentSong().file.isEmpty());
     EXPECT_EQ(h.core.focusMoves, 1);
     EXPECT_FALSE(h.player.playState().SongLoading);
 }

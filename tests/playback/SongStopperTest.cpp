@@ -1,4 +1,4 @@
-#include "PlayerHarness.h"
+#include "support/PlayerHarness.h"
 
 #include "playback/player/OutputQueue.h"
 #include "playback/player/PlayerTimers.h"

@@ -1,4 +1,4 @@
-#include "PlayerHarness.h"
+#include "support/PlayerHarness.h"
 
 #include "core/neighbours/MainFrame.h"
 #include "playback/transport/PlayModes.h"
@@ -101,7 +101,6 @@ TEST(Transport, PauseSilencesTheSongAndPlayGoesOnFromThePausePoint)
 TEST(Transport, PlayWithNoCurrentSongDoesNothing)
 {
     PlayerHarness h;
-    sharedState().player.CurrentSongFile.clear();
     h.player.cmdPlay_Click();
     h.runFor(100);
     EXPECT_EQ(sharedState().player.CurrentFileType, 0);
@@ -178,7 +177,6 @@ TEST(PlayModes, ScanHoldsAutoNextOnAndLeavesItOffWhenItEnds)
     EXPECT_FALSE(h.player.chKAll->isEnabled());
     EXPECT_TRUE(sharedState().player.KAllMode);
     EXPECT_TRUE(sharedState().player.ScanMode);
-    EXPECT_EQ(sharedState().player.ScanStopTime, 25);
     EXPECT_EQ(h.song.ScanStopTime, 25);
     EXPECT_EQ(lamp(h.player.picScan), PlayModes::LampOn);
     EXPECT_EQ(lamp(h.player.picAll), PlayModes::LampOn);

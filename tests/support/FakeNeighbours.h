@@ -62,11 +62,13 @@ public:
     void MPEGClose() override { m_log.add("MPEGClose"); }
     void MidiReset(int kind) override { m_log.add(QStringLiteral("MidiReset(%1)").arg(kind)); }
     void CloseMidiOutput() override { m_log.add("CloseMidiOutput"); }
-    void PlaySong() override
+    void PlaySong(const SongRequest &request) override
     {
-        const PlayerState &s = sharedState().player;
-        m_log.add(QStringLiteral("PlaySong %1|%2").arg(s.CurrentSongFile, s.CurrentSongTitle));
+        lastSong = request;
+        m_log.add(QStringLiteral("PlaySong %1|%2").arg(request.file, request.title));
     }
+    SongRequest currentSong() const override { return lastSong; }
+    SongRequest lastSong; // what PlaySong was last given
     void setLblErrore(const QString &text) override { m_log.add("lblErrore " + text); }
     void StopSong() override { m_log.add("StopSong"); }
     void InitResetSysex() override { m_log.add("InitResetSysex"); }
@@ -103,12 +105,6 @@ public:
         drops.append({data, effect, button, shift, x, y});
     }
     void ShowMidiInfo() override { m_log.add("ShowMidiInfo"); }
-    MsgRecord MsgTableRecord(qint32 index) override
-    {
-        MsgRecord r;
-        r.Time = msgTimes.value(index);
-        return r;
-    }
     void AddMarker(const QString &caption, qint16, qint16, qint32, qint16 number, qint16 &) override
     {
         m_log.add(QStringLiteral("AddMarker %1 #%2").arg(caption).arg(number));
@@ -141,7 +137,10 @@ public:
     std::array<bool, 5> enabled{true, true, true, true, true}; // by Button
     std::function<void()> onLoadSelectedSongFile;              // a command let through
     long mpegPosition = 0;
-    QList<qint32> msgTimes; // MsgTable times (ms) by record index
+    long remainingMs = 0;      // what remainingSongMs answers
+    long scanStopTime = 99999; // the last endSongAfter
+    long remainingSongMs() override { return remainingMs; }
+    void endSongAfter(long seconds) override { scanStopTime = seconds; }
     static bool &checkFlag(CheckBox box)
     {
         PlayerState &s = sharedState().player;
@@ -176,6 +175,8 @@ public:
     void Unload_frmVideo2() override { m_log.add("Unload frmVideo2"); }
     void Unload_frmMidiInfo() override { m_log.add("Unload frmMidiInfo"); }
     void frmMidiInfo_Show() override { m_log.add("frmMidiInfo_Show"); }
+    void ClearHighlightRow() override { highlightRow = 0; }
+    int highlightRow = 0; // the lyric row marked as sung
 
 private:
     CallLog &m_log;
@@ -270,7 +271,7 @@ public:
     void CompactDatabaseFile() override {}
     void SetGridColumnWidths() override {}
     void PrintSelectedSongs(const QString &, const QString &, int) override {}
-    void ApplySongParams() override { m_log.add("ApplySongParams"); }
+    void ApplySongParams(const SongRequest &) override { m_log.add("ApplySongParams"); }
     int chkBooking() const override { return booking; }
     QString grdPrenText(int row, int column) const override
     {

@@ -1,10 +1,11 @@
 #include "core/arrange/ArrangeLayout.h"
 
+#include "platform/ui/Twips.h"
+
 #include <cmath>
 
 namespace {
 
-constexpr double TwipsPerPixel = 15;
 constexpr double LeftColumnShare = 0.68;
 constexpr double WideFrame = 12000; // beyond this width the left column grows faster
 constexpr double WideShare = 0.3;

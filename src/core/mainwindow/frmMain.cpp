@@ -18,6 +18,7 @@
 #include "core/shortcuteditor/frmShortcuts.h"
 #include "platform/AppFolder.h"
 #include "platform/ui/Beeper.h"
+#include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr double TwipsPerPixel = 15;
 constexpr int PanelCount = 4;
 // The frame's size before start-up sets its state (twips): what fits a small screen.
 constexpr double DesignWidth = 12000;

@@ -2,17 +2,17 @@
 
 #include "core/AppTitle.h"
 #include "core/MessageNumbers.h"
+#include "core/ZelFunct.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "core/shortcuts/ExecuteShortcut.h"
+#include "platform/shell/DesktopTools.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <cstdio>
@@ -37,24 +37,21 @@ void DefaultCoreServices::ExecuteShortcut(int keyCode)
 
 void DefaultCoreServices::OpenDocument(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    // Opening hands the file to whatever the desktop gives its type: a program, a script or
+    // a desktop entry would run, so only plain documents go.
+    if (IsOpenableDocument(path)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        return;
+    }
+    MessageBoxes::instance().show(GetMessageText(MessageNumber::DocumentNotOpened).arg(path),
+                                  QString::fromUtf8(AppTitle), MessageBoxes::Exclamation,
+                                  MessageBoxes::Ok, true);
 }
 
 void DefaultCoreServices::OpenSoundControlPanel()
 {
-    // The desktop's own mixer, when one is installed; never through a shell.
-    for (const char *tool : {"pavucontrol", "gnome-control-center", "alsamixer"}) {
-        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
-        if (program.isEmpty())
-            continue;
-        const QStringList arguments = QString::fromLatin1(tool) == "gnome-control-center"
-                                          ? QStringList{"sound"}
-                                          : QStringList{};
-        if (QProcess::startDetached(program, arguments))
-            return;
-    }
+    if (startDesktopTool(DesktopTool::Sound))
+        return;
     MessageBoxes::instance().show(GetMessageText(MessageNumber::NoSoundSettingsTool),
                                   QString::fromUtf8(AppTitle), MessageBoxes::Information,
                                   MessageBoxes::Ok, true);

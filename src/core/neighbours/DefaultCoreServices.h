@@ -3,8 +3,8 @@
 #include "core/neighbours/CoreServices.h"
 
 // The core's services over the main window and the library: status panels through the frame,
-// documents through the desktop, the focus through the library's views. The shortcut
-// dispatcher is not part of the program yet: a shortcut does nothing.
+// documents and the sound settings through the desktop, the focus through the library's views. The
+// shortcut dispatcher is not part of the program yet: a shortcut does nothing.
 class DefaultCoreServices : public CoreServices {
 public:
     QString panelText(int panel) const override;

@@ -5,6 +5,7 @@
 
 // What the application core uses of the song library and the booking queue. The library
 // window frmDataGrid registers itself in the child-window registry when it loads.
+struct SongRequest;
 class LibraryServices {
 public:
     // The record cursor of the data control Data1 over the grid's record source.
@@ -91,7 +92,7 @@ public:
     // it.
     // Applies the current song's stored transposition, tempo, volume, melody channel and
     // muted channels to the player, the mixer and the engine (song loading, after the open).
-    virtual void ApplySongParams() {}
+    virtual void ApplySongParams(const SongRequest &song) { (void)song; }
     // The character at `position` (1-based) of the shortcut table; position 5 is the next
     // song, 9 the fade-out.
     virtual QString ShortcutKey(int position) const;

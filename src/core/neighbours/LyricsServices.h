@@ -42,4 +42,6 @@ public:
     virtual void Unload_frmMidiInfo() = 0;
     // Shows the song information window frmMidiInfo, modeless (nothing until it exists).
     virtual void frmMidiInfo_Show() {}
+    // No lyric row stays marked as sung: the next paint starts from none.
+    virtual void ClearHighlightRow() {}
 };

@@ -36,7 +36,7 @@ public:
     virtual void SetProgram(int program) = 0;
     virtual void frmWaveSound_Show() = 0;
     virtual void frmBank_Show() = 0;
-    // The chords window's print button (song book of CurrentSongFile).
+    // The chords window's print button (song book of the current song).
     virtual void frmChords_cmdPrint_Click() = 0;
 
     // Chord recognition of the song's texts, as the event table builder uses it.

@@ -1,5 +1,6 @@
 #include "core/neighbours/Placeholders.h"
 
+#include "core/frmAssociation.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PermanentSubWindow.h"
@@ -31,10 +32,10 @@ void PlaceholderPlayer::frmPlay_Load()
     sharedState().player.PlayerFormHeight = long(DesignHeight);
 }
 
-void PlaceholderPlayer::PlaySong()
+void PlaceholderPlayer::PlaySong(const SongRequest &request)
 {
     if (MainFrame *frame = neighbours().frame)
-        frame->setPanelText(2, sharedState().player.CurrentSongFile);
+        frame->setPanelText(2, request.file);
 }
 
 void PlaceholderLyrics::frmLyric_Load()
@@ -73,4 +74,9 @@ void Placeholders::install(Neighbours &registry)
     registry.dbtools = &d->dbtools;
     registry.recorder = &d->recorder;
     registry.options = &d->options;
+}
+
+void PlaceholderOptions::cmdRegister_Click()
+{
+    ShowAssociationDialog();
 }

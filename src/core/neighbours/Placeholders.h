@@ -28,7 +28,7 @@ public:
     void MPEGClose() override {}
     void MidiReset(int) override {}
     void CloseMidiOutput() override {}
-    void PlaySong() override;
+    void PlaySong(const SongRequest &request) override;
     void setLblErrore(const QString &) override {}
     void StopSong() override {}
     void InitResetSysex() override {}
@@ -99,7 +99,8 @@ public:
     void SaveOptions() override {}
     void frmOptions_Show() override {}
     void frmAbout_Show() override {}
-    void cmdRegister_Click() override {}
+    // The association dialog is there already.
+    void cmdRegister_Click() override;
 };
 
 // One stand-in of each kind.

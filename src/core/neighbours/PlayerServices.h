@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IndexMarkerHost.h"
+#include "core/neighbours/SongRequest.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,8 +33,10 @@ public:
     // close the output, then release the engine.
     void frmPlay_Unload(EngineControl &engine);
 
-    // Loads and starts CurrentSongFile (shown under CurrentSongTitle) by its file type.
-    virtual void PlaySong() = 0;
+    // Makes `request` the current song, then loads and starts it by its file type.
+    virtual void PlaySong(const SongRequest &request) = 0;
+    // The song PlaySong was last given (its file is cleared when it cannot be opened).
+    virtual SongRequest currentSong() const { return {}; }
     // The player's error label lblErrore.
     virtual void setLblErrore(const QString &text) = 0;
     // Stops whatever plays and resets the play state, the displays and the lyric windows.
@@ -111,6 +114,13 @@ public:
     // scales the song's lyric deadlines (the mixer's udTempo; PlayBackRate goes to
     // MidiOutput1), and the volume (0..127) and balance (-100..100) of the media song.
     virtual bool InterruptAll() const { return false; }
+    // What is left of the MIDI song in the player, ms: from the record the pump handled last
+    // to its last record.
+    virtual long remainingSongMs() { return 0; }
+    // The song in play ends early (the dispatch starts the fade-out) once its play time
+    // reaches `seconds`; NoEarlyEnd lets it play to its end.
+    static constexpr long NoEarlyEnd = 99999;
+    virtual void endSongAfter(long seconds) { (void)seconds; }
     virtual bool Vocalist() const { return false; }
     virtual void setTempoPercent(int percent) { (void)percent; }
     virtual void MPEGSetVolume(int volume, int pan) { (void)volume, (void)pan; }

@@ -8,7 +8,8 @@
 
 // Program-wide values of the neighbouring subsystems that the core reads (and in a few
 // places writes). Each struct is written by its owner; one instance of each lives in
-// sharedState() for the whole run.
+// sharedState() for the whole run. Facts of the song in play (its table, where the pump
+// stands, when it ends early) stay with the player: ask PlayerServices for them.
 
 // Song playback.
 struct PlayerState {
@@ -18,16 +19,9 @@ struct PlayerState {
     bool ScanMode = false;   // each song plays only ScanTime seconds
     bool Paused = false;
     bool Playing = false;
-    bool InterruptAll = false; // stop everything: the song pump stops while it is set
     bool Vocalist = false;     // the loaded song has a vocalist part (Midifile1.Vocalist)
-    long ScanStopTime = 99999; // play time (s) at which the song ends early; 99999 = never
-    std::array<int, 16> ChannelActive{}; // the channel sounded in the current song
-    long PlayerFormHeight = 0;  // twips: the player window's own height, noted when it loads
-    long MsgCount = 0;          // records of the song event table
-    long CurrentLyricIndex = 0; // record the pump handled last
-    long Mp3Length = 0;         // ms, length of the media file in the player
-    QString CurrentSongFile;    // the song that PlaySong loads
-    QString CurrentSongTitle;   // and the title it is shown under
+    long PlayerFormHeight = 0; // twips: the player window's own height, noted when it loads
+    long Mp3Length = 0;        // ms, length of the media file in the player
 };
 
 // Karaoke lyrics display.
@@ -35,7 +29,6 @@ struct LyricsState {
     bool LyricFullScreen = false; // the lyric window is full screen: nothing is arranged
     bool LyricRelayout = false;   // the library window is applying its stored mode at load
     bool Video2Loaded = false;    // the alternate video lyrics window is loaded
-    int HighlightRow = 0;
 };
 
 // Song library and booking queue.
@@ -45,12 +38,6 @@ struct LibraryState {
     QString DatabaseName;  // the open song database, empty when none
     QString CurrentSQL;    // the song grid's record source, empty when no database is open
     QString SortOrder;     // "[name]" or "[name] desc" in force on the grid, "" when unsorted
-    // The stored parameters of the song about to be played, which PlaySong applies.
-    int SongTranspose = 0; // semitones
-    int SongTempo = 0;
-    int SongVolume = 0;   // percent of the master level
-    int SongMelodyCh = 0; // 1..16, 0 = the setting MelodyChannel
-    QString SongMutedChannels;
 };
 
 // The instrument of a mixer channel: bank select MSB and LSB, and the program (-1 none yet).

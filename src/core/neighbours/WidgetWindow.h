@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/neighbours/ChildWindow.h"
+#include "platform/ui/Twips.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,8 +11,6 @@
 // widget's parent (for an MDI child, the frame's client area).
 class WidgetWindow : public ChildWindow {
 public:
-    static constexpr double TwipsPerPixel = 15.0;
-
     explicit WidgetWindow(QWidget *widget = nullptr) : m_widget(widget) {}
 
     QWidget *widget() const { return m_widget; }

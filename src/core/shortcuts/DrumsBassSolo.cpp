@@ -28,10 +28,10 @@ void switchOn(MixerState &mixer, MixerServices *mixerWindow, int channel, bool o
         mixerWindow->cmdOn_Click(channel);
 }
 
-void soloDrumsAndBass(MixerState &mixer, const PlayerState &player, MixerServices *mixerWindow)
+void soloDrumsAndBass(MixerState &mixer, MixerServices *mixerWindow)
 {
     for (int c = 0; c < Channels; ++c) {
-        const bool active = player.ChannelActive[size_t(c)] != 0;
+        const bool active = mixer.ChannelUsed[size_t(c)] != 0;
         if (c == BassChannel || c == DrumChannel) {
             if (active)
                 switchOn(mixer, mixerWindow, c, true);
@@ -45,10 +45,10 @@ void soloDrumsAndBass(MixerState &mixer, const PlayerState &player, MixerService
 }
 
 // Every channel that sounded comes back on (the silenced melody channel stays off).
-void endSolo(MixerState &mixer, const PlayerState &player, MixerServices *mixerWindow)
+void endSolo(MixerState &mixer, MixerServices *mixerWindow)
 {
     for (int c = 0; c < Channels; ++c) {
-        if (isSilencedMelody(mixer, c) || player.ChannelActive[size_t(c)] == 0)
+        if (isSilencedMelody(mixer, c) || mixer.ChannelUsed[size_t(c)] == 0)
             continue;
         switchOn(mixer, mixerWindow, c, true);
     }
@@ -59,7 +59,6 @@ void endSolo(MixerState &mixer, const PlayerState &player, MixerServices *mixerW
 void ToggleDrumsBassSolo()
 {
     MixerState &mixer = sharedState().mixer;
-    const PlayerState &player = sharedState().player;
     MixerServices *mixerWindow = neighbours().mixer;
     CoreState &core = coreState();
 
@@ -69,7 +68,7 @@ void ToggleDrumsBassSolo()
     }
     core.DrumsBassSolo = !core.DrumsBassSolo;
     if (core.DrumsBassSolo)
-        soloDrumsAndBass(mixer, player, mixerWindow);
+        soloDrumsAndBass(mixer, mixerWindow);
     else
-        endSolo(mixer, player, mixerWindow);
+        endSolo(mixer, mixerWindow);
 }

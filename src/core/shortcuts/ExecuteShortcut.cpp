@@ -87,7 +87,8 @@ void playPause(const QString &)
 void stop(const QString &)
 {
     clickIfEnabled(PlayerServices::cmdStop, &PlayerServices::cmdStop_Click);
-    sharedState().lyrics.HighlightRow = 0;
+    if (LyricsServices *lyrics = neighbours().lyrics)
+        lyrics->ClearHighlightRow();
     if (coreState().PresentationMode)
         EndPresentationMode();
 }

@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
@@ -13,35 +14,22 @@
 
 namespace {
 
-constexpr long NoEarlyEnd = 99999; // ScanStopTime: the song plays to its end
-
-// Time of the last event minus the time of the event the pump handled last, ms.
-long remainingMidiTime(PlayerServices &player)
-{
-    const PlayerState &state = sharedState().player;
-    return long(player.MsgTableRecord(qint32(state.MsgCount)).Time) -
-           long(player.MsgTableRecord(qint32(state.CurrentLyricIndex)).Time);
-}
-
 // What is left of the song in the player, ms. With `readAhead`, a MIDI song in whole-list mode
-// reads the next song ahead first, and the time is taken again after that read.
+// reads the next song ahead first, and the time is taken again after that read. The song
+// loses its early end: the fade ends it now.
 long remainingTime(PlayerServices &player, bool readAhead)
 {
-    PlayerState &state = sharedState().player;
+    const PlayerState &state = sharedState().player;
     switch (state.CurrentFileType) {
     case 2:
         return state.Mp3Length - player.MPEGGetPosition();
-    case 1: {
-        state.ScanStopTime = NoEarlyEnd;
-        long t = remainingMidiTime(player);
-        if (readAhead) {
-            if (state.KAllMode)
-                player.LoadSelectedSongFile();
-            state.ScanStopTime = NoEarlyEnd;
-            t = remainingMidiTime(player);
+    case 1:
+        player.endSongAfter(PlayerServices::NoEarlyEnd);
+        if (readAhead && state.KAllMode) {
+            player.LoadSelectedSongFile();
+            player.endSongAfter(PlayerServices::NoEarlyEnd);
         }
-        return t;
-    }
+        return player.remainingSongMs();
     default:
         return 0;
     }
@@ -51,7 +39,8 @@ void fadeOver(long ms)
 {
     if (MixerServices *mixer = neighbours().mixer)
         mixer->FadeOut(ms);
-    sharedState().lyrics.HighlightRow = 0;
+    if (LyricsServices *lyrics = neighbours().lyrics)
+        lyrics->ClearHighlightRow();
 }
 
 } // namespace
@@ -69,7 +58,7 @@ void FadeOutSong()
         if (const int next = ShortcutKeyCode(ShortcutPosition::NextSong))
             ExecuteShortcut(next);
     } else if (state.Paused) {
-        sharedState().player.ScanStopTime = Settings::instance().FadeOutTime;
+        player->endSongAfter(Settings::instance().FadeOutTime);
     }
 }
 

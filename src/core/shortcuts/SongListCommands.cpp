@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr long NoEarlyEnd = 99999; // ScanStopTime: the song plays to its end
-
 // A fresh random pick: 1 + the whole part of r x count, r in [0, 1).
 long randomPick(long count)
 {
@@ -63,7 +61,8 @@ void nextRecord(LibraryServices &library)
             return;
         }
     }
-    sharedState().lyrics.HighlightRow = 0;
+    if (LyricsServices *lyrics = neighbours().lyrics)
+        lyrics->ClearHighlightRow();
     loadSelectedSongIfPlaying();
     library.grdDataGrid_DblClick();
 }
@@ -110,7 +109,7 @@ void PlayNextSong()
     if (!library || !neighbours().player)
         return;
     library->RestoreMasterVolume();
-    sharedState().player.ScanStopTime = NoEarlyEnd;
+    neighbours().player->endSongAfter(PlayerServices::NoEarlyEnd);
 
     if (library->chkBooking() == 1 && sharedState().library.QueueCount > 0)
         nextBooking(*library);

@@ -148,11 +148,11 @@ void Main::prepareCore(IniFile &ini)
     core.MailingListPage = pages.MailingListPage;
     InitFileTypes();
 
-    if (m_services.AssociateFiles && Settings::registryUpdateRequested(ini)) {
-        m_services.AssociateFiles(false, QString(30, QLatin1Char('*')));
+    // A pass that failed is not marked done, so the next start tries again.
+    if (m_services.AssociateFiles && Settings::registryUpdateRequested(ini) &&
+        m_services.AssociateFiles(false, QString(30, QLatin1Char('*'))))
         ini.writeString(QStringLiteral("SETUP"), QStringLiteral("RegistryUpdate"),
                         QStringLiteral("0"));
-    }
 
     if (PlayerServices *player = neighbours().player)
         player->InitResetSysex();
@@ -320,11 +320,8 @@ void Main::playOneFile(const QString &text)
         n.windows.frmDataGrid->setWidth(m_frame->frameWidth() - RightMargin);
     if (n.lyrics)
         n.lyrics->setCmdMinMaxToolTip(GetMessageText(573));
-    PlayerState &player = sharedState().player;
-    player.CurrentSongFile = text;
-    player.CurrentSongTitle = text;
     if (n.player)
-        n.player->PlaySong();
+        n.player->PlaySong(SongRequest::ofFile(text, SongRequest::Origin::CommandLine));
 }
 
 void Main::onHandOverText(const QString &text)

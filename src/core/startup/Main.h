@@ -30,8 +30,9 @@ public:
         EngineControl *engine = nullptr;
         // Shows the language dialog modally; it may write [SETUP] Language.
         std::function<void(Settings &, IniFile &)> languageDialog = showLanguageDialog;
-        // Soft association pass over the file types of `mask` (take-over false).
-        std::function<void(bool takeOver, const QString &mask)> AssociateFiles;
+        // Soft association pass over the file types of `mask` (take-over false); true when
+        // every write succeeded.
+        std::function<bool(bool takeOver, const QString &mask)> AssociateFiles;
         std::function<QString()> FindZipProgram;
         std::function<void(int mode)> StartPresentationMode;
         // Puts the demo song library in place on a first start; runs right after the program

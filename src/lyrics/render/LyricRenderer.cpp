@@ -6,6 +6,7 @@
 #include "lyrics/surface/KaraokeColors.h"
 #include "lyrics/surface/KaraokeWindow.h"
 #include "lyrics/surface/LyricPicture.h"
+#include "platform/ui/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int Px = LyricPicture::TwipsPerPixel;
+constexpr int Px = TwipsPerPixel;
 
 bool validRow(int row)
 {

@@ -4,6 +4,8 @@
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/surface/KaraokeWindow.h"
@@ -127,7 +129,9 @@ void SongScreen::ShowSongScreen()
         next = msg(924);
     else if (nextSongTitle && !nextSongTitle().isEmpty())
         next = " (" + nextSongTitle().trimmed() + ")";
-    printCentred(player.CurrentSongTitle + QString(8, ' ') + next, 22, m_settings.KaraokePlayColor);
+    const PlayerServices *songPlayer = neighbours().player;
+    const QString title = songPlayer ? songPlayer->currentSong().title : QString();
+    printCentred(title + QString(8, ' ') + next, 22, m_settings.KaraokePlayColor);
     if (full) {
         for (const QString &line : keyHints())
             printCentred(line, 12, m_settings.KaraokeForeColor);

@@ -3,6 +3,7 @@
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/surface/KaraokeWindow.h"
 #include "lyrics/surface/LyricPicture.h"
+#include "platform/engine/MidiCodes.h"
 #include "playback/songtable/SongTable.h"
 
 namespace {
@@ -68,7 +69,7 @@ int nextSyllableEnd(const QString &row, int p)
 bool rowEndsBeforeNextNote(const AdvanceContext &context, bool wordBox)
 {
     const SongTable &table = context.table;
-    const int noteOn = 0x90 + context.melodyChannel;
+    const int noteOn = Midi::NoteOn + context.melodyChannel;
     for (qint32 i = context.currentIndex + 1; i <= table.MsgCount; ++i) {
         const SongEvent &event = table.at(i);
         if (isRowEnd(event, wordBox))

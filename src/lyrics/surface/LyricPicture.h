@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Twips.h"
+
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -14,7 +16,6 @@ class LyricPicture {
 public:
     static constexpr int Twips = 1;
     static constexpr int Pixels = 3;
-    static constexpr int TwipsPerPixel = 15;
 
     LyricPicture();
 

@@ -15,6 +15,7 @@
 #include "lyrics/window/SecondLyricsWindow.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr int Px = LyricPicture::TwipsPerPixel;
+constexpr int Px = TwipsPerPixel;
 constexpr long LightBlue = 0xFF0000; // red 0, green 0, blue 255
 constexpr long LightRed = 0x0000FF;  // red 255
 constexpr int TopBandTwips = 1050;

@@ -1,5 +1,7 @@
 #include "platform/engine/AlsaSeqOutput.h"
 
+#include "platform/engine/MidiCodes.h"
+
 #include <alsa/asoundlib.h>
 #include <unistd.h>
 
@@ -77,7 +79,7 @@ void AlsaSeqOutput::send(const std::uint8_t *bytes, std::size_t size, ClockMicro
         return;
     snd_seq_event_t ev;
     snd_seq_ev_clear(&ev);
-    if (bytes[0] == 0xF0) {
+    if (bytes[0] == Midi::SysEx) {
         snd_seq_ev_set_sysex(&ev, unsigned(size), const_cast<std::uint8_t *>(bytes));
     } else {
         snd_midi_event_reset_encode(m_encoder);

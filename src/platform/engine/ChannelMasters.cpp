@@ -37,7 +37,7 @@ void ChannelMasters::releaseChannel(int channel, std::vector<ShortMessage> &offs
         std::int16_t &sent = m_sounding[std::size_t(channel)][std::size_t(key)];
         if (sent == NotSounding)
             continue;
-        offs.push_back({std::uint8_t(0x80 | channel), std::uint8_t(sent), 0});
+        offs.push_back({std::uint8_t(Midi::NoteOff | channel), std::uint8_t(sent), 0});
         sent = NotSounding;
     }
 }
@@ -80,10 +80,10 @@ void ChannelMasters::setControllerMaster(int controller, int master, int mode)
 std::optional<ShortMessage> ChannelMasters::apply(ShortMessage m)
 {
     const int ch = m.channel();
-    const bool noteOff = m.kind() == 0x80 || (m.kind() == 0x90 && m.data2 == 0);
+    const bool noteOff = m.kind() == Midi::NoteOff || (m.kind() == Midi::NoteOn && m.data2 == 0);
     if (noteOff) {
         // The note goes off at the key it went on with, whatever the transposition is now.
-        std::int16_t &sent = m_sounding[std::size_t(ch)][m.data1 & 0x7F];
+        std::int16_t &sent = m_sounding[std::size_t(ch)][m.data1 & Midi::DataMask];
         std::optional<int> key =
             sent != NotSounding ? std::optional<int>(sent) : transposed(ch, m.data1);
         sent = NotSounding;
@@ -93,7 +93,7 @@ std::optional<ShortMessage> ChannelMasters::apply(ShortMessage m)
         return m;
     }
     switch (m.kind()) {
-    case 0x90: {
+    case Midi::NoteOn: {
         if (silenced(ch))
             return std::nullopt;
         std::optional<int> key = transposed(ch, m.data1);
@@ -101,27 +101,28 @@ std::optional<ShortMessage> ChannelMasters::apply(ShortMessage m)
             return std::nullopt;
         if (m_emulator && ch == m_vocalistChannel && m.data2 >= 1 && m.data2 <= 5)
             m.data2 = 100;
-        m_sounding[std::size_t(ch)][m.data1 & 0x7F] = std::int16_t(*key);
+        m_sounding[std::size_t(ch)][m.data1 & Midi::DataMask] = std::int16_t(*key);
         m.data1 = std::uint8_t(*key);
         return m;
     }
-    case 0xA0: {
+    case Midi::PolyPressure: {
         std::optional<int> key = transposed(ch, m.data1);
         if (!key)
             return std::nullopt;
         m.data1 = std::uint8_t(*key);
         return m;
     }
-    case 0xB0: {
-        if ((m.data1 == 0 || m.data1 == 32) && m_locked[std::size_t(ch)])
+    case Midi::ControlChange: {
+        if ((m.data1 == Midi::BankSelectMsb || m.data1 == Midi::BankSelectLsb) &&
+            m_locked[std::size_t(ch)])
             return std::nullopt;
-        if (const auto &master = m_controllerMasters[m.data1 & 0x7F]) {
+        if (const auto &master = m_controllerMasters[m.data1 & Midi::DataMask]) {
             int v = ScaleValue(m.data2, 0, 127, master->first, master->second);
             m.data2 = std::uint8_t(std::clamp(v, 0, 127));
         }
         return m;
     }
-    case 0xC0:
+    case Midi::ProgramChange:
         if (m_locked[std::size_t(ch)])
             return std::nullopt;
         return m;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/MidiCodes.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -11,10 +13,10 @@ struct ShortMessage {
     std::uint8_t data1 = 0;
     std::uint8_t data2 = 0;
 
-    int channel() const { return status & 0x0F; }
-    int kind() const { return status & 0xF0; }
+    int channel() const { return Midi::channelOf(status); }
+    int kind() const { return Midi::kindOf(status); }
     // Program change and channel pressure carry one data byte.
-    std::size_t size() const { return kind() == 0xC0 || kind() == 0xD0 ? 2 : 3; }
+    std::size_t size() const { return Midi::hasOneDataByte(status) ? 2 : 3; }
     bool operator==(const ShortMessage &) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/engine/EventQueue.h"
 
+#include "platform/engine/MidiCodes.h"
+
 #include <algorithm>
 #include <map>
 
@@ -42,24 +44,25 @@ std::vector<ShortMessage> EventQueue::chase() const
     std::map<int, std::pair<std::size_t, ShortMessage>> last;
     for (std::size_t i = 0; i < m_next; ++i) {
         const OutputEvent &e = m_events[i];
-        const ShortMessage m{e.status, std::uint8_t(e.data1 & 0x7F), std::uint8_t(e.data2 & 0x7F)};
+        const ShortMessage m{e.status, std::uint8_t(e.data1 & Midi::DataMask),
+                             std::uint8_t(e.data2 & Midi::DataMask)};
         const int ch = m.channel();
-        switch (e.status & 0xF0) {
-        case 0xB0:
-            if (m.data1 == 121) {
+        switch (Midi::kindOf(e.status)) {
+        case Midi::ControlChange:
+            if (m.data1 == Midi::ResetAllControllers) {
                 // Reset all controllers: what came before it no longer holds (banks do).
                 for (int c = 1; c < 128; ++c)
-                    if (c != 32)
+                    if (c != Midi::BankSelectLsb)
                         last.erase(ch << 16 | c);
                 last.erase(ch << 16 | 2 << 8);
-            } else if (m.data1 < 120) {
+            } else if (m.data1 < Midi::FirstChannelMode) {
                 last[ch << 16 | m.data1] = {i, m};
             }
             break;
-        case 0xC0:
+        case Midi::ProgramChange:
             last[ch << 16 | 1 << 8] = {i, m};
             break;
-        case 0xE0:
+        case Midi::PitchBend:
             last[ch << 16 | 2 << 8] = {i, m};
             break;
         default:

@@ -1,5 +1,6 @@
 #include "platform/engine/MidiFileApi.h"
 
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiFileCodes.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/SmfReader.h"
@@ -94,7 +95,7 @@ public:
         }
         const size_t index = size_t(number - 1);
         SmfRecords::fillMessage(m_song, index, message);
-        if (message.status == 0xF0)
+        if (message.status == Midi::SysEx)
             message.sysExP = sysExReference(index);
         return true;
     }

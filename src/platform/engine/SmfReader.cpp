@@ -1,5 +1,6 @@
 #include "platform/engine/SmfReader.h"
 
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiFileCodes.h"
 #include "platform/engine/SmfTimeline.h"
 
@@ -152,7 +153,7 @@ bool TrackParser::readEvent(size_t &pos, size_t end)
         return stop(MidiFileCode::TruncatedTrack);
 
     uint8_t status = m_bytes[pos];
-    if (status < 0x80) {
+    if (status < Midi::StatusBit) {
         // Running status; meta and System Exclusive events leave it alone, which reads
         // files that rely on it across them and changes nothing for files that don't.
         if (m_running == 0)
@@ -164,26 +165,26 @@ bool TrackParser::readEvent(size_t &pos, size_t end)
 
     SmfMessage m;
     m.status = status;
-    if (status < 0xF0) {
-        const size_t count = (status & 0xE0) == 0xC0 ? 1 : 2;
+    if (status < Midi::SysEx) {
+        const size_t count = Midi::hasOneDataByte(status) ? 1 : 2;
         if (end - pos < count)
             return stop(MidiFileCode::TruncatedTrack);
         m.data1 = m_bytes[pos];
         m.data2 = count == 2 ? m_bytes[pos + 1] : 0;
-        if ((m.data1 | m.data2) & 0x80)
+        if ((m.data1 | m.data2) & Midi::StatusBit)
             return stop(MidiFileCode::UnexpectedByte);
         pos += count;
         m_running = status;
         return push(m);
     }
 
-    if (status == 0xFF) {
+    if (status == Midi::MetaEvent) {
         if (pos >= end)
             return stop(MidiFileCode::TruncatedTrack);
         m.data1 = m_bytes[pos++];
-    } else if (status == 0xF7) {
-        m.status = 0xF0; // escape packets are delivered as System Exclusive too
-    } else if (status != 0xF0) {
+    } else if (status == Midi::SysExEnd) {
+        m.status = Midi::SysEx; // escape packets are delivered as System Exclusive too
+    } else if (status != Midi::SysEx) {
         return stop(MidiFileCode::UnexpectedByte);
     }
 
@@ -192,7 +193,7 @@ bool TrackParser::readEvent(size_t &pos, size_t end)
         return false;
     if (length > end - pos)
         return stop(MidiFileCode::TruncatedTrack);
-    if (status == 0xFF && m.data1 == 0x2F) {
+    if (status == Midi::MetaEvent && m.data1 == Midi::MetaEndOfTrack) {
         m_ended = true; // structure only: never delivered
         return false;
     }

@@ -1,5 +1,7 @@
 #include "platform/engine/SmfRecords.h"
 
+#include "platform/engine/MidiCodes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -16,20 +18,21 @@ int16_t clampInteger(uint32_t value)
 // A text event (meta 01h) beginning "@": a KAR information line, found on the words track.
 bool isInfoText(const SmfSong &song, const SmfMessage &m)
 {
-    return song.isMeta(m, 0x01) && m.dataLength > 0 && song.data(m)[0] == '@';
+    return song.isMeta(m, Midi::MetaText) && m.dataLength > 0 && song.data(m)[0] == '@';
 }
 
 // The start of a word box: System Exclusive with "$" as third and row code 4 as fifth byte
 // after F0.
 bool isWordBoxStart(const SmfSong &song, const SmfMessage &m)
 {
-    return m.status == 0xF0 && m.dataLength >= 5 && song.data(m)[2] == '$' && song.data(m)[4] == 4;
+    return m.status == Midi::SysEx && m.dataLength >= 5 && song.data(m)[2] == '$' &&
+           song.data(m)[4] == 4;
 }
 
 // The soft note-ons (velocity 1..5) that mark a guide part on the vocalist channel.
 bool isGuideNote(const SmfMessage &m, int channel)
 {
-    return m.status == (0x90 | channel) && m.data2 >= 1 && m.data2 <= 5;
+    return m.status == (Midi::NoteOn | channel) && m.data2 >= 1 && m.data2 <= 5;
 }
 
 int32_t firstTempo(const SmfSong &song)
@@ -37,7 +40,7 @@ int32_t firstTempo(const SmfSong &song)
     for (const SmfMessage &m : song.messages) {
         if (m.tick > 0)
             break;
-        if (song.isMeta(m, 0x51) && m.dataLength >= 3) {
+        if (song.isMeta(m, Midi::MetaTempo) && m.dataLength >= 3) {
             const uint8_t *d = song.data(m);
             return int32_t(d[0]) << 16 | int32_t(d[1]) << 8 | d[2];
         }
@@ -62,13 +65,13 @@ void SmfRecords::fillHeader(const SmfSong &song, MidiFileHeader &header)
     std::vector<uint64_t> textChars(size_t(song.trackCount), 0);
     std::vector<bool> hasInfo(size_t(song.trackCount), false);
     for (const SmfMessage &m : song.messages) {
-        if (m.status < 0xF0) {
+        if (m.status < Midi::SysEx) {
             guidePart = guidePart || (channelValid && isGuideNote(m, channel));
             continue;
         }
         if (isWordBoxStart(song, m))
             ++wordBoxes;
-        const bool text = song.isMeta(m, 0x01), lyric = song.isMeta(m, 0x05);
+        const bool text = song.isMeta(m, Midi::MetaText), lyric = song.isMeta(m, Midi::MetaLyric);
         if (!text && !lyric)
             continue;
         textChars[m.track] += m.dataLength;
@@ -109,10 +112,10 @@ void SmfRecords::fillMessage(const SmfSong &song, size_t index, MidiFileMessage 
     message.status = m.status;
     message.data1 = m.data1;
     message.data2 = m.data2;
-    if (m.status < 0xF0)
+    if (m.status < Midi::SysEx)
         return;
     const uint32_t copied = std::min<uint32_t>(m.dataLength, MidiFileMessage::TextCapacity);
     if (copied > 0)
         std::memcpy(message.text, song.data(m), copied);
-    message.textLength = int16_t(m.status == 0xFF ? copied + 1 : copied);
+    message.textLength = int16_t(m.status == Midi::MetaEvent ? copied + 1 : copied);
 }

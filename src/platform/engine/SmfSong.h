@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/MidiCodes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,6 +36,6 @@ struct SmfSong {
     const uint8_t *data(const SmfMessage &m) const { return bytes + m.dataOffset; }
     bool isMeta(const SmfMessage &m, uint8_t type) const
     {
-        return m.status == 0xFF && m.data1 == type;
+        return m.status == Midi::MetaEvent && m.data1 == type;
     }
 };

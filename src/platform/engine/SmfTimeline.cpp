@@ -1,5 +1,7 @@
 #include "platform/engine/SmfTimeline.h"
 
+#include "platform/engine/MidiCodes.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -114,11 +116,11 @@ void SmfTimeline::apply(SmfSong &song, uint16_t division)
     BarCounter bars(clock.ticksPerQuarter());
     for (SmfMessage &m : song.messages) {
         m.timeMs = clock.msAt(m.tick);
-        if (m.status == 0xFF) {
+        if (m.status == Midi::MetaEvent) {
             const uint8_t *d = song.data(m);
-            if (m.data1 == 0x51 && m.dataLength >= 3)
+            if (m.data1 == Midi::MetaTempo && m.dataLength >= 3)
                 clock.setTempo(m.tick, uint32_t(d[0]) << 16 | uint32_t(d[1]) << 8 | d[2]);
-            else if (m.data1 == 0x58 && m.dataLength >= 2)
+            else if (m.data1 == Midi::MetaTimeSignature && m.dataLength >= 2)
                 bars.setSignature(m.tick, d[0], d[1]);
         }
         bars.place(m);

@@ -1,5 +1,7 @@
 #include "platform/engine/SynthRenderer.h"
 
+#include "platform/engine/MidiCodes.h"
+
 #include <algorithm>
 
 SynthRenderer::SynthRenderer(int sampleRate) : m_rate(sampleRate)
@@ -80,42 +82,42 @@ void SynthRenderer::apply(const Message &m)
         return;
     const std::vector<std::uint8_t> &b = m.bytes;
     const int status = b[0];
-    if (status == 0xF0) {
+    if (status == Midi::SysEx) {
         // FluidSynth takes the bytes between F0 and F7.
         std::size_t end = b.size();
-        if (end > 1 && b[end - 1] == 0xF7)
+        if (end > 1 && b[end - 1] == Midi::SysExEnd)
             --end;
         if (end > 1)
             fluid_synth_sysex(m_synth, reinterpret_cast<const char *>(b.data() + 1), int(end - 1),
                               nullptr, nullptr, nullptr, 0);
         return;
     }
-    const int ch = status & 0x0F;
+    const int ch = Midi::channelOf(status);
     const int d1 = b.size() > 1 ? b[1] : 0;
     const int d2 = b.size() > 2 ? b[2] : 0;
-    switch (status & 0xF0) {
-    case 0x80:
+    switch (Midi::kindOf(status)) {
+    case Midi::NoteOff:
         fluid_synth_noteoff(m_synth, ch, d1);
         break;
-    case 0x90:
+    case Midi::NoteOn:
         if (d2 == 0)
             fluid_synth_noteoff(m_synth, ch, d1);
         else
             fluid_synth_noteon(m_synth, ch, d1, d2);
         break;
-    case 0xA0:
+    case Midi::PolyPressure:
         fluid_synth_key_pressure(m_synth, ch, d1, d2);
         break;
-    case 0xB0:
+    case Midi::ControlChange:
         fluid_synth_cc(m_synth, ch, d1, d2);
         break;
-    case 0xC0:
+    case Midi::ProgramChange:
         fluid_synth_program_change(m_synth, ch, d1);
         break;
-    case 0xD0:
+    case Midi::ChannelPressure:
         fluid_synth_channel_pressure(m_synth, ch, d1);
         break;
-    case 0xE0:
+    case Midi::PitchBend:
         fluid_synth_pitch_bend(m_synth, ch, d1 | (d2 << 7));
         break;
     default:

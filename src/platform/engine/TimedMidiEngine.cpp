@@ -1,5 +1,6 @@
 #include "platform/engine/TimedMidiEngine.h"
 
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/SysExStore.h"
 
 #include <algorithm>
@@ -21,13 +22,14 @@ bool startStdThread(std::thread &thread, std::function<void()> body)
 
 bool isChannelStatus(std::uint8_t status)
 {
-    return status >= 0x80 && status < 0xF0;
+    return Midi::isChannelMessage(status);
 }
 
 ShortMessage shortOf(const OutputEvent &e)
 {
     // Data bytes carry 7 bits: a stray high bit would read as a status on the wire.
-    return {e.status, std::uint8_t(e.data1 & 0x7F), std::uint8_t(e.data2 & 0x7F)};
+    return {e.status, std::uint8_t(e.data1 & Midi::DataMask),
+            std::uint8_t(e.data2 & Midi::DataMask)};
 }
 
 std::vector<std::uint8_t> bytesOf(const ShortMessage &m)
@@ -159,12 +161,12 @@ void TimedMidiEngine::playDue(ClockMicros now)
 
 void TimedMidiEngine::playEvent(const OutputEvent &e, ClockMicros due)
 {
-    if (e.status == 0xF0 || e.status == 0xF7) {
+    if (e.status == Midi::SysEx || e.status == Midi::SysExEnd) {
         const QByteArray data = SysExStore::instance().get(e.sysExP);
         if (!data.isEmpty()) {
             // The store keeps what follows F0.
             Bytes bytes(std::size_t(data.size()) + 1);
-            bytes[0] = 0xF0;
+            bytes[0] = Midi::SysEx;
             std::copy(data.begin(), data.end(), bytes.begin() + 1);
             sendBytes(bytes, due);
         }
@@ -177,7 +179,7 @@ void TimedMidiEngine::playEvent(const OutputEvent &e, ClockMicros due)
         return;
     if (m_settings.callbackTiming && e.tag != 0)
         m_sink->post(e.tag);
-    if (e.status == 0xFF && e.data1 == 0x06)
+    if (e.status == Midi::MetaEvent && e.data1 == Midi::MetaMarker)
         m_sink->post(-std::int32_t(e.data2));
 }
 

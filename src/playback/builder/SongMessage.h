@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/MidiCodes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -21,6 +23,6 @@ struct SongMessage {
     int Mi = 0;        // 0 major, 1 minor
     quint32 SysExP = 0;
 
-    bool isMeta() const { return Status == 0xFF; }
-    bool isSysEx() const { return Status == 0xF0; }
+    bool isMeta() const { return Status == Midi::MetaEvent; }
+    bool isSysEx() const { return Status == Midi::SysEx; }
 };

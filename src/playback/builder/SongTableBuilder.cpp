@@ -4,6 +4,7 @@
 #include "core/ZelvioMod.h"
 #include "core/neighbours/MixerServices.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/MidiCodes.h"
 #include "playback/MidiFile.h"
 #include "playback/SongState.h"
 #include "playback/builder/LyricLineBuilder.h"
@@ -131,7 +132,6 @@ void SongTableBuilder::prepare()
     SongTable &table = m_song.Table;
     table.ClearMsgTable(m_song.SongMessageCount + SpareRecords);
     table.Rules = m_settings.leadInRules();
-    m_song.HighlightRow = 0;
     m_song.ScanStopTime = m_settings.ScanMode ? m_settings.ScanTime : NoScanStop;
     m_song.LyricTrack = -1;
     table.StartOffset = 0;
@@ -287,7 +287,7 @@ void SongTableBuilder::readChunk()
             m.Time = b.LastTime;
             m_links.player.setLblErrore(QStringLiteral("!"));
         }
-        if (!(m.isMeta() && m.Data1 == 0x0B))
+        if (!(m.isMeta() && m.Data1 == Midi::MetaCuePoint))
             b.LastTime = m.Time;
         if (m.Time > b.ChunkLimit)
             break; // read again in the next chunk
@@ -312,7 +312,7 @@ void SongTableBuilder::readChunk()
 
 void SongTableBuilder::noteMelody(qint32 index, const SongMessage &m)
 {
-    if (m.Status != 0x90 + m_settings.SongMelodyChannel)
+    if (m.Status != Midi::NoteOn + m_settings.SongMelodyChannel)
         return;
     m_song.MelodyNotesSeen = true;
     SongTable &table = m_song.Table;
@@ -390,7 +390,6 @@ void SongTableBuilder::startOutput()
                 k, std::max<qint64>(time - table.StartOffset - PendingMarkerMark, 0));
     }
     m_song.PumpIndex = 1;
-    m_song.HighlightRow = 0;
     m_links.output.OutputSong(1, 0, 0, 2000);
     m_build.OutputPending = false;
     m_build.FirstNewRecord = table.MsgCount + 1;

@@ -4,6 +4,7 @@
 #include "core/ZelvioMod.h"
 
 #include "core/neighbours/MixerServices.h"
+#include "platform/engine/MidiCodes.h"
 #include "playback/SongState.h"
 #include "playback/builder/BuildSettings.h"
 #include "playback/builder/BuildState.h"
@@ -15,17 +16,6 @@
 #include "playback/builder/TrackTables.h"
 
 namespace {
-
-constexpr quint8 MetaText = 0x01;
-constexpr quint8 MetaTrackName = 0x03;
-constexpr quint8 MetaLyric = 0x05;
-constexpr quint8 MetaMarker = 0x06;
-constexpr quint8 MetaCuePoint = 0x0B;
-constexpr quint8 MetaTempo = 0x51;
-constexpr quint8 MetaSmpteOffset = 0x54;
-constexpr quint8 MetaTimeSignature = 0x58;
-constexpr quint8 MetaKeySignature = 0x59;
-constexpr quint8 MetaSequencerSpecific = 0x7F;
 
 constexpr int RowChord = 1;
 constexpr int RowFirstText = 4;
@@ -99,21 +89,21 @@ void SongTextRules::applyMeta(qint32 index, const SongMessage &m)
 {
     SongEvent &r = record(index);
     switch (m.Data1) {
-    case MetaSequencerSpecific:
+    case Midi::MetaSequencerSpecific:
         drop();
         return;
-    case MetaTempo:
+    case Midi::MetaTempo:
         r.Line = beatsPerMinute(m.Tempo);
         return;
-    case MetaSmpteOffset:
-    case MetaTimeSignature:
-    case MetaCuePoint:
+    case Midi::MetaSmpteOffset:
+    case Midi::MetaTimeSignature:
+    case Midi::MetaCuePoint:
         return;
-    case MetaKeySignature:
+    case Midi::MetaKeySignature:
         r.Line = keyTonic(m.Sf > 127 ? m.Sf - 256 : m.Sf, m.Mi);
         r.CharPos = quint16(m.Mi);
         return;
-    case MetaMarker:
+    case Midi::MetaMarker:
         applyMarker(index, m);
         return;
     default:
@@ -131,7 +121,7 @@ void SongTextRules::applyMarker(qint32 index, const SongMessage &m)
         if (bracketed)
             text = text.mid(1, text.size() - 2);
         if (bracketed || IsChordRoot(text)) {
-            record(index).Data1 = MetaLyric;
+            record(index).Data1 = Midi::MetaLyric;
             mixer.ParseChordSymbol(QLatin1Char('%') + text, index, m.Track);
             record(index).CharPos = quint16(mixer.ChordShift());
         }
@@ -178,7 +168,8 @@ void SongTextRules::applyText(qint32 index, const SongMessage &m)
         if (fromSource) {
             if (!placeInLine(index, text, line, column))
                 return;
-        } else if (!m_build.ChordsInText && m.Data1 == MetaText && mixer.ChordType(text) != 0) {
+        } else if (!m_build.ChordsInText && m.Data1 == Midi::MetaText &&
+                   mixer.ChordType(text) != 0) {
             // A chord name in a text event, unless it looks like an ordinary word of a song
             // that has started singing without mixer.
             const bool likelyWord = text.size() != 14 && text.size() != 19 && m.Time >= 4000 &&
@@ -189,8 +180,9 @@ void SongTextRules::applyText(qint32 index, const SongMessage &m)
                 column = mixer.ChordShift();
             }
         }
-        const bool manyEvents = (m.Data1 == MetaLyric && m_tracks.TrackLyricCount(m.Track) > 10) ||
-                                (m.Data1 == MetaText && m_tracks.TrackTextCount(m.Track) > 10);
+        const bool manyEvents =
+            (m.Data1 == Midi::MetaLyric && m_tracks.TrackLyricCount(m.Track) > 10) ||
+            (m.Data1 == Midi::MetaText && m_tracks.TrackTextCount(m.Track) > 10);
         if (m_build.LyricSourceTrack == -1 && line == 0 && manyEvents &&
             !placeInLine(index, text, line, column))
             return;
@@ -200,7 +192,7 @@ void SongTextRules::applyText(qint32 index, const SongMessage &m)
         makeSyllable(index, text, line, column);
         return;
     }
-    if (m.Data1 == MetaText || m.Data1 == MetaLyric) {
+    if (m.Data1 == Midi::MetaText || m.Data1 == Midi::MetaLyric) {
         record(index).Text.clear();
         return;
     }
@@ -230,7 +222,7 @@ bool SongTextRules::placeInLine(qint32 index, QString &text, int &line, int &col
 void SongTextRules::makeSyllable(qint32 index, const QString &text, int line, int column)
 {
     SongEvent &r = record(index);
-    r.Data1 = MetaLyric;
+    r.Data1 = Midi::MetaLyric;
     r.Text = text;
     r.Line = line;
     r.CharPos = quint16(column);
@@ -249,7 +241,7 @@ void SongTextRules::addSongInformation(int type, int track, QString text)
         return;
     if (!m_song.Mp3TagInfo.isEmpty())
         m_song.Mp3TagInfo += CrLf;
-    if (type == MetaTrackName) {
+    if (type == Midi::MetaTrackName) {
         m_song.Mp3TagInfo += GetMessageText(MsgTrackName) + QString::number(track) +
                              QLatin1String(": ") + trimBlanks(text);
     } else if (type < 10) {
@@ -288,7 +280,7 @@ void SongTextRules::applyWordBox(qint32 index, const SongMessage &m)
         MixerServices &mixer = m_links.mixer;
         const QString chord = mixer.ParseChordSymbol(QLatin1Char('%') + text, index, m.Track);
         SongEvent &c = record(index);
-        c.Data1 = MetaLyric;
+        c.Data1 = Midi::MetaLyric;
         c.Text = chord;
         c.Line = mixer.ChordMark();
         c.CharPos = quint16(mixer.ChordShift());

@@ -48,10 +48,8 @@ void PlayerEventHandler::ResetForNewSong()
     state = DispatchSongState{};
     state.LastLyricAdvanceTime = AdvanceTimeAtStart;
     state.LastWordBoxAdvanceTime = AdvanceTimeAtStart;
-    // No program known yet but the drums' standard kit; controllers at their reset values.
-    for (auto &patch : state.ChannelPatches)
-        patch = {0, 0, -1};
-    state.ChannelPatches[9][2] = 0;
+    // Controllers at their reset values. (The song loader resets the channels' instruments
+    // and the channels that have sounded, which the mixer keeps.)
     const QList<long> &controllers = sharedState().mixer.ControllerNumbers;
     for (int k = 0; k < int(state.ControllerValues.size()) && k < controllers.size(); ++k)
         state.ControllerValues[std::size_t(k)].fill(controllers[k] == 7    ? 127

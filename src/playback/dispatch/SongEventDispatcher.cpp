@@ -6,6 +6,7 @@
 #include "core/ZelvioMod.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/MidiCodes.h"
 #include "playback/SongState.h"
 #include "playback/builder/LyricsDisplay.h"
 #include "playback/builder/TempoScaledDeadline.h"
@@ -78,7 +79,6 @@ void SongEventDispatcher::ProcessSongEvents(qint32 i)
     qint32 time = 0;
     if (i >= 1 && i <= table.MsgCount) {
         m_song.CurrentLyricIndex = i;
-        sharedState().player.CurrentLyricIndex = i;
         SongEvent e = table.at(i);
         time = e.Time;
         if (!m_song.SliderHeld) {
@@ -91,15 +91,15 @@ void SongEventDispatcher::ProcessSongEvents(qint32 i)
                 if (state.WordBoxCount > 0)
                     wordBoxRecord(i, e);
                 break;
-            case 6:
+            case SongEvent::MarkerType:
                 // The player leaves its marker strip alone while a section loop runs.
                 if (e.Line > 0)
                     m_host.ShowPosition(e.Line);
                 break;
-            case 0x51:
+            case Midi::MetaTempo:
                 m_host.setLblTempo(QString::number(e.Line));
                 break;
-            case 0x59: {
+            case Midi::MetaKeySignature: {
                 const QString name = coreState().NoteNamesSharp[std::size_t(e.Line % 12)];
                 m_host.setLblKey((m_settings.ItalianNotation ? name.mid(2) : name.left(2)) +
                                  (e.CharPos == 1 ? "-" : "+"));
@@ -139,7 +139,8 @@ void SongEventDispatcher::showPosition(const SongEvent &e)
 void SongEventDispatcher::moveSlider(const SongEvent &e)
 {
     // An empty song length gives no percentage.
-    if (e.Time <= 0 || !m_song.TableComplete || (e.Status & 0xF0) != 0x90 || m_song.SongLength <= 0)
+    if (e.Time <= 0 || !m_song.TableComplete || Midi::kindOf(e.Status) != Midi::NoteOn ||
+        m_song.SongLength <= 0)
         return;
     const int percent = int(qint64(e.Time) * 100 / m_song.SongLength);
     if (percent == m_song.LastSliderPercent)
@@ -248,13 +249,14 @@ void SongEventDispatcher::lyricRecord(qint32 i, const SongEvent &e)
 void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
 {
     const int c = e.channel();
-    const int kind = e.Status & 0xF0;
-    if (e.Status >= 0xF0)
+    const int kind = Midi::kindOf(e.Status);
+    if (e.Status >= Midi::SysEx)
         return;
     MixerState &mixer = sharedState().mixer;
 
-    if (state.ChordsShown && !m_song.InterruptAll && (kind == 0x90 || kind == 0x80)) {
-        const int on = kind == 0x90 && e.Data2 > 0 ? 1 : 0;
+    if (state.ChordsShown && !m_song.InterruptAll &&
+        (kind == Midi::NoteOn || kind == Midi::NoteOff)) {
+        const int on = kind == Midi::NoteOn && e.Data2 > 0 ? 1 : 0;
         if (on && state.ChordPrinting && state.ChordTime == 0 && c == mixer.SongMelodyChannel &&
             e.Data2 > 15)
             state.ChordTime = e.Time - 300;
@@ -268,10 +270,10 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
         }
     }
 
-    if (!state.ChannelUsed[std::size_t(c)] &&
-        (kind == 0x90 || (kind == 0xB0 && e.Data1 == 7 && e.Data2 != 0))) {
-        state.ChannelUsed[std::size_t(c)] = true;
-        // The mixer's solo, melody and chorus switches act on the channels that have sounded.
+    // The mixer's solo, melody and chorus switches act on the channels that have sounded.
+    if (!mixer.ChannelUsed[std::size_t(c)] &&
+        (kind == Midi::NoteOn ||
+         (kind == Midi::ControlChange && e.Data1 == Midi::Volume && e.Data2 != 0))) {
         mixer.ChannelUsed[std::size_t(c)] = true;
         if (mixer.SoloChannel == -1) {
             m_host.enablePicMidi(c);
@@ -283,7 +285,7 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
     }
 
     switch (kind) {
-    case 0x90: {
+    case Midi::NoteOn: {
         const int vocalist = m_settings.VocalistChannel;
         if (!state.ChannelProgramSeen[std::size_t(c)]) {
             if (c != 9 && !(c == vocalist && e.Data2 < 6))
@@ -308,14 +310,14 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
             melodyNote(i, e);
         break;
     }
-    case 0x80:
+    case Midi::NoteOff:
         if (!m_settings.ProgBar)
             m_host.clearLblOn(c);
         break;
-    case 0xC0:
+    case Midi::ProgramChange:
         programChange(c, e);
         break;
-    case 0xB0:
+    case Midi::ControlChange:
         controlChange(c, e);
         break;
     default:
@@ -360,8 +362,8 @@ void SongEventDispatcher::melodyNote(qint32 i, SongEvent &e)
 void SongEventDispatcher::programChange(int c, const SongEvent &e)
 {
     state.ChannelProgramSeen[std::size_t(c)] = true;
-    auto &patch = state.ChannelPatches[std::size_t(c)];
-    patch[2] = e.Data1;
+    ChannelPatch &patch = sharedState().mixer.ChannelPatches[std::size_t(c)];
+    patch.Program = e.Data1;
     if (sharedState().mixer.ChannelLocked[std::size_t(c)])
         return;
     if (c == 9) {
@@ -371,13 +373,16 @@ void SongEventDispatcher::programChange(int c, const SongEvent &e)
             if (line.left(3).toInt() == e.Data1)
                 caption = "D." + line.mid(3);
         if (m_host.ChannelHasBank(9))
-            caption =
-                QString("B:%1.%2.%3-%4").arg(patch[0]).arg(patch[1]).arg(patch[2]).arg(caption);
+            caption = QString("B:%1.%2.%3-%4")
+                          .arg(patch.BankMsb)
+                          .arg(patch.BankLsb)
+                          .arg(patch.Program)
+                          .arg(caption);
         m_host.setLblProgram(9, caption);
         return;
     }
     m_host.setLblProgram(c, m_host.ChannelHasBank(c)
-                                ? m_host.InstrumentName(patch[0], patch[1], patch[2])
+                                ? m_host.InstrumentName(patch.BankMsb, patch.BankLsb, patch.Program)
                                 : m_host.ProgramName(e.Data1));
 }
 
@@ -385,21 +390,23 @@ void SongEventDispatcher::controlChange(int c, const SongEvent &e)
 {
     const QList<long> &controllers = sharedState().mixer.ControllerNumbers;
     const int entries = std::min(int(controllers.size()), int(state.ControllerValues.size()));
-    if (e.Data1 == 121) {
+    if (e.Data1 == Midi::ResetAllControllers) {
         static constexpr int resetLevels[] = {127, 64, 0, 0};
         for (int slider = 0; slider < 4; ++slider)
             m_host.setChannelSlider(slider, c, resetLevels[slider]);
         m_host.setPgrMidi(c, 0);
         for (int k = 0; k < entries; ++k)
-            state.ControllerValues[std::size_t(k)][std::size_t(c)] = controllers[k] == 7    ? 127
-                                                                     : controllers[k] == 10 ? 64
-                                                                                            : 0;
+            state.ControllerValues[std::size_t(k)][std::size_t(c)] =
+                controllers[k] == Midi::Volume ? 127
+                : controllers[k] == Midi::Pan  ? 64
+                                               : 0;
     }
-    if (e.Data1 == 0)
-        state.ChannelPatches[std::size_t(c)][0] = e.Data2;
-    else if (e.Data1 == 32)
-        state.ChannelPatches[std::size_t(c)][1] = e.Data2;
-    if (sharedState().mixer.ChannelLocked[std::size_t(c)] && e.Data1 == 7)
+    ChannelPatch &patch = sharedState().mixer.ChannelPatches[std::size_t(c)];
+    if (e.Data1 == Midi::BankSelectMsb)
+        patch.BankMsb = e.Data2;
+    else if (e.Data1 == Midi::BankSelectLsb)
+        patch.BankLsb = e.Data2;
+    if (sharedState().mixer.ChannelLocked[std::size_t(c)] && e.Data1 == Midi::Volume)
         return;
     for (int k = 0; k < entries; ++k) {
         if (controllers[k] != e.Data1)

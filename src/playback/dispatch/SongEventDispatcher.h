@@ -29,8 +29,6 @@ struct DispatchSongState {
     qint32 LastLyricAdvanceTime = -1000;
     qint32 LastWordBoxAdvanceTime = -1000;
     std::array<bool, 16> ChannelProgramSeen{};
-    std::array<bool, 16> ChannelUsed{};
-    std::array<std::array<int, 3>, 16> ChannelPatches{};   // bank MSB, bank LSB, program
     std::array<std::array<int, 16>, 8> ControllerValues{}; // [controller entry][channel]
 };
 

@@ -10,7 +10,7 @@
 namespace {
 constexpr int px(int twips)
 {
-    return twips / MarkerStrip::TwipsPerPixel;
+    return twips / TwipsPerPixel;
 }
 const QColor LoopOnText(0x00, 0x80, 0x00);  // palette colour 2
 const QColor LoopOffText(0xFF, 0x00, 0x00); // palette colour 12

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Twips.h"
+
 #include <QWidget>
 
 #include <array>
@@ -16,7 +18,6 @@ class QPushButton;
 class MarkerStrip : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int TwipsPerPixel = 15;
     static constexpr int Left = 60; // twips from the window's left edge
     static constexpr int Height = 360;
     static constexpr int ButtonWidth = 1050;

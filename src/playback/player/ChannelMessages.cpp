@@ -8,6 +8,7 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiOutApi.h"
 #include "playback/MidiOutput.h"
 
@@ -17,15 +18,6 @@
 #include <unistd.h>
 
 namespace {
-constexpr int ControlChange = 0xB0;
-constexpr int ProgramChange = 0xC0;
-constexpr int BankSelectMsb = 0;
-constexpr int BankSelectLsb = 32;
-constexpr int Volume = 7;
-constexpr int Pan = 10;
-constexpr int ResetAllControllers = 121;
-constexpr int AllSoundOff = 120;
-constexpr int AllNotesOff = 123;
 constexpr int ChorusSendValue = 127;
 constexpr int ReverbSendValue = 110;
 
@@ -74,10 +66,10 @@ bool ChannelMessages::sendStraight(int status, int data1, int data2)
 
 void ChannelMessages::SendInstrument(int msb, int lsb, int program, int channel, int noEffects)
 {
-    const int cc = ControlChange + (channel & 0x0F);
-    sendShort(cc, BankSelectMsb, msb);
-    sendShort(cc, BankSelectLsb, lsb);
-    sendShort(ProgramChange + (channel & 0x0F), program, 0);
+    const int cc = Midi::ControlChange + (channel & Midi::ChannelMask);
+    sendShort(cc, Midi::BankSelectMsb, msb);
+    sendShort(cc, Midi::BankSelectLsb, lsb);
+    sendShort(Midi::ProgramChange + (channel & Midi::ChannelMask), program, 0);
     if (noEffects != 0)
         return;
     const QList<long> &controllers = sharedState().mixer.ControllerNumbers;
@@ -93,7 +85,7 @@ void ChannelMessages::MidiReset(int kind)
     for (int entry = 0; entry < resets.size(); ++entry) {
         if (kind != AllResets && kind != entry + 1)
             continue;
-        m_output.setMessage(0xF0);
+        m_output.setMessage(Midi::SysEx);
         m_output.setBuffer(resets[entry]);
         m_output.setMessageTag(0);
         m_output.setAction(MidiOutput::ActionSend);
@@ -107,16 +99,16 @@ void ChannelMessages::ResetControllers()
     if (m_settings.ResetStart && m_settings.ResetType > 1)
         MidiReset(m_settings.ResetType - 1);
     for (int ch = 0; ch < Channels; ++ch) {
-        if (!sendStraight(ControlChange + ch, ResetAllControllers, 0))
+        if (!sendStraight(Midi::ControlChange + ch, Midi::ResetAllControllers, 0))
             return;
     }
     const MixerState &mixer = sharedState().mixer;
     MixerServices *mixerServices = neighbours().mixer;
     for (int k = 0; k < mixer.ControllerNumbers.size(); ++k) {
         const int controller = int(mixer.ControllerNumbers[k]);
-        if (controller != Volume && controller != Pan)
+        if (controller != Midi::Volume && controller != Midi::Pan)
             continue;
-        const int base = controller == Volume ? 127 : 64;
+        const int base = controller == Midi::Volume ? 127 : 64;
         const int scale = mixer.ControllerScale.value(k, 127);
         const int min = mixer.ControllerMin.value(k, 0);
         const int value =
@@ -124,7 +116,7 @@ void ChannelMessages::ResetControllers()
         if (value <= -1)
             continue;
         for (int ch = 0; ch < Channels; ++ch) {
-            if (!sendStraight(ControlChange + ch, controller, value))
+            if (!sendStraight(Midi::ControlChange + ch, controller, value))
                 return;
         }
     }
@@ -133,8 +125,8 @@ void ChannelMessages::ResetControllers()
 void ChannelMessages::MidiPanic()
 {
     for (int ch = 0; ch < Channels; ++ch) {
-        sendShort(ControlChange + ch, AllNotesOff, 0);
-        sendShort(ControlChange + ch, AllSoundOff, 0);
+        sendShort(Midi::ControlChange + ch, Midi::AllNotesOff, 0);
+        sendShort(Midi::ControlChange + ch, Midi::AllSoundOff, 0);
     }
     if (MixerServices *mixer = neighbours().mixer) {
         mixer->ChannelLightsOff();
@@ -152,7 +144,8 @@ QString ChannelMessages::InstrumentName(int msb, int lsb, int program) const
 
 bool ChannelMessages::ChannelHasBank(int channel) const
 {
-    const ChannelPatch &patch = sharedState().mixer.ChannelPatches.at(std::size_t(channel & 0x0F));
+    const ChannelPatch &patch =
+        sharedState().mixer.ChannelPatches.at(std::size_t(channel & Midi::ChannelMask));
     return patch.BankMsb > 0 || patch.BankLsb > 0;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/SharedState.h"
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiEngine.h"
 #include "platform/engine/MidiOutApi.h"
 #include "playback/SongState.h"
@@ -37,15 +38,16 @@ bool EventPump::BeatChanged(const SongTable &table, qint32 i)
 
 bool EventPump::IsDispatchable(quint8 status, quint8 data1, const QList<long> &controllerNumbers)
 {
-    if (status == 0xFF)
+    if (status == Midi::MetaEvent)
         return true;
-    switch (status & 0xF0) {
-    case 0x80:
-    case 0x90:
-    case 0xC0:
+    switch (Midi::kindOf(status)) {
+    case Midi::NoteOff:
+    case Midi::NoteOn:
+    case Midi::ProgramChange:
         return true;
-    case 0xB0:
-        return data1 == 0 || data1 == 32 || data1 == 121 || controllerNumbers.contains(data1);
+    case Midi::ControlChange:
+        return data1 == Midi::BankSelectMsb || data1 == Midi::BankSelectLsb ||
+               data1 == Midi::ResetAllControllers || controllerNumbers.contains(data1);
     default:
         return false;
     }

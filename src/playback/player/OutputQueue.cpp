@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/SharedState.h"
+#include "platform/engine/MidiCodes.h"
 #include "playback/MidiOutput.h"
 #include "playback/SongState.h"
 #include "playback/builder/MarkerSink.h"
@@ -12,10 +13,6 @@
 #include "playback/player/PlayerContext.h"
 #include "playback/player/PlayerControls.h"
 #include "playback/player/PlayerTimers.h"
-
-namespace {
-constexpr quint8 MarkerType = 0x06;
-} // namespace
 
 OutputQueue::OutputQueue(PlayerContext &context, MarkerSink &markers, PlayerControls &controls,
                          TimerHost &host)
@@ -157,7 +154,8 @@ bool OutputQueue::skipped(const SongEvent &r) const
 {
     if (r.Status == SongEvent::Deleted)
         return true;
-    if (m_context.settings.NoBank && (r.Status & 0xF0) == 0xB0 && (r.Data1 == 0 || r.Data1 == 32))
+    if (m_context.settings.NoBank && Midi::kindOf(r.Status) == Midi::ControlChange &&
+        (r.Data1 == Midi::BankSelectMsb || r.Data1 == Midi::BankSelectLsb))
         return true;
     if (r.Status == SongEvent::SysEx) {
         // The song's own device reset is not sent: the program sends its own.
@@ -189,7 +187,7 @@ bool OutputQueue::queueRecord(qint32 index, const SongEvent &r)
         m_context.core.setPanelText(2, output.LastError());
         return false;
     }
-    if (r.Status == SongEvent::Meta && r.Data1 == MarkerType && r.Line > 0)
+    if (r.Status == SongEvent::Meta && r.Data1 == SongEvent::MarkerType && r.Line > 0)
         m_markers.SetMarkerReady(r.Line, true);
     return true;
 }

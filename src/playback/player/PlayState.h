@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/neighbours/SongRequest.h"
+
 #include <QtGlobal>
 
-// The player's own state of the song in play: the busy flags of its resumable steps, the
-// output queue's range and the pump's position. The song's table and its song-wide values are
-// in SongState; what other subsystems read (Playing, Paused, the file type, the play modes)
-// is in the shared PlayerState.
+// The player's own state of the song in play: the song asked for, the busy flags of its resumable
+// steps, the output queue's range and the pump's position. The song's table and its song-wide
+// values are in SongState; what other subsystems read (Playing, Paused, the file type, the play
+// modes) is in the shared PlayerState.
 struct PlayState {
+    SongRequest Song;            // the current song: what PlaySong was last given
     bool SongLoading = false;    // PlaySong is between its busy test and its end
     bool QueueingEvents = false; // a queueing tick runs (it may be waiting for its next step)
     bool QueuePending = false;   // TimerOut has records to queue

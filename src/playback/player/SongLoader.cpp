@@ -10,6 +10,7 @@
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/Clock.h"
@@ -65,7 +66,7 @@ bool SongLoader::refuseOtherTypes(int group)
 {
     if (group != 0)
         return false;
-    const QString &file = m_context.player.CurrentSongFile;
+    const QString &file = m_context.play.Song.file;
     // Archives go to the desktop's program for them; nothing else is handed out.
     if (GetFileType(file, false) == ZipFileType)
         m_context.core.OpenDocument(file);
@@ -90,7 +91,7 @@ bool SongLoader::waitForBusyPlayer()
         m_retryingSince = now;
     if (now - m_retryingSince >= MaxRetryMs) {
         qCWarning(lcLoading) << "The player stayed busy for a second of retries; going on with"
-                             << m_context.player.CurrentSongFile << "(loading" << play.SongLoading
+                             << m_context.play.Song.file << "(loading" << play.SongLoading
                              << "building" << song.LoadingControls << "queueing"
                              << play.QueueingEvents << "pump" << play.PumpBusy << ")";
         m_links.stopper.cancelSteps();
@@ -106,6 +107,12 @@ bool SongLoader::waitForBusyPlayer()
     return true;
 }
 
+void SongLoader::PlaySong(const SongRequest &request)
+{
+    m_context.play.Song = request;
+    PlaySong();
+}
+
 void SongLoader::PlaySong()
 {
     PlayerState &player = m_context.player;
@@ -113,7 +120,7 @@ void SongLoader::PlaySong()
     SongState &song = m_context.song;
     Settings &settings = m_context.settings;
 
-    const int group = GetFileType(player.CurrentSongFile, true);
+    const int group = GetFileType(m_context.play.Song.file, true);
     if (refuseOtherTypes(group))
         return;
     if (settings.KaraokeBackPicture.startsWith(SongBackgroundMark)) {
@@ -185,7 +192,7 @@ void SongLoader::resetForNewSong()
                                 : QString();
         title = GetMessageText(MsgPresentation) + key + GetMessageText(MsgPresentationEnd);
     } else {
-        title = GetMessageText(MsgNowPlaying) + player.CurrentSongTitle;
+        title = GetMessageText(MsgNowPlaying) + m_context.play.Song.title;
     }
     // Without a sound device the song plays silently: the status bar keeps saying so.
     if (m_context.output.Silent())
@@ -193,7 +200,6 @@ void SongLoader::resetForNewSong()
     m_context.core.setPanelText(1, title);
 
     song.CurrentLyricIndex = 0;
-    player.CurrentLyricIndex = 0;
     player.Paused = m_context.settings.AutoStart;
     m_links.controls.setSliOutValue(0);
 }
@@ -206,7 +212,7 @@ void SongLoader::failOpen(int message, bool closeParenthesis, bool forgetFile)
                                        (closeParenthesis ? QStringLiteral(")") : QString()));
     m_links.controls.setLblErrore(QStringLiteral("!"));
     if (forgetFile)
-        m_context.player.CurrentSongFile.clear();
+        m_context.play.Song.file.clear();
 }
 
 bool SongLoader::openMidiSong()
@@ -218,14 +224,14 @@ bool SongLoader::openMidiSong()
 
     reader.setVolumeExpand(settings.VolumeExpand);
     reader.setVocalistChannel(settings.VocalistChannel);
-    reader.setFileName(player.CurrentSongFile);
+    reader.setFileName(m_context.play.Song.file);
     reader.setAction(1);
     const int errore = reader.Errore();
 
     if (errore == MidiFileCode::CannotOpen) {
         // The path cannot be opened: there is no work copy to fall back on.
         reader.setAction(2);
-        const bool missing = !QFileInfo::exists(player.CurrentSongFile);
+        const bool missing = !QFileInfo::exists(m_context.play.Song.file);
         failOpen(missing ? MsgFileMissing : MsgFileFaulty, true, true);
         m_context.core.FocusSongList();
         m_context.play.SongLoading = false;
@@ -257,7 +263,7 @@ bool SongLoader::openMidiSong()
         }
     }
     if (LibraryServices *library = neighbours().library)
-        library->ApplySongParams();
+        library->ApplySongParams(m_context.play.Song);
     if (reader.Vocalist()) {
         if (MixerServices *m = mixer()) {
             m->setLblProgram(settings.VocalistChannel, GetMessageText(MsgVocalist));
@@ -289,8 +295,7 @@ void SongLoader::PrepareSong()
     m_links.lyrics.setLblNLyr(GetMessageText(MsgNoLyricsYet));
     if (MixerServices *m = mixer())
         m->ResetSongChords();
-    song.HighlightRow = 0;
-    song.ScanStopTime = 99999;
+    song.ScanStopTime = PlayerServices::NoEarlyEnd;
     song.WordBoxLines.clear();
     song.LastMelodyIndex = 0;
     song.MelodyNotesSeen = false;
@@ -303,6 +308,7 @@ void SongLoader::PrepareSong()
     for (ChannelPatch &patch : mixerState.ChannelPatches)
         patch = ChannelPatch{0, 0, -1};
     mixerState.ChannelPatches[ChannelMessages::DrumChannel].Program = 0;
+    mixerState.ChannelUsed.fill(0);
 
     if (reader.MessageCount() == 0) {
         MessageBoxes::instance().show(GetMessageText(MsgEmptySong), QString::fromUtf8(AppTitle),

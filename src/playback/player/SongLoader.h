@@ -15,10 +15,11 @@ class SongStopper;
 class SongTableBuilder;
 struct MidiFileHeader;
 struct PlayerContext;
+struct SongRequest;
 
-// PlaySong, the one way to play a song: every starter puts the song into the current-song
-// state and calls it. It stops what plays, resets the player and the windows that show a
-// song, opens the file and hands it on by its type: MIDI songs are prepared here and built,
+// PlaySong, the one way to play a song: every starter hands it the song as a request, which
+// becomes the player's current song. It stops what plays, resets the player and the windows that
+// show a song, opens the file and hands it on by its type: MIDI songs are prepared here and built,
 // queued and started by the builder, the queue and the pump; media songs go to the media
 // player; archives are opened by the desktop; anything else is refused.
 //
@@ -57,6 +58,8 @@ public:
 
     SongLoader(PlayerContext &context, Links links);
 
+    void PlaySong(const SongRequest &request);
+    // Plays the current song again (the play button, a retry while the player was busy).
     void PlaySong();
     void timerStartPlay_Timer();
 

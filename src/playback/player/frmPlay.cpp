@@ -9,14 +9,15 @@
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
-#include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/OptionsServices.h"
+#include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/SharedState.h"
 #include "core/neighbours/WidgetWindow.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/ui/Beeper.h"
+#include "platform/ui/Twips.h"
 #include "playback/SongState.h"
 #include "playback/builder/LyricsDisplay.h"
 #include "playback/builder/MarkerSink.h"
@@ -53,6 +54,8 @@
 #include <QResizeEvent>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr double DesignHeight = 1800; // twips
@@ -266,7 +269,7 @@ void frmPlay::wireTransport()
 {
     m_transport = std::make_unique<Transport>(
         *m_context,
-        Transport::Links{*this, m_media, [this] { PlaySong(); }, [this] { StopSong(); },
+        Transport::Links{*this, m_media, [this] { m_loader->PlaySong(); }, [this] { StopSong(); },
                          [this] { MidiPanic(); }, [this](int value) { sliOut->setValue(value); },
                          [this] { chkScan->setChecked(false); }});
     PlayModes::View view;
@@ -284,7 +287,7 @@ void frmPlay::wireTransport()
         *m_context, PositionSlider::Links{*m_transport, m_media, m_lyrics, *this,
                                           [this] { m_markerList->setLoop(false); }});
     m_countdown = std::make_unique<Countdown>(*m_context, m_lyrics);
-    m_drop = std::make_unique<SongDrop>([this] { PlaySong(); });
+    m_drop = std::make_unique<SongDrop>([this](const SongRequest &song) { PlaySong(song); });
 
     connect(cmdPlay, &QPushButton::clicked, this, [this] { cmdPlay_Click(); });
     connect(cmdPause, &QPushButton::clicked, this, [this] { cmdPause_Click(); });
@@ -338,8 +341,7 @@ void frmPlay::wireMarkers()
     // A caption must fit marker button 1 in the window's font.
     m_markerList->buttonWidth = MarkerStrip::ButtonWidth;
     m_markerList->captionWidth = [this](const QString &caption) {
-        return picMarker->cmdMarker[1]->fontMetrics().horizontalAdvance(caption) *
-               MarkerStrip::TwipsPerPixel;
+        return picMarker->cmdMarker[1]->fontMetrics().horizontalAdvance(caption) * TwipsPerPixel;
     };
     if (QLayout *grid = layout()) {
         QMargins margins = grid->contentsMargins();
@@ -351,8 +353,7 @@ void frmPlay::wireMarkers()
 
 void frmPlay::Form_Resize()
 {
-    picMarker->Form_Resize(width() * MarkerStrip::TwipsPerPixel,
-                           int(coreState().metrics.FrameHeight));
+    picMarker->Form_Resize(width() * TwipsPerPixel, int(coreState().metrics.FrameHeight));
 }
 
 void frmPlay::resizeEvent(QResizeEvent *event)
@@ -414,9 +415,9 @@ void frmPlay::CloseMidiOutput()
     m_device->CloseMidiOutput();
 }
 
-void frmPlay::PlaySong()
+void frmPlay::PlaySong(const SongRequest &request)
 {
-    m_loader->PlaySong();
+    m_loader->PlaySong(request);
 }
 
 void frmPlay::StopSong()
@@ -442,6 +443,20 @@ long frmPlay::LoadSelectedSongFile()
 bool frmPlay::InterruptAll() const
 {
     return m_links.song.InterruptAll;
+}
+
+long frmPlay::remainingSongMs()
+{
+    const SongTable &table = m_links.song.Table;
+    if (sharedState().player.CurrentFileType != 1 || table.MsgCount < 1)
+        return 0;
+    const qint32 current = std::clamp(m_links.song.CurrentLyricIndex, 0, table.MsgCount);
+    return long(table.at(table.MsgCount).Time) - long(table.at(current).Time);
+}
+
+void frmPlay::endSongAfter(long seconds)
+{
+    m_links.song.ScanStopTime = qint32(seconds);
 }
 
 void frmPlay::setTempoPercent(int percent)

@@ -93,7 +93,8 @@ public:
     void MPEGClose() override;
     void MidiReset(int kind) override;
     void CloseMidiOutput() override;
-    void PlaySong() override;
+    void PlaySong(const SongRequest &request) override;
+    SongRequest currentSong() const override { return m_play.Song; }
     void StopSong() override;
     void InitResetSysex() override;
     void MidiEngineCallback(long eventIndex) override;
@@ -105,6 +106,8 @@ public:
     QString ChannelInstrumentLabel(int msb, int lsb, int program) override;
     MidiOutput *midiOutput1() override { return &m_output; }
     bool InterruptAll() const override;
+    long remainingSongMs() override;
+    void endSongAfter(long seconds) override;
     bool Vocalist() const override { return m_reader.Vocalist(); }
     void setTempoPercent(int percent) override;
     qint32 mMidiOutPosition() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/MidiCodes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -10,11 +12,11 @@ struct SongEvent {
     // Status values with a meaning of their own besides MIDI's.
     static constexpr quint8 Deleted = 0x00; // taken out by the chase filter; never sent
     static constexpr quint8 Picture = 0x02; // picture event of an MP3 song's lyrics
-    static constexpr quint8 SysEx = 0xF0;
-    static constexpr quint8 Meta = 0xFF;
+    static constexpr quint8 SysEx = Midi::SysEx;
+    static constexpr quint8 Meta = Midi::MetaEvent;
     // Meta types (Data1 of a Meta record) the program gives a meaning.
-    static constexpr quint8 LyricType = 5;
-    static constexpr quint8 MarkerType = 6;
+    static constexpr quint8 LyricType = Midi::MetaLyric;
+    static constexpr quint8 MarkerType = Midi::MetaMarker;
     static constexpr quint8 WordBoxType = 10;
 
     qint32 Time = 0; // ms from the song start, StartOffset already taken off
@@ -33,8 +35,8 @@ struct SongEvent {
     // the message bytes after F0, one character per byte (see sysExBytes).
     QString Text;
 
-    bool isNoteOn() const { return (Status & 0xF0) == 0x90; }
-    int channel() const { return Status & 0x0F; }
+    bool isNoteOn() const { return Midi::kindOf(Status) == Midi::NoteOn; }
+    int channel() const { return Midi::channelOf(Status); }
 
     QByteArray sysExBytes() const { return Text.toLatin1(); }
     static QString textOfBytes(const QByteArray &bytes) { return QString::fromLatin1(bytes); }

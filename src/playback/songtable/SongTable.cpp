@@ -41,20 +41,20 @@ qint32 SongTable::AddMsg(qint32 time, quint8 status, int data1, int data2, int b
     r.Beat = qint16(beat);
     r.Tick = qint16(tick);
     r.Status = status;
-    r.Data1 = quint8(data1 & 0x7F);
-    r.Data2 = quint8(data2 & 0x7F);
+    r.Data1 = quint8(data1 & Midi::DataMask);
+    r.Data2 = quint8(data2 & Midi::DataMask);
     r.SysExP = sysExRef;
     return MsgCount;
 }
 
 int SongTable::chaseSlotOf(const SongEvent &r) const
 {
-    if ((r.Status & 0xF0) == 0xC0)
+    if (Midi::kindOf(r.Status) == Midi::ProgramChange)
         return ProgramSlot;
     const int controller = r.Data1;
-    if (controller == 0)
+    if (controller == Midi::BankSelectMsb)
         return BankMsbSlot;
-    if (controller == 32)
+    if (controller == Midi::BankSelectLsb)
         return BankLsbSlot;
     const auto k = Rules.ControllerNumbers.indexOf(controller);
     // The slots hold eight list entries; records of later entries are left alone.
@@ -66,7 +66,7 @@ int SongTable::chaseSlotOf(const SongEvent &r) const
 bool SongTable::ChaseFilter(qint32 i)
 {
     SongEvent &r = at(i);
-    const int kind = r.Status & 0xF0;
+    const int kind = Midi::kindOf(r.Status);
     if (r.Status == SongEvent::SysEx) {
         const QByteArray bytes = r.sysExBytes();
         for (const QByteArray &reset : ResetSysex) {
@@ -77,11 +77,11 @@ bool SongTable::ChaseFilter(qint32 i)
         }
         return false;
     }
-    if (kind == 0xB0 && r.Data1 == ResetAllControllers) {
+    if (kind == Midi::ControlChange && r.Data1 == ResetAllControllers) {
         r.Status = SongEvent::Deleted;
         return true;
     }
-    if (kind != 0xB0 && kind != 0xC0)
+    if (kind != Midi::ControlChange && kind != Midi::ProgramChange)
         return false;
     const int slot = chaseSlotOf(r);
     if (slot < 0)
@@ -143,8 +143,8 @@ void SongTable::FindLastNoteMsg()
     if (!Rules.TurboStart || MsgCount < 1)
         return;
     for (qint32 k = MsgCount; k >= 1; --k) {
-        const int kind = at(k).Status & 0xF0;
-        if (kind == 0x90 || kind == 0x80 || kind == 0xA0) {
+        const int kind = Midi::kindOf(at(k).Status);
+        if (kind == Midi::NoteOn || kind == Midi::NoteOff || kind == Midi::PolyPressure) {
             MsgCount = k;
             return;
         }

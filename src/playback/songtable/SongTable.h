@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/MidiCodes.h"
 #include "playback/songtable/SongEvent.h"
 
 #include <QByteArray>
@@ -29,7 +30,7 @@ public:
     static constexpr int ChasedControllers = 8;
     static constexpr int BankMsbSlot = 9;
     static constexpr int BankLsbSlot = 10;
-    static constexpr int ResetAllControllers = 121;
+    static constexpr int ResetAllControllers = Midi::ResetAllControllers;
     static constexpr int MaxLead = 250; // ms
 
     SongTable();

@@ -37,10 +37,8 @@ void PlayModes::chkScan_Click(int value)
     m_view.setLamp(picScan, m_player.ScanMode ? LampOn : LampOff);
     m_view.setChKAllEnabled(!m_player.ScanMode);
     m_view.setChKAllValue(m_player.ScanMode ? 1 : 0);
-    if (m_player.ScanMode) {
-        m_player.ScanStopTime = m_settings.ScanTime;
+    if (m_player.ScanMode)
         m_song.ScanStopTime = m_settings.ScanTime; // the song now playing ends there too
-    }
     focusSongList();
 }
 

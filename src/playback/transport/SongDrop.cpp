@@ -34,7 +34,10 @@ bool isFileList(const QMimeData &data)
 }
 } // namespace
 
-SongDrop::SongDrop(std::function<void()> PlaySong) : m_PlaySong(std::move(PlaySong)) {}
+SongDrop::SongDrop(std::function<void(const SongRequest &)> PlaySong)
+    : m_PlaySong(std::move(PlaySong))
+{
+}
 
 // A file manager offers its files as a list and as text together: the list is used, so that
 // several files are booked rather than read as one name.
@@ -71,11 +74,8 @@ void SongDrop::dropFileList(const QMimeData &data)
 bool SongDrop::playOrBook(const QString &path, bool playAtOnce)
 {
     if (playAtOnce) {
-        sharedState().library.SongTranspose = 0;
-        sharedState().player.CurrentSongFile = path;
-        sharedState().player.CurrentSongTitle = path;
         if (m_PlaySong)
-            m_PlaySong();
+            m_PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Drop));
         return true;
     }
     LibraryServices *library = neighbours().library;

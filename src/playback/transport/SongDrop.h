@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/neighbours/SongRequest.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,7 +13,7 @@ class QMimeData;
 // single song plays at once; otherwise the songs are booked.
 class SongDrop {
 public:
-    explicit SongDrop(std::function<void()> PlaySong);
+    explicit SongDrop(std::function<void(const SongRequest &)> PlaySong);
 
     void Form_OLEDragDrop(const QMimeData *data);
 
@@ -24,5 +26,5 @@ private:
     // Plays `path` at once, or books it; false when the booking was refused.
     bool playOrBook(const QString &path, bool playAtOnce);
 
-    std::function<void()> m_PlaySong;
+    std::function<void(const SongRequest &)> m_PlaySong;
 };

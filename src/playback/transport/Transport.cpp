@@ -29,7 +29,7 @@ void Transport::cmdPlay_Click()
 {
     if (m_context.player.Paused)
         resume();
-    else if (!m_context.player.CurrentSongFile.isEmpty() && m_links.PlaySong)
+    else if (!m_context.play.Song.file.isEmpty() && m_links.PlaySong)
         m_links.PlaySong();
     focusSongList();
 }

@@ -64,9 +64,23 @@ public:
     QStringList calls;
 };
 
-// The player window over the engine on a virtual clock (capture outputs), its timers on the
-// same clock, and recording fakes of every neighbour. Time moves only through run().
-struct PlayerHarness {
+// What a player window under test stands on: a temporary program folder, recording fakes of
+// every neighbour, the engine on a virtual clock (capture outputs) and timers on that clock.
+struct PlayerTestBed {
+    TempAppHome home;
+    FakeNeighbours fakes;
+    FakeMessageBoxes boxes;
+    FakeBeeper beeper;
+    EngineHarness engine;
+    FakeTimerHost timers{engine.clock};
+    FakeCoreServices core;
+    SongState song;
+    Settings settings;
+};
+
+// The player window on the test bed, with fakes of the lyric builder, the lyrics window and
+// the event handler. Time moves only through run().
+struct PlayerHarness : PlayerTestBed {
     explicit PlayerHarness(bool callbackTiming = false)
     {
         InitLanguages();
@@ -86,9 +100,10 @@ struct PlayerHarness {
     }
     void play(const QString &path, const QString &title = QStringLiteral("Song"))
     {
-        sharedState().player.CurrentSongFile = path;
-        sharedState().player.CurrentSongTitle = title;
-        player.PlaySong();
+        SongRequest song;
+        song.file = path;
+        song.title = title;
+        player.PlaySong(song);
     }
     qint64 now() const { return timers.nowMs(); }
     // Moves time on to `untilMs` a millisecond at a time, letting the engine's callbacks in.
@@ -109,15 +124,6 @@ struct PlayerHarness {
         return notes;
     }
 
-    TempAppHome home;
-    FakeNeighbours fakes;
-    FakeMessageBoxes boxes;
-    FakeBeeper beeper;
-    EngineHarness engine;
-    FakeTimerHost timers{engine.clock};
-    FakeCoreServices core;
-    SongState song;
-    Settings settings;
     FakeLyricLineBuilder lines{&song.Table};
     FakeLyricsDisplay lyrics;
     RecordingSongEvents handler;

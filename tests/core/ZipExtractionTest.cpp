@@ -1,0 +1,103 @@
+#include "core/ZipExtraction.h"
+#include "core/CoreState.h"
+#include "core/MessageNumbers.h"
+#include "core/ZelLocalize.h"
+#include "core/ZelRegistry.h"
+#include "core/neighbours/MainFrame.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeNeighbours.h"
+#include "support/TempAppHome.h"
+#include "support/ZipWriter.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QSet>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A main window that notes every change of its enabled state.
+class RecordingFrame : public QWidget, public MainFrame {
+public:
+    QList<bool> enabledChanges;
+    double frameWidth() const override { return 0; }
+    double frameHeight() const override { return 0; }
+    WindowState frameState() const override { return WindowState::Normal; }
+    double statusBarHeight() const override { return 0; }
+    QString panelText(int) const override { return QString(); }
+    void setPanelText(int, const QString &) override {}
+    QMdiArea *mdiArea() override { return nullptr; }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            enabledChanges << isEnabled();
+        QWidget::changeEvent(event);
+    }
+};
+
+class SelectingLibrary : public FakeLibrary {
+public:
+    using FakeLibrary::FakeLibrary;
+    QSet<int> selected;
+    bool ListView1Selected(int item) const override { return selected.contains(item); }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST(ZipExtractionRoad, SelectedArchivesUnpackIntoTheListsFolderWithOneReport)
+{
+    TempAppHome home;
+    InitLanguages();
+    useLanguageCatalogue(0);
+    FakeNeighbours fakes;
+    FakeMessageBoxes boxes;
+    SelectingLibrary list(fakes.log);
+    RecordingFrame frame;
+    neighbours().library = &list;
+    neighbours().frame = &frame;
+    const QString folder = home.root() + "/songs";
+    sharedState().library.CurrentFolder = folder;
+    QDir().mkpath(folder);
+
+    ZipWriter first;
+    first.add("a.kar", "from the archive");
+    first.add("sub/b.mid", "B");
+    ASSERT_TRUE(first.write(folder + "/first.zip"));
+    TempAppHome::writeFileAt(folder + "/damaged.zip", "not a zip at all");
+    ZipWriter last;
+    last.add("c.kar", "C");
+    ASSERT_TRUE(last.write(folder + "/last.ZIP"));
+    TempAppHome::writeFileAt(folder + "/a.kar", "mine");
+
+    list.files = {"first.zip", "other.kar", " damaged.zip ", "last.ZIP", "unselected.zip"};
+    list.selected = {1, 2, 3, 4};
+    coreState().ZipProgramPath = FindZipProgram();
+    EXPECT_FALSE(coreState().ZipProgramPath.isEmpty());
+    const QString current = QDir::currentPath();
+
+    ExtractSelectedZips();
+
+    EXPECT_EQ(readAll(folder + "/a.kar"), "mine");
+    EXPECT_EQ(readAll(folder + "/sub/b.mid"), "B");
+    EXPECT_EQ(readAll(folder + "/c.kar"), "C") << "the archive after a damaged one";
+    EXPECT_EQ(QDir::currentPath(), current);
+    EXPECT_EQ(frame.enabledChanges, QList<bool>({false, true}));
+    EXPECT_TRUE(frame.isEnabled());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    const QString report = boxes.shown[0].text;
+    EXPECT_TRUE(report.startsWith(GetMessageText(MessageNumber::ExtractionReport)));
+    EXPECT_TRUE(report.contains(GetMessageText(MessageNumber::ZipEntryKept).arg("a.kar")));
+    EXPECT_TRUE(report.contains("damaged.zip was not extracted")) << report.toStdString();
+    EXPECT_FALSE(report.contains("last.ZIP")) << "an archive without remarks is not named";
+}

@@ -1,0 +1,200 @@
+// The song's early ends on the real player: the fade-out key, scan mode and the
+// drums-and-bass solo, with the real mixer, the real event dispatch and the real shortcut
+// commands around the player on the test engine.
+
+#include "support/PlayerHarness.h"
+
+#include "core/CoreState.h"
+#include "core/shortcuts/ExecuteShortcut.h"
+#include "core/shortcuts/ShortcutCommands.h"
+#include "mixer/ChannelStrip.h"
+#include "mixer/MixerWindow.h"
+#include "mixer/frmIndic.h"
+#include "playback/dispatch/PlayerDispatchHost.h"
+#include "playback/dispatch/PlayerEventHandler.h"
+#include "support/KaraokeSong.h"
+#include "support/SmfWriter.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The player, the mixer and the dispatch wired as the program wires them; the library and
+// the lyrics stay recording fakes.
+struct PlayerWithMixer {
+    PlayerWithMixer()
+    {
+        Settings::instance() = Settings();
+        Settings::instance().FadeOutTime = 3;
+        sharedState().player = PlayerState{};
+        mixer.setMidiOutput(&h.player.MidiOutput1());
+        mixer.setEngine(&h.fakes.engine);
+        neighbours().mixer = &mixer;
+        neighbours().player = &h.player;
+        mixer.frmIndic_Load();
+        dispatchHost.setPlayer(&h.player);
+        // The dispatch's shortcuts run the real commands.
+        shortcuts.onShortcut = [](int code) { ExecuteShortcut(code); };
+        h.handler.onEvent = [this](qint32 index) { events.ProcessSongEvents(index); };
+        h.fakes.library.listCount = 3;
+        h.fakes.library.listSelected = 1;
+    }
+    ~PlayerWithMixer()
+    {
+        Settings::instance() = Settings();
+        coreState().DrumsBassSolo = false;
+    }
+
+    int master() const { return sharedState().mixer.ControllerScale.value(0); }
+    bool playing() const { return sharedState().player.Playing; }
+    void play(const QByteArray &song)
+    {
+        events.ResetForNewSong();
+        h.play(h.writeSong("song.kar", song));
+    }
+
+    PlayerHarness h;
+    MixerWindow mixer{h.timers, h.engine.clock};
+    FakeCoreServices shortcuts;
+    PlayerDispatchHost dispatchHost{shortcuts};
+    PlayerEventHandler events{h.song,       h.lyrics,   dispatchHost,
+                              dispatchHost, h.settings, h.engine.clock};
+};
+
+QString label(PlayerWithMixer &p, int channel)
+{
+    return p.mixer.window().picMidi(channel)->lblProgram()->text();
+}
+
+QByteArray tenSeconds()
+{
+    KaraokeSong song;
+    song.lengthMs = 10000;
+    return song.toBytes();
+}
+
+} // namespace
+
+TEST(SongEndOnThePlayer, TheFadeOutKeyFadesOverWhatIsLeftOfTheSongAtMostFadeOutTime)
+{
+    struct Case {
+        int fadeOutSeconds;
+        qint64 fadeMs; // the song's last record is near 10 s; the key comes at 4 s
+    };
+    for (const Case c : {Case{3, 3000}, Case{30, 5950}}) {
+        SCOPED_TRACE(c.fadeOutSeconds);
+        PlayerWithMixer p;
+        Settings::instance().FadeOutTime = c.fadeOutSeconds;
+        p.play(tenSeconds());
+        p.h.runUntil(4000);
+        ASSERT_TRUE(p.playing());
+        const int before = p.master();
+        ASSERT_GE(before, 50);
+        const qint64 start = p.h.now();
+
+        FadeOutSong();
+        p.h.runUntil(start + c.fadeMs / 2);
+        EXPECT_TRUE(p.playing());
+        EXPECT_NEAR(p.master(), before / 2, before / 10);
+
+        p.h.runUntil(start + c.fadeMs - 200);
+        EXPECT_TRUE(p.playing());
+        p.h.runUntil(start + c.fadeMs + 200);
+        EXPECT_FALSE(p.playing());
+        EXPECT_EQ(p.master(), before);
+    }
+}
+
+TEST(SongEndOnThePlayer, ScanModeFadesEachSongOutAfterScanTimeThenAsksForTheNextOne)
+{
+    PlayerWithMixer p;
+    p.h.settings.ScanTime = 2;
+    Settings::instance().ScanTime = 2;
+    p.h.player.setValue(PlayerServices::chkScan, 1);
+    ASSERT_TRUE(sharedState().player.ScanMode && sharedState().player.KAllMode);
+    p.play(tenSeconds());
+    const qint64 start = p.h.now();
+
+    p.h.runUntil(start + 1900);
+    EXPECT_FALSE(p.mixer.FadingOut());
+    p.h.runUntil(start + 2300);
+    EXPECT_TRUE(p.mixer.FadingOut());
+    EXPECT_TRUE(p.h.fakes.log.calls.contains("ListView1_DblClick @2"));
+    p.h.runUntil(start + 2300 + 3000);
+    EXPECT_FALSE(p.playing());
+}
+
+TEST(SongEndOnThePlayer, APausedSongWithAFadeRequestedEndsOnceItHasPlayedFadeOutTime)
+{
+    PlayerWithMixer p;
+    p.h.settings.ScanTime = 30;
+    Settings::instance().ScanTime = 30;
+    Settings::instance().FadeOutTime = 6;
+    p.h.player.setValue(PlayerServices::chkScan, 1);
+    p.play(tenSeconds());
+    const qint64 start = p.h.now();
+    p.h.runUntil(start + 3000);
+    p.h.player.cmdPause_Click();
+    p.h.runFor(500);
+    ASSERT_TRUE(sharedState().player.Paused);
+
+    FadeOutSong(); // paused: no fade now, the song ends at 6 s of play
+    p.h.runFor(1000);
+    EXPECT_TRUE(p.playing());
+    p.h.player.cmdPlay_Click();
+    p.h.runFor(2800); // about 5.8 s of play
+    EXPECT_FALSE(p.mixer.FadingOut());
+    p.h.runFor(600);
+    EXPECT_TRUE(p.mixer.FadingOut());
+}
+
+TEST(SongEndOnThePlayer, DrumsAndBassSoloMutesExactlyTheOtherChannelsThatPlayed)
+{
+    PlayerWithMixer p;
+    SmfWriter w(1, 500); // a tick is a millisecond
+    w.addTrack().tempo(0, 500000);
+    SmfTrack &t = w.addTrack();
+    for (int i = 0; i < 20; ++i)
+        for (int ch : {0, 1, 4, 9}) {
+            t.noteOn(ch == 0 ? 250 : 0, ch, 48 + ch, 90);
+            t.noteOff(0, ch, 48 + ch);
+        }
+    p.play(w.toBytes());
+    p.h.runUntil(p.h.now() + 1500);
+    ASSERT_TRUE(p.playing());
+
+    ToggleDrumsBassSolo();
+    const MixerState &mixer = sharedState().mixer;
+    for (int ch = 0; ch < 16; ++ch)
+        EXPECT_EQ(mixer.ChannelMuted[size_t(ch)], ch == 1 || ch == 9 ? 0 : 1) << ch;
+
+    // Ending the solo brings back every channel that played; the others stay as they were.
+    ToggleDrumsBassSolo();
+    for (int ch = 0; ch < 16; ++ch) {
+        const bool played = ch == 0 || ch == 1 || ch == 4 || ch == 9;
+        EXPECT_EQ(mixer.ChannelMuted[size_t(ch)], played ? 0 : 1) << ch;
+    }
+}
+
+TEST(SongEndOnThePlayer, AProgramChangeAfterABankSelectShowsTheBankInTheLabel)
+{
+    PlayerWithMixer p;
+    SmfWriter w(1, 500);
+    w.addTrack().tempo(0, 500000);
+    SmfTrack &t = w.addTrack();
+    t.controlChange(0, 2, 0, 8).controlChange(0, 2, 32, 1).programChange(10, 2, 30);
+    t.programChange(0, 3, 30);
+    for (int i = 0; i < 8; ++i) {
+        t.noteOn(100, 2, 60, 90).noteOn(0, 3, 62, 90);
+        t.noteOff(100, 2, 60).noteOff(0, 3, 62);
+    }
+    p.play(w.toBytes());
+    p.h.runUntil(p.h.now() + 1000);
+
+    EXPECT_TRUE(p.h.player.ChannelHasBank(2));
+    EXPECT_FALSE(p.h.player.ChannelHasBank(3));
+    EXPECT_TRUE(label(p, 2).startsWith("B:8.1.30-")) << label(p, 2).toStdString();
+    EXPECT_FALSE(label(p, 3).startsWith("B:")) << label(p, 3).toStdString();
+}

@@ -1,0 +1,61 @@
+#include "platform/shell/DesktopTools.h"
+#include "platform/shell/ShellAndWait.h"
+#include "support/TempAppHome.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(ShellAndWait, WaitsForTheProgramWhileTimersRunAndFailsAtOnceWithoutOne)
+{
+    TempAppHome home;
+    const QString flag = home.root() + "/f";
+    bool fired = false;
+    QTimer::singleShot(50, [&] { fired = true; });
+    EXPECT_TRUE(ShellAndWait("sh", {"-c", "sleep 0.3; touch \"$0\"", flag}));
+    EXPECT_TRUE(QFile::exists(flag));
+    EXPECT_TRUE(fired);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(ShellAndWait(home.root() + "/no-such-program", {}));
+    EXPECT_LT(clock.elapsed(), 1000);
+}
+
+TEST(DesktopTools, StartsTheFirstToolOnThePathWithItsArguments)
+{
+    TempAppHome home;
+    const QString bin = home.root() + "/bin";
+    const QString record = home.root() + "/args";
+    QDir().mkpath(bin);
+    QFile stub(bin + "/pavucontrol");
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(record).toUtf8());
+    stub.close();
+    stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile search(bin + "/kfind");
+    search.open(QIODevice::WriteOnly);
+    search.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(record).toUtf8());
+    search.close();
+    search.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8());
+    EXPECT_TRUE(startDesktopTool(DesktopTool::Sound));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(record).size() > 0; }, 5000));
+    QFile::remove(record);
+    EXPECT_TRUE(startDesktopTool(DesktopTool::FileSearch, "/songs/a b"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(record).size() > 0; }, 5000));
+    QFile args(record);
+    args.open(QIODevice::ReadOnly);
+    EXPECT_EQ(args.readAll(), "/songs/a b|") << "the folder is one argument";
+
+    qputenv("PATH", "");
+    EXPECT_FALSE(startDesktopTool(DesktopTool::Sound));
+    EXPECT_FALSE(startDesktopTool(DesktopTool::Display));
+    qputenv("PATH", path);
+}

@@ -1,0 +1,129 @@
+#include "platform/shell/ZipExtractor.h"
+#include "support/TempAppHome.h"
+#include "support/ZipWriter.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList allFiles(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next().mid(root.size() + 1);
+    out.sort();
+    return out;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct Extraction : ::testing::Test {
+    TempAppHome home;
+    QString target = home.root() + "/songs/in";
+    QString archive = home.root() + "/songs/pack.zip";
+    void SetUp() override { QDir().mkpath(target); }
+    ZipExtractor::Result run(const ZipWriter &zip, ZipExtractor::Limits limits = {})
+    {
+        EXPECT_TRUE(zip.write(archive));
+        return ZipExtractor(limits).extract(archive, target);
+    }
+};
+
+} // namespace
+
+TEST_F(Extraction, FilesLandInTheirFoldersAndAnExistingFileIsKept)
+{
+    TempAppHome::writeFileAt(target + "/a.kar", "mine");
+    ZipWriter zip;
+    zip.add("a.kar", "theirs");
+    zip.add({"sub/b.mid", QByteArray(70000, 'm'), true});
+    zip.add("win\\c.kar", "C");
+    const auto result = run(zip);
+    EXPECT_TRUE(result.archiveError.isEmpty());
+    EXPECT_EQ(result.extracted, 2);
+    EXPECT_EQ(readAll(target + "/a.kar"), "mine");
+    EXPECT_EQ(readAll(target + "/sub/b.mid"), QByteArray(70000, 'm'));
+    EXPECT_EQ(readAll(target + "/win/c.kar"), "C") << "a backslash separates folders";
+    ASSERT_EQ(result.problems.size(), 1);
+    EXPECT_EQ(result.problems[0].kind, ZipExtractor::Problem::Exists);
+    EXPECT_EQ(result.problems[0].name, "a.kar");
+}
+
+TEST_F(Extraction, HostileEntriesAreRefusedOrStoppedAndNothingLandsOutside)
+{
+    ZipWriter zip;
+    for (const char *name : {"../evil.kar", "/abs.kar", "sub/../../x.kar", "c:\\x.kar"})
+        zip.add(name, "evil");
+    ZipWriter::Entry link{"link.kar", "/etc/passwd"};
+    link.unixMode = 0120777;
+    zip.add(link);
+    ZipWriter::Entry longer{"long.kar", QByteArray(5000, 'L'), true};
+    longer.declaredSize = 100;
+    zip.add(longer);
+    ZipWriter::Entry crc{"crc.kar", "checksum", false};
+    crc.badCrc = true;
+    zip.add(crc);
+    ZipWriter::Entry locked{"locked.kar", "secret"};
+    locked.encrypted = true;
+    zip.add(locked);
+    zip.add("good.kar", "good");
+
+    const auto result = run(zip);
+    QMap<QString, ZipExtractor::Problem::Kind> kinds;
+    for (const auto &p : result.problems)
+        kinds[p.name] = p.kind;
+    using P = ZipExtractor::Problem;
+    const QMap<QString, P::Kind> expected{
+        {"../evil.kar", P::Outside}, {"/abs.kar", P::Outside},    {"sub/../../x.kar", P::Outside},
+        {"c:\\x.kar", P::Outside},   {"link.kar", P::Link},       {"long.kar", P::Failed},
+        {"crc.kar", P::Failed},      {"locked.kar", P::Encrypted}};
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(allFiles(home.root() + "/songs"), QStringList({"in/good.kar", "pack.zip"}))
+        << "nothing outside the folder, no temporary file, nothing half-written";
+}
+
+TEST_F(Extraction, AnArchiveBeyondTheLimitsOrDamagedIsNotExtractedAtAll)
+{
+    ZipWriter many;
+    for (int i = 0; i <= 10000; ++i)
+        many.add(QByteArray("f") + QByteArray::number(i), "x");
+    EXPECT_FALSE(run(many).archiveError.isEmpty());
+
+    ZipWriter large;
+    large.add("a.kar", QByteArray(3000, 'a'));
+    large.add("b.kar", QByteArray(3000, 'b'));
+    EXPECT_FALSE(run(large, {100, 4000, 5000}).archiveError.isEmpty()) << "6000 bytes in all";
+    const auto oneTooBig = run(large, {100, 2000, 10000});
+    EXPECT_EQ(oneTooBig.problems.size(), 2);
+
+    TempAppHome::writeFileAt(archive, "PK\x03\x04 not really");
+    EXPECT_FALSE(ZipExtractor().extract(archive, target).archiveError.isEmpty());
+    EXPECT_TRUE(allFiles(target).isEmpty());
+}
+
+TEST(ZipNames, SafeRelativePaths)
+{
+    struct Case {
+        const char *name;
+        const char *path;
+    };
+    const Case cases[] = {{"a.kar", "a.kar"},
+                          {"sub/./b.kar", "sub/b.kar"},
+                          {"sub\\b.kar", "sub/b.kar"},
+                          {"..", ""},
+                          {"a/..", ""},
+                          {"\\\\server\\x", ""},
+                          {"C:x.kar", ""},
+                          {"", ""}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ZipExtractor::safeRelativePath(c.name), c.path) << c.name;
+}
