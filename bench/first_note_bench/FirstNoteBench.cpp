@@ -14,6 +14,7 @@
 #include "playback/SongState.h"
 #include "playback/player/PlayState.h"
 #include "playback/player/PlayerDevice.h"
+#include "playback/player/SongPlayer.h"
 #include "playback/player/frmPlay.h"
 #include "playback/timers/QtTimerHost.h"
 #include "support/FakeCoreServices.h"
@@ -62,13 +63,6 @@ struct Result {
     double longestStepMs = 0; // the longest timer step of the build and the queue
 };
 
-frmPlay *g_player = nullptr;
-void callback(std::int32_t value)
-{
-    if (g_player)
-        g_player->MidiEngineCallback(value);
-}
-
 Result playOnce(const QString &path)
 {
     FakeNeighbours fakes;
@@ -87,9 +81,9 @@ Result playOnce(const QString &path)
         FixedWidthMeasurer measurer;
         LineBuilder lines(lineState, song, measurer, clock);
         FakeLyricsDisplay lyrics;
-        frmPlay player({timers, clock, core, song, settings, lines, fakes.mixer, &lyrics});
-        g_player = &player;
-        mMidiOutInit(-1, 0, 0, 0, settings.TimerAccuracy, &callback);
+        SongPlayer player({timers, clock, core, song, settings, lines, fakes.mixer, &lyrics});
+        frmPlay window(player);
+        mMidiOutInit(-1, 0, 0, 0, settings.TimerAccuracy, &registeredMidiEngineCallback);
         player.InitResetSysex();
         player.device().OpenMidiOutDevice();
         devices.output(-1).clear();
@@ -122,7 +116,6 @@ Result playOnce(const QString &path)
         }
         result.longestStepMs = double(timers.longestNs) / 1e6;
         player.InterrompiTutto();
-        g_player = nullptr;
     }
     engine.finalize();
     installMidiEngine(nullptr);

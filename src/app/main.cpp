@@ -23,6 +23,7 @@
 #include "playback/SongState.h"
 #include "playback/dispatch/PlayerDispatchHost.h"
 #include "playback/dispatch/PlayerEventHandler.h"
+#include "playback/player/SongPlayer.h"
 #include "playback/player/frmPlay.h"
 #include "playback/timers/QtTimerHost.h"
 
@@ -49,8 +50,8 @@ int main(int argc, char **argv)
     neighbours().lyrics = &lyrics;
     PlatformEngine engine;
 
-    // The player and what it plays a song with. Its window goes into the main frame when it
-    // loads, and the frame deletes it; without a frame it is deleted here.
+    // The player and what it plays a song with. Its window goes into the main frame when the
+    // player loads, and the frame deletes it; without a frame it is deleted here.
     QtTimerHost timers;
     SteadyClock clock; // the engine's clock: steady_clock
     DefaultCoreServices core;
@@ -70,15 +71,14 @@ int main(int argc, char **argv)
                               Settings::instance(), clock);
     lyrics.display().setPrinter(&events.printer());
     lyrics.relocateLyrics = [&events] { events.RelocateToCurrentLyric(); };
-    QPointer<frmPlay> player = new frmPlay({timers, clock, core, song, Settings::instance(), lines,
-                                            *neighbours().mixer, &lyrics.display(), &events});
-    dispatchHost.setPlayer(player);
+    SongPlayer player({timers, clock, core, song, Settings::instance(), lines, *neighbours().mixer,
+                       &lyrics.display(), &events});
+    QPointer<frmPlay> window = new frmPlay(player);
+    dispatchHost.setPlayer(&player);
     events.songFacts = [&player] {
-        if (!player)
-            return PlayerEventHandler::SongFacts{};
-        return PlayerEventHandler::factsOf(player->songHeader(), player->maxBeat());
+        return PlayerEventHandler::factsOf(player.songHeader(), player.maxBeat());
     };
-    neighbours().player = player;
+    neighbours().player = &player;
 
     int exitCode = 0;
     {
@@ -96,6 +96,6 @@ int main(int argc, char **argv)
     }
     neighbours().player = nullptr;
     dispatchHost.setPlayer(nullptr);
-    delete player.data();
+    delete window.data();
     return exitCode;
 }

@@ -50,14 +50,6 @@ void sendInstrument(int msb, int lsb, int program, int channel, int noEffects)
         player->SendInstrument(msb, lsb, program, channel, noEffects);
 }
 
-std::function<void(long)> playerEngineCallback()
-{
-    return [](long index) {
-        if (PlayerServices *player = neighbours().player)
-            player->MidiEngineCallback(index);
-    };
-}
-
 void dropOnPlayer(const QMimeData *data, int effect, int button, int shift, double x, double y)
 {
     if (PlayerServices *player = neighbours().player)

@@ -33,8 +33,6 @@ MidiOutput *playerMidiOutput();
 // The semitones applied to the song now (the engine's start takes them).
 int &currentTranspose();
 void dropOnPlayer(const QMimeData *data, int effect, int button, int shift, double x, double y);
-// The player's engine callback, as start-up hands it to the engine.
-std::function<void(long)> playerEngineCallback();
 
 // Core and main window.
 // False while the lyrics fill the screen or start-up books the command line.

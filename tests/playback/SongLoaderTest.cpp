@@ -118,9 +118,9 @@ TEST(SongLoading, WithAutoStartTheSongWaitsForPlay)
     h.settings.AutoStart = true;
     h.play(h.writeSong("a.mid", shortSong()));
     h.runFor(500);
-    EXPECT_TRUE(h.player.cmdPlay->isEnabled());
-    EXPECT_FALSE(h.player.cmdPause->isEnabled());
-    EXPECT_TRUE(h.player.cmdStop->isEnabled());
+    EXPECT_TRUE(h.window.cmdPlay->isEnabled());
+    EXPECT_FALSE(h.window.cmdPause->isEnabled());
+    EXPECT_TRUE(h.window.cmdStop->isEnabled());
     EXPECT_FALSE(sharedState().player.Playing);
     EXPECT_NE(h.player.MidiOutput1().State(), 2);
     EXPECT_TRUE(h.notesOut().isEmpty());
@@ -185,7 +185,7 @@ TEST(SongLoading, PreparationShowsTheSongsLengthTempoAndFacts)
 
     EXPECT_EQ(h.fakes.mixer.lblTempo, "120");
     EXPECT_EQ(h.fakes.mixer.lblKey, "C+");
-    EXPECT_EQ(h.player.picTime[1]->text(), "03:07");
+    EXPECT_EQ(h.window.picTime[1]->text(), "03:07");
     EXPECT_EQ(h.lyrics.picTime.value(2), "03:07");
     EXPECT_EQ(h.core.panels.value(2), "F:1" + GetMessageText(723) + "2 ");
     EXPECT_EQ(h.core.panels.value(1), GetMessageText(711) + "Song");

@@ -159,20 +159,15 @@ void Main::prepareCore(IniFile &ini)
     core.ZipProgramPath = m_services.FindZipProgram ? m_services.FindZipProgram() : QString();
 }
 
-// 12. The engine, with the timing flags of the settings and the player's callback. An engine
+// 12. The engine, with the timing flags of the settings. An engine
 // that cannot work ends the program with message 568.
 bool Main::startEngine()
 {
     const Settings &settings = Settings::instance();
-    PlayerServices *player = neighbours().player;
-    const auto callback = [player](long index) {
-        if (player)
-            player->MidiEngineCallback(index);
-    };
     const int ready = m_services.engine
                           ? m_services.engine->mMidiOutInit(
                                 -1, flag(settings.ChorusEmulator), flag(settings.RealTime),
-                                flag(settings.CallBack), settings.TimerAccuracy, callback)
+                                flag(settings.CallBack), settings.TimerAccuracy)
                           : 0;
     if (ready != 0)
         return true;

@@ -7,12 +7,19 @@
 #include "platform/engine/OutputRecords.h"
 
 #include <cstdint>
+#include <functional>
 
 // Installs `engine` (not owned) for every mMidiOut* call; nullptr removes it. Without an
 // installed engine, mMidiOutInit(-1, ...) creates the program's own (steady clock, built-in
 // synthesizer and ALSA ports) and mMidiOutFinalize deletes it.
 void installMidiEngine(MidiEngine *engine);
 MidiEngine *installedMidiEngine();
+
+// The program's receiver of the callback values: the player registers itself here, and
+// mMidiOutInit given registeredMidiEngineCallback hands each value on to it (on the thread
+// that called mMidiOutInit). An empty function removes it.
+void registerMidiEngineCallback(std::function<void(std::int32_t)> receiver);
+void registeredMidiEngineCallback(std::int32_t value);
 
 // firstTime: -1 at start-up, 0 to change only the timing mode, emulator, callback mode and
 // priority (the device, queue and position stay). Flags are nonzero for on. 0 = the engine

@@ -2,13 +2,11 @@
 
 #include "playback/dispatch/DispatchHost.h"
 #include "playback/lyricprint/SongChordSource.h"
-#include "playback/player/frmPlay.h"
-
-#include <QPointer>
 
 class CoreServices;
+class DispatchedPlayer;
 
-// The event dispatch's host in the running program: the player window's displays and stop,
+// The event dispatch's host in the running program: the player's displays and stop,
 // the shortcut dispatcher, and the mixer through its services. The chord engine comes with
 // the chord window; until then no chord is recognised and chord texts show as they stand.
 class PlayerDispatchHost : public DispatchHost, public SongChordSource {
@@ -16,7 +14,7 @@ public:
     explicit PlayerDispatchHost(CoreServices &core) : m_core(core) {}
 
     // The player is made after its event handler, so it is given once it exists.
-    void setPlayer(frmPlay *player) { m_player = player; }
+    void setPlayer(DispatchedPlayer *player) { m_player = player; }
 
     QChar ShortcutKey(int position) const override;
     void ExecuteShortcut(QChar key) override;
@@ -59,5 +57,5 @@ public:
 
 private:
     CoreServices &m_core;
-    QPointer<frmPlay> m_player; // the main frame deletes the player at the end
+    DispatchedPlayer *m_player = nullptr;
 };
