@@ -15,7 +15,7 @@ int16_t clampInteger(uint32_t value)
     return int16_t(std::min<uint32_t>(value, MaxInteger));
 }
 
-// A text event (meta 01h) beginning "@": a KAR information line, found on the words track.
+// A text event (meta 01h) beginning "@": a KAR information line, on any track.
 bool isInfoText(const SmfSong &song, const SmfMessage &m)
 {
     return song.isMeta(m, Midi::MetaText) && m.dataLength > 0 && song.data(m)[0] == '@';
