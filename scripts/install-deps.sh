@@ -10,6 +10,7 @@ PACKAGES=(
     gstreamer1.0-plugins-good gstreamer1.0-libav
     libfluidsynth-dev timgm6mb-soundfont
     libasound2-dev libzip-dev
+    pulseaudio pulseaudio-utils
     fonts-dejavu-core xvfb
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev libsmf-dev
