@@ -227,24 +227,17 @@ void SongLoader::failOpen(const QString &statusText, bool forgetFile)
 // one, with the code the player reports.
 QString SongLoader::refusalText(int readerResult, int code)
 {
-    int message = 0;
-    switch (readerResult) {
-    case MidiFileCode::NotMidi:
-        message = MessageNumber::SongNotASongFile;
-        break;
-    case MidiFileCode::TooLarge:
-        message = MessageNumber::SongTooLarge;
-        break;
-    case MidiFileCode::TooManyMessages:
-        message = MessageNumber::SongTooManyMessages;
-        break;
-    case MidiFileCode::ReadTooSlow:
-        message = MessageNumber::SongReadTooSlow;
-        break;
-    default:
-        return GetMessageText(MsgCannotPlay) + QString::number(code) + QStringLiteral(")");
+    static const std::pair<int, int> causes[] = {
+        {MidiFileCode::NotMidi, MessageNumber::SongNotASongFile},
+        {MidiFileCode::TooLarge, MessageNumber::SongTooLarge},
+        {MidiFileCode::TooManyMessages, MessageNumber::SongTooManyMessages},
+        {MidiFileCode::ReadTooSlow, MessageNumber::SongReadTooSlow},
+    };
+    for (const auto &[result, message] : causes) {
+        if (result == readerResult)
+            return GetMessageText(message).arg(code);
     }
-    return GetMessageText(message).arg(code);
+    return GetMessageText(MsgCannotPlay) + QString::number(code) + QStringLiteral(")");
 }
 
 bool SongLoader::openMidiSong()
