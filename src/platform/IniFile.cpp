@@ -127,8 +127,14 @@ namespace {
 // keys in it, names case-folded. Start-up reads hundreds of keys; re-reading and re-splitting
 // the whole file for each made a large file take seconds.
 struct KeyIndex {
-    QHash<QString, QHash<QString, QString>> sections;
+    // "section" U+001F "key", both case-folded: one table, however many sections.
+    QHash<QString, QString> values;
 };
+
+QString indexKey(const QString &section, const QString &key)
+{
+    return section + QChar(0x1F) + key;
+}
 
 // What a file is now: a write through a save file makes a new inode, an outside edit a new
 // time stamp or size.
@@ -156,26 +162,35 @@ std::shared_ptr<const KeyIndex> buildIndex(const QByteArray &bytes)
 {
     auto index = std::make_shared<KeyIndex>();
     QSet<QString> seenSections;
-    QHash<QString, QString> *current = nullptr;
-    for (const Line &line : split(bytes)) {
-        const QString &text = line.text;
-        if (auto name = sectionName(text)) {
-            const QString folded = name->toCaseFolded();
-            current = nullptr;
-            if (!seenSections.contains(folded)) {
-                seenSections.insert(folded);
-                current = &index->sections[folded];
-            }
+    QString current;
+    bool inSection = false;
+    // Straight over the bytes: a large file has hundreds of thousands of lines.
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype nl = bytes.indexOf('\n', pos);
+        const qsizetype next = nl < 0 ? bytes.size() : nl + 1;
+        qsizetype stop = nl < 0 ? bytes.size() : nl;
+        if (stop > pos && bytes[stop - 1] == '\r')
+            --stop;
+        const QByteArrayView raw = QByteArrayView(bytes).sliced(pos, stop - pos);
+        pos = next;
+        const QByteArrayView line = raw.trimmed();
+        if (line.startsWith('[') && line.contains(']')) {
+            current = QString::fromUtf8(line.sliced(1, line.indexOf(']') - 1)).trimmed()
+                          .toCaseFolded();
+            inSection = !seenSections.contains(current); // the first section of a name wins
+            seenSections.insert(current);
             continue;
         }
-        if (!current || isComment(text))
+        if (!inSection || line.startsWith(';'))
             continue;
-        const qsizetype eq = text.indexOf('=');
+        const qsizetype eq = raw.indexOf('=');
         if (eq < 0)
             continue;
-        const QString key = text.left(eq).trimmed().toCaseFolded();
-        if (!current->contains(key))
-            current->insert(key, text.mid(eq + 1));
+        const QString key = indexKey(
+            current, QString::fromUtf8(raw.first(eq)).trimmed().toCaseFolded());
+        if (!index->values.contains(key))
+            index->values.insert(key, QString::fromUtf8(raw.sliced(eq + 1)));
     }
     return index;
 }
@@ -240,11 +255,9 @@ const QString *findValue(const KeyIndex *index, const QString &section, const QS
 {
     if (!index)
         return nullptr;
-    const auto s = index->sections.constFind(section.trimmed().toCaseFolded());
-    if (s == index->sections.constEnd())
-        return nullptr;
-    const auto k = s->constFind(key.trimmed().toCaseFolded());
-    return k == s->constEnd() ? nullptr : &*k;
+    const auto k = index->values.constFind(
+        indexKey(section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded()));
+    return k == index->values.constEnd() ? nullptr : &*k;
 }
 
 } // namespace
