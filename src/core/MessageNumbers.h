@@ -73,4 +73,27 @@ inline constexpr int ExtractionCancelled = 2357;
 inline constexpr int AssociationsNotWritten = 2358;
 inline constexpr int NoXdgMime = 2359;
 
+// "Zelvio is already running but does not answer. Nothing was handed over to it: try again
+// in a moment." A copy started while the running one is busy for too long shows it.
+inline constexpr int RunningCopyNotAnswering = 2660;
+// "The command line is longer than 64 KiB and was not handed over to the running Zelvio."
+inline constexpr int CommandLineTooLong = 2661;
+
+// "%1 cannot be booked: its name holds a TAB or another control character that a play list
+// cannot keep." (the file, or the title of a song without one)
+inline constexpr int NameNotBookable = 2662;
+
+// The player's status texts for a song the reader refuses, each naming the cause; %2 or %1
+// is the reader's code.
+// "The song file cannot be opened: %1 (code %2)" (the system's reason)
+inline constexpr int SongCannotOpen = 2663;
+// "This is not a song file (code %1)"
+inline constexpr int SongNotASongFile = 2664;
+// "The song file is larger than 64 MiB and is not played (code %1)"
+inline constexpr int SongTooLarge = 2665;
+// "The song has more than 4,000,000 messages and is not played (code %1)"
+inline constexpr int SongTooManyMessages = 2666;
+// "The song file took too long to read and is not played (code %1)"
+inline constexpr int SongReadTooSlow = 2667;
+
 } // namespace MessageNumber

@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeWindows.h"
 #include "core/neighbours/MainFrame.h"
@@ -87,8 +88,9 @@ void LyricsWindowServices::cmdMinMax_Click()
         m_window->cmdMinMax->setText(GetMessageText(MsgEnlarge));
     }
     ArrangeWindows();
-    IniFile(AppFolder::settingsFile())
-        .writeBool("OPTIONS", "KaraokeEnlarged", m_settings.KaraokeEnlarged);
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(ini.writeBool("OPTIONS", "KaraokeEnlarged", m_settings.KaraokeEnlarged),
+                        ini);
 }
 
 void LyricsWindowServices::setCmdMinMaxToolTip(const QString &text)

@@ -3,6 +3,7 @@
 
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
+#include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/ConsolePalette.h"
@@ -55,8 +56,7 @@ void frmIndic::sliMC_Change(int i)
     mMidiOutControllers(m_table.ControllerNumbers[i], value, m_table.ControllerMin[i]);
     if (!FadingOut()) {
         IniFile ini(AppFolder::settingsFile());
-        if (!ini.writeInt("SETUP", m_table.masterKey(i), value))
-            showStatusNotice(GetMessageText(MessageNumber::SettingsNotWritten) + ini.path());
+        noticeUnlessWritten(ini.writeInt("SETUP", m_table.masterKey(i), value), ini);
     }
     for (int ch = 0; ch < Channels; ++ch) {
         const int stored = m_table.ControllerValues[i][std::size_t(ch)];

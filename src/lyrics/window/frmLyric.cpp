@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MainFrame.h"
@@ -401,15 +402,17 @@ void frmLyric::cmbKarDesk_Click()
     m_settings.KaraokeDesktop = name;
 
     IniFile ini(AppFolder::settingsFile());
-    ini.writeString(section, "KaraokeFont", m_settings.KaraokeFont);
-    ini.writeInt(section, "KaraokeForecolor", m_settings.KaraokeForeColor);
-    ini.writeInt(section, "KaraokeBackcolor", m_settings.KaraokeBackColor);
-    ini.writeString(section, "KaraokeBackPicture", m_settings.KaraokeBackPicture);
-    ini.writeInt(section, "KaraokePlaycolor", m_settings.KaraokePlayColor);
-    ini.writeBool(section, "KaraokeCenteredH", m_settings.KaraokeCenteredH);
-    ini.writeBool(section, "KaraokeCenteredV", m_settings.KaraokeCenteredV);
-    ini.writeBool(section, "KaraokeStretched", m_settings.KaraokeStretched);
-    ini.writeString(section, "KaraokeDesktop", m_settings.KaraokeDesktop);
+    // Each key is tried even after one failed; the user hears of it once.
+    bool written = ini.writeString(section, "KaraokeFont", m_settings.KaraokeFont);
+    written &= ini.writeInt(section, "KaraokeForecolor", m_settings.KaraokeForeColor);
+    written &= ini.writeInt(section, "KaraokeBackcolor", m_settings.KaraokeBackColor);
+    written &= ini.writeString(section, "KaraokeBackPicture", m_settings.KaraokeBackPicture);
+    written &= ini.writeInt(section, "KaraokePlaycolor", m_settings.KaraokePlayColor);
+    written &= ini.writeBool(section, "KaraokeCenteredH", m_settings.KaraokeCenteredH);
+    written &= ini.writeBool(section, "KaraokeCenteredV", m_settings.KaraokeCenteredV);
+    written &= ini.writeBool(section, "KaraokeStretched", m_settings.KaraokeStretched);
+    written &= ini.writeString(section, "KaraokeDesktop", m_settings.KaraokeDesktop);
+    noticeUnlessWritten(written, ini);
 
     LoadingControls = true;
     chkStretched->setChecked(m_settings.KaraokeStretched);
@@ -422,8 +425,9 @@ void frmLyric::chkStretched_Click()
     if (LoadingControls)
         return;
     m_settings.KaraokeStretched = chkStretched->isChecked();
-    IniFile(AppFolder::settingsFile())
-        .writeBool("OPTIONS", "KaraokeStretched", m_settings.KaraokeStretched);
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(ini.writeBool("OPTIONS", "KaraokeStretched", m_settings.KaraokeStretched),
+                        ini);
     ReinitLyricWindow();
 }
 
@@ -448,12 +452,14 @@ void frmLyric::ReinitLyricWindow()
 
 void frmLyric::writeSetting(const QString &key, qint64 value)
 {
-    IniFile(AppFolder::settingsFile()).writeInt("OPTIONS", key, value);
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(ini.writeInt("OPTIONS", key, value), ini);
 }
 
 void frmLyric::writeSetting(const QString &key, const QString &value)
 {
-    IniFile(AppFolder::settingsFile()).writeString("OPTIONS", key, value);
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(ini.writeString("OPTIONS", key, value), ini);
 }
 
 // ---- layout ----
