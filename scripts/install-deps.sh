@@ -10,7 +10,7 @@ PACKAGES=(
     gstreamer1.0-plugins-good gstreamer1.0-libav
     libfluidsynth-dev timgm6mb-soundfont
     libasound2-dev libzip-dev
-    fonts-dejavu-core xvfb
+    fonts-dejavu-core xvfb poppler-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev libsmf-dev
 )

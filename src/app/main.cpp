@@ -73,6 +73,7 @@ int main(int argc, char **argv)
         new frmPlay({timers, clock, core, song, Settings::instance(), lines, *neighbours().mixer,
                      &lyrics.display(), &events});
     dispatchHost.setPlayer(player);
+    lyrics.setSongInfoSources(&song, &dispatchHost);
     events.songFacts = [&player] {
         if (!player)
             return PlayerEventHandler::SongFacts{};
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
         exitCode = program.exec(app.arguments().mid(1), QDir::currentPath());
     }
     neighbours().player = nullptr;
+    lyrics.setSongInfoSources(nullptr, nullptr);
     dispatchHost.setPlayer(nullptr);
     delete player.data();
     return exitCode;

@@ -41,4 +41,9 @@ inline constexpr int PlayListLinesSkipped = 2181;
 // "The play list %1 could not be saved: %2" (file, reason); an earlier file stays as it was.
 inline constexpr int PlayListNotWritten = 2182;
 
+// "No printer is set up: the lyrics were not printed." The song information window's print.
+inline constexpr int NoPrinter = 2300;
+// "The printer %1 could not start printing: the lyrics were not printed." (printer name)
+inline constexpr int PrinterNotStarted = 2301;
+
 } // namespace MessageNumber
