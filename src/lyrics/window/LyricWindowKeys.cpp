@@ -3,9 +3,11 @@
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "lyrics/render/LyricRenderer.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -38,4 +40,12 @@ bool HandleSongListKey(const QKeyEvent &event, LyricRenderer &renderer)
         return true;
     }
     return false;
+}
+
+void HandDropToPlayer(QDropEvent &event)
+{
+    if (PlayerServices *player = neighbours().player)
+        player->Form_OLEDragDrop(event.mimeData(), int(event.dropAction()), 0, 0,
+                                 event.position().x(), event.position().y());
+    event.acceptProposedAction();
 }

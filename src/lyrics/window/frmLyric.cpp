@@ -612,8 +612,5 @@ void frmLyric::dragEnterEvent(QDragEnterEvent *event)
 
 void frmLyric::dropEvent(QDropEvent *event)
 {
-    if (PlayerServices *player = neighbours().player)
-        player->Form_OLEDragDrop(event->mimeData(), int(event->dropAction()), 0, 0,
-                                 event->position().x(), event->position().y());
-    event->acceptProposedAction();
+    HandDropToPlayer(*event);
 }

@@ -378,8 +378,5 @@ void frmVideo2::dragEnterEvent(QDragEnterEvent *event)
 
 void frmVideo2::dropEvent(QDropEvent *event)
 {
-    if (PlayerServices *player = neighbours().player)
-        player->Form_OLEDragDrop(event->mimeData(), int(event->dropAction()), 0, 0,
-                                 event->position().x(), event->position().y());
-    event->acceptProposedAction();
+    HandDropToPlayer(*event);
 }
