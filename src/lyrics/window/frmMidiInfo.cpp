@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +28,7 @@ constexpr int MsgLyricsTip = 828;
 constexpr int MsgLyric = 829;
 constexpr int MsgChord = 830;
 constexpr int MsgInfo = 831;
+constexpr int YieldEveryMs = 5;
 
 std::unique_ptr<QPrinter> defaultPrinter()
 {
@@ -145,21 +147,35 @@ void frmMidiInfo::FillSongInfo()
     m_filling = true;
     for (QPlainTextEdit *box : {txtInfo, txtChords, txtLyrics})
         box->clear();
-    // Each piece goes to the end of its box: the text is never rebuilt whole.
-    auto sink = [this](SongInfoText::Box which, const QString &added) {
-        QPlainTextEdit *box = which == SongInfoText::Box::Info     ? txtInfo
-                              : which == SongInfoText::Box::Chords ? txtChords
-                                                                   : txtLyrics;
-        QTextCursor cursor(box->document());
-        cursor.movePosition(QTextCursor::End);
-        QString shown = added;
-        cursor.insertText(shown.remove(QLatin1Char('\r')));
-        if (which == SongInfoText::Box::Info)
-            return !m_closing;
-        QCoreApplication::processEvents();
+    // Pieces gather per box and go to the end of it at each yield: the text is never rebuilt
+    // whole, and pending events run at most every few milliseconds (a yield per line costs
+    // more than the line itself on a long song).
+    QPlainTextEdit *boxes[] = {txtInfo, txtChords, txtLyrics};
+    QString pending[3];
+    const auto flush = [&] {
+        for (int i = 0; i < 3; ++i) {
+            if (pending[i].isEmpty())
+                continue;
+            QTextCursor cursor(boxes[i]->document());
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(pending[i].remove(QLatin1Char('\r')));
+            pending[i].clear();
+        }
+    };
+    QElapsedTimer sinceYield; // the first line yields at once: a pending Esc stops the fill
+    auto sink = [&](SongInfoText::Box which, const QString &added) {
+        pending[int(which)] += added;
+        if (which != SongInfoText::Box::Info &&
+            (!sinceYield.isValid() || sinceYield.elapsed() >= YieldEveryMs)) {
+            flush();
+            QCoreApplication::processEvents();
+            sinceYield.start();
+        }
         return !m_closing;
     };
     m_text.fill(m_sources.song(), sink);
+    if (!m_closing)
+        flush();
     m_filling = false;
     if (m_deleteAfterFill)
         deleteLater();
