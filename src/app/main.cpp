@@ -75,6 +75,7 @@ int main(int argc, char **argv)
                        &lyrics.display(), &events});
     QPointer<frmPlay> window = new frmPlay(player);
     dispatchHost.setPlayer(&player);
+    lyrics.setSongInfoSources(&song, &dispatchHost);
     events.songFacts = [&player] {
         return PlayerEventHandler::factsOf(player.songHeader(), player.maxBeat());
     };
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
         exitCode = program.exec(app.arguments().mid(1), QDir::currentPath());
     }
     neighbours().player = nullptr;
+    lyrics.setSongInfoSources(nullptr, nullptr);
     dispatchHost.setPlayer(nullptr);
     delete window.data();
     return exitCode;

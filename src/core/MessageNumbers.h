@@ -96,4 +96,9 @@ inline constexpr int SongTooManyMessages = 2666;
 // "The song file took too long to read and is not played (code %1)"
 inline constexpr int SongReadTooSlow = 2667;
 
+// "No printer is set up: the lyrics were not printed." The song information window's print.
+inline constexpr int NoPrinter = 2300;
+// "The printer %1 could not start printing: the lyrics were not printed." (printer name)
+inline constexpr int PrinterNotStarted = 2301;
+
 } // namespace MessageNumber
