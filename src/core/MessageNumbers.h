@@ -41,4 +41,7 @@ inline constexpr int PlayListLinesSkipped = 2181;
 // "The play list %1 could not be saved: %2" (file, reason); an earlier file stays as it was.
 inline constexpr int PlayListNotWritten = 2182;
 
+// "The chord table %1 is damaged: only its whole shapes (at most 70) were loaded." (file)
+inline constexpr int ChordTableDamaged = 2400;
+
 } // namespace MessageNumber
