@@ -61,6 +61,7 @@ int main(int argc, char **argv)
     mixer.setEngine(&engine);
     neighbours().mixer = &mixer;
     SongState song;
+    mixer.setSong(&song);
     // The song's lines are built into the lyrics display's store and measured on its picture.
     KaraokeFormMeasurer measurer(lyrics.renderer());
     LineBuilder lines(lyrics.lines, song, measurer, clock);

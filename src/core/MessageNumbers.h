@@ -101,4 +101,7 @@ inline constexpr int NoPrinter = 2300;
 // "The printer %1 could not start printing: the lyrics were not printed." (printer name)
 inline constexpr int PrinterNotStarted = 2301;
 
+// "The chord table %1 is damaged: only its whole shapes (at most 70) were loaded." (file)
+inline constexpr int ChordTableDamaged = 2400;
+
 } // namespace MessageNumber

@@ -12,6 +12,7 @@
 #include <functional>
 
 class MidiOutput;
+class QKeyEvent;
 class QMimeData;
 
 inline constexpr int DrumChannel = 9;
@@ -50,6 +51,10 @@ void runQuickSelect();
 bool databaseOpen();
 void showSongList();
 void selectQueryByKey(QChar key);
+// The library's keys in a mixer window: F2 opens the quick title list; with a database open,
+// Ctrl+S the quick select and Ctrl with a digit or letter the saved query of that key.
+// True when the key was used.
+bool handleSongListKeys(QKeyEvent *event);
 
 // Options dialog.
 bool optionsDialogAvailable();

@@ -148,6 +148,8 @@ void frmIndic::cmdChords_Click()
     MixerState &mixer = mixerState();
     mixer.ChordsShown = !mixer.ChordsShown;
     paintPanel(m_picChords, mixer.ChordsShown ? Green : Red);
+    if (onChordsToggled)
+        onChordsToggled();
     moveFocusToPanic();
     arrangeWindows();
 }
@@ -181,22 +183,7 @@ bool frmIndic::eventFilter(QObject *watched, QEvent *event)
 
 bool frmIndic::handleKeyDown(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_F2 && mods == Qt::NoModifier) {
-        showSongList();
-        return true;
-    }
-    if (!(mods & Qt::ControlModifier) || !databaseOpen())
-        return false;
-    if (event->key() == Qt::Key_S) {
-        runQuickSelect(); // item 6 of the song menu
-        return true;
-    }
-    if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_Z) {
-        selectQueryByKey(QChar(event->key()));
-        return true;
-    }
-    return false;
+    return handleSongListKeys(event);
 }
 
 // The typed characters reach the shortcut dispatcher through its key filter on this window;

@@ -418,6 +418,15 @@ public:
     void ClearKeyboard() override { m_log.add("ClearKeyboard"); }
     void clearPrevChords() override { m_log.add("clearPrevChords"); }
     void resetChordChannelButtons() override { m_log.add("resetChordChannelButtons"); }
+    void ChordNoteEvent(int channel, int note, int value) override
+    {
+        m_log.add(QStringLiteral("ChordNoteEvent %1 %2 %3").arg(channel).arg(note).arg(value));
+    }
+    void RecognizeChord() override { m_log.add("RecognizeChord"); }
+    QString LastChordName() const override { return lastChordName; }
+    QString TranslateChordText(const QString &coded) const override { return coded; }
+    QString SongChord(int n) const override { return parsedChords.value(n - 1); }
+    QString lastChordName;
 
     std::array<QString, 16> lblProgram;
     bool imgVoc = false;

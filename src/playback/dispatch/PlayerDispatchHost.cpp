@@ -166,3 +166,30 @@ int PlayerDispatchHost::SongChordCount() const
 {
     return mixer() ? mixer()->SongChordCount() : 0;
 }
+
+QString PlayerDispatchHost::TranslatedSongChord(int n) const
+{
+    return mixer() ? mixer()->TranslateChordText(mixer()->SongChord(n)) : QString();
+}
+
+void PlayerDispatchHost::ChordNoteEvent(int channel, int note, int value)
+{
+    if (MixerServices *m = mixer())
+        m->ChordNoteEvent(channel, note, value);
+}
+
+void PlayerDispatchHost::RecognizeChord()
+{
+    if (MixerServices *m = mixer())
+        m->RecognizeChord();
+}
+
+QString PlayerDispatchHost::LastChordName() const
+{
+    return mixer() ? mixer()->LastChordName() : QString();
+}
+
+QString PlayerDispatchHost::TranslateChordText(const QString &text) const
+{
+    return mixer() ? mixer()->TranslateChordText(text) : text;
+}

@@ -351,7 +351,7 @@ void SongLoader::PrepareSong()
     showSongLength();
     showSongFacts();
 
-    mixerState.LastChordIndex = -1;
+    mixerState.LastChordChannel = -1;
     mixerState.LastChordKey = QString(6, QChar(0));
     if (mixerState.ChordsShown && mixer()) {
         mixer()->ResetNoteStates();
