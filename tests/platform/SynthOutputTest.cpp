@@ -1,6 +1,7 @@
 #include "platform/engine/FluidSynthOutput.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/SoundFontSearch.h"
+#include "platform/engine/SynthAudioTap.h"
 #include "platform/engine/SystemOutputDevices.h"
 #include "platform/engine/TimedMidiEngine.h"
 #include "platform/engine/VirtualClock.h"
@@ -138,6 +139,75 @@ TEST(BuiltInSynthesizer, OfflineRenderStartsTheNoteAtTheFrameOfItsDueTime)
     const int first = firstSound(left);
     EXPECT_GE(first, 22050);
     EXPECT_LT(first, 22050 + h.synth().periodSize());
+}
+
+// The frequency in [low, high] Hz with the most energy in `samples` (Goertzel, 1 Hz steps).
+int strongestFrequency(const std::vector<float> &samples, int rate, int low, int high)
+{
+    int best = low;
+    double bestPower = -1;
+    for (int f = low; f <= high; ++f) {
+        const double coeff = 2 * std::cos(2 * M_PI * f / rate);
+        double s1 = 0, s2 = 0;
+        for (float x : samples) {
+            const double s0 = x + coeff * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+        if (power > bestPower) {
+            bestPower = power;
+            best = f;
+        }
+    }
+    return best;
+}
+
+TEST(BuiltInSynthesizer, TapGetsEveryRenderedBlockOfTheSilentSynthesizer)
+{
+    SilentSynthHarness h;
+    SynthAudioTap tap;
+    ASSERT_NE(mMidiOutInit(-1, 0, 0, 0, 1, nullptr), 0);
+    EXPECT_EQ(mMidiOutAudioTap(&tap), 0) << "no device open";
+    ASSERT_NE(mMidiOutOpen(-1), 0);
+    ASSERT_EQ(mMidiOutAudioTap(&tap), 1);
+    EngineHarness::queue(0, 0xC0, 73, 0); // flute
+    EngineHarness::queue(500, 0x90, 69, 110);
+    mMidiOutStart(0, 0, 0, 0);
+    for (int ms = 10; ms <= 1000; ms += 10)
+        h.clock.advanceToMs(ms);
+    mMidiOutAudioTap(nullptr);
+
+    std::vector<float> stereo(2 * 44100);
+    const int frames = tap.read(stereo.data(), 44100);
+    EXPECT_EQ(tap.rate(), 44100);
+    const std::vector<float> kept = h.synth().renderedLeft();
+    ASSERT_EQ(std::size_t(frames), kept.size());
+    std::vector<float> left(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        left[i] = stereo[2 * i];
+    EXPECT_EQ(left, kept);
+    const int first = firstSound(left);
+    EXPECT_GE(first, 22050);
+    EXPECT_LT(first, 22050 + h.synth().periodSize());
+    ASSERT_GT(frames, 22050 + 8192);
+    const std::vector<float> note(left.begin() + 22050 + 2048, left.begin() + 22050 + 8192 + 2048);
+    EXPECT_NEAR(strongestFrequency(note, 44100, 300, 600), 440, 9);
+}
+
+TEST(SynthAudioTapRing, AFullRingDropsTheNewestFramesAndKeepsOrder)
+{
+    SynthAudioTap tap(4);
+    const float l[] = {1, 2, 3}, r[] = {-1, -2, -3};
+    tap.rendered(l, r, 3, 8000);
+    tap.rendered(l, r, 3, 8000);
+    float out[8] = {};
+    EXPECT_EQ(tap.read(out, 4), 4);
+    EXPECT_EQ(std::vector<float>(out, out + 8), (std::vector<float>{1, -1, 2, -2, 3, -3, 1, -1}));
+    tap.rendered(l, r, 3, 8000);
+    EXPECT_EQ(tap.read(out, 4), 3) << "the ring wraps";
+    EXPECT_EQ(out[4], 3);
+    EXPECT_EQ(tap.framesRendered(), 9);
 }
 
 TEST(BuiltInSynthesizer, ARenderBlockAppliesEachMessageAtItsOwnFrame)
