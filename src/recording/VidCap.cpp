@@ -93,7 +93,8 @@ void VidCap::Create(long n)
     if (m_backend->getStatus(m_status))
         m_hasAudioHardware = m_status.audioHardware;
     m_backend->getVideoFormat(m_videoFormat);
-    m_backend->previewRate(1000 / m_previewRate);
+    if (m_previewRate > 0)
+        m_backend->previewRate(int(1000 / m_previewRate));
     m_backend->preview(m_preview);
     m_backend->previewScale(m_scale);
     VCResizeCaptureWindow();
