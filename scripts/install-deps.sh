@@ -7,7 +7,9 @@ PACKAGES=(
     g++ cmake ninja-build make pkg-config
     qt6-base-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-multimedia-dev
     libsqlite3-dev sqlite3
-    gstreamer1.0-plugins-good gstreamer1.0-libav
+    gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-plugins-base
+    libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base-apps
+    gstreamer1.0-tools pulseaudio
     libfluidsynth-dev timgm6mb-soundfont
     libasound2-dev libzip-dev
     pulseaudio pulseaudio-utils

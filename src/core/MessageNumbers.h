@@ -104,4 +104,22 @@ inline constexpr int PrinterNotStarted = 2301;
 // "The chord table %1 is damaged: only its whole shapes (at most 70) were loaded." (file)
 inline constexpr int ChordTableDamaged = 2400;
 
+// Recording: the sound format chooser and the capture's own errors (block 2560-2579).
+// "Select Sound Format" and "Format tag:", the sound format chooser's caption and label.
+inline constexpr int SelectSoundFormat = 2560;
+inline constexpr int SoundFormatTag = 2561;
+// "The camera was lost during the capture."
+inline constexpr int CaptureCameraLost = 2562;
+// "The capture file could not be written (disk full or not writable): " and the file.
+inline constexpr int CaptureFileNotWritten = 2563;
+// "The sound could not be recorded: " and the reason.
+inline constexpr int CaptureSoundFailed = 2564;
+// "Video Compression" and "JPEG quality (1-100):", the compression dialog.
+inline constexpr int VideoCompressionCaption = 2565;
+inline constexpr int JpegQualityLabel = 2566;
+// "Video Format", the camera format dialog's caption.
+inline constexpr int VideoFormatCaption = 2567;
+// "The capture could not be started: " and the reason.
+inline constexpr int CaptureNotStarted = 2568;
+
 } // namespace MessageNumber

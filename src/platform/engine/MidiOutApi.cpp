@@ -183,6 +183,11 @@ std::int32_t mMidiOutSilent()
     return call([](MidiEngine &e) { return e.silent() ? 1 : 0; });
 }
 
+std::int32_t mMidiOutAudioTap(SynthAudioTap *tap)
+{
+    return call([&](MidiEngine &e) { return e.setAudioTap(tap) ? 1 : 0; });
+}
+
 std::int32_t mMidiOutDeviceCount()
 {
     return call([](MidiEngine &e) { return e.deviceCount(); });

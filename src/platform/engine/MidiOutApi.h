@@ -21,6 +21,8 @@ MidiEngine *installedMidiEngine();
 void registerMidiEngineCallback(std::function<void(std::int32_t)> receiver);
 void registeredMidiEngineCallback(std::int32_t value);
 
+class SynthAudioTap;
+
 // firstTime: -1 at start-up, 0 to change only the timing mode, emulator, callback mode and
 // priority (the device, queue and position stay). Flags are nonzero for on. 0 = the engine
 // cannot work.
@@ -63,6 +65,9 @@ std::int32_t mMidiOutFinalize();
 std::int32_t mMidiOutHold(std::int32_t ms);
 // Our own: 1 while the open device plays silently (no audio device could be opened).
 std::int32_t mMidiOutSilent();
+// Hands the built-in synthesizer's rendered sound to `tap` (null removes it). Returns 0 when
+// the open device is not the built-in synthesizer.
+std::int32_t mMidiOutAudioTap(SynthAudioTap *tap);
 // Our own device list: the number of ports (the mapper, -1, is not counted) and a device's
 // description (0 when the system rejects the number).
 std::int32_t mMidiOutDeviceCount();
