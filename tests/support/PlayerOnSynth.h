@@ -15,6 +15,7 @@
 #include "platform/engine/TimedMidiEngine.h"
 #include "playback/SongState.h"
 #include "playback/player/PlayerDevice.h"
+#include "playback/player/SongPlayer.h"
 #include "playback/player/frmPlay.h"
 #include "playback/timers/QtTimerHost.h"
 #include "support/FakeCoreServices.h"
@@ -35,8 +36,7 @@ public:
         sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
         settings.TurboStart = false; // the song's lead-in is part of what is heard
         installMidiEngine(&engine);
-        self() = this;
-        mMidiOutInit(-1, 0, 0, 0, settings.TimerAccuracy, &callback);
+        mMidiOutInit(-1, 0, 0, 0, settings.TimerAccuracy, &registeredMidiEngineCallback);
         player.InitResetSysex();
         player.device().MidiOutDevice = -1;
         player.device().OpenMidiOutDevice();
@@ -44,7 +44,6 @@ public:
     ~PlayerOnSynth()
     {
         player.InterrompiTutto();
-        self() = nullptr;
         engine.finalize();
         installMidiEngine(nullptr);
     }
@@ -62,17 +61,6 @@ public:
     FixedWidthMeasurer measurer;
     LineBuilder lines{lineState, song, measurer, clock};
     FakeLyricsDisplay lyrics;
-    frmPlay player{{timers, clock, core, song, settings, lines, fakes.mixer, &lyrics}};
-
-private:
-    static PlayerOnSynth *&self()
-    {
-        static PlayerOnSynth *current = nullptr;
-        return current;
-    }
-    static void callback(std::int32_t value)
-    {
-        if (self())
-            self()->player.MidiEngineCallback(value);
-    }
+    SongPlayer player{{timers, clock, core, song, settings, lines, fakes.mixer, &lyrics}};
+    frmPlay window{player};
 };
