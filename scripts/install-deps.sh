@@ -7,10 +7,13 @@ PACKAGES=(
     g++ cmake ninja-build make pkg-config
     qt6-base-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-multimedia-dev
     libsqlite3-dev sqlite3
-    gstreamer1.0-plugins-good gstreamer1.0-libav
+    gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-plugins-base
+    libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base-apps
+    gstreamer1.0-tools pulseaudio
     libfluidsynth-dev timgm6mb-soundfont
     libasound2-dev libzip-dev
-    fonts-dejavu-core xvfb
+    pulseaudio pulseaudio-utils
+    fonts-dejavu-core xvfb poppler-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev libsmf-dev
     xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl unzip

@@ -4,6 +4,10 @@
 // from its event loop while the song was loaded, built and queued: PlaySong itself (which
 // opens the file) and the longest timer step. Goals: first note under 300 ms (large song) and
 // under 100 ms (KAR); no stretch over 20 ms.
+// Then the KAR song is played through the built-in synthesizer into the null sink of a
+// private PulseAudio server, and the time from PlaySong to the first sound in the sink's
+// monitor is printed with how long after the first note's due time it came. Goal: within
+// 30 ms of the due time.
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "lyrics/linebuilder/LineBuilder.h"
@@ -14,6 +18,7 @@
 #include "playback/SongState.h"
 #include "playback/player/PlayState.h"
 #include "playback/player/PlayerDevice.h"
+#include "playback/player/SongPlayer.h"
 #include "playback/player/frmPlay.h"
 #include "playback/timers/QtTimerHost.h"
 #include "support/FakeCoreServices.h"
@@ -21,6 +26,9 @@
 #include "support/FakeNeighbours.h"
 #include "support/FixedWidthMeasurer.h"
 #include "support/KaraokeSong.h"
+#include "support/PlayerOnSynth.h"
+#include "support/PulseAudioServer.h"
+#include "support/SinkRecording.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,13 +70,6 @@ struct Result {
     double longestStepMs = 0; // the longest timer step of the build and the queue
 };
 
-frmPlay *g_player = nullptr;
-void callback(std::int32_t value)
-{
-    if (g_player)
-        g_player->MidiEngineCallback(value);
-}
-
 Result playOnce(const QString &path)
 {
     FakeNeighbours fakes;
@@ -87,9 +88,9 @@ Result playOnce(const QString &path)
         FixedWidthMeasurer measurer;
         LineBuilder lines(lineState, song, measurer, clock);
         FakeLyricsDisplay lyrics;
-        frmPlay player({timers, clock, core, song, settings, lines, fakes.mixer, &lyrics});
-        g_player = &player;
-        mMidiOutInit(-1, 0, 0, 0, settings.TimerAccuracy, &callback);
+        SongPlayer player({timers, clock, core, song, settings, lines, fakes.mixer, &lyrics});
+        frmPlay window(player);
+        mMidiOutInit(-1, 0, 0, 0, settings.TimerAccuracy, &registeredMidiEngineCallback);
         player.InitResetSysex();
         player.device().OpenMidiOutDevice();
         devices.output(-1).clear();
@@ -122,7 +123,6 @@ Result playOnce(const QString &path)
         }
         result.longestStepMs = double(timers.longestNs) / 1e6;
         player.InterrompiTutto();
-        g_player = nullptr;
     }
     engine.finalize();
     installMidiEngine(nullptr);
@@ -152,6 +152,80 @@ void report(const char *name, const QString &path, int messages, int runs)
                 "    a step of the build or queue    %7.1f / %7.1f ms\n",
                 name, messages, runs, median(firstNotes), worst(firstNotes), median(playSongs),
                 worst(playSongs), median(steps), worst(steps));
+}
+
+struct Heard {
+    double heardMs = -1; // PlaySong to the first sound in the monitor
+    double dueMs = -1;   // PlaySong to the first note's due time on the engine's clock
+};
+
+// A sample above this (about -50 dBFS) is sound.
+constexpr int Audible = 100;
+
+Heard hearOnce(const PulseAudioServer &server, const QString &path, int firstNoteMs)
+{
+    Heard result;
+    SinkRecording recording(server);
+    if (!recording.start()) {
+        std::printf("  %s\n", qPrintable(recording.error()));
+        return result;
+    }
+    PlayerOnSynth synth;
+    synth.settings.TurboStart = true; // as the program plays it by default
+    // The program opens its device at start-up, long before a song: let the new audio
+    // stream settle first.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        recording.poll();
+    }
+    const qint64 anchor = recording.poll();
+    const ClockMicros requested = synth.clock.now();
+    synth.player.PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Library));
+    QElapsedTimer waited;
+    waited.start();
+    qint64 onset = -1;
+    while (onset < 0 && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (result.dueMs < 0) {
+            const std::int32_t position = mMidiOutPosition();
+            if (position >= 0 && position < 99999999) {
+                const double zeroMs = double(synth.clock.now() - requested) / 1000.0 - position;
+                result.dueMs = zeroMs + firstNoteMs - synth.song.Table.StartOffset;
+            }
+        }
+        recording.poll();
+        onset = recording.firstAbove(anchor, Audible);
+    }
+    if (onset >= 0)
+        result.heardMs = SinkRecording::msOfSamples(onset - anchor);
+    return result;
+}
+
+void reportHeard(const QString &path, int firstNoteMs, int runs)
+{
+    PulseAudioServer server;
+    if (!server.running()) {
+        std::printf("KAR through the synthesizer: skipped, %s\n", qPrintable(server.error()));
+        return;
+    }
+    std::vector<double> heard, late;
+    for (int i = 0; i < runs; ++i) {
+        const Heard h = hearOnce(server, path, firstNoteMs);
+        if (h.heardMs < 0 || h.dueMs < 0) {
+            std::printf("KAR through the synthesizer: no sound heard\n");
+            return;
+        }
+        heard.push_back(h.heardMs);
+        late.push_back(h.heardMs - h.dueMs);
+    }
+    std::sort(heard.begin(), heard.end());
+    std::sort(late.begin(), late.end());
+    std::printf("KAR through the synthesizer into a null sink, %d runs (median / worst):\n"
+                "  PlaySong to the first sound heard %7.1f / %7.1f ms\n"
+                "  heard after its due time          %7.1f / %7.1f ms\n",
+                runs, heard[heard.size() / 2], heard.back(), late[late.size() / 2], late.back());
 }
 
 } // namespace
@@ -186,5 +260,6 @@ int main(int argc, char **argv)
 
     report("large", largePath, large.messageCount(), 3);
     report("KAR", typicalPath, typical.messageCount(), 5);
+    reportHeard(typicalPath, typical.firstNoteMs, 5);
     return 0;
 }

@@ -80,7 +80,7 @@ struct SeekRig {
         sharedState().player.CurrentFileType = 1;
         sharedState().player.Playing = true;
         engine.statusValue = MidiEngine::Playing;
-        player.sliOut->setEnabled(true);
+        window.sliOut->setEnabled(true);
     }
     ~SeekRig() { installMidiEngine(nullptr); }
 
@@ -88,7 +88,7 @@ struct SeekRig {
     double seek(int percent)
     {
         const SteadyTime changed = std::chrono::steady_clock::now();
-        player.sliOut->setValue(percent);
+        window.sliOut->setValue(percent);
         return std::chrono::duration<double, std::milli>(engine.startedAt - changed).count();
     }
 
@@ -104,7 +104,8 @@ struct SeekRig {
     RowsDisplay lyrics;
     NoChords chords;
     LyricPrinter printer{lyrics, song, settings, chords, clock};
-    frmPlay player{{timers, clock, core, song, settings, lines, fakes.mixer, &lyrics}};
+    SongPlayer player{{timers, clock, core, song, settings, lines, fakes.mixer, &lyrics}};
+    frmPlay window{player};
 };
 
 void BM_SliderSeek(benchmark::State &state)

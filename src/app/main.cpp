@@ -23,6 +23,7 @@
 #include "playback/SongState.h"
 #include "playback/dispatch/PlayerDispatchHost.h"
 #include "playback/dispatch/PlayerEventHandler.h"
+#include "playback/player/SongPlayer.h"
 #include "playback/player/frmPlay.h"
 #include "playback/timers/QtTimerHost.h"
 
@@ -49,8 +50,8 @@ int main(int argc, char **argv)
     neighbours().lyrics = &lyrics;
     PlatformEngine engine;
 
-    // The player and what it plays a song with. Its window goes into the main frame when it
-    // loads, and the frame deletes it; without a frame it is deleted here.
+    // The player and what it plays a song with. Its window goes into the main frame when the
+    // player loads, and the frame deletes it; without a frame it is deleted here.
     QtTimerHost timers;
     SteadyClock clock; // the engine's clock: steady_clock
     DefaultCoreServices core;
@@ -60,6 +61,7 @@ int main(int argc, char **argv)
     mixer.setEngine(&engine);
     neighbours().mixer = &mixer;
     SongState song;
+    mixer.setSong(&song);
     // The song's lines are built into the lyrics display's store and measured on its picture.
     KaraokeFormMeasurer measurer(lyrics.renderer());
     LineBuilder lines(lyrics.lines, song, measurer, clock);
@@ -70,15 +72,15 @@ int main(int argc, char **argv)
                               Settings::instance(), clock);
     lyrics.display().setPrinter(&events.printer());
     lyrics.relocateLyrics = [&events] { events.RelocateToCurrentLyric(); };
-    QPointer<frmPlay> player = new frmPlay({timers, clock, core, song, Settings::instance(), lines,
-                                            *neighbours().mixer, &lyrics.display(), &events});
-    dispatchHost.setPlayer(player);
+    SongPlayer player({timers, clock, core, song, Settings::instance(), lines, *neighbours().mixer,
+                       &lyrics.display(), &events});
+    QPointer<frmPlay> window = new frmPlay(player);
+    dispatchHost.setPlayer(&player);
+    lyrics.setSongInfoSources(&song, &dispatchHost);
     events.songFacts = [&player] {
-        if (!player)
-            return PlayerEventHandler::SongFacts{};
-        return PlayerEventHandler::factsOf(player->songHeader(), player->maxBeat());
+        return PlayerEventHandler::factsOf(player.songHeader(), player.maxBeat());
     };
-    neighbours().player = player;
+    neighbours().player = &player;
 
     int exitCode = 0;
     {
@@ -95,7 +97,8 @@ int main(int argc, char **argv)
         exitCode = program.exec(app.arguments().mid(1), QDir::currentPath());
     }
     neighbours().player = nullptr;
+    lyrics.setSongInfoSources(nullptr, nullptr);
     dispatchHost.setPlayer(nullptr);
-    delete player.data();
+    delete window.data();
     return exitCode;
 }

@@ -73,4 +73,53 @@ inline constexpr int ExtractionCancelled = 2357;
 inline constexpr int AssociationsNotWritten = 2358;
 inline constexpr int NoXdgMime = 2359;
 
+// "Zelvio is already running but does not answer. Nothing was handed over to it: try again
+// in a moment." A copy started while the running one is busy for too long shows it.
+inline constexpr int RunningCopyNotAnswering = 2660;
+// "The command line is longer than 64 KiB and was not handed over to the running Zelvio."
+inline constexpr int CommandLineTooLong = 2661;
+
+// "%1 cannot be booked: its name holds a TAB or another control character that a play list
+// cannot keep." (the file, or the title of a song without one)
+inline constexpr int NameNotBookable = 2662;
+
+// The player's status texts for a song the reader refuses, each naming the cause; %2 or %1
+// is the reader's code.
+// "The song file cannot be opened: %1 (code %2)" (the system's reason)
+inline constexpr int SongCannotOpen = 2663;
+// "This is not a song file (code %1)"
+inline constexpr int SongNotASongFile = 2664;
+// "The song file is larger than 64 MiB and is not played (code %1)"
+inline constexpr int SongTooLarge = 2665;
+// "The song has more than 4,000,000 messages and is not played (code %1)"
+inline constexpr int SongTooManyMessages = 2666;
+// "The song file took too long to read and is not played (code %1)"
+inline constexpr int SongReadTooSlow = 2667;
+
+// "No printer is set up: the lyrics were not printed." The song information window's print.
+inline constexpr int NoPrinter = 2300;
+// "The printer %1 could not start printing: the lyrics were not printed." (printer name)
+inline constexpr int PrinterNotStarted = 2301;
+
+// "The chord table %1 is damaged: only its whole shapes (at most 70) were loaded." (file)
+inline constexpr int ChordTableDamaged = 2400;
+
+// Recording: the sound format chooser and the capture's own errors (block 2560-2579).
+// "Select Sound Format" and "Format tag:", the sound format chooser's caption and label.
+inline constexpr int SelectSoundFormat = 2560;
+inline constexpr int SoundFormatTag = 2561;
+// "The camera was lost during the capture."
+inline constexpr int CaptureCameraLost = 2562;
+// "The capture file could not be written (disk full or not writable): " and the file.
+inline constexpr int CaptureFileNotWritten = 2563;
+// "The sound could not be recorded: " and the reason.
+inline constexpr int CaptureSoundFailed = 2564;
+// "Video Compression" and "JPEG quality (1-100):", the compression dialog.
+inline constexpr int VideoCompressionCaption = 2565;
+inline constexpr int JpegQualityLabel = 2566;
+// "Video Format", the camera format dialog's caption.
+inline constexpr int VideoFormatCaption = 2567;
+// "The capture could not be started: " and the reason.
+inline constexpr int CaptureNotStarted = 2568;
+
 } // namespace MessageNumber

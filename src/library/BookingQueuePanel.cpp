@@ -120,6 +120,21 @@ void BookingQueuePanel::setCurrentSlot(int slot)
 
 // ---- booking ----
 
+// A booking the play-list format cannot hold (a TAB or another control character in a cell)
+// would be lost at the next load: it is refused at once, naming the file.
+bool BookingQueuePanel::fitsPlayList(const BookingQueue::Row &cells)
+{
+    for (int column = 0; column < BookingQueue::Columns; ++column) {
+        if (PlayListFile::fitsCell(cells[column], column))
+            continue;
+        const QString name = cells[BookingQueue::File].isEmpty() ? cells[BookingQueue::Title]
+                                                                 : cells[BookingQueue::File];
+        showError(GetMessageText(MessageNumber::NameNotBookable).arg(name));
+        return false;
+    }
+    return true;
+}
+
 bool BookingQueuePanel::BookSong(bool fromPath, const QString &path)
 {
     if (m_queue.QueueCount() >= BookingQueue::Slots) {
@@ -149,6 +164,9 @@ bool BookingQueuePanel::BookSong(bool fromPath, const QString &path)
         cells[BookingQueue::Title] = name;
         cells[BookingQueue::File] = AddBackslash(sharedState().library.CurrentFolder) + name;
     }
+
+    if (!fitsPlayList(cells))
+        return true; // refused with its message; the names after it are still booked
 
     const int duplicate = m_queue.findTitle(cells[BookingQueue::Title]);
     if (duplicate > 0 && !askDuplicate(cells[BookingQueue::Title], duplicate))

@@ -56,6 +56,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool fitsPlayList(const BookingQueue::Row &cells);
     void queueEmptied(bool byClearButton);
     void showQueueControls(bool shown);
     void focusLibraryList(bool byFolderPanel);

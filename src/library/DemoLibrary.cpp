@@ -1,5 +1,6 @@
 #include "library/DemoLibrary.h"
 
+#include "core/SettingsNotice.h"
 #include "library/SongDb.h"
 #include "library/SongFields.h"
 #include "platform/AppFolder.h"
@@ -51,11 +52,13 @@ bool seed(IniFile &settings)
     if (!QFileInfo::exists(target) && !install(target))
         return false;
     // The library window then opens on the grid of the demo songs, not on the folders.
-    return settings.writeString(DatabaseSection, QStringLiteral("CurDB"), target) &&
-           settings.writeString(DatabaseSection, QStringLiteral("RecordSource"),
-                                DefaultRecordSource()) &&
-           (settings.hasKey(DatabaseSection, QStringLiteral("DBorFiles")) ||
-            settings.writeInt(DatabaseSection, QStringLiteral("DBorFiles"), 1));
+    const bool written =
+        settings.writeString(DatabaseSection, QStringLiteral("CurDB"), target) &&
+        settings.writeString(DatabaseSection, QStringLiteral("RecordSource"),
+                             DefaultRecordSource()) &&
+        (settings.hasKey(DatabaseSection, QStringLiteral("DBorFiles")) ||
+         settings.writeInt(DatabaseSection, QStringLiteral("DBorFiles"), 1));
+    return noticeUnlessWritten(written, settings);
 }
 
 } // namespace DemoLibrary

@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace PlayListFile {
 
 namespace {
@@ -35,12 +37,18 @@ bool wholeNumberCell(const QString &cell, int limit, bool nonNegative = false)
     return v <= limit && v >= (nonNegative ? 0 : -limit);
 }
 
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
 bool goodLine(const QString &line, const QStringList &fields)
 {
-    if (fields.size() > BookingQueue::Columns)
+    if (line.size() > MaxLine || fields.size() > BookingQueue::Columns)
         return false;
-    for (const QChar c : line) {
-        if (c != QLatin1Char('\t') && (c.unicode() < 0x20 || c.unicode() == 0x7F))
+    for (int column = 0; column < fields.size(); ++column) {
+        if (!fitsCell(fields[column], column))
             return false;
     }
     const QString key = fields.value(BookingQueue::Key);
@@ -51,6 +59,13 @@ bool goodLine(const QString &line, const QStringList &fields)
 }
 
 } // namespace
+
+bool fitsCell(const QString &text, int column)
+{
+    if (text.size() > (column == BookingQueue::File ? MaxPathCell : MaxTextCell))
+        return false;
+    return std::none_of(text.begin(), text.end(), isControl);
+}
 
 ReadResult read(const QString &path)
 {

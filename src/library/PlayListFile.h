@@ -23,9 +23,20 @@ struct ReadResult {
     QList<int> skippedLines;
 };
 
+// Limits that keep a huge list from freezing the queue: a path as long as the system allows,
+// a title or other cell of some thousand characters, and a line that holds them all.
+inline constexpr int MaxPathCell = 4096;
+inline constexpr int MaxTextCell = 2000;
+inline constexpr int MaxLine = 16384;
+
+// True when the text may stand in a cell of the given column: no control character (C0, DEL
+// or C1, TAB included) and within that column's limit. Everything booked passes this, so a
+// list the program writes always loads again whole.
+bool fitsCell(const QString &text, int column);
+
 // Reads the file as UTF-8, or as Latin-1 when it is not valid UTF-8; LF alone also ends a
-// line. A line is damaged when it has more than seven fields, holds a control character other
-// than TAB, or has a key, tempo or melody cell that is neither empty nor a whole number within
+// line. A line is damaged when it is over MaxLine characters, has more than seven fields or a
+// cell over its limit, holds a control character other than TAB, or has a key, tempo or melody cell that is neither empty nor a whole number within
 // -12..12, -100..100, 0..16.
 ReadResult read(const QString &path);
 

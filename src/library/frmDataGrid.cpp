@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
+#include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 #include "core/neighbours/DbToolsServices.h"
@@ -410,8 +411,12 @@ void frmDataGrid::optDBFile_Click()
     setDatabaseMenuEnabled(MenuImport, !database && open);
     setDatabaseMenuEnabled(MenuUtilities, database);
 
-    settingsFile().writeString(DatabaseSection, QStringLiteral("DBorFiles"),
-                               database ? QStringLiteral("1") : QStringLiteral("0"));
+    // Written only when it changes: loading the window rewrites nothing.
+    IniFile ini = settingsFile();
+    const QString mode = database ? QStringLiteral("1") : QStringLiteral("0");
+    if (ini.readString(DatabaseSection, QStringLiteral("DBorFiles"), QString()) != mode)
+        noticeUnlessWritten(ini.writeString(DatabaseSection, QStringLiteral("DBorFiles"), mode),
+                            ini);
     ShowSongScreen();
 }
 
@@ -784,8 +789,9 @@ void frmDataGrid::afterDatabaseChosen(const QString &file)
     if (state.DatabaseName.isEmpty() || state.CurrentSQL.isEmpty())
         return;
     IniFile ini = settingsFile();
-    ini.writeString(DatabaseSection, QStringLiteral("CurDB"), state.DatabaseName);
-    ini.writeString(DatabaseSection, QStringLiteral("RecordSource"), state.CurrentSQL);
+    bool written = ini.writeString(DatabaseSection, QStringLiteral("CurDB"), state.DatabaseName);
+    written &= ini.writeString(DatabaseSection, QStringLiteral("RecordSource"), state.CurrentSQL);
+    noticeUnlessWritten(written, ini);
     optDBFile->setEnabled(true);
     optDBFile->setChecked(true);
 }
@@ -797,8 +803,9 @@ void frmDataGrid::DB_Close()
     state.DatabaseName.clear();
     state.CurrentSQL.clear();
     IniFile ini = settingsFile();
-    ini.writeString(DatabaseSection, QStringLiteral("CurDB"), QString());
-    ini.writeString(DatabaseSection, QStringLiteral("RecordSource"), QString());
+    bool written = ini.writeString(DatabaseSection, QStringLiteral("CurDB"), QString());
+    written &= ini.writeString(DatabaseSection, QStringLiteral("RecordSource"), QString());
+    noticeUnlessWritten(written, ini);
     setDatabaseMenu(
         {MenuSelect, MenuImport, MenuUtilities, MenuQueries, MenuPreview, MenuPrint, MenuClose},
         false);

@@ -2,20 +2,27 @@
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeWindows.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PermanentSubWindow.h"
+#include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/SongRequest.h"
 #include "core/shortcuts/ShortcutKeyFilter.h"
 #include "lyrics/display/KaraokeDisplay.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/render/SongScreen.h"
 #include "lyrics/window/SecondLyricsWindow.h"
+#include "lyrics/window/Video2Loader.h"
 #include "lyrics/window/frmLyric.h"
+#include "lyrics/window/frmMidiInfo.h"
+#include "lyrics/window/frmVideo2.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/ui/Twips.h"
+#include "playback/SongState.h"
 
 #include <QMdiArea>
 #include <QPushButton>
@@ -39,6 +46,8 @@ LyricsWindowServices::LyricsWindowServices(Settings &settings)
 
 LyricsWindowServices::~LyricsWindowServices()
 {
+    delete m_midiInfo.data();
+    m_video2.reset();
     m_display->setWindow(nullptr);
     m_renderer->setKaraokeForm(nullptr);
     if (neighbours().windows.frmLyric == &m_child)
@@ -50,6 +59,8 @@ void LyricsWindowServices::frmLyric_Load()
     if (m_window)
         return;
     m_window = new frmLyric(m_settings, *m_renderer);
+    m_video2 = std::make_unique<Video2Loader>(m_settings, *m_renderer, *m_window);
+    m_window->frmVideo2 = m_video2.get();
     m_window->arrangementFits = [] { return ArrangeWindows(); };
     MainFrame *frame = neighbours().frame;
     if (frame && frame->mdiArea()) {
@@ -87,8 +98,9 @@ void LyricsWindowServices::cmdMinMax_Click()
         m_window->cmdMinMax->setText(GetMessageText(MsgEnlarge));
     }
     ArrangeWindows();
-    IniFile(AppFolder::settingsFile())
-        .writeBool("OPTIONS", "KaraokeEnlarged", m_settings.KaraokeEnlarged);
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(ini.writeBool("OPTIONS", "KaraokeEnlarged", m_settings.KaraokeEnlarged),
+                        ini);
 }
 
 void LyricsWindowServices::setCmdMinMaxToolTip(const QString &text)
@@ -131,6 +143,10 @@ bool LyricsWindowServices::cmdCharMEnabled() const
 
 ChildWindow *LyricsWindowServices::KaraokeForm()
 {
+    if (frmVideo2 *second = m_video2 ? m_video2->window() : nullptr) {
+        m_video2Child.setWidget(second);
+        return &m_video2Child;
+    }
     return m_window ? &m_child : nullptr;
 }
 
@@ -155,4 +171,48 @@ void LyricsWindowServices::Unload_frmVideo2()
 void LyricsWindowServices::ClearHighlightRow()
 {
     m_renderer->rows.HighlightRow = 0;
+}
+
+void LyricsWindowServices::setSongInfoSources(const SongState *song, const SongChordSource *chords)
+{
+    m_song = song;
+    m_chords = chords;
+}
+
+frmMidiInfo *LyricsWindowServices::midiInfo() const
+{
+    return m_midiInfo.data();
+}
+
+void LyricsWindowServices::frmMidiInfo_Show()
+{
+    if (!m_midiInfo) {
+        frmMidiInfo::Sources sources;
+        sources.lyricsFont = m_settings.KaraokeFont;
+        sources.song = [this] {
+            SongInfoText::Source source;
+            if (m_song) {
+                source.tagInfo = m_song->Mp3TagInfo;
+                source.wordBoxLines = m_song->WordBoxLines;
+            }
+            source.chords = m_chords;
+            source.title = m_window ? m_window->lblTitolo() : QString();
+            source.lyricLines = lines.LyricLines.mid(1, lines.LyricLineCount);
+            return source;
+        };
+        sources.songFile = [] {
+            PlayerServices *player = neighbours().player;
+            return player ? player->currentSong().file : QString();
+        };
+        m_midiInfo = new frmMidiInfo(std::move(sources));
+    }
+    m_midiInfo->show();
+    m_midiInfo->raise();
+    m_midiInfo->activateWindow();
+}
+
+void LyricsWindowServices::Unload_frmMidiInfo()
+{
+    if (m_midiInfo)
+        m_midiInfo->closeWindow();
 }

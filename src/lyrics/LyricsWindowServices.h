@@ -4,12 +4,18 @@
 #include "core/neighbours/WidgetWindow.h"
 #include "lyrics/linebuilder/LyricLineState.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
 class KaraokeDisplay;
 class LyricRenderer;
+class SongChordSource;
 class SongScreen;
+struct SongState;
+class frmMidiInfo;
+class Video2Loader;
 class frmLyric;
 struct Settings;
 
@@ -33,7 +39,12 @@ public:
     void cmdVideo2_Click() override;
     void LayoutLyricPictures() override;
     void Unload_frmVideo2() override;
-    void Unload_frmMidiInfo() override {}
+    void Unload_frmMidiInfo() override;
+    void frmMidiInfo_Show() override;
+    // What the song information window reads: the song's state and its chords.
+    void setSongInfoSources(const SongState *song, const SongChordSource *chords);
+    // The open song information window; null when none.
+    frmMidiInfo *midiInfo() const;
     void ClearHighlightRow() override;
 
     LyricRenderer &renderer() { return *m_renderer; }
@@ -42,6 +53,8 @@ public:
     LyricLineState lines;
     // Null until the window loads.
     frmLyric *window() const { return m_window; }
+    // The second lyrics window's loader; null until frmLyric loads.
+    Video2Loader *video2() const { return m_video2.get(); }
     // The player's view of the display; it exists before the window loads.
     KaraokeDisplay &display() const { return *m_display; }
     // Rebuilds the rows at the playing position after the number of rows changed (the
@@ -55,4 +68,9 @@ private:
     std::unique_ptr<KaraokeDisplay> m_display;
     frmLyric *m_window = nullptr;
     WidgetWindow m_child;
+    std::unique_ptr<Video2Loader> m_video2;
+    WidgetWindow m_video2Child;
+    const SongState *m_song = nullptr;
+    const SongChordSource *m_chords = nullptr;
+    QPointer<frmMidiInfo> m_midiInfo;
 };

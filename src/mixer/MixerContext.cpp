@@ -10,6 +10,8 @@
 #include "core/neighbours/PlayerServices.h"
 #include "core/shortcuts/ShortcutCommands.h"
 
+#include <QKeyEvent>
+
 namespace {
 
 constexpr long MixerOptionsPage = 2; // OptionsCaller of the mixer
@@ -48,14 +50,6 @@ void sendInstrument(int msb, int lsb, int program, int channel, int noEffects)
 {
     if (PlayerServices *player = neighbours().player)
         player->SendInstrument(msb, lsb, program, channel, noEffects);
-}
-
-std::function<void(long)> playerEngineCallback()
-{
-    return [](long index) {
-        if (PlayerServices *player = neighbours().player)
-            player->MidiEngineCallback(index);
-    };
 }
 
 void dropOnPlayer(const QMimeData *data, int effect, int button, int shift, double x, double y)
@@ -117,6 +111,26 @@ void showStatusNotice(const QString &text)
 {
     if (MainFrame *frame = neighbours().frame)
         frame->setPanelText(2, text);
+}
+
+bool handleSongListKeys(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F2 && mods == Qt::NoModifier) {
+        showSongList();
+        return true;
+    }
+    if (!(mods & Qt::ControlModifier) || !databaseOpen())
+        return false;
+    if (event->key() == Qt::Key_S) {
+        runQuickSelect(); // item 6 of the song menu
+        return true;
+    }
+    if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_Z) {
+        selectQueryByKey(QChar(event->key()));
+        return true;
+    }
+    return false;
 }
 
 bool databaseOpen()

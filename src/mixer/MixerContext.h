@@ -12,6 +12,7 @@
 #include <functional>
 
 class MidiOutput;
+class QKeyEvent;
 class QMimeData;
 
 inline constexpr int DrumChannel = 9;
@@ -33,8 +34,6 @@ MidiOutput *playerMidiOutput();
 // The semitones applied to the song now (the engine's start takes them).
 int &currentTranspose();
 void dropOnPlayer(const QMimeData *data, int effect, int button, int shift, double x, double y);
-// The player's engine callback, as start-up hands it to the engine.
-std::function<void(long)> playerEngineCallback();
 
 // Core and main window.
 // False while the lyrics fill the screen or start-up books the command line.
@@ -52,6 +51,10 @@ void runQuickSelect();
 bool databaseOpen();
 void showSongList();
 void selectQueryByKey(QChar key);
+// The library's keys in a mixer window: F2 opens the quick title list; with a database open,
+// Ctrl+S the quick select and Ctrl with a digit or letter the saved query of that key.
+// True when the key was used.
+bool handleSongListKeys(QKeyEvent *event);
 
 // Options dialog.
 bool optionsDialogAvailable();

@@ -28,12 +28,25 @@ void MixerOutput::setPlayBackRate(int percent) const
 
 void MixerOutput::controlChange(int channel, int controller, int value, Tag tag) const
 {
+    send(quint8(Midi::ControlChange + (channel & Midi::ChannelMask)), dataByte(controller),
+         dataByte(value), tag);
+}
+
+void MixerOutput::shortMessage(int status, int data1, int data2, Tag tag) const
+{
+    const auto fits = [](int v) { return v >= 0 && v <= 127; };
+    if (fits(data1) && fits(data2))
+        send(quint8(status), quint8(data1), quint8(data2), tag);
+}
+
+void MixerOutput::send(quint8 status, quint8 data1, quint8 data2, Tag tag) const
+{
     MidiOutput *output = device();
     if (!output)
         return;
-    output->setMessage(quint8(Midi::ControlChange + (channel & Midi::ChannelMask)));
-    output->setData1(dataByte(controller));
-    output->setData2(dataByte(value));
+    output->setMessage(status);
+    output->setData1(data1);
+    output->setData2(data2);
     if (tag == Tag::Zero)
         output->setMessageTag(0);
     output->setAction(MidiOutput::ActionSend);

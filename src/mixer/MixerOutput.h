@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class MidiOutput;
 
 // Sends the mixer's Control Change messages at once through the player's output object
@@ -15,9 +17,14 @@ public:
     MidiOutput *device() const;
 
     void controlChange(int channel, int controller, int value, Tag tag = Tag::Keep) const;
+    // One short message as given; a data value outside 0..127 leaves the message out, since
+    // no MIDI data byte can carry it.
+    void shortMessage(int status, int data1, int data2, Tag tag = Tag::Keep) const;
     // The tempo offset in percent (PlayBackRate): to the engine at once and at the next start.
     void setPlayBackRate(int percent) const;
 
 private:
+    void send(quint8 status, quint8 data1, quint8 data2, Tag tag) const;
+
     MidiOutput *m_output = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "mixer/ChannelStrip.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/ControllerTable.h"
+#include "mixer/MixerContext.h"
+#include "mixer/chords/frmChords.h"
 #include "mixer/frmIndic.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/MidiCodes.h"
@@ -36,6 +38,7 @@ MixerWindow::MixerWindow(TimerHost &timers, const Clock &clock)
     : m_window(new frmIndic(timers, clock))
 {
     wrapControls();
+    m_window->onChordsToggled = [this] { m_chords.showWindow(sharedState().mixer.ChordsShown); };
 }
 
 MixerWindow::~MixerWindow()
@@ -273,4 +276,24 @@ int MixerWindow::ChordType(const QString &text)
 void MixerWindow::cmdChords_Click()
 {
     m_window->cmdChords_Click();
+}
+
+void MixerWindow::ClearKeyboard()
+{
+    if (frmChords *chords = m_chords.loadedWindow())
+        chords->ClearKeyboard();
+}
+
+void MixerWindow::clearPrevChords()
+{
+    if (frmChords *chords = m_chords.loadedWindow())
+        chords->setPreviousChords(QString());
+}
+
+void MixerWindow::resetChordChannelButtons()
+{
+    frmChords *chords = m_chords.loadedWindow();
+    for (int channel = 0; chords && channel < 16; ++channel)
+        if (channel != DrumChannel)
+            chords->setChannelButtonColour(channel + 1, ConsolePalette::Black);
 }

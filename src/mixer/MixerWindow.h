@@ -3,6 +3,7 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/WidgetWindow.h"
 #include "mixer/MasterFadeOut.h"
+#include "mixer/chords/MixerChords.h"
 #include "mixer/frmIndic.h"
 
 #include <QPointer>
@@ -31,7 +32,10 @@ public:
     void setEngine(EngineControl *engine);
 
     void frmIndic_Load() override;
-    void LoadChords() override {}
+    void LoadChords() override { m_chords.LoadChords(); }
+    // The program's song, whose chord records the symbol parser marks.
+    void setSong(SongState *song) { m_chords.setSong(song); }
+    MixerChords &chords() { return m_chords; }
 
     void ResetChannelIndicators() override;
     void ResetControllerTable() override;
@@ -75,13 +79,30 @@ public:
     void frmBank_Show() override {}
     void frmChords_cmdPrint_Click() override {}
 
-    // The chord engine comes with the chord window: until then chord texts stay texts and
-    // no chord is counted.
-    QString ParseChordSymbol(const QString &text, qint32, int) override { return text; }
-    int ChordMark() const override { return 0; }
-    int ChordShift() const override { return 0; }
+    QString ParseChordSymbol(const QString &text, qint32 index, int) override
+    {
+        return m_chords.symbols().ParseChordSymbol(text, index);
+    }
+    int ChordMark() const override { return m_chords.symbols().ChordMark(); }
+    int ChordShift() const override { return m_chords.symbols().ChordShift(); }
     int ChordType(const QString &text) override;
-    int SongChordCount() const override { return 0; }
+    int SongChordCount() const override { return m_chords.symbols().SongChordCount(); }
+    QString SongChord(int n) const override { return m_chords.symbols().SongChord(n); }
+    void ResetSongChords() override { m_chords.symbols().ResetSongChords(); }
+    QString TranslateChordText(const QString &coded) const override
+    {
+        return ChordSymbols::TranslateChordText(coded);
+    }
+    void ResetNoteStates() override { m_chords.engine().ResetNoteStates(); }
+    void ChordNoteEvent(int channel, int note, int value) override
+    {
+        m_chords.engine().ChordNoteEvent(channel, note, value);
+    }
+    void RecognizeChord() override { m_chords.engine().RecognizeChord(); }
+    void ClearKeyboard() override;
+    void clearPrevChords() override;
+    void resetChordChannelButtons() override;
+    QString LastChordName() const override { return m_chords.engine().LastChordName(); }
 
     UpDown &udTempo() override;
     UpDown &udTrans() override;
@@ -100,6 +121,7 @@ private:
     class ScrollUpDown;
     void wrapControls();
 
+    MixerChords m_chords;
     QPointer<frmIndic> m_window; // owned by its sub-window once loaded, by this object before
     bool m_loaded = false;
     WidgetWindow m_frame;

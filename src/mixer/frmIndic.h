@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "mixer/ControllerTable.h"
 #include "mixer/MasterFadeOut.h"
 #include "mixer/MixerOutput.h"
@@ -77,6 +79,8 @@ public:
     void FadeOut(qint64 ms);
     bool FadingOut() const { return m_fade.FadingOut(); }
     void cmdChords_Click();
+    // Shows or unloads the chord window after the Chords button changed ChordsShown.
+    std::function<void()> onChordsToggled;
     void cmdOptions_Click();
 
     const ControllerTable &controllers() const { return m_table; }

@@ -3,6 +3,7 @@
 
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
+#include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/ConsolePalette.h"
@@ -55,8 +56,7 @@ void frmIndic::sliMC_Change(int i)
     mMidiOutControllers(m_table.ControllerNumbers[i], value, m_table.ControllerMin[i]);
     if (!FadingOut()) {
         IniFile ini(AppFolder::settingsFile());
-        if (!ini.writeInt("SETUP", m_table.masterKey(i), value))
-            showStatusNotice(GetMessageText(MessageNumber::SettingsNotWritten) + ini.path());
+        noticeUnlessWritten(ini.writeInt("SETUP", m_table.masterKey(i), value), ini);
     }
     for (int ch = 0; ch < Channels; ++ch) {
         const int stored = m_table.ControllerValues[i][std::size_t(ch)];
@@ -148,6 +148,8 @@ void frmIndic::cmdChords_Click()
     MixerState &mixer = mixerState();
     mixer.ChordsShown = !mixer.ChordsShown;
     paintPanel(m_picChords, mixer.ChordsShown ? Green : Red);
+    if (onChordsToggled)
+        onChordsToggled();
     moveFocusToPanic();
     arrangeWindows();
 }
@@ -181,22 +183,7 @@ bool frmIndic::eventFilter(QObject *watched, QEvent *event)
 
 bool frmIndic::handleKeyDown(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_F2 && mods == Qt::NoModifier) {
-        showSongList();
-        return true;
-    }
-    if (!(mods & Qt::ControlModifier) || !databaseOpen())
-        return false;
-    if (event->key() == Qt::Key_S) {
-        runQuickSelect(); // item 6 of the song menu
-        return true;
-    }
-    if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_Z) {
-        selectQueryByKey(QChar(event->key()));
-        return true;
-    }
-    return false;
+    return handleSongListKeys(event);
 }
 
 // The typed characters reach the shortcut dispatcher through its key filter on this window;

@@ -204,7 +204,7 @@ void frmIndic::reinitialiseEngine()
     const Settings &settings = Settings::instance();
     auto flag = [](bool on) { return on ? -1 : 0; };
     m_engine->mMidiOutInit(0, flag(settings.ChorusEmulator), flag(settings.RealTime),
-                           flag(settings.CallBack), settings.TimerAccuracy, playerEngineCallback());
+                           flag(settings.CallBack), settings.TimerAccuracy);
 }
 
 void frmIndic::sendVocalistInstrument()

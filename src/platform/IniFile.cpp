@@ -2,9 +2,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 
+#include <memory>
+#include <mutex>
 #include <optional>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -110,26 +117,157 @@ Location locate(const QList<Line> &lines, const QString &section, const QString 
     return loc;
 }
 
-QString valueOf(const QString &line)
-{
-    return line.mid(line.indexOf('=') + 1);
-}
-
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
+namespace {
+
+// Every key of a file, parsed once: the first section of each name, the first of two equal
+// keys in it, names case-folded. Start-up reads hundreds of keys; re-reading and re-splitting
+// the whole file for each made a large file take seconds.
+struct KeyIndex {
+    // "section" U+001F "key", both case-folded: one table, however many sections.
+    QHash<QString, QString> values;
+};
+
+QString indexKey(const QString &section, const QString &key)
+{
+    return section + QChar(0x1F) + key;
+}
+
+// What a file is now: a write through a save file makes a new inode, an outside edit a new
+// time stamp or size.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const FileStamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+std::shared_ptr<const KeyIndex> buildIndex(const QByteArray &bytes)
+{
+    auto index = std::make_shared<KeyIndex>();
+    QSet<QString> seenSections;
+    QString current;
+    bool inSection = false;
+    // Straight over the bytes: a large file has hundreds of thousands of lines.
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype nl = bytes.indexOf('\n', pos);
+        const qsizetype next = nl < 0 ? bytes.size() : nl + 1;
+        qsizetype stop = nl < 0 ? bytes.size() : nl;
+        if (stop > pos && bytes[stop - 1] == '\r')
+            --stop;
+        const QByteArrayView raw = QByteArrayView(bytes).sliced(pos, stop - pos);
+        pos = next;
+        const QByteArrayView line = raw.trimmed();
+        if (line.startsWith('[') && line.contains(']')) {
+            current = QString::fromUtf8(line.sliced(1, line.indexOf(']') - 1)).trimmed()
+                          .toCaseFolded();
+            inSection = !seenSections.contains(current); // the first section of a name wins
+            seenSections.insert(current);
+            continue;
+        }
+        if (!inSection || line.startsWith(';'))
+            continue;
+        const qsizetype eq = raw.indexOf('=');
+        if (eq < 0)
+            continue;
+        const QString key = indexKey(
+            current, QString::fromUtf8(raw.first(eq)).trimmed().toCaseFolded());
+        if (!index->values.contains(key))
+            index->values.insert(key, QString::fromUtf8(raw.sliced(eq + 1)));
+    }
+    return index;
+}
+
+// File time stamps are coarse (a few ms): a file changed again within that time may keep its
+// stamp. A cached index is trusted on its stamp alone only when the file's time is older than
+// the parse by more than this; a younger file is compared byte for byte.
+constexpr qint64 StampTrustNs = 2'000'000'000;
+
+qint64 nanoseconds(const timespec &t)
+{
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+qint64 nowNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return nanoseconds(t);
+}
+
+// The index of the file as it is now, kept while the file does not change.
+std::shared_ptr<const KeyIndex> indexOf(const QString &path)
+{
+    struct Cached {
+        FileStamp stamp;
+        qint64 parsedAtNs = 0;
+        QByteArray bytes;
+        std::shared_ptr<const KeyIndex> index;
+    };
+    static std::mutex mutex;
+    static QHash<QString, Cached> cache;
+
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp)
+        return nullptr;
+    Cached cached;
+    {
+        const std::lock_guard lock(mutex);
+        const auto it = cache.constFind(path);
+        if (it != cache.constEnd() && it->stamp == *stamp) {
+            if (nanoseconds(stamp->modified) + StampTrustNs < it->parsedAtNs)
+                return it->index;
+            cached = *it;
+        }
+    }
+    const qint64 readAt = nowNs();
+    RawFile raw = load(path);
+    if (!raw.exists)
+        return nullptr;
+    if (cached.index && raw.bytes == cached.bytes)
+        return cached.index;
+    auto index = buildIndex(raw.bytes);
+    const std::lock_guard lock(mutex);
+    if (cache.size() > 8)
+        cache.clear();
+    cache.insert(path, Cached{*stamp, readAt, raw.bytes, index});
+    return index;
+}
+
+const QString *findValue(const KeyIndex *index, const QString &section, const QString &key)
+{
+    if (!index)
+        return nullptr;
+    const auto k = index->values.constFind(
+        indexKey(section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded()));
+    return k == index->values.constEnd() ? nullptr : &*k;
+}
+
+} // namespace
+
 QString IniFile::readString(const QString &section, const QString &key, const QString &def,
                             int maxChars) const
 {
-    RawFile raw = load(m_path);
-    QString value = def;
-    if (raw.exists) {
-        QList<Line> lines = split(raw.bytes);
-        Location loc = locate(lines, section, key);
-        if (loc.keyLine >= 0)
-            value = valueOf(lines[loc.keyLine].text);
-    }
+    const auto index = indexOf(m_path);
+    const QString *found = findValue(index.get(), section, key);
+    QString value = found ? *found : def;
     if (maxChars >= 0 && value.size() > maxChars)
         value.truncate(maxChars);
     return value;
@@ -137,17 +275,15 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 
 qint64 IniFile::readInt(const QString &section, const QString &key, qint64 def) const
 {
-    if (!hasKey(section, key))
-        return def;
-    return parseLeadingInt(readString(section, key, QString()));
+    const auto index = indexOf(m_path);
+    const QString *found = findValue(index.get(), section, key);
+    return found ? parseLeadingInt(*found) : def;
 }
 
 bool IniFile::hasKey(const QString &section, const QString &key) const
 {
-    RawFile raw = load(m_path);
-    if (!raw.exists)
-        return false;
-    return locate(split(raw.bytes), section, key).keyLine >= 0;
+    const auto index = indexOf(m_path);
+    return findValue(index.get(), section, key) != nullptr;
 }
 
 qint64 IniFile::parseLeadingInt(const QString &text)

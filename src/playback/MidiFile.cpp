@@ -48,6 +48,7 @@ void MidiFile::open()
 
     m_tempo = m_header.tempo;
     m_errore = qint16(result);
+    m_openResult = result;
     m_numberOfTracks = m_header.trackCount;
     m_messageCount = m_header.messageCount;
     // An empty song is reported as such whatever the engine said, except a path the engine

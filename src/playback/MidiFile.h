@@ -22,6 +22,8 @@ public:
     // Open result: 0, an engine warning 2..999 or failure code, 1085 (no messages) or 1086
     // (the file could not be read).
     qint16 Errore() const { return m_errore; }
+    // The engine's own result of the last open (a MidiFileCode): the cause behind Errore.
+    qint32 openResult() const { return m_openResult; }
 
     void setAction(qint16 action);
 
@@ -91,6 +93,7 @@ private:
 
     MidiFileHeader m_header;
     qint16 m_errore = 0;
+    qint32 m_openResult = 0;
     QString m_fileName;
     qint32 m_messageNumber = 0;
     qint32 m_messageCount = 0;

@@ -1,6 +1,7 @@
 // The program playing a karaoke song on an X display, seen through scripts/screenshot.sh:
 // the lyrics window shows the song's first line and its syllables turn to the sung colour
-// as they are sung.
+// as they are sung, for the "@" lines on the words track or on a track of their own.
+#include "support/KarTrackLayouts.h"
 #include "support/TempAppHome.h"
 #include "support/TimedTrack.h"
 
@@ -58,14 +59,21 @@ struct Shot {
     QImage image;
 };
 
+struct Song {
+    const char *name;
+    QByteArray (*bytes)();
+};
+
+class Screenshot : public ::testing::TestWithParam<Song> {};
+
 } // namespace
 
 // Shots every half second for 22 s. The first with sung pixels must come within 20 s; the
 // first saved a second or more after it must show more of the line sung.
-TEST(Screenshot, SyllablesTurnSungOnTheRunningProgram)
+TEST_P(Screenshot, SyllablesTurnSungOnTheRunningProgram)
 {
     TempAppHome home;
-    const QString song = home.writeFile("Screen test.kar", karaokeSong());
+    const QString song = home.writeFile("Screen test.kar", GetParam().bytes());
     QStringList arguments{song};
     QStringList paths;
     for (int half = 1; half <= 44; ++half) {
@@ -116,3 +124,14 @@ TEST(Screenshot, SyllablesTurnSungOnTheRunningProgram)
     EXPECT_GT(pixelsOf(later.image, Sung), pixelsOf(first.image, Sung))
         << first.path.toStdString() << " then " << later.path.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Songs, Screenshot,
+    ::testing::Values(Song{"InfoWithWords", karaokeSong},
+                      Song{"InfoOnTempoTrack",
+                           [] { return KarTrackLayouts::song(KarTrackLayouts::InfoOnTempoTrack); }},
+                      Song{"InfoOnItsOwnTrack",
+                           [] {
+                               return KarTrackLayouts::song(KarTrackLayouts::InfoOnItsOwnTrack);
+                           }}),
+    [](const ::testing::TestParamInfo<Song> &info) { return std::string(info.param.name); });

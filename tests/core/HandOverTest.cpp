@@ -173,6 +173,38 @@ TEST_F(HandOver, SecondCopyWithoutArgumentsShowsMessage567AndSendsNothing)
     EXPECT_TRUE(fakes.library.booked.isEmpty());
 }
 
+TEST_F(HandOver, APathHoldingANewlineArrivesWhole)
+{
+    const QString odd = songs + "/new\nline.kar";
+    QFile(odd).open(QIODevice::WriteOnly);
+    EXPECT_EQ(runSecondCopy({odd, songs + "/a.kar"}), 0);
+    ASSERT_TRUE(received(odd + " " + songs + "/a.kar"));
+    EXPECT_EQ(fakes.library.booked, QStringList({odd, songs + "/a.kar"}));
+}
+
+TEST_F(HandOver, CommandLineOver64KiBIsRefusedWithAMessage)
+{
+    setMessageCataloguePath(home.writeFile("lang/ZelMessE.txt", "2661\tToo long\n"));
+    FakeMessageBoxes boxes;
+    QStringList names;
+    for (int i = 0; i < 4000; ++i)
+        names << songs + QStringLiteral("/song number %1.kar").arg(i);
+    std::optional<int> code;
+    QThread *client = QThread::create([&] {
+        Main::Services s;
+        s.socketPath = instanceSocketPath();
+        Main second(s);
+        code = second.start(names, songs);
+    });
+    client->start();
+    EXPECT_TRUE(waitFor([&] { return client->isFinished(); }));
+    delete client;
+    EXPECT_EQ(code, std::optional<int>(0));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "Too long");
+    EXPECT_EQ(first->server()->item(), "AZZ!!");
+}
+
 TEST_F(HandOver, TextLongerThan64KiBClosesTheConnection)
 {
     QByteArray text;
@@ -226,7 +258,8 @@ TEST_F(HandOver, AnotherUserBooksNothing)
     EXPECT_TRUE(fakes.library.booked.isEmpty());
     EXPECT_EQ(first->server()->item(), "AZZ!!");
 
-    // The same user still gets through.
+    // The same user still gets through (a runtime folder open to others is not used).
+    ::chmod(QFile::encodeName(home.root() + "/runtime").constData(), 0700);
     EXPECT_EQ(runSecondCopy({songs + "/a.kar"}), 0);
     ASSERT_TRUE(received(songs + "/a.kar"));
     EXPECT_EQ(fakes.library.booked, QStringList({songs + "/a.kar"}));

@@ -241,9 +241,6 @@ TEST_F(Startup, WorkFolderTablesAndTheEngineCallback)
     EXPECT_EQ(coreState().NoteNamesFlat[1], "C#DO#");
     EXPECT_EQ(coreState().WebLanguageCode, "eng");
 
-    fakes.engine.callback(42);
-    EXPECT_EQ(fakes.log.calls.last(), "MidiEngineCallback(42)");
-
     main.reset();
     QFile::remove(home.appFolder() + "programs.txt");
     start();

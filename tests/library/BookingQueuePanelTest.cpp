@@ -4,6 +4,7 @@
 #include "core/CoreState.h"
 #include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
+#include "core/commandline/CommandLine.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/shortcuts/ExecuteShortcut.h"
 #include "core/shortcuts/ShortcutTable.h"
@@ -19,7 +20,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
@@ -439,6 +442,42 @@ TEST_F(BookingQueueWindow, LibraryServicesBookAndPlayThroughTheQueue)
     EXPECT_EQ(sharedState().library.QueueCount, 0);
 }
 
+// The library window's own settings: written only when they change, and a failed write said.
+class LibrarySettings : public BookingQueueWindow {};
+
+TEST_F(LibrarySettings, LoadingTheWindowLeavesAnUnchangedFileUntouched)
+{
+    chooseSongDatabase("Song", "/s/song.kar");
+    const QString path = AppFolder::settingsFile();
+    const QByteArray before = readFile(path);
+    const QDateTime stamp = QFileInfo(path).lastModified();
+    QTest::qWait(20);
+    load();
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(QFileInfo(path).lastModified(), stamp);
+}
+
+TEST_F(LibrarySettings, EachFailedWriteIsSaidOnceWithThePath)
+{
+    chooseSongDatabase("Song", "/s/song.kar");
+    frmDataGrid &w = load();
+    // A folder in the settings file's place: no write can succeed, whoever runs the test.
+    const QString path = AppFolder::settingsFile();
+    QFile::remove(path);
+    QDir().mkpath(path);
+    const QString expected = msg(MessageNumber::SettingsNotWritten) + path;
+    const std::pair<const char *, std::function<void()>> actions[] = {
+        {"the mode switch", [&] { w.optDBFile->setChecked(!w.optDBFile->isChecked()); }},
+        {"closing the database", [&] { w.DB_Close(); }},
+    };
+    for (const auto &[name, act] : actions) {
+        frame->setPanelText(2, QString());
+        act();
+        EXPECT_EQ(frame->panelText(2), expected) << name;
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 // The library window as the program runs it: loaded through the library's services, behind
 // the main window's song popup and the shortcut dispatcher.
 class WiredBookingQueue : public BookingQueueWindow {
@@ -525,6 +564,21 @@ TEST_F(WiredBookingQueue, SongPopupAndFileListDragBookTheSelectedFiles)
     EXPECT_EQ(bookings().QueueCount(), 99);
     EXPECT_EQ(bookings().cell(99, BookingQueue::File), songs + "/a.kar");
     EXPECT_EQ(beeper.count, 1);
+}
+
+TEST_F(WiredBookingQueue, HandedOverNamesAreBookedUnlessAPlayListCannotHoldThem)
+{
+    loadServices();
+    const QString newline = home.writeFile("songs/new\nline.kar", "MThd");
+    const QString tab = home.writeFile("songs/with\ttab.kar", "MThd");
+    const QString plain = home.writeFile("songs/plain.kar", "MThd");
+    lblDDE_Change(newline + " " + tab + " " + plain);
+    // Each arrives whole; a line end cannot stand in a play list any more than a TAB can,
+    // so both are refused by name and the name after them is still booked.
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[0].text, msg(MessageNumber::NameNotBookable).arg(newline));
+    EXPECT_EQ(boxes.shown[1].text, msg(MessageNumber::NameNotBookable).arg(tab));
+    EXPECT_EQ(bookedFiles(), (QStringList{plain}));
 }
 
 TEST_F(WiredBookingQueue, BookAndNextSongKeysReachTheQueue)

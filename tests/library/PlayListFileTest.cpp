@@ -107,6 +107,14 @@ TEST(PlayListFile, LineRulesForFieldsControlCharactersAndNumbers)
         {"1\tt\t\t101\t/f\t\t", false},      {"1\tt\t\t\t/f\t17\t", false},
         {"1\tt\t\t\t/f\t-1\t", false},       {"1\tt\x01\t\t\t/f\t\t", false},
         {"1\tt\t1.5\t\t/f\t\t", false},      {"1\tt\t+3\t\t/f\t\t", true},
+        // C1 controls are damage like C0 ones; other characters above them are not.
+        {"1\tt\xc2\x85\t\t\t/f\t\t", false}, {"1\tt\xc2\xa0\t\t\t/f\t\t", true},
+        // Cells and lines over their limits.
+        {"1\t" + QByteArray(PlayListFile::MaxTextCell, 'x') + "\t\t\t/f\t\t", true},
+        {"1\t" + QByteArray(PlayListFile::MaxTextCell + 1, 'x') + "\t\t\t/f\t\t", false},
+        {"1\tt\t\t\t/" + QByteArray(PlayListFile::MaxPathCell - 1, 'p') + "\t\t", true},
+        {"1\tt\t\t\t/" + QByteArray(PlayListFile::MaxPathCell, 'p') + "\t\t", false},
+        {"1\tt\t\t\t/f\t\t" + QByteArray(1024 * 1024, 'm'), false},
     };
     const QString path = home.appFolder() + "rules.KPL";
     for (const Case &c : cases) {
@@ -135,4 +143,50 @@ TEST(PlayListFile, UnopenableListGivesItsReason)
     const auto read = PlayListFile::read(home.appFolder() + "none.KPL");
     EXPECT_FALSE(read.opened);
     EXPECT_FALSE(read.error.isEmpty());
+}
+
+TEST(PlayListFile, HugeTitlesAreSkippedAndCountedWithTheOtherDamage)
+{
+    TempAppHome home;
+    QByteArray bytes;
+    for (int i = 1; i <= 5; ++i)
+        bytes += "1\t" + QByteArray(1024 * 1024, 't') + "\t\t\t/f\t\t\r\n";
+    bytes += "6\tShort\t\t\t/f\t\t\r\n";
+    const QString path = home.appFolder() + "huge.KPL";
+    writeFile(path, bytes);
+    const auto read = PlayListFile::read(path);
+    EXPECT_EQ(read.bookings.size(), 1);
+    EXPECT_EQ(read.skippedLines, (QList<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(PlayListFile, EveryNameABookingMayHoldLoadsBackWhole)
+{
+    TempAppHome home;
+    const QStringList files = {
+        "/songs/plain.kar",
+        "/songs/with blanks and.dots.mid",
+        QString::fromUtf8("/songs/città ünïcödé 歌.kar"),
+        "/songs/quote's \"and\" [brackets] ; = %20.kar",
+        QString("/" + QString(200, 'd')).repeated(20) + "/song.kar", // near the system's limit
+    };
+    BookingQueue q;
+    for (const QString &file : files) {
+        BookingQueue::Row r;
+        r[BookingQueue::Title] = file.section('/', -1);
+        r[BookingQueue::File] = file;
+        for (int column = 0; column < BookingQueue::Columns; ++column)
+            ASSERT_TRUE(PlayListFile::fitsCell(r[column], column)) << file.toStdString();
+        q.book(r);
+    }
+    const QString path = home.appFolder() + "all.KPL";
+    ASSERT_EQ(PlayListFile::write(path, q), "");
+    const auto back = PlayListFile::read(path);
+    EXPECT_TRUE(back.skippedLines.isEmpty());
+    ASSERT_EQ(back.bookings.size(), files.size());
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ(back.bookings[i].value(BookingQueue::File), files[i]);
+
+    for (const QString &bad : QStringList{"/a\tb.kar", "/a\nb.kar", "/a\rb.kar",
+                                          QStringLiteral("/a\u0085b.kar"), QStringLiteral("/a\u007fb.kar")})
+        EXPECT_FALSE(PlayListFile::fitsCell(bad, BookingQueue::File));
 }

@@ -12,6 +12,9 @@
 #include "lyrics/PixelCounts.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "core/MessageNumbers.h"
+#include "core/ZelLocalize.h"
+#include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
 #include "support/TempAppHome.h"
 
@@ -105,6 +108,29 @@ TEST_F(WindowFixture, DesktopPresets)
     EXPECT_EQ(ini.readString("OPTIONS", "KaraokeCenteredV", ""), "-1");
     // The existing line is updated, not doubled.
     EXPECT_EQ(ini.lines().filter("karaokeforecolor", Qt::CaseInsensitive).size(), 1);
+}
+
+TEST_F(WindowFixture, EachSettingThatCannotBeSavedIsSaidOnceWithThePath)
+{
+    home.writeFile("Service/Night.KDT", "[OPTIONS]\nKaraokeForeColor=128\n");
+    frmLyric window(settings, renderer);
+    window.lMaxSize(1024);
+    window.cmbKarDesk->setCurrentIndex(0);
+    // A folder in the settings file's place: no write can succeed, whoever runs the test.
+    const QString path = AppFolder::settingsFile();
+    QFile::remove(path);
+    QDir().mkpath(path);
+    const std::pair<const char *, std::function<void()>> actions[] = {
+        {"font size", [&] { window.cmdCharM_Click(); }},
+        {"stretch box", [&] { window.chkStretched->click(); }},
+        {"desktop preset", [&] { window.cmbKarDesk_Click(); }},
+    };
+    for (const auto &[name, act] : actions) {
+        FakeMessageBoxes boxes;
+        act();
+        ASSERT_EQ(boxes.shown.size(), 1) << name;
+        EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::SettingsNotWritten) + path);
+    }
 }
 
 TEST_F(WindowFixture, MaximisedStateAndCountdownBars)

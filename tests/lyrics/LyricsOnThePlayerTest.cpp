@@ -101,7 +101,6 @@ struct PlayerOnScreen : PlayerTestBed {
         };
         PlayerOnEngine::open(player, settings);
     }
-    ~PlayerOnScreen() { PlayerOnEngine::current() = nullptr; }
 
     void play()
     {
@@ -140,8 +139,9 @@ struct PlayerOnScreen : PlayerTestBed {
     LineBuilder builder{lines, song, measurer, engine.clock};
     PlayerDispatchHost host{core};
     PlayerEventHandler events{song, display, host, host, settings, engine.clock};
-    frmPlay player{
+    SongPlayer player{
         {timers, engine.clock, core, song, settings, builder, fakes.mixer, &display, &events}};
+    frmPlay playerWindow{player};
 };
 
 int syllablesDue(qint32 songMs)

@@ -54,6 +54,11 @@ public:
         FakePlayer::MidiPanic();
         m_messages.MidiPanic();
     }
+    void MidiReset(int kind) override
+    {
+        FakePlayer::MidiReset(kind);
+        m_messages.MidiReset(kind);
+    }
     void SendInstrument(int msb, int lsb, int program, int channel, int noEffects) override
     {
         FakePlayer::SendInstrument(msb, lsb, program, channel, noEffects);

@@ -1,11 +1,13 @@
 #include "platform/engine/FluidSynthOutput.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/SoundFontSearch.h"
+#include "platform/engine/SynthAudioTap.h"
 #include "platform/engine/SystemOutputDevices.h"
 #include "platform/engine/TimedMidiEngine.h"
 #include "platform/engine/VirtualClock.h"
 #include "support/EngineHarness.h"
 #include "support/TempAppHome.h"
+#include "support/ToneAnalysis.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,6 +140,53 @@ TEST(BuiltInSynthesizer, OfflineRenderStartsTheNoteAtTheFrameOfItsDueTime)
     const int first = firstSound(left);
     EXPECT_GE(first, 22050);
     EXPECT_LT(first, 22050 + h.synth().periodSize());
+}
+
+TEST(BuiltInSynthesizer, TapGetsEveryRenderedBlockOfTheSilentSynthesizer)
+{
+    SilentSynthHarness h;
+    SynthAudioTap tap;
+    ASSERT_NE(mMidiOutInit(-1, 0, 0, 0, 1, nullptr), 0);
+    EXPECT_EQ(mMidiOutAudioTap(&tap), 0) << "no device open";
+    ASSERT_NE(mMidiOutOpen(-1), 0);
+    ASSERT_EQ(mMidiOutAudioTap(&tap), 1);
+    EngineHarness::queue(0, 0xC0, 73, 0); // flute
+    EngineHarness::queue(500, 0x90, 69, 110);
+    mMidiOutStart(0, 0, 0, 0);
+    for (int ms = 10; ms <= 1000; ms += 10)
+        h.clock.advanceToMs(ms);
+    mMidiOutAudioTap(nullptr);
+
+    std::vector<float> stereo(2 * 44100);
+    const int frames = tap.read(stereo.data(), 44100);
+    EXPECT_EQ(tap.rate(), 44100);
+    const std::vector<float> kept = h.synth().renderedLeft();
+    ASSERT_EQ(std::size_t(frames), kept.size());
+    std::vector<float> left(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        left[i] = stereo[2 * i];
+    EXPECT_EQ(left, kept);
+    const int first = firstSound(left);
+    EXPECT_GE(first, 22050);
+    EXPECT_LT(first, 22050 + h.synth().periodSize());
+    ASSERT_GT(frames, 22050 + 8192);
+    const std::vector<float> note(left.begin() + 22050 + 2048, left.begin() + 22050 + 8192 + 2048);
+    EXPECT_NEAR(strongestFrequency(note, 44100, 300, 600), 440, 9);
+}
+
+TEST(SynthAudioTapRing, AFullRingDropsTheNewestFramesAndKeepsOrder)
+{
+    SynthAudioTap tap(4);
+    const float l[] = {1, 2, 3}, r[] = {-1, -2, -3};
+    tap.rendered(l, r, 3, 8000);
+    tap.rendered(l, r, 3, 8000);
+    float out[8] = {};
+    EXPECT_EQ(tap.read(out, 4), 4);
+    EXPECT_EQ(std::vector<float>(out, out + 8), (std::vector<float>{1, -1, 2, -2, 3, -3, 1, -1}));
+    tap.rendered(l, r, 3, 8000);
+    EXPECT_EQ(tap.read(out, 4), 3) << "the ring wraps";
+    EXPECT_EQ(out[4], 3);
+    EXPECT_EQ(tap.framesRendered(), 9);
 }
 
 TEST(BuiltInSynthesizer, ARenderBlockAppliesEachMessageAtItsOwnFrame)

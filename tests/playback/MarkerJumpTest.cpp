@@ -153,7 +153,7 @@ TEST(MarkerJump, ClicksThatCannotJumpBeepAndChangeNothing)
     }
 
     // A click while a jump runs beeps; the jump goes on to its own marker.
-    h.lyrics.onRelocate = [&](qint32) { h.player.picMarker->cmdMarker[1]->click(); };
+    h.lyrics.onRelocate = [&](qint32) { h.window.picMarker->cmdMarker[1]->click(); };
     const int beeps = h.beeper.count;
     h.player.GoToMarker(3);
     EXPECT_EQ(h.beeper.count, beeps + 1);
@@ -167,7 +167,7 @@ TEST(MarkerJump, TheIndexButtonJumpsToThePositionMarker)
     h.playMarkerSong();
     h.markers().AddMarker("4:1", 4, 1, 3500, 0);
     h.engine.capture().clear();
-    h.player.picMarker->cmdMarker[0]->click();
+    h.window.picMarker->cmdMarker[0]->click();
     h.runFor(10);
     EXPECT_EQ(h.player.playState().OutputStartTime, 3500);
     EXPECT_EQ(h.keysSince().value(0), keyAt(3500));
@@ -182,7 +182,7 @@ TEST(MarkerJump, TheSectionLoopRepeatsUpToTheNextMarker)
         h.playMarkerSong();
         h.engine.capture().clear();
         h.player.GoToMarker(3);
-        h.player.chkLoop->click();
+        h.window.chkLoop->click();
         ASSERT_TRUE(h.markers().loopOn());
         ASSERT_EQ(h.markers().LoopMarker, 3);
         h.runFor(4400);
@@ -197,13 +197,13 @@ TEST(MarkerJump, TheSectionLoopRepeatsUpToTheNextMarker)
         EXPECT_LE(*std::max_element(keys.begin(), keys.end()), keyAt(8000));
         EXPECT_TRUE(h.markers().loopOn());
         EXPECT_EQ(h.markers().LoopMarker, 3);
-        EXPECT_EQ(h.player.chkLoop->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+        EXPECT_EQ(h.window.chkLoop->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
 
         // A jump to another marker ends the loop.
         h.player.GoToMarker(1);
         EXPECT_FALSE(h.markers().loopOn());
-        EXPECT_FALSE(h.player.chkLoop->isChecked());
-        EXPECT_EQ(h.player.chkLoop->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+        EXPECT_FALSE(h.window.chkLoop->isChecked());
+        EXPECT_EQ(h.window.chkLoop->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
         h.engine.capture().clear();
         h.runFor(2600);
         EXPECT_TRUE(h.keysSince().contains(keyAt(4250)));
@@ -253,7 +253,7 @@ TEST(MarkerJump, OnlyANoticeOfAnotherMarkerEndsTheLoopSection)
         MarkerHarness h;
         h.playMarkerSong();
         h.player.GoToMarker(3);
-        h.player.chkLoop->click();
+        h.window.chkLoop->click();
         h.player.GoToMarker(3); // the loop marker itself: the loop stays on
         ASSERT_TRUE(h.markers().loopOn());
         h.player.playState().OutputStartTime = 0;

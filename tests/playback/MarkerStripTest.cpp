@@ -32,9 +32,9 @@ TEST(MarkerStrip, TheStripFillsTheWindowAndShowsTheButtonsThatFit)
         PlayerHarness h;
         coreState().metrics.FrameHeight = 4;
         addMarkers(h.player.markerList(), 9);
-        h.player.resize(c.windowWidth, 150);
-        h.player.Form_Resize();
-        MarkerStrip &strip = *h.player.picMarker;
+        h.window.resize(c.windowWidth, 150);
+        h.window.Form_Resize();
+        MarkerStrip &strip = *h.window.picMarker;
         EXPECT_EQ(strip.widthTwips(), 15 * c.windowWidth - MarkerStrip::Left - 15 * 4);
         EXPECT_EQ(h.player.markerList().MarkerButtonsShown, c.shown);
         for (int i = 1; i <= MarkerList::LastButton; ++i) {
@@ -52,7 +52,7 @@ TEST(MarkerStrip, ButtonsShowTheListAndAStarWhileTheMouseHoldsThem)
     PlayerHarness h;
     MarkerList &list = h.player.markerList();
     addMarkers(list, 3);
-    MarkerStrip &strip = *h.player.picMarker;
+    MarkerStrip &strip = *h.window.picMarker;
     EXPECT_EQ(strip.cmdMarker[0]->text(), "Index");
     EXPECT_FALSE(strip.cmdMarker[0]->isEnabled());
     const QString caption = list.entry(2).Caption; // as much of "2.Verse 2" as fits
@@ -62,7 +62,7 @@ TEST(MarkerStrip, ButtonsShowTheListAndAStarWhileTheMouseHoldsThem)
     EXPECT_TRUE(strip.cmdMarker[2]->isEnabled());
     EXPECT_EQ(strip.cmdMarker[4]->text(), "4");
     EXPECT_FALSE(strip.cmdMarker[4]->isEnabled());
-    EXPECT_TRUE(h.player.chkLoop->isEnabled());
+    EXPECT_TRUE(h.window.chkLoop->isEnabled());
 
     QTest::mousePress(strip.cmdMarker[2], Qt::LeftButton);
     EXPECT_EQ(strip.cmdMarker[2]->text(), "*");
@@ -74,7 +74,7 @@ TEST(MarkerStrip, ButtonsShowTheListAndAStarWhileTheMouseHoldsThem)
     h.player.StopSong();
     EXPECT_EQ(strip.cmdMarker[2]->text(), "2");
     EXPECT_FALSE(strip.cmdMarker[2]->isEnabled());
-    EXPECT_FALSE(h.player.chkLoop->isEnabled());
+    EXPECT_FALSE(h.window.chkLoop->isEnabled());
 }
 
 TEST(MarkerStrip, APausedSongShowsTheMarkersPlaceOnTheDisplaysAndTheSlider)
@@ -103,16 +103,16 @@ TEST(MarkerStrip, APausedSongShowsTheMarkersPlaceOnTheDisplaysAndTheSlider)
         sharedState().player.Paused = c.paused;
         h.player.setEnabled(PlayerControls::sliOut, c.sliderEnabled);
         h.player.setSliOutValue(7);
-        h.player.picTime[0]->clear();
+        h.window.picTime[0]->clear();
 
         h.player.ShowPosition(12);
         EXPECT_EQ(list.MarkerPage, 3);
         EXPECT_EQ(list.CurrentMarker, 12);
         EXPECT_EQ(h.player.sliOutValue(), c.slider);
-        EXPECT_EQ(h.player.picTime[0]->text(), c.paused ? "01:30" : "");
+        EXPECT_EQ(h.window.picTime[0]->text(), c.paused ? "01:30" : "");
         if (c.paused) {
-            EXPECT_EQ(h.player.picBar[0]->text(), "046-1");
-            EXPECT_EQ(h.player.picBar[0]->palette().color(QPalette::WindowText),
+            EXPECT_EQ(h.window.picBar[0]->text(), "046-1");
+            EXPECT_EQ(h.window.picBar[0]->palette().color(QPalette::WindowText),
                       QColor(0xFF, 0, 0));
         }
     }
@@ -130,7 +130,7 @@ TEST(MarkerStrip, ADispatchedMarkerLeavesTheStripAloneWhileALoopRuns)
     const int page = list.MarkerPage;
 
     list.CurrentMarker = 3;
-    h.player.chkLoop->click();
+    h.window.chkLoop->click();
     ASSERT_EQ(list.LoopMarker, 3);
     h.player.ShowPosition(18);
     EXPECT_EQ(list.CurrentMarker, 3);

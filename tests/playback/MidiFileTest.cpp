@@ -1,4 +1,5 @@
 #include "playback/MidiFile.h"
+#include "support/KarTrackLayouts.h"
 #include "support/SmfWriter.h"
 #include "support/TempAppHome.h"
 
@@ -243,4 +244,22 @@ TEST_F(MidiFileTest, NoLyricsTrackWithoutAtTextsAndNoTempoUnlessAtTickZero)
     open(song);
     EXPECT_EQ(file.LyricsTrack(), 0);
     EXPECT_EQ(file.Tempo(), 0);
+}
+
+// The header names the track of the syllables, wherever the "@" lines are, and no track
+// when two carry the same syllable text.
+TEST_F(MidiFileTest, TheLyricsTrackIsTheTrackOfTheSyllables)
+{
+    using namespace KarTrackLayouts;
+    for (Layout layout : {InfoWithWords, InfoOnTempoTrack, InfoOnItsOwnTrack}) {
+        open(write("song.kar", song(layout)));
+        EXPECT_EQ(file.LyricsTrack(), syllableTrack(layout)) << layout;
+        file.setAction(2);
+    }
+
+    SmfWriter twins(1, 480);
+    twins.addTrack().text(0, "@TTwins").lyric(10, "la la");
+    twins.addTrack().lyric(10, "la ").text(0, "la");
+    open(twins);
+    EXPECT_EQ(file.LyricsTrack(), 0);
 }

@@ -20,13 +20,13 @@ namespace {
 // A recording window that notes what the player's reader had open when it was called.
 class OpenFileRecorder : public RecorderServices {
 public:
-    explicit OpenFileRecorder(frmPlay &player) : m_player(player) {}
+    explicit OpenFileRecorder(SongPlayer &player) : m_player(player) {}
     void chkPreview_Click() override {}
     void SyncRecordStart() override { openFiles << m_player.Midifile1().MessageCount(); }
     QList<qint32> openFiles;
 
 private:
-    frmPlay &m_player;
+    SongPlayer &m_player;
 };
 } // namespace
 
@@ -102,10 +102,11 @@ TEST(PlayerRoad, AShortKarSoundsThroughTheSynthesizerOnTheRealClock)
         FakeLyricLineBuilder lines{&song.Table};
         FakeLyricsDisplay lyrics;
         RecordingSongEvents handler;
-        frmPlay player{
+        SongPlayer player{
             {timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, &handler}};
-        PlayerOnEngine::current() = &player;
-        ASSERT_NE(mMidiOutInit(-1, 0, 0, -1, settings.TimerAccuracy, &PlayerOnEngine::callback), 0);
+        frmPlay window{player};
+        ASSERT_NE(mMidiOutInit(-1, 0, 0, -1, settings.TimerAccuracy, &registeredMidiEngineCallback),
+                  0);
         player.InitResetSysex();
         ASSERT_TRUE(player.device().OpenMidiOutDevice());
 
@@ -145,7 +146,6 @@ TEST(PlayerRoad, AShortKarSoundsThroughTheSynthesizerOnTheRealClock)
                 handedLyrics << i;
         EXPECT_FALSE(lyricRecords.isEmpty());
         EXPECT_EQ(handedLyrics, lyricRecords);
-        PlayerOnEngine::current() = nullptr;
     }
     engine.finalize();
     installMidiEngine(nullptr);

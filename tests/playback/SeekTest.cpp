@@ -26,13 +26,13 @@ struct LongSong {
         KaraokeSong song;
         song.lengthMs = 200000;
         h.play(h.writeSong("long.kar", song.toBytes()));
-        while (h.now() < 20000 && !(h.song.TableComplete && h.player.sliOut->isEnabled()))
+        while (h.now() < 20000 && !(h.song.TableComplete && h.window.sliOut->isEnabled()))
             h.runFor(10);
         for (int n = 1; n <= h.lines.lineCount; ++n)
             screen.lines << QStringLiteral("line %1").arg(n);
         h.lyrics.onRelocate = [this](qint32 t) { printer.RelocateLyrics(t); };
     }
-    bool ready() const { return h.song.TableComplete && h.player.sliOut->isEnabled(); }
+    bool ready() const { return h.song.TableComplete && h.window.sliOut->isEnabled(); }
 
     // The line of the first lyric at or after t, and the first note-on at or after t.
     qint32 lyricLineFrom(qint32 t) const
@@ -73,12 +73,12 @@ TEST(Seek, HalfwayRestartsTheEngineThereWithTheRowsRebuilt)
         h.runFor(500);
         if (paused)
             h.player.cmdPause_Click();
-        h.player.chkLoop->setChecked(true);
+        h.window.chkLoop->setChecked(true);
 
         const qint32 t = PositionSlider::timeAt(50, h.song.SongLength);
         const int notesBefore = int(h.notesOut().size());
         const qint64 seekWall = h.now();
-        h.player.sliOut->setValue(50);
+        h.window.sliOut->setValue(50);
 
         EXPECT_EQ(h.lyrics.relocations, QList<qint32>{t});
         EXPECT_EQ(h.player.playState().OutputStartTime, t);
@@ -86,7 +86,7 @@ TEST(Seek, HalfwayRestartsTheEngineThereWithTheRowsRebuilt)
         const qint32 line = s.lyricLineFrom(t);
         ASSERT_GT(line, 1);
         EXPECT_EQ(s.screen.store.LyricRows[1], QStringLiteral("line %1").arg(line));
-        EXPECT_FALSE(h.player.chkLoop->isChecked());
+        EXPECT_FALSE(h.window.chkLoop->isChecked());
         EXPECT_EQ(sharedState().player.Paused, paused);
         EXPECT_FALSE(h.song.Seeking);
 
@@ -111,8 +111,8 @@ TEST(Seek, MovesMadeByThePositionDisplayOrWithoutASongDoNotSeek)
 {
     {
         PlayerHarness h;
-        h.player.sliOut->setEnabled(true);
-        h.player.sliOut->setValue(50);
+        h.window.sliOut->setEnabled(true);
+        h.window.sliOut->setValue(50);
         EXPECT_TRUE(h.lyrics.relocations.isEmpty());
         EXPECT_TRUE(h.engine.capture().messages().empty());
     }
@@ -134,7 +134,7 @@ TEST(Seek, AMediaSongWithTimedLyricsResumesItsLyricScanAtTheNewTime)
     sharedState().player.Mp3Length = 200000;
     h.song.Mp3HasLyrics = true;
     h.song.Mp3TimedLyrics = true;
-    h.player.sliOut->setValue(50);
+    h.window.sliOut->setValue(50);
     EXPECT_EQ(h.media.calls, QStringList{"seek 100000"});
     EXPECT_EQ(h.lyrics.relocations, QList<qint32>{100000});
     EXPECT_EQ(h.song.Mp3NextEvent, 4);
@@ -143,7 +143,7 @@ TEST(Seek, AMediaSongWithTimedLyricsResumesItsLyricScanAtTheNewTime)
 
     // Without timed lyrics only the media moves.
     h.song.Mp3TimedLyrics = false;
-    h.player.sliOut->setValue(10);
+    h.window.sliOut->setValue(10);
     EXPECT_EQ(h.media.calls, (QStringList{"seek 100000", "seek 20000"}));
     EXPECT_EQ(h.lyrics.relocations.size(), 1);
 }
@@ -167,9 +167,9 @@ TEST(Seek, HoldingTheSliderFreezesThePumpAndShowsTheTimeUnderTheThumb)
 
     // A song of 200 000 ms: the thumb at 50 shows 01:40 and nothing seeks.
     h.song.SongLength = 200000;
-    h.player.sliOut->setSliderDown(true);
-    h.player.sliOut->setSliderPosition(50);
-    EXPECT_EQ(h.player.picTime[0]->text(), "01:40");
+    h.window.sliOut->setSliderDown(true);
+    h.window.sliOut->setSliderPosition(50);
+    EXPECT_EQ(h.window.picTime[0]->text(), "01:40");
     EXPECT_TRUE(h.lyrics.relocations.isEmpty());
 
     h.player.positionSlider().sliOut_MouseUp();

@@ -150,8 +150,8 @@ TEST(SongDrop, DropsOnTheControlsReachTheWindowsHandler)
     const QString a = h.writeSong("a.mid", shortSong());
     const auto data = fileList({a});
     QStringList expected;
-    for (QWidget *control : std::initializer_list<QWidget *>{h.player.cmdPlay, h.player.sliOut,
-                                                             h.player.chkScan, &h.player}) {
+    for (QWidget *control : std::initializer_list<QWidget *>{h.window.cmdPlay, h.window.sliOut,
+                                                             h.window.chkScan, &h.window}) {
         QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, data.get(), Qt::LeftButton,
                               Qt::NoModifier);
         QCoreApplication::sendEvent(control, &enter);

@@ -9,6 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 QByteArray shortSong(int key = 60, int lengthMs = 2000)
 {
@@ -118,9 +126,9 @@ TEST(SongLoading, WithAutoStartTheSongWaitsForPlay)
     h.settings.AutoStart = true;
     h.play(h.writeSong("a.mid", shortSong()));
     h.runFor(500);
-    EXPECT_TRUE(h.player.cmdPlay->isEnabled());
-    EXPECT_FALSE(h.player.cmdPause->isEnabled());
-    EXPECT_TRUE(h.player.cmdStop->isEnabled());
+    EXPECT_TRUE(h.window.cmdPlay->isEnabled());
+    EXPECT_FALSE(h.window.cmdPause->isEnabled());
+    EXPECT_TRUE(h.window.cmdStop->isEnabled());
     EXPECT_FALSE(sharedState().player.Playing);
     EXPECT_NE(h.player.MidiOutput1().State(), 2);
     EXPECT_TRUE(h.notesOut().isEmpty());
@@ -144,7 +152,8 @@ TEST(SongLoading, AnUnreadableFileIsReportedAndClosed)
     h.play(h.writeSong("a.mid", shortSong()));
     h.runFor(100);
     h.play(h.writeSong("broken.mid", "this is not a MIDI file"));
-    EXPECT_EQ(h.core.panels.value(2), GetMessageText(717) + "1085)");
+    EXPECT_EQ(h.core.panels.value(2),
+              GetMessageText(MessageNumber::SongNotASongFile).arg(1085));
     EXPECT_EQ(h.player.lblErroreText(), "!");
     EXPECT_TRUE(readerClosed());
     EXPECT_EQ(h.beeper.count, 1);
@@ -185,7 +194,7 @@ TEST(SongLoading, PreparationShowsTheSongsLengthTempoAndFacts)
 
     EXPECT_EQ(h.fakes.mixer.lblTempo, "120");
     EXPECT_EQ(h.fakes.mixer.lblKey, "C+");
-    EXPECT_EQ(h.player.picTime[1]->text(), "03:07");
+    EXPECT_EQ(h.window.picTime[1]->text(), "03:07");
     EXPECT_EQ(h.lyrics.picTime.value(2), "03:07");
     EXPECT_EQ(h.core.panels.value(2), "F:1" + GetMessageText(723) + "2 ");
     EXPECT_EQ(h.core.panels.value(1), GetMessageText(711) + "Song");
@@ -241,4 +250,45 @@ TEST(SongLoading, TheSongStartsInTheKeyItsParametersSet)
     h.play(h.writeSong("a.mid", shortSong(60, 300)));
     h.runFor(500);
     EXPECT_EQ(keysAfter(h, 0), (QList<int>{63, 63, 63}));
+}
+
+TEST(SongLoading, EachRefusedSongNamesItsCause)
+{
+    PlayerHarness h;
+    const QString big = h.writeSong("big.mid", "MThd");
+    QFile(big).resize(65 * 1024 * 1024); // sparse: nothing is written
+    const QString locked = h.writeSong("locked.mid", shortSong());
+    QFile::setPermissions(locked, QFile::WriteOwner);
+    const bool lockedReadable = QFile(locked).open(QIODevice::ReadOnly); // root reads anyway
+    struct Case {
+        QString path;
+        QString status;
+    };
+    const Case cases[] = {
+        {h.writeSong("text.mid", "words, not notes"),
+         GetMessageText(MessageNumber::SongNotASongFile).arg(1085)},
+        {big, GetMessageText(MessageNumber::SongTooLarge).arg(1085)},
+        {locked, GetMessageText(MessageNumber::SongCannotOpen)
+                     .arg(QString::fromLocal8Bit(std::strerror(EACCES)))
+                     .arg(1003)},
+    };
+    for (const Case &c : cases) {
+        if (c.path == locked && lockedReadable)
+            continue;
+        h.play(c.path);
+        EXPECT_EQ(h.core.panels.value(2), c.status) << c.path.toStdString();
+    }
+}
+
+TEST(SongLoading, APipeAsTheSongIsRefusedAtOnceAndTheNextSongPlays)
+{
+    PlayerHarness h;
+    const QString pipe = h.home.appFolder() + "songs/pipe.mid";
+    QDir().mkpath(h.home.appFolder() + "songs");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    h.play(pipe); // nobody ever writes to it: a blocking open would never return
+    EXPECT_EQ(h.core.panels.value(2), GetMessageText(MessageNumber::SongNotASongFile).arg(1085));
+    h.play(h.writeSong("a.mid", shortSong()));
+    h.runFor(500);
+    EXPECT_FALSE(h.notesOut().isEmpty());
 }

@@ -45,14 +45,14 @@ TEST(Stopping, WithAutoStartThePlayerStandsPausedAndReady)
     h.runFor(500);
     ASSERT_TRUE(sharedState().player.Playing);
     h.settings.AutoStart = true;
-    h.player.sliOut->setEnabled(true);
+    h.window.sliOut->setEnabled(true);
     h.player.StopSong();
     EXPECT_TRUE(sharedState().player.Paused);
-    EXPECT_TRUE(h.player.cmdPlay->isEnabled());
-    EXPECT_FALSE(h.player.cmdPause->isEnabled());
+    EXPECT_TRUE(h.window.cmdPlay->isEnabled());
+    EXPECT_FALSE(h.window.cmdPause->isEnabled());
     for (QWidget *w :
-         std::initializer_list<QWidget *>{h.player.cmdForward, h.player.cmdRewind,
-                                          h.player.cmdInizio, h.player.cmdStop, h.player.sliOut})
+         std::initializer_list<QWidget *>{h.window.cmdForward, h.window.cmdRewind,
+                                          h.window.cmdInizio, h.window.cmdStop, h.window.sliOut})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_FALSE(h.song.InterruptAll);
     EXPECT_GT(panicMessages(h), 0);
@@ -68,9 +68,9 @@ TEST(Stopping, WithoutAutoStartTheInterruptStaysUntilTheNextSong)
     h.player.StopSong();
     EXPECT_TRUE(h.song.InterruptAll);
     EXPECT_FALSE(sharedState().player.Playing);
-    EXPECT_TRUE(h.player.cmdPlay->isEnabled());
-    EXPECT_FALSE(h.player.cmdStop->isEnabled());
-    EXPECT_FALSE(h.player.sliOut->isEnabled());
+    EXPECT_TRUE(h.window.cmdPlay->isEnabled());
+    EXPECT_FALSE(h.window.cmdStop->isEnabled());
+    EXPECT_FALSE(h.window.sliOut->isEnabled());
     h.runFor(500);
     EXPECT_TRUE(h.song.InterruptAll);
     h.play(path);

@@ -175,15 +175,30 @@ TEST_F(SongTextRulesTest, TitleLinesJoinAndGoToTheSongInformation)
 
 TEST_F(SongTextRulesTest, TextsAtTheStartOrOutsideTheSourceAreNoLyrics)
 {
-    lyricSource(2, 5);
-    const SongEvent *atZero = feed(meta(5, "Hello", 0));
+    lyricSource(2, 1);
+    const SongEvent *atZero = feed(meta(1, "Some Song", 0));
     ASSERT_TRUE(atZero);
     EXPECT_EQ(atZero->Text, "");
+    lyricSource(2, 5);
     const SongEvent *otherTrack = feed(meta(5, "Hello", 1000, 3));
     ASSERT_TRUE(otherTrack);
     EXPECT_EQ(otherTrack->Data1, 5);
     EXPECT_EQ(otherTrack->Text, "");
     EXPECT_TRUE(lines.calls.isEmpty());
+}
+
+// A lyric event is a syllable even at the very start, from a chosen source or a track of
+// many lyric events; a text event there stays a header.
+TEST_F(SongTextRulesTest, LyricEventsAtTheStartAreSyllables)
+{
+    lyricSource(2, 5);
+    feed(meta(5, "/First", 0));
+    lyricSource(-1, -1);
+    tracks.LyricCount[3] = 11;
+    tracks.TextCount[3] = 11;
+    feed(meta(5, "Sec", 0, 3));
+    feed(meta(1, "Title", 0, 3));
+    EXPECT_EQ(lines.texts(), QStringList({"<First", "Sec"}));
 }
 
 TEST_F(SongTextRulesTest, WithoutAChosenSourceTracksWithManyEventsFeedTheLines)

@@ -77,8 +77,8 @@ TEST(Transport, PauseSilencesTheSongAndPlayGoesOnFromThePausePoint)
     EXPECT_EQ(panicMessagesFrom(h, before), expectedPanic());
     for (int level : h.fakes.mixer.levels)
         EXPECT_EQ(level, 0);
-    EXPECT_TRUE(h.player.cmdPlay->isEnabled());
-    EXPECT_FALSE(h.player.cmdPause->isEnabled());
+    EXPECT_TRUE(h.window.cmdPlay->isEnabled());
+    EXPECT_FALSE(h.window.cmdPause->isEnabled());
 
     h.runFor(2000);
     EXPECT_EQ(h.notesOut().size(), notesBefore);
@@ -87,8 +87,8 @@ TEST(Transport, PauseSilencesTheSongAndPlayGoesOnFromThePausePoint)
     h.player.cmdPlay_Click();
     EXPECT_EQ(h.player.MidiOutput1().State(), 2);
     EXPECT_FALSE(sharedState().player.Paused);
-    EXPECT_TRUE(h.player.cmdPause->isEnabled());
-    EXPECT_FALSE(h.player.cmdPlay->isEnabled());
+    EXPECT_TRUE(h.window.cmdPause->isEnabled());
+    EXPECT_FALSE(h.window.cmdPlay->isEnabled());
 
     h.runFor(600);
     const auto notes = h.notesOut();
@@ -139,7 +139,7 @@ TEST(Transport, SliderButtonsMoveTheSliderByTenWithinItsRange)
     };
     PlayerHarness h;
     for (const Case &c : cases) {
-        h.player.sliOut->setEnabled(c.enabled);
+        h.window.sliOut->setEnabled(c.enabled);
         h.player.setSliOutValue(c.from);
         switch (c.button) {
         case Rewind:
@@ -152,7 +152,7 @@ TEST(Transport, SliderButtonsMoveTheSliderByTenWithinItsRange)
             h.player.cmdInizio_Click();
             break;
         }
-        EXPECT_EQ(h.player.sliOut->value(), c.to) << c.button << " " << c.from;
+        EXPECT_EQ(h.window.sliOut->value(), c.to) << c.button << " " << c.from;
     }
 }
 
@@ -160,8 +160,8 @@ TEST(Transport, NextAndFadeOutRunTheirShortcutLetters)
 {
     PlayerHarness h;
     const QString shortcuts = Settings::instance().ShortCuts;
-    h.player.cmdNext->click();
-    h.player.cmdFadeOut->click();
+    h.window.cmdNext->click();
+    h.window.cmdFadeOut->click();
     EXPECT_EQ(h.core.shortcuts, (QList<int>{shortcuts.at(4).unicode(), shortcuts.at(8).unicode()}));
     EXPECT_EQ(h.core.focusMoves, 2);
 }
@@ -171,22 +171,22 @@ TEST(PlayModes, ScanHoldsAutoNextOnAndLeavesItOffWhenItEnds)
     PlayerHarness h;
     h.settings.ScanTime = 25;
     auto lamp = [](QFrame *f) { return f->property("paletteColour").toInt(); };
-    h.player.chKAll->setChecked(true);
-    h.player.chkScan->setChecked(true);
-    EXPECT_TRUE(h.player.chKAll->isChecked());
-    EXPECT_FALSE(h.player.chKAll->isEnabled());
+    h.window.chKAll->setChecked(true);
+    h.window.chkScan->setChecked(true);
+    EXPECT_TRUE(h.window.chKAll->isChecked());
+    EXPECT_FALSE(h.window.chKAll->isEnabled());
     EXPECT_TRUE(sharedState().player.KAllMode);
     EXPECT_TRUE(sharedState().player.ScanMode);
     EXPECT_EQ(h.song.ScanStopTime, 25);
-    EXPECT_EQ(lamp(h.player.picScan), PlayModes::LampOn);
-    EXPECT_EQ(lamp(h.player.picAll), PlayModes::LampOn);
+    EXPECT_EQ(lamp(h.window.picScan), PlayModes::LampOn);
+    EXPECT_EQ(lamp(h.window.picAll), PlayModes::LampOn);
 
-    h.player.chkScan->setChecked(false);
-    EXPECT_FALSE(h.player.chKAll->isChecked()); // even though it was on before
-    EXPECT_TRUE(h.player.chKAll->isEnabled());
+    h.window.chkScan->setChecked(false);
+    EXPECT_FALSE(h.window.chKAll->isChecked()); // even though it was on before
+    EXPECT_TRUE(h.window.chKAll->isEnabled());
     EXPECT_FALSE(sharedState().player.KAllMode);
-    EXPECT_EQ(lamp(h.player.picScan), PlayModes::LampOff);
-    EXPECT_EQ(lamp(h.player.picAll), PlayModes::LampOff);
+    EXPECT_EQ(lamp(h.window.picScan), PlayModes::LampOff);
+    EXPECT_EQ(lamp(h.window.picAll), PlayModes::LampOff);
 }
 
 TEST(PlayModes, StopEndsScanMode)
@@ -203,13 +203,13 @@ TEST(PlayModes, StopEndsScanMode)
 TEST(PlayModes, RandomSwitchesItsLampAndRepaintsTheIdleScreen)
 {
     PlayerHarness h;
-    h.player.chkRandom->setChecked(true);
+    h.window.chkRandom->setChecked(true);
     EXPECT_TRUE(sharedState().player.RandomMode);
-    EXPECT_EQ(h.player.picRandom->property("paletteColour").toInt(), PlayModes::LampOn);
+    EXPECT_EQ(h.window.picRandom->property("paletteColour").toInt(), PlayModes::LampOn);
     EXPECT_EQ(h.fakes.log.calls.count("ShowSongScreen"), 1);
-    h.player.chkRandom->setChecked(false);
+    h.window.chkRandom->setChecked(false);
     EXPECT_FALSE(sharedState().player.RandomMode);
-    EXPECT_EQ(h.player.picRandom->property("paletteColour").toInt(), PlayModes::LampOff);
+    EXPECT_EQ(h.window.picRandom->property("paletteColour").toInt(), PlayModes::LampOff);
     EXPECT_EQ(h.fakes.log.calls.count("ShowSongScreen"), 2);
 }
 
@@ -239,7 +239,7 @@ TEST(PlayerKeys, KeysReachTheLibraryTheSongPopupOrTheShortcuts)
         PopupFrame frame;
         sharedState().library.DatabaseName = c.database ? QStringLiteral("songs.db") : QString();
         QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
-        QCoreApplication::sendEvent(&h.player, &press);
+        QCoreApplication::sendEvent(&h.window, &press);
         const QString what = QStringLiteral("key %1 text %2").arg(c.key).arg(c.text);
         const QStringList library =
             h.fakes.log.calls.filter(QRegularExpression("^(SelectQueryByKey|ShowSongList)"));
@@ -255,17 +255,17 @@ TEST(PlayerKeys, KeysReachTheLibraryTheSongPopupOrTheShortcuts)
 TEST(PlayerWindow, CaptionsAndToolTipsComeFromTheMessages)
 {
     PlayerHarness h;
-    h.player.CaricaCaptionEMenu();
-    EXPECT_EQ(h.player.chkLoop->text(), "Loop");
-    EXPECT_EQ(h.player.cmdFadeOut->text(), "FadeOut");
-    EXPECT_EQ(h.player.cmdNext->toolTip(), "Next song");
-    EXPECT_EQ(h.player.chkScan->text(), "Scan");
-    EXPECT_EQ(h.player.chkScan->toolTip(), "Scan songs");
-    EXPECT_EQ(h.player.chkRandom->text(), "Random");
-    EXPECT_EQ(h.player.chkRandom->toolTip(), "Random next song");
-    EXPECT_EQ(h.player.chKAll->text(), "All");
-    EXPECT_EQ(h.player.chKAll->toolTip(), "Auto Next-song ");
-    EXPECT_EQ(h.player.cmdPrint->toolTip(), "Song Book");
+    h.window.CaricaCaptionEMenu();
+    EXPECT_EQ(h.window.chkLoop->text(), "Loop");
+    EXPECT_EQ(h.window.cmdFadeOut->text(), "FadeOut");
+    EXPECT_EQ(h.window.cmdNext->toolTip(), "Next song");
+    EXPECT_EQ(h.window.chkScan->text(), "Scan");
+    EXPECT_EQ(h.window.chkScan->toolTip(), "Scan songs");
+    EXPECT_EQ(h.window.chkRandom->text(), "Random");
+    EXPECT_EQ(h.window.chkRandom->toolTip(), "Random next song");
+    EXPECT_EQ(h.window.chKAll->text(), "All");
+    EXPECT_EQ(h.window.chKAll->toolTip(), "Auto Next-song ");
+    EXPECT_EQ(h.window.cmdPrint->toolTip(), "Song Book");
 }
 
 TEST(PlayerWindow, PrintTakesTheMixersTranspositionToTheSongBook)
@@ -275,7 +275,7 @@ TEST(PlayerWindow, PrintTakesTheMixersTranspositionToTheSongBook)
         PopupFrame frame;
         h.fakes.mixer.transCaption = QStringLiteral("-3");
         sharedState().mixer.ChordsShown = chordsShown;
-        h.player.cmdPrint->click();
+        h.window.cmdPrint->click();
         EXPECT_EQ(sharedState().mixer.PrintTranspose, -3);
         EXPECT_EQ(h.fakes.log.calls.contains("frmChords_cmdPrint_Click"), chordsShown);
         EXPECT_EQ(frame.commands, chordsShown ? QList<int>{} : QList<int>{93});

@@ -72,10 +72,6 @@ public:
     void setLblErrore(const QString &text) override { m_log.add("lblErrore " + text); }
     void StopSong() override { m_log.add("StopSong"); }
     void InitResetSysex() override { m_log.add("InitResetSysex"); }
-    void MidiEngineCallback(long index) override
-    {
-        m_log.add(QStringLiteral("MidiEngineCallback(%1)").arg(index));
-    }
     void cmdPlay_Click() override { m_log.add("cmdPlay_Click"); }
     void cmdPause_Click() override { m_log.add("cmdPause_Click"); }
     void cmdStop_Click() override { m_log.add("cmdStop_Click"); }
@@ -308,8 +304,8 @@ public:
 
     FakeRecordset records;
     int &bookingTicked = booking; // chkBooking, as the shortcut tests name it
-    int listCount = 0;     // items of ListView1
-    int listSelected = 0;  // its selected item, 0 none
+    int listCount = 0;            // items of ListView1
+    int listSelected = 0;         // its selected item, 0 none
 
 private:
     CallLog &m_log;
@@ -422,6 +418,15 @@ public:
     void ClearKeyboard() override { m_log.add("ClearKeyboard"); }
     void clearPrevChords() override { m_log.add("clearPrevChords"); }
     void resetChordChannelButtons() override { m_log.add("resetChordChannelButtons"); }
+    void ChordNoteEvent(int channel, int note, int value) override
+    {
+        m_log.add(QStringLiteral("ChordNoteEvent %1 %2 %3").arg(channel).arg(note).arg(value));
+    }
+    void RecognizeChord() override { m_log.add("RecognizeChord"); }
+    QString LastChordName() const override { return lastChordName; }
+    QString TranslateChordText(const QString &coded) const override { return coded; }
+    QString SongChord(int n) const override { return parsedChords.value(n - 1); }
+    QString lastChordName;
 
     std::array<QString, 16> lblProgram;
     bool imgVoc = false;
@@ -473,10 +478,9 @@ public:
     explicit FakeEngine(CallLog &log) : m_log(log) {}
 
     int initResult = 1;
-    Callback callback;
 
-    int mMidiOutInit(int resetFlag, int emulator, int realTime, int callBack, int timerAccuracy,
-                     Callback cb) override
+    int mMidiOutInit(int resetFlag, int emulator, int realTime, int callBack,
+                     int timerAccuracy) override
     {
         m_log.add(QStringLiteral("mMidiOutInit(%1,%2,%3,%4,%5)")
                       .arg(resetFlag)
@@ -484,7 +488,6 @@ public:
                       .arg(realTime)
                       .arg(callBack)
                       .arg(timerAccuracy));
-        callback = std::move(cb);
         return initResult;
     }
     void mMidiOutFinalize() override { m_log.add("mMidiOutFinalize"); }

@@ -78,8 +78,8 @@ struct PlayerTestBed {
     Settings settings;
 };
 
-// The player window on the test bed, with fakes of the lyric builder, the lyrics window and
-// the event handler. Time moves only through run().
+// The song player and its window on the test bed, with fakes of the lyric builder, the lyrics
+// window and the event handler. Time moves only through run().
 struct PlayerHarness : PlayerTestBed {
     explicit PlayerHarness(bool callbackTiming = false)
     {
@@ -92,7 +92,6 @@ struct PlayerHarness : PlayerTestBed {
         PlayerOnEngine::open(player, settings);
         engine.capture().clear();
     }
-    ~PlayerHarness() { PlayerOnEngine::current() = nullptr; }
 
     QString writeSong(const QString &name, const QByteArray &bytes)
     {
@@ -128,8 +127,9 @@ struct PlayerHarness : PlayerTestBed {
     FakeLyricsDisplay lyrics;
     RecordingSongEvents handler;
     RecordingMedia media;
-    frmPlay player{{timers, engine.clock, core, song, settings, lines, fakes.mixer, &lyrics,
-                    &handler, &media}};
+    SongPlayer player{{timers, engine.clock, core, song, settings, lines, fakes.mixer, &lyrics,
+                       &handler, &media}};
+    frmPlay window{player};
 };
 
 // Writes records straight into the song event table, as the builder would have.

@@ -3,34 +3,20 @@
 #include "core/Settings.h"
 #include "platform/engine/MidiOutApi.h"
 #include "playback/player/PlayerDevice.h"
-#include "playback/player/frmPlay.h"
+#include "playback/player/SongPlayer.h"
 #include "support/FakeTimerHost.h"
 
 #include <QCoreApplication>
 
-#include <cstdint>
-
-// A player window on the engine of the test (capture outputs, virtual clock): the engine's
-// callbacks reach the player that opened last.
+// A song player on the engine of the test (capture outputs, virtual clock): the engine's
+// callbacks reach the player that was made last, which registered itself for them.
 namespace PlayerOnEngine {
 
-inline frmPlay *&current()
-{
-    static frmPlay *player = nullptr;
-    return player;
-}
-
-inline void callback(std::int32_t value)
-{
-    if (current())
-        current()->MidiEngineCallback(value);
-}
-
 // Starts the engine in the settings' timing mode and opens the player's output on it.
-inline void open(frmPlay &player, const Settings &settings)
+inline void open(SongPlayer &player, const Settings &settings)
 {
-    current() = &player;
-    mMidiOutInit(-1, 0, 0, settings.CallBack ? -1 : 0, settings.TimerAccuracy, &callback);
+    mMidiOutInit(-1, 0, 0, settings.CallBack ? -1 : 0, settings.TimerAccuracy,
+                 &registeredMidiEngineCallback);
     player.InitResetSysex();
     player.device().MidiOutDevice = -1;
     player.device().OpenMidiOutDevice();

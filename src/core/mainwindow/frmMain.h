@@ -50,7 +50,7 @@ public:
                              double y);
     void ShowOptions();
     void mnuUtilityDB_Click(int Index);
-    void mnuplayer_Click(int Index);
+    void mnuplayer_Click(int Index) override;
     void mnuOptions_Click(int Index);
     void mnuExit_Click();
     // Every caption from the catalogue, status panel 4, then the kits of Drums.txt.

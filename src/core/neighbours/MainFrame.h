@@ -42,4 +42,6 @@ public:
     // Runs item `index` of the song popup for the library's selection, whether the item is
     // shown and available or not.
     virtual void mnupData_Click(int index) { Q_UNUSED(index); }
+    // Runs item `index` of the Player menu (2 loads the current song, 3 fades out and loads it).
+    virtual void mnuplayer_Click(int index) { Q_UNUSED(index); }
 };

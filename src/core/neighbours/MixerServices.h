@@ -121,6 +121,23 @@ public:
     virtual void resetChordChannelButtons() {}
     // A new song: no chord parsed yet and none in the song's list.
     virtual void ResetSongChords() {}
+    // The chord engine as the player's event handler feeds it: a note held (value 1) or
+    // released (0) on a channel, a recognition pass, and the name the last pass found while
+    // the song book collects chords.
+    virtual void ChordNoteEvent(int channel, int note, int value)
+    {
+        (void)channel, (void)note, (void)value;
+    }
+    virtual void RecognizeChord() {}
+    virtual QString LastChordName() const { return {}; }
+    // Display text of a coded chord text, in the user's notation and the current key.
+    virtual QString TranslateChordText(const QString &coded) const { return coded; }
+    // The n-th chord of the song (1-based) in coded form; empty outside the list.
+    virtual QString SongChord(int n) const
+    {
+        (void)n;
+        return {};
+    }
 
     // The Value of a master slider sliMC (item 0: the master volume, 0..127); setting it
     // applies the new level.

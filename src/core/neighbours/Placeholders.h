@@ -32,7 +32,6 @@ public:
     void setLblErrore(const QString &) override {}
     void StopSong() override {}
     void InitResetSysex() override {}
-    void MidiEngineCallback(long) override {}
     void cmdPlay_Click() override {}
     void cmdPause_Click() override {}
     void cmdStop_Click() override {}

@@ -43,8 +43,6 @@ public:
     virtual void StopSong() = 0;
     // Fills the table of the GM, GS and XG reset messages.
     virtual void InitResetSysex() = 0;
-    // The engine's callback; start-up passes it to mMidiOutInit.
-    virtual void MidiEngineCallback(long eventIndex) = 0;
 
     // Transport buttons: their actions and their Enabled state.
     virtual void cmdPlay_Click() = 0;

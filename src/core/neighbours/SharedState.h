@@ -71,7 +71,13 @@ struct MixerState {
     // semitones away, as the player's print button read it from the mixer.
     bool ChordPrinting = false;
     int PrintTranspose = 0;
-    int LastChordIndex = -1; // chord state a new song resets
+    // The chord engine: the channel the chord window analyses (-1 automatic choice), how
+    // often the player asks for recognition (-1 every note-on, 0 first beats, 1 odd beats),
+    // the channel analysed last (-1 all channels or none), the pitch-class key looked up last
+    // and the chord last moved into the history. A new song resets the last three.
+    int ChordChannel = -1;
+    int ChordScanMode = -1;
+    int LastChordChannel = -1;
     QString LastChordKey;
     QString LastChordText;
 

@@ -3,7 +3,9 @@
 #include "core/AppTitle.h"
 #include "core/CoreState.h"
 #include "core/EngineControl.h"
+#include "core/MessageNumbers.h"
 #include "core/Settings.h"
+#include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 #include "core/commandline/CommandLine.h"
@@ -85,6 +87,10 @@ std::optional<int> Main::start(const QStringList &arguments, const QString &work
     m_election = ElectInstance(m_services.socketPath);
     if (m_election.role == InstanceElection::Second)
         return secondCopy(commandLine);
+    if (m_election.role == InstanceElection::Unanswered) {
+        showSecondCopyMessage(MessageNumber::RunningCopyNotAnswering);
+        return 1;
+    }
     if (HandOverServer *server = m_election.server.get()) {
         server->setTimeout(m_services.handOverTimeoutMs);
         connect(server, &HandOverServer::textReceived, this, &Main::onHandOverText);
@@ -151,28 +157,24 @@ void Main::prepareCore(IniFile &ini)
     // A pass that failed is not marked done, so the next start tries again.
     if (m_services.AssociateFiles && Settings::registryUpdateRequested(ini) &&
         m_services.AssociateFiles(false, QString(30, QLatin1Char('*'))))
-        ini.writeString(QStringLiteral("SETUP"), QStringLiteral("RegistryUpdate"),
-                        QStringLiteral("0"));
+        noticeUnlessWritten(ini.writeString(QStringLiteral("SETUP"),
+                                            QStringLiteral("RegistryUpdate"), QStringLiteral("0")),
+                            ini);
 
     if (PlayerServices *player = neighbours().player)
         player->InitResetSysex();
     core.ZipProgramPath = m_services.FindZipProgram ? m_services.FindZipProgram() : QString();
 }
 
-// 12. The engine, with the timing flags of the settings and the player's callback. An engine
+// 12. The engine, with the timing flags of the settings. An engine
 // that cannot work ends the program with message 568.
 bool Main::startEngine()
 {
     const Settings &settings = Settings::instance();
-    PlayerServices *player = neighbours().player;
-    const auto callback = [player](long index) {
-        if (player)
-            player->MidiEngineCallback(index);
-    };
     const int ready = m_services.engine
                           ? m_services.engine->mMidiOutInit(
                                 -1, flag(settings.ChorusEmulator), flag(settings.RealTime),
-                                flag(settings.CallBack), settings.TimerAccuracy, callback)
+                                flag(settings.CallBack), settings.TimerAccuracy)
                           : 0;
     if (ready != 0)
         return true;
@@ -215,19 +217,27 @@ int Main::secondCopy(const QString &commandLine)
     QLocalSocket &connection = *m_election.connection;
     if (commandLine.isEmpty()) {
         connection.abort();
-        // The only setting a second copy reads: the language of message 567.
-        InitLanguages();
-        const IniFile ini(AppFolder::settingsFile());
-        useLanguageCatalogue(
-            int(ini.readInt(QStringLiteral("SETUP"), QStringLiteral("Language"), -1)));
-        MessageBoxes::instance().show(GetMessageText(567), QString::fromLatin1(AppTitle),
-                                      MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+        showSecondCopyMessage(567);
         return 0;
     }
     setWaitCursor(true);
-    HandOverCommandLine(connection, commandLine, m_services.handOverTimeoutMs);
+    const HandOverResult result =
+        HandOverCommandLine(connection, commandLine, m_services.handOverTimeoutMs);
     setWaitCursor(false);
+    if (result == HandOverResult::TooLong)
+        showSecondCopyMessage(MessageNumber::CommandLineTooLong);
     return 0;
+}
+
+// The only setting a second copy reads: the language of its message.
+void Main::showSecondCopyMessage(int number)
+{
+    InitLanguages();
+    const IniFile ini(AppFolder::settingsFile());
+    useLanguageCatalogue(
+        int(ini.readInt(QStringLiteral("SETUP"), QStringLiteral("Language"), -1)));
+    MessageBoxes::instance().show(GetMessageText(number), QString::fromLatin1(AppTitle),
+                                  MessageBoxes::Exclamation, MessageBoxes::Ok, true);
 }
 
 // 17-19. The permanent windows, each hidden right after it loads; instrument names; chords.

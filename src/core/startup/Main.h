@@ -60,6 +60,7 @@ public:
 
 private:
     int secondCopy(const QString &commandLine);
+    void showSecondCopyMessage(int number);
     bool chooseLanguage(IniFile &ini);
     void prepareCore(IniFile &ini);
     bool startEngine();

@@ -216,12 +216,24 @@ int KaraokeDisplay::countdownMax(CountdownBar) const
     return 32767; // the scroll bars' range: the picture width limits the value first
 }
 
+KaraokeWindow *KaraokeDisplay::secondWindow(CountdownBar bar) const
+{
+    // The next-line bar is drawn on the second window while it is loaded; frmLyric keeps its
+    // own shorter one (OwnNextLyr).
+    if (bar != CountdownBar::NextLyr || !m_window->frmVideo2)
+        return nullptr;
+    return m_window->frmVideo2->karaokeWindow();
+}
+
 long KaraokeDisplay::countdownWidth(CountdownBar bar) const
 {
     if (!m_window)
         return 0;
-    return bar == CountdownBar::NextLyrA ? m_window->picNextLyrA().Width()
-                                         : m_window->picNextLyr().Width();
+    if (bar == CountdownBar::NextLyrA)
+        return m_window->picNextLyrA().Width();
+    if (KaraokeWindow *second = secondWindow(bar))
+        return second->picNextLyr().Width();
+    return m_window->picNextLyr().Width();
 }
 
 void KaraokeDisplay::setCountdown(CountdownBar bar, int value)
@@ -230,6 +242,8 @@ void KaraokeDisplay::setCountdown(CountdownBar bar, int value)
         return;
     if (bar == CountdownBar::NextLyrA)
         m_window->setHSNextLyrA(value);
+    else if (KaraokeWindow *second = secondWindow(bar))
+        second->setHSNextLyr(value);
     else
         m_window->setHSNextLyr(value);
 }

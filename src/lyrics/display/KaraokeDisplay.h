@@ -2,6 +2,7 @@
 
 #include "playback/builder/LyricsDisplay.h"
 
+class KaraokeWindow;
 class LyricPrinter;
 class LyricRenderer;
 class frmLyric;
@@ -66,6 +67,8 @@ public:
     void ResetSongLyrics() override;
 
 private:
+    KaraokeWindow *secondWindow(CountdownBar bar) const;
+
     LyricRenderer &m_renderer;
     frmLyric *m_window = nullptr;
     const LyricLineState &m_lines;

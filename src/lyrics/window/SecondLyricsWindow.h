@@ -1,5 +1,7 @@
 #pragma once
 
+class KaraokeWindow;
+
 // The second lyrics window (the lyrics on another screen) as the main lyrics window reaches
 // it. While it is loaded it is the current karaoke window and frmLyric keeps only its top
 // band.
@@ -17,4 +19,8 @@ public:
     virtual void PreparaPicVideo2() = 0;
     // Its countdown bar to the next lyric line.
     virtual void setHSNextLyr(int value) = 0;
+    // Lays its rows out below its countdown bar, as frmLyric's layout does for its own.
+    virtual void RelayoutLyricPictures() {}
+    // The loaded window's surfaces; null while it is not loaded.
+    virtual KaraokeWindow *karaokeWindow() { return nullptr; }
 };

@@ -2,15 +2,17 @@
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
-#include "core/neighbours/LibraryServices.h"
-#include "core/neighbours/MainFrame.h"
 
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "lyrics/render/LyricRenderer.h"
+#include "lyrics/surface/CountdownBar.h"
 #include "lyrics/surface/KaraokeColors.h"
+#include "lyrics/window/LyricRowsLayout.h"
+#include "lyrics/window/LyricWindowKeys.h"
 #include "lyrics/window/PictureView.h"
 #include "lyrics/window/SecondLyricsWindow.h"
 #include "platform/AppFolder.h"
@@ -38,8 +40,6 @@ constexpr int Px = TwipsPerPixel;
 constexpr long LightBlue = 0xFF0000; // red 0, green 0, blue 255
 constexpr long LightRed = 0x0000FF;  // red 255
 constexpr int TopBandTwips = 1050;
-constexpr int BarHeightTwips = 105;
-constexpr int QuickSelectMenuItem = 6; // the database menu's quick select
 
 // Message numbers of the window's captions.
 constexpr int MsgVideo2 = 1028;
@@ -218,27 +218,13 @@ void frmLyric::setLblTitolo(const QString &caption)
     m_title->setText(caption);
 }
 
-void frmLyric::drawCountdown(LyricPicture &bar, int value, long colour)
-{
-    if (value > 0) {
-        bar.setCurrentX(0);
-        bar.setCurrentY(0);
-        const long length = value / 2;
-        bar.FillBox(0, 0, length, BarHeightTwips, colour);
-        bar.FillBox(length, 0, bar.Width(), BarHeightTwips, bar.BackColor());
-        bar.Refresh();
-    } else {
-        bar.Cls();
-    }
-}
-
 void frmLyric::setHSNextLyr(int value)
 {
-    drawCountdown(m_nextLyr, value, LightBlue);
+    DrawCountdownBar(m_nextLyr, value, LightBlue);
 }
 void frmLyric::setHSNextLyrA(int value)
 {
-    drawCountdown(m_nextLyrA, value, LightRed);
+    DrawCountdownBar(m_nextLyrA, value, LightRed);
 }
 
 void frmLyric::CaricaKarFont()
@@ -401,15 +387,17 @@ void frmLyric::cmbKarDesk_Click()
     m_settings.KaraokeDesktop = name;
 
     IniFile ini(AppFolder::settingsFile());
-    ini.writeString(section, "KaraokeFont", m_settings.KaraokeFont);
-    ini.writeInt(section, "KaraokeForecolor", m_settings.KaraokeForeColor);
-    ini.writeInt(section, "KaraokeBackcolor", m_settings.KaraokeBackColor);
-    ini.writeString(section, "KaraokeBackPicture", m_settings.KaraokeBackPicture);
-    ini.writeInt(section, "KaraokePlaycolor", m_settings.KaraokePlayColor);
-    ini.writeBool(section, "KaraokeCenteredH", m_settings.KaraokeCenteredH);
-    ini.writeBool(section, "KaraokeCenteredV", m_settings.KaraokeCenteredV);
-    ini.writeBool(section, "KaraokeStretched", m_settings.KaraokeStretched);
-    ini.writeString(section, "KaraokeDesktop", m_settings.KaraokeDesktop);
+    // Each key is tried even after one failed; the user hears of it once.
+    bool written = ini.writeString(section, "KaraokeFont", m_settings.KaraokeFont);
+    written &= ini.writeInt(section, "KaraokeForecolor", m_settings.KaraokeForeColor);
+    written &= ini.writeInt(section, "KaraokeBackcolor", m_settings.KaraokeBackColor);
+    written &= ini.writeString(section, "KaraokeBackPicture", m_settings.KaraokeBackPicture);
+    written &= ini.writeInt(section, "KaraokePlaycolor", m_settings.KaraokePlayColor);
+    written &= ini.writeBool(section, "KaraokeCenteredH", m_settings.KaraokeCenteredH);
+    written &= ini.writeBool(section, "KaraokeCenteredV", m_settings.KaraokeCenteredV);
+    written &= ini.writeBool(section, "KaraokeStretched", m_settings.KaraokeStretched);
+    written &= ini.writeString(section, "KaraokeDesktop", m_settings.KaraokeDesktop);
+    noticeUnlessWritten(written, ini);
 
     LoadingControls = true;
     chkStretched->setChecked(m_settings.KaraokeStretched);
@@ -422,8 +410,9 @@ void frmLyric::chkStretched_Click()
     if (LoadingControls)
         return;
     m_settings.KaraokeStretched = chkStretched->isChecked();
-    IniFile(AppFolder::settingsFile())
-        .writeBool("OPTIONS", "KaraokeStretched", m_settings.KaraokeStretched);
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(ini.writeBool("OPTIONS", "KaraokeStretched", m_settings.KaraokeStretched),
+                        ini);
     ReinitLyricWindow();
 }
 
@@ -448,12 +437,14 @@ void frmLyric::ReinitLyricWindow()
 
 void frmLyric::writeSetting(const QString &key, qint64 value)
 {
-    IniFile(AppFolder::settingsFile()).writeInt("OPTIONS", key, value);
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(ini.writeInt("OPTIONS", key, value), ini);
 }
 
 void frmLyric::writeSetting(const QString &key, const QString &value)
 {
-    IniFile(AppFolder::settingsFile()).writeString("OPTIONS", key, value);
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(ini.writeString("OPTIONS", key, value), ini);
 }
 
 // ---- layout ----
@@ -500,45 +491,41 @@ void frmLyric::RefreshLyricLayout()
 
 void frmLyric::placePictures()
 {
-    const int top = (m_maximized ? 70 + 20 : TopBandTwips / Px);
-    const int w = std::max(1, width() - 8);
-    const int rowsHigh = int(m_lyr.TextHeight("A") / Px);
-    int y = top;
-    int sysH = 0;
-    if (m_renderer.WordBoxShown) {
-        const int h =
-            m_maximized && !m_renderer.LyricShown ? std::max(1, height() - top) : rowsHigh * 4 + 4;
-        const bool shown = !(m_maximized && m_renderer.LyricShown);
-        m_sysexView->setGeometry(4, y, w, h);
-        m_sysex.resizePixels(w, h);
-        m_sysex.setVisible(shown);
-        m_sysexView->setVisible(shown);
-        if (shown) {
-            sysH = h;
-            y += h;
-        }
-    } else {
-        m_sysex.setVisible(false);
-        m_sysexView->hide();
+    LyricRowsLayout::Input in;
+    in.top = m_maximized ? 70 + 20 : TopBandTwips / Px;
+    in.width = width();
+    in.height = height();
+    in.rowHeight = int(m_lyr.TextHeight("A") / Px);
+    in.rows = m_settings.KaraokeRows;
+    in.maximized = m_maximized;
+    in.lyricShown = m_renderer.LyricShown;
+    in.wordBoxShown = m_renderer.WordBoxShown;
+    const LyricRowsLayout layout = LyricRowsLayout::place(in);
+    if (in.wordBoxShown) {
+        const LyricRowsLayout::Box &box = layout.sysex;
+        m_sysexView->setGeometry(box.x, box.y, box.w, box.h);
+        m_sysex.resizePixels(box.w, box.h);
     }
-    int lyrH = 0;
-    if (m_renderer.LyricShown) {
-        lyrH = m_maximized ? std::max(1, height() - y)
-                           : rowsHigh * std::clamp(m_settings.KaraokeRows, 2, 4) + 4;
-        m_lyrView->setGeometry(4, y, w, lyrH);
-        m_lyr.resizePixels(w, lyrH);
-        m_lyr.setVisible(true);
-        m_lyrView->show();
-    } else {
-        m_lyr.setVisible(false);
-        m_lyrView->hide();
+    m_sysex.setVisible(layout.sysex.shown);
+    m_sysexView->setVisible(layout.sysex.shown);
+    if (layout.lyr.shown) {
+        const LyricRowsLayout::Box &box = layout.lyr;
+        m_lyrView->setGeometry(box.x, box.y, box.w, box.h);
+        m_lyr.resizePixels(box.w, box.h);
     }
+    m_lyr.setVisible(layout.lyr.shown);
+    m_lyrView->setVisible(layout.lyr.shown);
     if (!m_maximized)
-        setHeight(long(top + sysH + lyrH + 4) * Px);
+        setHeight(long(layout.bottom + 4) * Px);
 }
 
 void frmLyric::LayoutLyricPictures()
 {
+    if (Video2Loaded()) {
+        // The rows stand on the second window; this window keeps its top band.
+        frmVideo2->RelayoutLyricPictures();
+        return;
+    }
     LyricRelayout = true;
     placePictures();
     if (!m_maximized && arrangementFits) {
@@ -619,30 +606,8 @@ void frmLyric::keyPressEvent(QKeyEvent *event)
         parentWidget()->showNormal();
         return;
     }
-    const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    LibraryServices *library = neighbours().library;
-    if (event->key() == Qt::Key_F2 && modifiers == Qt::NoModifier) {
-        if (library)
-            library->ShowSongList();
+    if (HandleSongListKey(*event, m_renderer))
         return;
-    }
-    // Ctrl with a letter or digit picks from the open song database.
-    const int key = event->key();
-    if (modifiers == Qt::ControlModifier && !sharedState().library.DatabaseName.isEmpty()) {
-        if (key == Qt::Key_S) {
-            if (MainFrame *frame = neighbours().frame)
-                frame->mnupData_Click(QuickSelectMenuItem);
-            return;
-        }
-        if (key >= 48 && key <= 90) {
-            if (library)
-                library->SelectQueryByKey(QChar(key));
-            if (sharedState().lyrics.LyricFullScreen && m_renderer.ShowSongScreen)
-                m_renderer.ShowSongScreen();
-            return;
-        }
-    }
     QWidget::keyPressEvent(event);
 }
 
@@ -653,8 +618,5 @@ void frmLyric::dragEnterEvent(QDragEnterEvent *event)
 
 void frmLyric::dropEvent(QDropEvent *event)
 {
-    if (PlayerServices *player = neighbours().player)
-        player->Form_OLEDragDrop(event->mimeData(), int(event->dropAction()), 0, 0,
-                                 event->position().x(), event->position().y());
-    event->acceptProposedAction();
+    HandDropToPlayer(*event);
 }

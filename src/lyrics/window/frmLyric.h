@@ -112,7 +112,6 @@ protected:
 private:
     void CaricaCaptionEMenu();
     void placePictures();
-    void drawCountdown(LyricPicture &bar, int value, long colour);
     void writeSetting(const QString &key, qint64 value);
     void writeSetting(const QString &key, const QString &value);
 

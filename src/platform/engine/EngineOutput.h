@@ -3,6 +3,8 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/OutputRecords.h"
 
+class SynthAudioTap;
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +26,9 @@ public:
     // The engine's promise: no scheduled message due before `t` will be sent later. An output
     // that renders ahead of the messages (the silent synthesizer) waits for it.
     virtual void setHorizon(ClockMicros) {}
+    // Hands every rendered block to `tap` (null removes it); false when the output renders
+    // no sound of its own.
+    virtual bool setAudioTap(SynthAudioTap *) { return false; }
 };
 
 // The devices an engine can open: -1 is the default device (the mapper), 0..count-1 the ports.

@@ -1,5 +1,7 @@
 #include "platform/engine/FluidSynthOutput.h"
 
+#include "platform/engine/SynthAudioTap.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -119,6 +121,7 @@ void FluidSynthOutput::renderForDriver(int frames, float *left, float *right)
         m_anchored = true;
     }
     m_renderer->render(left, right, frames, m_framesDone);
+    passToTap(left, right, frames);
     m_framesDone += frames;
 }
 
@@ -135,6 +138,7 @@ void FluidSynthOutput::silentLoop()
             const int count = int(std::min<std::int64_t>(target - m_framesDone, SilentChunk));
             lock.unlock();
             m_renderer->render(left.data(), right.data(), count, m_framesDone);
+            passToTap(left.data(), right.data(), count);
             if (m_options.keepRendered) {
                 std::lock_guard kept(m_keptMutex);
                 m_kept.insert(m_kept.end(), left.begin(), left.begin() + count);
@@ -148,4 +152,21 @@ void FluidSynthOutput::silentLoop()
         m_clock.sleepUntil(lock, m_wake, deadline);
     }
     m_clock.detach(m_wake);
+}
+
+bool FluidSynthOutput::setAudioTap(SynthAudioTap *tap)
+{
+    m_tap.store(tap, std::memory_order_seq_cst);
+    // The old tap may be in use by the render thread: it is the caller's to free on return.
+    while (m_tapUsers.load(std::memory_order_seq_cst) != 0)
+        std::this_thread::yield();
+    return true;
+}
+
+void FluidSynthOutput::passToTap(const float *left, const float *right, int frames)
+{
+    m_tapUsers.fetch_add(1, std::memory_order_seq_cst);
+    if (SynthAudioTap *tap = m_tap.load(std::memory_order_seq_cst))
+        tap->rendered(left, right, frames, m_options.sampleRate);
+    m_tapUsers.fetch_sub(1, std::memory_order_seq_cst);
 }

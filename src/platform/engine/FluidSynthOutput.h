@@ -36,6 +36,7 @@ public:
     bool close() override;
     bool silent() const override { return m_silent; }
     void setHorizon(ClockMicros t) override;
+    bool setAudioTap(SynthAudioTap *tap) override;
 
     int sampleRate() const { return m_options.sampleRate; }
     int periodSize() const { return m_options.periodSize; }
@@ -46,12 +47,15 @@ private:
     static int audioCallback(void *data, int len, int nfx, float *fx[], int nout, float *out[]);
     void renderForDriver(int frames, float *left, float *right);
     void silentLoop();
+    void passToTap(const float *left, const float *right, int frames);
 
     Clock &m_clock;
     Options m_options;
     std::unique_ptr<SynthRenderer> m_renderer;
     fluid_audio_driver_t *m_driver = nullptr;
     bool m_silent = false;
+    std::atomic<SynthAudioTap *> m_tap{nullptr};
+    std::atomic<int> m_tapUsers{0};
 
     // Audio driver thread.
     std::int64_t m_framesDone = 0;

@@ -7,6 +7,8 @@
 
 // Where the engine hands the values for the program's callback: tags of played events and
 // marker notices, in play order. Called on the engine's thread.
+class SynthAudioTap;
+
 class EngineCallbackSink {
 public:
     virtual ~EngineCallbackSink() = default;
@@ -61,6 +63,9 @@ public:
     virtual void setVocalistChannel(std::int32_t channel) = 0;
     // True while the open device plays without sound.
     virtual bool silent() = 0;
+    // Hands the open device's rendered sound to `tap` (null removes it); false when the open
+    // device is not the built-in synthesizer.
+    virtual bool setAudioTap(SynthAudioTap *) { return false; }
 
     // The device list: ports 0..count-1, plus the mapper (-1) when describe(-1) succeeds.
     virtual std::int32_t deviceCount() = 0;

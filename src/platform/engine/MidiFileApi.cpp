@@ -12,6 +12,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,27 +26,33 @@
 
 namespace {
 
-// Reads the whole file at `path` into `bytes`, at most SmfReader::MaxFileBytes. Returns a
-// MidiFileCode: CannotOpen when the path can't be opened, ReadError for a folder or a failed
-// read, TooLarge past the cap.
-int readWholeFile(const char *path, std::vector<uint8_t> &bytes)
+// Reads the whole regular file at `path` into `bytes`, at most SmfReader::MaxFileBytes.
+// Returns a MidiFileCode: CannotOpen when the path can't be opened (errno tells why),
+// ReadError for a folder or a failed read, NotMidi for anything but a regular file (a pipe
+// would block forever), TooLarge past the cap.
+int readRegularFile(const std::string &path, std::vector<uint8_t> &bytes, int &error)
 {
     bytes.clear();
-    if (path == nullptr || *path == '\0')
+    error = 0;
+    if (path.empty())
         return MidiFileCode::CannotOpen;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Not blocking: opening a pipe without a writer would wait for one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = errno;
         return MidiFileCode::CannotOpen;
+    }
     struct stat info {};
     int code = MidiFileCode::Ok;
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         code = MidiFileCode::ReadError;
-    } else if (S_ISREG(info.st_mode) && size_t(info.st_size) > SmfReader::MaxFileBytes) {
+    } else if (!S_ISREG(info.st_mode)) {
+        code = MidiFileCode::NotMidi;
+    } else if (size_t(info.st_size) > SmfReader::MaxFileBytes) {
         code = MidiFileCode::TooLarge;
     } else {
-        // Read to the end rather than trusting the size, and stop one byte past the cap
-        // (a pipe or a device has no size).
-        bytes.resize(S_ISREG(info.st_mode) ? size_t(info.st_size) + 1 : 65536);
+        // Read to the end rather than trusting the size, and stop one byte past the cap.
+        bytes.resize(size_t(info.st_size) + 1);
         size_t filled = 0;
         while (code == MidiFileCode::Ok) {
             if (filled == bytes.size())
@@ -63,6 +75,48 @@ int readWholeFile(const char *path, std::vector<uint8_t> &bytes)
     if (code != MidiFileCode::Ok)
         bytes.clear();
     return code;
+}
+
+std::atomic<int> readTimeLimitMs{10000};
+std::atomic<int> lastOpenErrno{0};
+
+// A file on a stalled network folder can block in the kernel for minutes: it is read on a
+// thread of its own, and given up (the thread left to finish alone) after the time limit.
+int readWholeFile(const char *path, std::vector<uint8_t> &bytes)
+{
+    struct Job {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        std::string path;
+        std::vector<uint8_t> bytes;
+        int code = MidiFileCode::Ok;
+        int error = 0;
+    };
+    auto job = std::make_shared<Job>();
+    job->path = path ? path : "";
+    std::thread([job] {
+        std::vector<uint8_t> read;
+        int error = 0;
+        const int code = readRegularFile(job->path, read, error);
+        const std::lock_guard lock(job->mutex);
+        job->bytes = std::move(read);
+        job->code = code;
+        job->error = error;
+        job->finished = true;
+        job->done.notify_all();
+    }).detach();
+
+    std::unique_lock lock(job->mutex);
+    bytes.clear();
+    if (!job->done.wait_for(lock, std::chrono::milliseconds(readTimeLimitMs.load()),
+                            [&] { return job->finished; })) {
+        lastOpenErrno = 0;
+        return MidiFileCode::ReadTooSlow;
+    }
+    lastOpenErrno = job->error;
+    bytes = std::move(job->bytes);
+    return job->code;
 }
 
 // The engine's one open file.
@@ -139,6 +193,16 @@ OpenFile &openFile()
 std::atomic<int> g_lastVocalistChannel{-1};
 
 } // namespace
+
+int midiFileOpenErrno()
+{
+    return lastOpenErrno.load();
+}
+
+void setMidiFileReadTimeLimit(int ms)
+{
+    readTimeLimitMs = ms;
+}
 
 int32_t mMidiFileOpen(const char *pathUtf8, MidiFileHeader *header)
 {

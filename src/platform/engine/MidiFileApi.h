@@ -79,6 +79,11 @@ static_assert(offsetof(MidiFileMessage, text) == 32);
 // Opens the file at `pathUtf8` (closing any open one) and fills the header's out fields.
 // Returns 0, a warning 2..999 (the file is open) or a failure (MidiFileCode).
 int32_t mMidiFileOpen(const char *pathUtf8, MidiFileHeader *header);
+// The system's error number of the last mMidiFileOpen that returned CannotOpen, else 0.
+int midiFileOpenErrno();
+// How long mMidiFileOpen waits for a file to be read before it gives up with ReadTooSlow
+// (10 s unless set).
+void setMidiFileReadTimeLimit(int ms);
 // Fills `message` for its number. Returns 0 (a zeroed record) when no file is open or the
 // number is outside 1..message count, else 1.
 int32_t mMidiFileGetMessage(MidiFileMessage *message);

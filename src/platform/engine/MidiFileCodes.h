@@ -24,7 +24,9 @@ constexpr int LastWarning = 999;
 constexpr int TooLarge = 1001;        // over MaxFileBytes
 constexpr int TooManyMessages = 1002; // over MaxMessages
 constexpr int CannotOpen = 1003;      // the path cannot be opened
-constexpr int NotMidi = 1004;         // neither a Standard MIDI File nor an RMI file
+constexpr int NotMidi = 1004;         // neither a Standard MIDI File nor an RMI file, or not
+                                      // a regular file at all (a pipe, a device, a socket)
+constexpr int ReadTooSlow = 1005;     // the file was not read within the time limit
 
 inline bool isFailure(int code)
 {

@@ -5,6 +5,7 @@
 #include "platform/engine/TimedMidiEngine.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 // The program's own engine, made by the first mMidiOutInit when no test installed one.
@@ -17,6 +18,7 @@ struct OwnEngine {
 MidiEngine *g_engine = nullptr;
 std::unique_ptr<OwnEngine> g_own;
 int g_vocalistChannel = -1;
+std::function<void(std::int32_t)> g_receiver;
 
 std::int32_t call(auto &&f)
 {
@@ -34,6 +36,17 @@ void installMidiEngine(MidiEngine *engine)
 MidiEngine *installedMidiEngine()
 {
     return g_engine;
+}
+
+void registerMidiEngineCallback(std::function<void(std::int32_t)> receiver)
+{
+    g_receiver = std::move(receiver);
+}
+
+void registeredMidiEngineCallback(std::int32_t value)
+{
+    if (g_receiver)
+        g_receiver(value);
 }
 
 std::int32_t mMidiOutInit(std::int32_t firstTime, std::int32_t emulator, std::int32_t realTime,
@@ -168,6 +181,11 @@ std::int32_t mMidiOutHold(std::int32_t ms)
 std::int32_t mMidiOutSilent()
 {
     return call([](MidiEngine &e) { return e.silent() ? 1 : 0; });
+}
+
+std::int32_t mMidiOutAudioTap(SynthAudioTap *tap)
+{
+    return call([&](MidiEngine &e) { return e.setAudioTap(tap) ? 1 : 0; });
 }
 
 std::int32_t mMidiOutDeviceCount()

@@ -7,12 +7,21 @@
 #include "platform/engine/OutputRecords.h"
 
 #include <cstdint>
+#include <functional>
 
 // Installs `engine` (not owned) for every mMidiOut* call; nullptr removes it. Without an
 // installed engine, mMidiOutInit(-1, ...) creates the program's own (steady clock, built-in
 // synthesizer and ALSA ports) and mMidiOutFinalize deletes it.
 void installMidiEngine(MidiEngine *engine);
 MidiEngine *installedMidiEngine();
+
+// The program's receiver of the callback values: the player registers itself here, and
+// mMidiOutInit given registeredMidiEngineCallback hands each value on to it (on the thread
+// that called mMidiOutInit). An empty function removes it.
+void registerMidiEngineCallback(std::function<void(std::int32_t)> receiver);
+void registeredMidiEngineCallback(std::int32_t value);
+
+class SynthAudioTap;
 
 // firstTime: -1 at start-up, 0 to change only the timing mode, emulator, callback mode and
 // priority (the device, queue and position stay). Flags are nonzero for on. 0 = the engine
@@ -56,6 +65,9 @@ std::int32_t mMidiOutFinalize();
 std::int32_t mMidiOutHold(std::int32_t ms);
 // Our own: 1 while the open device plays silently (no audio device could be opened).
 std::int32_t mMidiOutSilent();
+// Hands the built-in synthesizer's rendered sound to `tap` (null removes it). Returns 0 when
+// the open device is not the built-in synthesizer.
+std::int32_t mMidiOutAudioTap(SynthAudioTap *tap);
 // Our own device list: the number of ports (the mapper, -1, is not counted) and a device's
 // description (0 when the system rejects the number).
 std::int32_t mMidiOutDeviceCount();

@@ -15,7 +15,7 @@ int16_t clampInteger(uint32_t value)
     return int16_t(std::min<uint32_t>(value, MaxInteger));
 }
 
-// A text event (meta 01h) beginning "@": a KAR information line, found on the words track.
+// A text event (meta 01h) beginning "@": a KAR information line, on any track.
 bool isInfoText(const SmfSong &song, const SmfMessage &m)
 {
     return song.isMeta(m, Midi::MetaText) && m.dataLength > 0 && song.data(m)[0] == '@';
@@ -48,6 +48,24 @@ int32_t firstTempo(const SmfSong &song)
     return 0;
 }
 
+// The track (1-based) with the most syllable text, or 0 when none has more than all others.
+int syllableTrack(const std::vector<uint64_t> &syllableChars)
+{
+    int best = 0;
+    bool tie = false;
+    for (size_t t = 0; t < syllableChars.size(); ++t) {
+        const uint64_t chars = syllableChars[t];
+        const uint64_t bestChars = best > 0 ? syllableChars[size_t(best - 1)] : 0;
+        if (chars > bestChars) {
+            best = int(t) + 1;
+            tie = false;
+        } else if (chars > 0 && chars == bestChars) {
+            tie = true;
+        }
+    }
+    return tie ? 0 : best;
+}
+
 } // namespace
 
 void SmfRecords::fillHeader(const SmfSong &song, MidiFileHeader &header)
@@ -62,8 +80,9 @@ void SmfRecords::fillHeader(const SmfSong &song, MidiFileHeader &header)
     const bool channelValid = channel >= 0 && channel <= 15;
     bool guidePart = false;
     int32_t wordBoxes = 0;
-    std::vector<uint64_t> textChars(size_t(song.trackCount), 0);
-    std::vector<bool> hasInfo(size_t(song.trackCount), false);
+    // Per track, the syllable text: lyric events, and text events that are no "@" line.
+    std::vector<uint64_t> syllableChars(size_t(song.trackCount), 0);
+    bool infoLines = false;
     for (const SmfMessage &m : song.messages) {
         if (m.status < Midi::SysEx) {
             guidePart = guidePart || (channelValid && isGuideNote(m, channel));
@@ -74,8 +93,10 @@ void SmfRecords::fillHeader(const SmfSong &song, MidiFileHeader &header)
         const bool text = song.isMeta(m, Midi::MetaText), lyric = song.isMeta(m, Midi::MetaLyric);
         if (!text && !lyric)
             continue;
-        textChars[m.track] += m.dataLength;
-        hasInfo[m.track] = hasInfo[m.track] || isInfoText(song, m);
+        const bool info = isInfoText(song, m);
+        infoLines = infoLines || info;
+        if (!info)
+            syllableChars[m.track] += m.dataLength;
         if (m.track < MidiFileHeader::TableTracks) {
             const auto count =
                 text ? MidiFileHeader::TrackTextCount : MidiFileHeader::TrackLyricCount;
@@ -85,12 +106,7 @@ void SmfRecords::fillHeader(const SmfSong &song, MidiFileHeader &header)
         }
     }
 
-    int lyricsTrack = 0;
-    for (int t = 0; t < song.trackCount; ++t) {
-        if (hasInfo[size_t(t)] &&
-            (lyricsTrack == 0 || textChars[size_t(t)] > textChars[size_t(lyricsTrack - 1)]))
-            lyricsTrack = t + 1;
-    }
+    const int lyricsTrack = infoLines ? syllableTrack(syllableChars) : 0;
     header.lyricsTrack = int16_t(lyricsTrack);
     header.wordBoxCount = wordBoxes;
     if (guidePart)

@@ -464,6 +464,12 @@ bool TimedMidiEngine::silent()
     return m_output && m_output->silent();
 }
 
+bool TimedMidiEngine::setAudioTap(SynthAudioTap *tap)
+{
+    Lock lock(m_mutex);
+    return m_output && m_output->setAudioTap(tap);
+}
+
 std::int32_t TimedMidiEngine::deviceCount()
 {
     Lock lock(m_mutex);

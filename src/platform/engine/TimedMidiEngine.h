@@ -48,6 +48,7 @@ public:
     std::int32_t hold(std::int32_t ms) override;
     void setVocalistChannel(std::int32_t channel) override;
     bool silent() override;
+    bool setAudioTap(SynthAudioTap *tap) override;
     std::int32_t deviceCount() override;
     bool deviceCaps(std::int32_t device, OutputDeviceCaps &caps) override;
 

@@ -1,29 +1,36 @@
 #include "platform/singleinstance/HandOverClient.h"
 
+#include "platform/singleinstance/HandOverFraming.h"
 #include "platform/singleinstance/HandOverServer.h"
 
 #include <QLocalSocket>
 
-bool HandOverCommandLine(QLocalSocket &socket, const QString &commandLine, int timeoutMs)
+HandOverResult HandOverCommandLine(QLocalSocket &socket, const QString &commandLine,
+                                   int timeoutMs)
 {
+    const QByteArray text = commandLine.toUtf8();
+    if (text.size() > HandOverServer::MaxText) {
+        socket.abort();
+        return HandOverResult::TooLong;
+    }
     QByteArray item;
     while (!item.contains('\n')) {
-        if (item.size() > HandOverServer::MaxText)
-            return false;
+        if (item.size() > HandOverServer::MaxLine)
+            return HandOverResult::NoAnswer;
         if (!socket.bytesAvailable() && !socket.waitForReadyRead(timeoutMs))
-            return false;
+            return HandOverResult::NoAnswer;
         item += socket.readAll();
     }
     item.truncate(item.indexOf('\n'));
-    if (QString::fromUtf8(item) == QLatin1String("!!STOPPETE!!")) {
+    if (HandOverFraming::unframe(item) == QByteArray("!!STOPPETE!!")) {
         socket.disconnectFromServer();
-        return false;
+        return HandOverResult::Stopped;
     }
-    socket.write(commandLine.toUtf8() + '\n');
+    socket.write(HandOverFraming::frame(text));
     if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+        return HandOverResult::NoAnswer;
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(timeoutMs);
-    return true;
+    return HandOverResult::Sent;
 }

@@ -1,5 +1,7 @@
 #include "platform/singleinstance/HandOverServer.h"
 
+#include "platform/singleinstance/HandOverFraming.h"
+
 #include <QLocalSocket>
 #include <QStringDecoder>
 #include <QTimer>
@@ -60,7 +62,7 @@ void HandOverServer::onNewConnection()
         connect(timer, &QTimer::timeout, socket, &QLocalSocket::abort);
         timer->start(m_timeoutMs);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        socket->write(m_item.toUtf8() + '\n');
+        socket->write(HandOverFraming::frame(m_item.toUtf8()));
     }
 }
 
@@ -69,18 +71,20 @@ void HandOverServer::onReadyRead(QLocalSocket *socket)
     QByteArray buffer = socket->property(BufferProperty).toByteArray() + socket->readAll();
     const qsizetype end = buffer.indexOf('\n');
     if (end < 0) {
-        if (buffer.size() > MaxText) {
+        if (buffer.size() > MaxLine) {
             socket->abort();
             return;
         }
         socket->setProperty(BufferProperty, buffer);
         return;
     }
-    const QByteArray line = buffer.left(end);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(line);
+    const std::optional<QByteArray> line = HandOverFraming::unframe(buffer.left(end));
     socket->disconnectFromServer();
-    if (line.size() > MaxText || line.contains('\0') || utf8.hasError())
+    if (!line || line->size() > MaxText || line->contains('\0'))
+        return;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(*line);
+    if (utf8.hasError())
         return;
     m_item = text;
     emit textReceived(text);

@@ -7,13 +7,14 @@
 class QLocalSocket;
 
 // The running copy's end of the hand-over. To each connection of the same user it sends its
-// item text and "\n"; the other copy answers with its command line and "\n" (UTF-8, no NUL,
-// at most MaxText bytes). The answer becomes the item and is reported by textReceived.
+// item text; the other copy answers with its command line (UTF-8, no NUL, at most MaxText
+// bytes). Both travel framed as one line each (see HandOverFraming). The answer becomes the item and is reported by textReceived.
 // Connections of other users, and answers that break the rules, are closed unread.
 class HandOverServer : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype MaxText = 64 * 1024;
+    static constexpr qsizetype MaxLine = 2 * MaxText + 1; // a text with every byte escaped
     static constexpr int DefaultTimeoutMs = 500 * 1000; // the old link time-out, 500 s
 
     explicit HandOverServer(QObject *parent = nullptr);

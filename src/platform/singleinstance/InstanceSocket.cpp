@@ -19,11 +19,19 @@ bool makePrivateFolder(const QString &folder)
     return true;
 }
 
+// An existing real folder of this user that nobody else may enter.
+bool isPrivateFolder(const QString &folder)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
 QString instanceSocketPath()
 {
     const QString name = QStringLiteral("zelvio-%1").arg(::geteuid());
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
         return QDir(runtime).filePath(name);
     const QString folder = QDir(QDir::tempPath()).filePath(name);
     if (!makePrivateFolder(folder))

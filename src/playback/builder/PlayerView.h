@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The player window's displays that the event table builder writes. Implemented by frmPlay.
+// The player's displays that the event table builder writes. Implemented by SongPlayer.
 class PlayerView {
 public:
     virtual ~PlayerView() = default;

@@ -156,8 +156,9 @@ void SongTextRules::applyText(qint32 index, const SongMessage &m)
             column = mixer.ChordShift();
             m_build.ChordsInText = true;
         }
-    } else if (record(index).Time + m_song.Table.StartOffset > 0) {
-        // A text at the very start of the file is a header, never a lyric.
+    } else if (m.Data1 == Midi::MetaLyric || record(index).Time + m_song.Table.StartOffset > 0) {
+        // A text event at the very start of the file is a header, never a lyric; a lyric
+        // event there is the first syllable.
         if (!text.isEmpty() && isLineStartChar(text[0]))
             text = QLatin1Char('<') + text.mid(1);
         else if (text.startsWith(QLatin1String(" /")) || text.startsWith(QLatin1String(", ")))

@@ -5,9 +5,7 @@
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
-#include "playback/player/frmPlay.h"
-
-#include <QLabel>
+#include "playback/player/DispatchedPlayer.h"
 
 #include <array>
 
@@ -73,14 +71,8 @@ void PlayerDispatchHost::setPlayerPicTime(const QString &text)
 
 void PlayerDispatchHost::setPlayerPicBar(const QString &text, long colour)
 {
-    if (!m_player)
-        return;
-    m_player->setPicBar(1, text);
-    const QColor shown(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-    QLabel *label = m_player->picBar[0];
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, shown);
-    label->setPalette(palette);
+    if (m_player)
+        m_player->showBar(text, colour);
 }
 
 void PlayerDispatchHost::setSliOut(int percent)
@@ -173,4 +165,31 @@ QStringList PlayerDispatchHost::DrumNames() const
 int PlayerDispatchHost::SongChordCount() const
 {
     return mixer() ? mixer()->SongChordCount() : 0;
+}
+
+QString PlayerDispatchHost::TranslatedSongChord(int n) const
+{
+    return mixer() ? mixer()->TranslateChordText(mixer()->SongChord(n)) : QString();
+}
+
+void PlayerDispatchHost::ChordNoteEvent(int channel, int note, int value)
+{
+    if (MixerServices *m = mixer())
+        m->ChordNoteEvent(channel, note, value);
+}
+
+void PlayerDispatchHost::RecognizeChord()
+{
+    if (MixerServices *m = mixer())
+        m->RecognizeChord();
+}
+
+QString PlayerDispatchHost::LastChordName() const
+{
+    return mixer() ? mixer()->LastChordName() : QString();
+}
+
+QString PlayerDispatchHost::TranslateChordText(const QString &text) const
+{
+    return mixer() ? mixer()->TranslateChordText(text) : text;
 }

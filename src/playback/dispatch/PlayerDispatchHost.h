@@ -2,21 +2,18 @@
 
 #include "playback/dispatch/DispatchHost.h"
 #include "playback/lyricprint/SongChordSource.h"
-#include "playback/player/frmPlay.h"
-
-#include <QPointer>
 
 class CoreServices;
+class DispatchedPlayer;
 
-// The event dispatch's host in the running program: the player window's displays and stop,
-// the shortcut dispatcher, and the mixer through its services. The chord engine comes with
-// the chord window; until then no chord is recognised and chord texts show as they stand.
+// The event dispatch's host in the running program: the player's displays and stop,
+// the shortcut dispatcher, and the mixer (with its chord engine) through its services.
 class PlayerDispatchHost : public DispatchHost, public SongChordSource {
 public:
     explicit PlayerDispatchHost(CoreServices &core) : m_core(core) {}
 
     // The player is made after its event handler, so it is given once it exists.
-    void setPlayer(frmPlay *player) { m_player = player; }
+    void setPlayer(DispatchedPlayer *player) { m_player = player; }
 
     QChar ShortcutKey(int position) const override;
     void ExecuteShortcut(QChar key) override;
@@ -40,11 +37,11 @@ public:
     void setPicButColour(int channel, long colour) override;
     void setChannelSlider(int slider, int channel, int value) override;
 
-    void ChordNoteEvent(int, int, int) override {}
-    void RecognizeChord() override {}
+    void ChordNoteEvent(int channel, int note, int value) override;
+    void RecognizeChord() override;
     void FormatChord(const SongEvent &) override {}
-    QString LastChordName() const override { return {}; }
-    QString TranslateChordText(const QString &text) const override { return text; }
+    QString LastChordName() const override;
+    QString TranslateChordText(const QString &text) const override;
     QString ProgramName(int program) const override;
     QString InstrumentName(int msb, int lsb, int program) const override;
     bool ChannelHasBank(int channel) const override;
@@ -52,12 +49,12 @@ public:
 
     // SongChordSource: the chord labels of the lyrics window.
     int SongChordCount() const override;
-    QString TranslatedSongChord(int) const override { return {}; }
+    QString TranslatedSongChord(int n) const override;
 
     // The index in the sixteen-colour palette of a colour value; -1 when it is none of them.
     static int paletteIndex(long colour);
 
 private:
     CoreServices &m_core;
-    QPointer<frmPlay> m_player; // the main frame deletes the player at the end
+    DispatchedPlayer *m_player = nullptr;
 };

@@ -260,10 +260,10 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
         if (on && state.ChordPrinting && state.ChordTime == 0 && c == mixer.SongMelodyChannel &&
             e.Data2 > 15)
             state.ChordTime = e.Time - 300;
-        m_host.ChordNoteEvent(c, e.Data1, on);
+        m_host.ChordNoteEvent(c, e.Data1 + mixer.CurrentTranspose, on);
         if (!sharedState().lyrics.LyricFullScreen && on) {
-            if (state.ChordScanMode < 0 || (state.ChordScanMode == 0 && e.Beat == 1) ||
-                (state.ChordScanMode == 1 && e.Beat % 2 == 1))
+            const int scan = mixer.ChordScanMode;
+            if (scan < 0 || (scan == 0 && e.Beat == 1) || (scan == 1 && e.Beat % 2 == 1))
                 m_host.RecognizeChord();
             if (state.ChordPrinting && !m_host.LastChordName().isEmpty())
                 m_host.FormatChord(e);

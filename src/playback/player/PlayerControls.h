@@ -2,8 +2,8 @@
 
 #include "playback/builder/PlayerView.h"
 
-// The controls of the player window that loading, queueing, the pump and stopping touch.
-// Implemented by frmPlay.
+// The controls of the player that loading, queueing, the pump and stopping touch.
+// Implemented by SongPlayer, which shows them on its view.
 class PlayerControls : public PlayerView {
 public:
     enum Control { cmdPlay, cmdPause, cmdStop, cmdForward, cmdRewind, cmdInizio, sliOut };

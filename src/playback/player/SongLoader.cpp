@@ -14,6 +14,7 @@
 #include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/MidiFileApi.h"
 #include "platform/engine/MidiFileCodes.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/ui/Beeper.h"
@@ -36,6 +37,8 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <cstring>
 
 namespace {
 Q_LOGGING_CATEGORY(lcLoading, "zelvio.playback.loading")
@@ -206,13 +209,35 @@ void SongLoader::resetForNewSong()
 
 void SongLoader::failOpen(int message, bool closeParenthesis, bool forgetFile)
 {
-    Beeper::instance().beep();
     const QString code = QString::number(m_context.reader.Errore());
-    m_context.core.setPanelText(2, GetMessageText(message) + code +
-                                       (closeParenthesis ? QStringLiteral(")") : QString()));
+    failOpen(GetMessageText(message) + code + (closeParenthesis ? QStringLiteral(")") : QString()),
+             forgetFile);
+}
+
+void SongLoader::failOpen(const QString &statusText, bool forgetFile)
+{
+    Beeper::instance().beep();
+    m_context.core.setPanelText(2, statusText);
     m_links.controls.setLblErrore(QStringLiteral("!"));
     if (forgetFile)
         m_context.play.Song.file.clear();
+}
+
+// The status text of a song the reader refused: the cause in words where the reader named
+// one, with the code the player reports.
+QString SongLoader::refusalText(int readerResult, int code)
+{
+    static const std::pair<int, int> causes[] = {
+        {MidiFileCode::NotMidi, MessageNumber::SongNotASongFile},
+        {MidiFileCode::TooLarge, MessageNumber::SongTooLarge},
+        {MidiFileCode::TooManyMessages, MessageNumber::SongTooManyMessages},
+        {MidiFileCode::ReadTooSlow, MessageNumber::SongReadTooSlow},
+    };
+    for (const auto &[result, message] : causes) {
+        if (result == readerResult)
+            return GetMessageText(message).arg(code);
+    }
+    return GetMessageText(MsgCannotPlay) + QString::number(code) + QStringLiteral(")");
 }
 
 bool SongLoader::openMidiSong()
@@ -231,14 +256,20 @@ bool SongLoader::openMidiSong()
     if (errore == MidiFileCode::CannotOpen) {
         // The path cannot be opened: there is no work copy to fall back on.
         reader.setAction(2);
-        const bool missing = !QFileInfo::exists(m_context.play.Song.file);
-        failOpen(missing ? MsgFileMissing : MsgFileFaulty, true, true);
+        if (QFileInfo::exists(m_context.play.Song.file)) {
+            failOpen(GetMessageText(MessageNumber::SongCannotOpen)
+                         .arg(QString::fromLocal8Bit(std::strerror(midiFileOpenErrno())))
+                         .arg(errore),
+                     true);
+        } else {
+            failOpen(MsgFileMissing, true, true);
+        }
         m_context.core.FocusSongList();
         m_context.play.SongLoading = false;
         return false;
     }
     if (reader.MessageCount() == 0) {
-        failOpen(MsgCannotPlay, true, false);
+        failOpen(refusalText(reader.openResult(), errore), false);
         reader.setAction(2);
         m_context.play.SongLoading = false;
         return false;
@@ -320,7 +351,7 @@ void SongLoader::PrepareSong()
     showSongLength();
     showSongFacts();
 
-    mixerState.LastChordIndex = -1;
+    mixerState.LastChordChannel = -1;
     mixerState.LastChordKey = QString(6, QChar(0));
     if (mixerState.ChordsShown && mixer()) {
         mixer()->ResetNoteStates();

@@ -69,6 +69,8 @@ private:
     void resetForNewSong();
     bool openMidiSong();
     void failOpen(int message, bool closeParenthesis, bool forgetFile);
+    void failOpen(const QString &statusText, bool forgetFile);
+    static QString refusalText(int readerResult, int code);
     void setTransport();
     void PrepareSong();
     void showSongLength();

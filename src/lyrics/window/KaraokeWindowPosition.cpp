@@ -1,0 +1,65 @@
+#include "lyrics/window/KaraokeWindowPosition.h"
+
+#include "platform/IniFile.h"
+
+#include <utility>
+
+namespace {
+const QString Section = QStringLiteral("KaraokeWindow");
+}
+
+KaraokeWindowPosition::KaraokeWindowPosition(QString settingsFile) : m_file(std::move(settingsFile))
+{
+}
+
+KaraokeWindowPlace KaraokeWindowPosition::read(qint32 screenWidthTwips) const
+{
+    const IniFile ini(m_file);
+    KaraokeWindowPlace place;
+    place.X = qint32(ini.readInt(Section, "X", 0));
+    place.Y = qint32(ini.readInt(Section, "Y", 0));
+    place.W = qint32(ini.readInt(Section, "W", screenWidthTwips));
+    if (place.W < MinWidth)
+        place.W = MinWidth;
+    place.State = qint32(ini.readInt(Section, "State", 0));
+    return place;
+}
+
+bool KaraokeWindowPosition::write(const KaraokeWindowPlace &place) const
+{
+    IniFile ini(m_file);
+    bool written = ini.writeInt(Section, "State", place.State);
+    if (place.State != Maximised) {
+        written = ini.writeInt(Section, "X", place.X) && written;
+        written = ini.writeInt(Section, "Y", place.Y) && written;
+        written = ini.writeInt(Section, "W", place.W) && written;
+    }
+    return written;
+}
+
+std::optional<qint32> KaraokeWindowPosition::narrowed(qint32 width, qint32 screenWidthTwips)
+{
+    if (width > screenWidthTwips)
+        return screenWidthTwips;
+    return std::nullopt;
+}
+
+void WindowDrag::press(qint32 x, qint32 y)
+{
+    m_dragging = true;
+    m_x = x;
+    m_y = y;
+}
+
+std::optional<WindowDrag::Offset> WindowDrag::move(qint32 x, qint32 y, int deadBand)
+{
+    if (!m_dragging)
+        return std::nullopt;
+    const Offset offset{x - m_x, y - m_y};
+    m_x = x;
+    m_y = y;
+    if (offset.dx < -deadBand || offset.dx > deadBand || offset.dy < -deadBand ||
+        offset.dy > deadBand)
+        return offset;
+    return std::nullopt;
+}

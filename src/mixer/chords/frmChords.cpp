@@ -1,0 +1,360 @@
+#include "mixer/chords/frmChords.h"
+
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
+#include "lyrics/window/PictureView.h"
+#include "mixer/ConsolePalette.h"
+#include "mixer/MixerContext.h"
+#include "mixer/chords/ChordEngine.h"
+#include "platform/engine/MidiCodes.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using namespace ConsolePalette;
+
+namespace {
+
+constexpr int TunerProgram = 16; // a sustained organ sound
+constexpr int KeyVelocity = 100;
+
+long bgr(int paletteColour)
+{
+    const QColor c = colour(paletteColour);
+    return long(c.red()) | long(c.green()) << 8 | long(c.blue()) << 16;
+}
+
+} // namespace
+
+frmChords::frmChords(ChordEngine &engine, QWidget *parent) : QWidget(parent), m_engine(engine)
+{
+    setWindowTitle(QStringLiteral("Chords"));
+    m_lblChord = new QLabel(this);
+    QFont big = m_lblChord->font();
+    big.setPointSize(20);
+    big.setBold(true);
+    m_lblChord->setFont(big);
+    m_lblChord->setMinimumWidth(160);
+    m_lblCh = new QLabel(this);
+    m_lblCh->setMinimumWidth(200);
+    for (QLabel *&label : m_labels)
+        label = new QLabel(this);
+    m_txtPrevChords = new QPlainTextEdit(this);
+    m_txtPrevChords->setReadOnly(true);
+    m_txtPrevChords->setFixedWidth(110);
+
+    auto *channels = new QButtonGroup(this);
+    auto *channelRow = new QHBoxLayout;
+    for (int i = 0; i < 17; ++i) {
+        m_optCh[std::size_t(i)] =
+            new QRadioButton(i == 0 ? QStringLiteral("A") : QString::number(i), this);
+        channels->addButton(m_optCh[std::size_t(i)], i);
+        channelRow->addWidget(m_optCh[std::size_t(i)]);
+    }
+    connect(channels, &QButtonGroup::idClicked, this, [this](int i) { optCh_Click(i); });
+
+    auto *scans = new QButtonGroup(this);
+    const char *scanCaptions[] = {"C", "B", "1"};
+    auto *scanRow = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        m_optScan[std::size_t(i)] = new QRadioButton(QString::fromLatin1(scanCaptions[i]), this);
+        scans->addButton(m_optScan[std::size_t(i)], i);
+        scanRow->addWidget(m_optScan[std::size_t(i)]);
+    }
+    connect(scans, &QButtonGroup::idClicked, this, [this](int i) { optScan_Click(i); });
+
+    m_chkNormC = new QCheckBox(QStringLiteral("Normalized Chord"), this);
+    connect(m_chkNormC, &QCheckBox::clicked, this, [this] { chkNormC_Click(); });
+    m_HSOt = new QScrollBar(Qt::Horizontal, this);
+    m_HSOt->setRange(0, 6);
+    m_HSOt->setPageStep(1);
+    m_HSOt->setFixedWidth(90);
+    connect(m_HSOt, &QScrollBar::valueChanged, this, [this](int v) { HSOt_Change(v); });
+    m_lblOt = new QLabel(this);
+    m_cmdPrint = new QPushButton(QStringLiteral("Song Book"), this);
+    connect(m_cmdPrint, &QPushButton::clicked, this, [] {
+        if (MixerServices *mixer = neighbours().mixer)
+            mixer->frmChords_cmdPrint_Click();
+    });
+    m_cmdPrint->setEnabled(false); // the song book comes with its own window
+
+    m_picture.setScaleMode(LyricPicture::Twips);
+    m_picture.setFontSize(7);
+    m_picKeyb = new PictureView(m_picture, this);
+    m_picKeyb->setMinimumSize(400, 80);
+    m_picKeyb->installEventFilter(this);
+    m_picKeyb->onResized = [this] { ClearKeyboard(); };
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_lblChord);
+    top->addWidget(m_labels[2]); // Label4: instrument
+    top->addWidget(m_lblCh, 1);
+    top->addWidget(m_labels[0]); // Label2: scan
+    top->addLayout(scanRow);
+    top->addWidget(m_chkNormC);
+    top->addWidget(m_labels[3]); // Label5: octave
+    top->addWidget(m_HSOt);
+    top->addWidget(m_lblOt);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(m_labels[1]); // Label3: channel preset or auto
+    middle->addLayout(channelRow);
+    middle->addStretch(1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_picKeyb, 1);
+    bottom->addWidget(m_txtPrevChords);
+    bottom->addWidget(m_cmdPrint, 0, Qt::AlignTop);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle);
+    layout->addLayout(bottom, 1);
+}
+
+void frmChords::Form_Load()
+{
+    CaricaCaptionEMenu();
+    m_keyShownPressed = false;
+    m_engine.ResetNoteStates();
+    m_engine.KeyboardOctave = 3;
+    m_engine.KeyboardOctaves = 4;
+    ClearKeyboard();
+    const MixerState &mixer = mixerState();
+    m_optCh[std::size_t(std::clamp(mixer.ChordChannel + 1, 0, 16))]->setChecked(true);
+    m_optScan[std::size_t(std::clamp(mixer.ChordScanMode + 1, 0, 2))]->setChecked(true);
+    m_HSOt->setValue(m_engine.KeyboardOctave);
+    m_lblOt->setText(QString::number(m_engine.KeyboardOctave));
+}
+
+void frmChords::CaricaCaptionEMenu()
+{
+    m_picKeyb->setToolTip(GetMessageText(352));
+    m_chkNormC->setText(GetMessageText(1009));
+    m_optScan[2]->setToolTip(GetMessageText(1011));
+    m_optScan[1]->setToolTip(GetMessageText(1012));
+    m_optScan[0]->setToolTip(GetMessageText(1013));
+    m_labels[3]->setText(GetMessageText(1016));
+    m_labels[2]->setText(GetMessageText(1017));
+    m_labels[1]->setText(GetMessageText(1018));
+    m_labels[0]->setText(GetMessageText(680));
+}
+
+void frmChords::setChannelButtonColour(int index, int colour)
+{
+    if (index >= 0 && index <= 16)
+        paintText(m_optCh[std::size_t(index)], colour);
+}
+
+QString frmChords::chordCaption() const
+{
+    return m_lblChord->text();
+}
+
+void frmChords::setChord(const QString &caption, int colour)
+{
+    paintText(m_lblChord, colour);
+    m_lblChord->setText(caption);
+}
+
+QString frmChords::previousChords() const
+{
+    return m_txtPrevChords->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void frmChords::setPreviousChords(const QString &text)
+{
+    QString lines = text;
+    m_txtPrevChords->setPlainText(lines.remove(QLatin1Char('\r')));
+}
+
+void frmChords::setChannelCaption(const QString &text)
+{
+    m_lblCh->setText(text);
+}
+
+bool frmChords::normalizedChords() const
+{
+    return m_chkNormC->isChecked();
+}
+
+KeyboardGeometry frmChords::geometry() const
+{
+    return KeyboardGeometry(m_picture.ScaleWidth(), m_picture.ScaleHeight(),
+                            m_engine.KeyboardOctaves);
+}
+
+void frmChords::ClearKeyboard()
+{
+    m_lblCh->clear();
+    m_lblChord->clear();
+    m_picture.Cls();
+    for (int octave = 0; octave < m_engine.KeyboardOctaves; ++octave)
+        for (int key = 0; key < 12; ++key)
+            DrawKey(octave, key, -1, -1, -1);
+    m_picture.Refresh();
+}
+
+// A box outlined in black, filled inside with the palette colour (or white / black).
+void frmChords::drawBox(const KeyboardGeometry::Box &box, int colour, bool black)
+{
+    const long fill = colour >= 0 ? bgr(colour) : black ? bgr(Black) : bgr(White);
+    m_picture.FillBox(box.x1, box.y1, box.x2 + TwipsPerPixel, box.y2 + TwipsPerPixel, bgr(Black));
+    m_picture.FillBox(box.x1 + TwipsPerPixel, box.y1 + TwipsPerPixel, box.x2, box.y2, fill);
+}
+
+void frmChords::DrawKey(int octave, int key, int colour, int left, int right)
+{
+    const KeyboardGeometry g = geometry();
+    const KeyboardGeometry::Box box = g.keyBox(octave, key);
+    const bool black = KeyboardGeometry::isBlack(key);
+    drawBox(box, colour, black);
+    m_picture.setForeColor(bgr(Black));
+    if (key == 0) {
+        m_picture.setCurrentX(box.x1 + 30);
+        m_picture.setCurrentY(15);
+        m_picture.Print(QString::number(octave + m_engine.KeyboardOctave));
+    }
+    if (key == 9 && !playerState().Playing) {
+        m_picture.setCurrentX(box.x1 + 15);
+        m_picture.setCurrentY(420);
+        m_picture.Print(QStringLiteral("LA"));
+    }
+    if (black)
+        return;
+    // The black keys beside a white key stay on top of it.
+    if (KeyboardGeometry::hasBlackLeft(key))
+        DrawKey(octave, key - 1, left, -1, -1);
+    if (KeyboardGeometry::hasBlackRight(key))
+        DrawKey(octave, key + 1, right, -1, -1);
+}
+
+void frmChords::optCh_Click(int index)
+{
+    mixerState().ChordChannel = index - 1;
+    m_picture.Refresh();
+}
+
+void frmChords::optScan_Click(int index)
+{
+    mixerState().ChordScanMode = index - 1;
+    m_picture.Refresh();
+}
+
+void frmChords::chkNormC_Click()
+{
+    const bool normalized = m_chkNormC->isChecked();
+    paintText(m_chkNormC, normalized ? DarkGreen : Red);
+    m_engine.KeyboardOctaves = normalized ? 4 : 5;
+    ClearKeyboard();
+}
+
+void frmChords::HSOt_Change(int value)
+{
+    m_lblOt->setText(QString::number(value));
+    m_engine.KeyboardOctave = value;
+    ClearKeyboard();
+}
+
+void frmChords::picKeyb_MouseDown(Qt::MouseButton button, double x, double y)
+{
+    const bool playing = playerState().Playing;
+    if (button != Qt::LeftButton && playing)
+        return;
+    m_clicked = geometry().hitTest(x, y);
+    if (!playing) {
+        DrawKey(m_clicked.octave, m_clicked.key, Red, -1, -1);
+        m_picture.Refresh();
+        m_keyShownPressed = true;
+    }
+    SuonaAccordatore(button == Qt::LeftButton ? 1 : 2);
+}
+
+void frmChords::picKeyb_MouseUp()
+{
+    if (!m_keyShownPressed)
+        return;
+    m_keyShownPressed = false;
+    ClearKeyboard();
+}
+
+void frmChords::SuonaAccordatore(int mode)
+{
+    m_note = KeyboardGeometry::noteNumber(m_clicked, m_engine.KeyboardOctave);
+    if (m_note > 127)
+        return; // above the MIDI range: drawn, never sent
+    if (mode == 1) {
+        SuonaNota(0, 0, m_note);
+        return;
+    }
+    SuonaNota(0, TunerProgram, m_note);
+    MessageBoxes::instance().show(GetMessageText(351), windowTitle());
+    TerminaNota();
+    ClearKeyboard();
+}
+
+void frmChords::SuonaNota(int channel, int program, int note)
+{
+    const bool playing = playerState().Playing;
+    PlayerServices *player = neighbours().player;
+    if (!playing && !m_keyboardResetSent && player) {
+        player->MidiReset(Settings::instance().ResetType - 1);
+        m_keyboardResetSent = true;
+    }
+    const MixerState &mixer = mixerState();
+    using Tag = MixerOutput::Tag;
+    if (!playing || !mixer.ChannelUsed[std::size_t(channel)]) {
+        m_output.shortMessage(Midi::ControlChange + channel, Midi::AllNotesOff, 0, Tag::Zero);
+        m_output.shortMessage(Midi::ControlChange + channel, Midi::AllSoundOff, 0, Tag::Zero);
+        m_output.shortMessage(Midi::ProgramChange + channel, program, 0, Tag::Zero);
+        const int master = mixer.ControllerScale.isEmpty() ? 0 : mixer.ControllerScale[0] & 0xFF;
+        m_output.shortMessage(Midi::ControlChange + channel, Midi::Volume, master, Tag::Zero);
+    }
+    m_output.shortMessage(Midi::NoteOn + channel, note, KeyVelocity, Tag::Zero);
+}
+
+void frmChords::TerminaNota()
+{
+    if (PlayerServices *player = neighbours().player)
+        player->MidiPanic();
+}
+
+void frmChords::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (onCloseBox)
+        onCloseBox();
+}
+
+void frmChords::keyPressEvent(QKeyEvent *event)
+{
+    if (!handleSongListKeys(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool frmChords::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picKeyb) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPointF p = mouse->position() * TwipsPerPixel;
+            picKeyb_MouseDown(mouse->button(), p.x(), p.y());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            picKeyb_MouseUp();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/capture/WaveFormat.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+// A sound source for a recording: between start() and stop() it hands PCM blocks in its
+// format to the block callback, with the number of samples (frames) in each.
+class AudioRecordSource {
+public:
+    using BlockCallback = std::function<void(const QByteArray &pcm, int frames)>;
+    virtual ~AudioRecordSource() = default;
+
+    virtual bool start(const WaveFormat &format, BlockCallback onBlock) = 0;
+    virtual void stop() = 0;
+};

@@ -1,0 +1,117 @@
+#include "recording/AudioFormatRec.h"
+
+#include "platform/AppFolder.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace {
+
+void putText(QByteArray &out, const QString &text, int width)
+{
+    QByteArray bytes = text.toLatin1().left(width);
+    bytes.append(QByteArray(width - bytes.size(), ' '));
+    out.append(bytes);
+}
+
+template <typename T> void putNumber(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+template <typename T> T takeNumber(const char *&p)
+{
+    const T value = qFromLittleEndian<T>(p);
+    p += sizeof(T);
+    return value;
+}
+
+QString takeText(const char *&p, int width)
+{
+    const QString text = QString::fromLatin1(p, width);
+    p += width;
+    const qsizetype nul = text.indexOf(QChar(0));
+    return (nul < 0 ? text : text.left(nul)).trimmed();
+}
+
+} // namespace
+
+AudioFormatRec AudioFormatRec::defaultFormat()
+{
+    return {"PCM", "22,050 kHz; 16 bit; Stereo", WaveFormat::pcm(22050, 16, 2)};
+}
+
+QByteArray AudioFormatRec::toBytes() const
+{
+    QByteArray out;
+    putText(out, AudioFormatTag, TagChars);
+    putText(out, AudioFormatName, NameChars);
+    putNumber(out, format.formatTag);
+    putNumber(out, format.channels);
+    putNumber(out, format.samplesPerSec);
+    putNumber(out, format.avgBytesPerSec);
+    putNumber(out, format.blockAlign);
+    putNumber(out, format.bitsPerSample);
+    putNumber(out, format.extraSize);
+    out.append(reinterpret_cast<const char *>(format.extra.data()), WaveFormat::ExtraRoom);
+    return out;
+}
+
+bool AudioFormatRec::fromBytes(const QByteArray &bytes, AudioFormatRec &rec)
+{
+    if (bytes.size() != FileBytes)
+        return false;
+    const char *p = bytes.constData();
+    AudioFormatRec read;
+    read.AudioFormatTag = takeText(p, TagChars);
+    read.AudioFormatName = takeText(p, NameChars);
+    read.format.formatTag = takeNumber<std::uint16_t>(p);
+    read.format.channels = takeNumber<std::uint16_t>(p);
+    read.format.samplesPerSec = takeNumber<std::uint32_t>(p);
+    read.format.avgBytesPerSec = takeNumber<std::uint32_t>(p);
+    read.format.blockAlign = takeNumber<std::uint16_t>(p);
+    read.format.bitsPerSample = takeNumber<std::uint16_t>(p);
+    read.format.extraSize = takeNumber<std::uint16_t>(p);
+    std::copy(p, p + WaveFormat::ExtraRoom, read.format.extra.begin());
+    if (!read.format.isUsablePcm())
+        return false;
+    rec = read;
+    return true;
+}
+
+QString AudioFormatFilePath()
+{
+    return AppFolder::findFile(AppFolder::path(), QStringLiteral("WAVEFormat.WFT"));
+}
+
+bool LoadAudioFormat(AudioFormatRec &rec)
+{
+    QFile file(AudioFormatFilePath());
+    if (file.open(QIODevice::ReadOnly) &&
+        AudioFormatRec::fromBytes(file.read(AudioFormatRec::FileBytes + 1), rec))
+        return true;
+    rec = AudioFormatRec::defaultFormat();
+    return false;
+}
+
+bool SaveAudioFormat(const AudioFormatRec &rec)
+{
+    QSaveFile file(AudioFormatFilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(rec.toBytes());
+    return file.commit();
+}
+
+QString DefaultRecordFileName(const QDateTime &localNow)
+{
+    return QStringLiteral("KV_") + localNow.toString(QStringLiteral("yyyy_MM_dd_HHmmss"));
+}
+
+QString DefaultRecordFileName()
+{
+    return DefaultRecordFileName(QDateTime::currentDateTime());
+}

@@ -1,0 +1,103 @@
+#include "support/SinkRecording.h"
+
+#include "support/PulseAudioServer.h"
+
+#include <QDeadlineTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+SinkRecording::SinkRecording(const PulseAudioServer &server) : m_server(server) {}
+
+SinkRecording::~SinkRecording()
+{
+    stop();
+}
+
+bool SinkRecording::start()
+{
+    m_parec.setProcessEnvironment(m_server.clientEnvironment());
+    m_parec.start("parec",
+                  {"--server=" + m_server.address(), "--device=" + PulseAudioServer::monitorName(),
+                   "--raw", "--format=s16le", "--channels=1",
+                   "--rate=" + QString::number(SampleRate), "--latency-msec=10"});
+    if (!m_parec.waitForStarted(5000)) {
+        m_error = "parec did not start: " + m_parec.errorString();
+        return false;
+    }
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired() && poll() == 0)
+        m_parec.waitForReadyRead(100);
+    if (m_samples.empty()) {
+        m_error =
+            "parec delivered nothing: " + QString::fromLocal8Bit(m_parec.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+qint64 SinkRecording::poll()
+{
+    m_partial += m_parec.readAllStandardOutput();
+    const qsizetype whole = m_partial.size() / 2;
+    const size_t old = m_samples.size();
+    m_samples.resize(old + size_t(whole));
+    std::memcpy(m_samples.data() + old, m_partial.constData(), size_t(whole) * 2);
+    m_partial.remove(0, whole * 2);
+    return qint64(m_samples.size());
+}
+
+void SinkRecording::stop()
+{
+    if (m_parec.state() == QProcess::NotRunning)
+        return;
+    poll();
+    m_parec.terminate();
+    if (!m_parec.waitForFinished(3000)) {
+        m_parec.kill();
+        m_parec.waitForFinished(3000);
+    }
+}
+
+int SinkRecording::peak(qint64 from, qint64 to) const
+{
+    int most = 0;
+    to = std::min<qint64>(to, qint64(m_samples.size()));
+    for (qint64 i = std::max<qint64>(from, 0); i < to; ++i)
+        most = std::max(most, std::abs(int(m_samples[size_t(i)])));
+    return most;
+}
+
+qint64 SinkRecording::firstAbove(qint64 from, int threshold) const
+{
+    for (qint64 i = std::max<qint64>(from, 0); i < qint64(m_samples.size()); ++i)
+        if (std::abs(int(m_samples[size_t(i)])) > threshold)
+            return i;
+    return -1;
+}
+
+double SinkRecording::pitch(qint64 from, qint64 to, int lowestHz, int highestHz) const
+{
+    to = std::min<qint64>(to, qint64(m_samples.size()));
+    from = std::max<qint64>(from, 0);
+    const int minLag = SampleRate / highestHz, maxLag = SampleRate / lowestHz;
+    if (minLag < 1 || to - from <= 2 * maxLag)
+        return 0;
+    std::vector<double> r(size_t(maxLag + 2), 0.0);
+    for (int lag = minLag - 1; lag <= maxLag + 1; ++lag) {
+        double sum = 0;
+        for (qint64 i = from; i + lag < to; ++i)
+            sum += double(m_samples[size_t(i)]) * m_samples[size_t(i + lag)];
+        r[size_t(lag)] = sum / double(to - from - lag);
+    }
+    int best = minLag;
+    for (int lag = minLag; lag <= maxLag; ++lag)
+        if (r[size_t(lag)] > r[size_t(best)])
+            best = lag;
+    // The peak between whole lags, through a parabola over its neighbours.
+    const double a = r[size_t(best - 1)], b = r[size_t(best)], c = r[size_t(best + 1)];
+    const double bend = a - 2 * b + c;
+    const double shift = bend < 0 ? 0.5 * (a - c) / bend : 0.0;
+    return double(SampleRate) / (best + shift);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <vector>
+
+class PulseAudioServer;
+
+// Records the null sink's monitor of a PulseAudioServer with parec: mono 16-bit samples at
+// SampleRate, read as they come while the caller's event loop or waits run.
+class SinkRecording {
+public:
+    static constexpr int SampleRate = 44100;
+
+    explicit SinkRecording(const PulseAudioServer &server);
+    ~SinkRecording();
+
+    // Starts parec and waits until samples flow; false with error() when they do not.
+    bool start();
+    // Reads what parec delivered so far; returns the number of samples recorded.
+    qint64 poll();
+    void stop();
+    QString error() const { return m_error; }
+
+    const std::vector<qint16> &samples() const { return m_samples; }
+    // Largest absolute sample in [from, to).
+    int peak(qint64 from, qint64 to) const;
+    // The first sample at or after `from` whose magnitude exceeds `threshold`, or -1.
+    qint64 firstAbove(qint64 from, int threshold) const;
+    // The pitch in Hz of [from, to): the lag of the strongest autocorrelation between the
+    // two frequencies. Keep the range within an octave each side of the note expected, so
+    // that neither its octave below nor above is taken.
+    double pitch(qint64 from, qint64 to, int lowestHz, int highestHz) const;
+
+    static qint64 samplesOfMs(double ms) { return qint64(ms * SampleRate / 1000.0); }
+    static double msOfSamples(qint64 n) { return double(n) * 1000.0 / SampleRate; }
+
+private:
+    const PulseAudioServer &m_server;
+    QProcess m_parec;
+    std::vector<qint16> m_samples;
+    QByteArray m_partial;
+    QString m_error;
+};
