@@ -1,5 +1,7 @@
 #include "lyrics/window/frmLyric.h"
 
+#include "lyrics/window/KaraokeFontFamily.h"
+
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/SettingsNotice.h"
@@ -229,14 +231,7 @@ void frmLyric::setHSNextLyrA(int value)
 
 void frmLyric::CaricaKarFont()
 {
-    if (PlayerServices *player = neighbours().player)
-        player->SetKarFont(m_settings.KaraokeFont);
-    if (m_settings.KaraokeFont.trimmed().isEmpty()) {
-        // Qt accepts any family name; only an empty one falls back to the first installed.
-        const QStringList families = QFontDatabase::families();
-        if (!families.isEmpty())
-            m_settings.KaraokeFont = families.first();
-    }
+    settleKaraokeFontFamily(m_settings);
     const bool full = sharedState().lyrics.LyricFullScreen;
     const double size = full ? 2.0 * m_settings.KaraokeFontSize : m_settings.KaraokeFontSize;
     for (LyricPicture *pic : {&m_lyr, &m_sysex, &m_work}) {

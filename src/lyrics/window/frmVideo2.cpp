@@ -1,5 +1,7 @@
 #include "lyrics/window/frmVideo2.h"
 
+#include "lyrics/window/KaraokeFontFamily.h"
+
 #include "core/CoreState.h"
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
@@ -141,15 +143,7 @@ void frmVideo2::setHSNextLyr(int value)
 
 void frmVideo2::CaricaKarFont()
 {
-    if (PlayerServices *player = neighbours().player)
-        player->SetKarFont(m_settings.KaraokeFont);
-    // Qt takes any family name; an empty one is the one that cannot be applied. One pass with
-    // the first installed family, then the font stays as it is.
-    if (m_settings.KaraokeFont.trimmed().isEmpty()) {
-        const QStringList families = QFontDatabase::families();
-        if (!families.isEmpty())
-            m_settings.KaraokeFont = families.first();
-    }
+    settleKaraokeFontFamily(m_settings);
     const double size =
         isMaximized() ? 2.0 * m_settings.KaraokeFontSize : double(m_settings.KaraokeFontSize);
     for (LyricPicture *pic : {&m_lyr, &m_sysex, &m_work}) {
