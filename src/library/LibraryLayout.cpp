@@ -62,10 +62,12 @@ LibraryLayoutResult computeLibraryLayout(const LibraryLayoutInput &in)
     out.fileList = QRect(listLeft, 30, out.files.width() - listLeft - 60, out.files.height() - 60);
 
     // 5. The saved-query list, with the logo when there is room for it.
+    // A window too narrow for both leaves the logo out: it would lie over the buttons.
     out.queryListLeft = in.printReportRight + 60;
-    out.logoVisible = in.frameMaximized || in.karaokeEnlarged;
+    const int listBesideLogo = in.picDBWidth - out.queryListLeft - in.logoWidth - 60;
+    out.logoVisible = (in.frameMaximized || in.karaokeEnlarged) && listBesideLogo > 0;
     if (out.logoVisible) {
-        out.queryListWidth = in.picDBWidth - out.queryListLeft - in.logoWidth - 60;
+        out.queryListWidth = listBesideLogo;
         out.logoLeft = out.queryListLeft + out.queryListWidth;
     } else {
         out.queryListWidth = in.picDBWidth - out.queryListLeft - 60;

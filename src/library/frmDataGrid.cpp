@@ -23,6 +23,7 @@
 #include "platform/IniFile.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/PanelFont.h"
 
 #include <QAction>
 #include <QApplication>
@@ -176,6 +177,7 @@ frmDataGrid::frmDataGrid(QWidget *parent)
 {
     m_dialogs = m_qtDialogs.get();
     setObjectName(QStringLiteral("frmDataGrid"));
+    usePanelFont(*this);
     buildControls();
     connectControls();
     // Key preview: the window sees every key typed into any of its controls first.
@@ -194,42 +196,43 @@ void frmDataGrid::buildControls()
     picButtons = new QWidget(this);
     place(picButtons, 0, 0, 12000, 750);
     optDBFile = new QCheckBox(QStringLiteral("Files or Database"), picButtons);
-    place(optDBFile, 60, 30, 1700, 300);
+    // The boxes are as wide as their captions need in the panel font.
+    place(optDBFile, 60, 30, 1830, 300);
     cmdOpenDB = button("Open DataBase", picButtons);
-    place(cmdOpenDB, 1800, 30, 1400, 330);
+    place(cmdOpenDB, 1920, 30, 1470, 330);
     cmdNewDB = button("New DataBase", picButtons);
-    place(cmdNewDB, 3250, 30, 1400, 330);
+    place(cmdNewDB, 3420, 30, 1470, 330);
     cmdImport = button("Scan/Import in Database", picButtons);
-    place(cmdImport, 1800, 390, 2850, 330);
+    place(cmdImport, 1920, 390, 2970, 330);
     cmdLyric = button("Find Lyrics in Midi", picButtons);
-    place(cmdLyric, 1800, 390, 2850, 330);
+    place(cmdLyric, 1920, 390, 2970, 330);
 
     picDB = new QWidget(picButtons);
-    place(picDB, 4700, 0, 7300, 750);
+    place(picDB, 4950, 0, 7050, 750);
     cmdSelectDB = button("Select from DataBase", picDB);
-    place(cmdSelectDB, 0, 30, 1500, 330);
+    place(cmdSelectDB, 0, 30, 1980, 330);
     cmdClose = button("Close Database", picDB);
-    place(cmdClose, 0, 390, 1500, 330);
+    place(cmdClose, 0, 390, 1980, 330);
     chkUpd = new QCheckBox(QStringLiteral("Modify Database"), picDB);
-    place(chkUpd, 1550, 30, 1500, 330);
+    place(chkUpd, 2040, 30, 1860, 330);
     cmdRefresh = button("Reload DataBase", picDB);
-    place(cmdRefresh, 1550, 390, 1500, 330);
+    place(cmdRefresh, 2040, 390, 1860, 330);
     cmdSaveMidiOut = button("Save Midi parameter", picDB);
-    place(cmdSaveMidiOut, 3100, 390, 1300, 330);
+    place(cmdSaveMidiOut, 3960, 390, 1920, 330);
     cmdPrintReport = button("Print Report", picDB);
-    place(cmdPrintReport, 3100, 30, 1300, 330);
+    place(cmdPrintReport, 3960, 30, 1920, 330);
     lstQuery = new QListWidget(picDB);
-    place(lstQuery, 4460, 15, 2780, 720);
+    place(lstQuery, 5940, 15, 1050, 720);
     imgZelvio = new QLabel(QStringLiteral("Zelvio"), picDB);
     imgZelvio->setAlignment(Qt::AlignCenter);
     place(imgZelvio, 6000, 15, 1200, 720);
     imgZelvio->hide();
 
     picList = new QWidget(picButtons);
-    place(picList, 4700, 0, 7300, 750);
+    place(picList, 4950, 0, 7050, 750);
     chkEst.append(nullptr);
     auto *first = new QCheckBox(picList);
-    place(first, 30, 30, 700, 330);
+    place(first, 30, 30, 840, 330);
     chkEst.append(first);
 
     grdDataGrid = new QTableView(this);
@@ -255,7 +258,7 @@ void frmDataGrid::buildControls()
     cmdPrenDown = button("v", this);
     place(cmdPrenDown, 0, 810, 330, 300);
     chkBooking = new QCheckBox(this);
-    place(chkBooking, 0, 780, 1500, 300);
+    place(chkBooking, 0, 780, 2010, 300); // to the right edge of the widest queue
     cmdClearPlayList = button("x", this);
     place(cmdClearPlayList, 0, 1110, 330, 330);
     cmbPlayList = new QComboBox(this);
@@ -267,6 +270,27 @@ void frmDataGrid::buildControls()
     m_bookingQueue = new BookingQueuePanel(*this);
     grdSongs = new QTableWidget(this);
     grdSongs->hide();
+
+    const std::pair<QWidget *, const char *> names[] = {{optDBFile, "optDBFile"},
+                                                        {cmdOpenDB, "cmdOpenDB"},
+                                                        {cmdNewDB, "cmdNewDB"},
+                                                        {cmdImport, "cmdImport"},
+                                                        {cmdLyric, "cmdLyric"},
+                                                        {cmdSelectDB, "cmdSelectDB"},
+                                                        {cmdClose, "cmdClose"},
+                                                        {chkUpd, "chkUpd"},
+                                                        {cmdRefresh, "cmdRefresh"},
+                                                        {cmdSaveMidiOut, "cmdSaveMidiOut"},
+                                                        {cmdPrintReport, "cmdPrintReport"},
+                                                        {imgZelvio, "imgZelvio"},
+                                                        {lblPath, "lblPath"},
+                                                        {cmdPrenUp, "cmdPrenUp"},
+                                                        {cmdPrenDown, "cmdPrenDown"},
+                                                        {chkBooking, "chkBooking"},
+                                                        {cmdClearPlayList, "cmdClearPlayList"},
+                                                        {cmdSalvaPlayList, "cmdSalvaPlayList"}};
+    for (const auto &[control, name] : names)
+        control->setObjectName(QString::fromLatin1(name));
 }
 
 void frmDataGrid::connectControls()
@@ -326,6 +350,7 @@ void frmDataGrid::buildExtensionBoxes()
             box->resize(box1->size());
             chkEst.append(box);
         }
+        box->setObjectName(QStringLiteral("chkEst(%1)").arg(i));
         box->setText(FileTypes[size_t(i)].Extension.toString());
         const bool shown = active.mid(i - 1, 1) == QLatin1String("*");
         box->setChecked(shown);

@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
+
 namespace {
 
 // Geometry in pixels (15 twips each): panel, then four sliders, then level and instrument.
-constexpr int PanelWidth = 44;
-constexpr int SliderLeft = 46;
-constexpr int SliderWidths[4] = {34, 30, 30, 30};
+constexpr int PanelWidth = 46;
+constexpr int SliderLeft = 48;
+constexpr int SliderWidths[4] = {32, 30, 30, 30};
 constexpr int SliderGap = 2;
 constexpr int LevelLeft = 180;
 
@@ -24,10 +26,14 @@ ChannelStrip::ChannelStrip(int channel, QWidget *parent)
       m_ppgrMidi(new LevelMeter(this)), m_lblOn(new QLabel(this)), m_lblProgram(new QLabel(this))
 {
     setObjectName(QString("picMidi(%1)").arg(channel));
+    m_cmdOn->setObjectName(QString("cmdOn(%1)").arg(channel));
+    m_cmdSolo->setObjectName(QString("cmdSolo(%1)").arg(channel));
+    m_lblOn->setObjectName(QString("lblOn(%1)").arg(channel));
+    m_lblProgram->setObjectName(QString("lblProgram(%1)").arg(channel));
     resize(LevelLeft + 60, Height);
     m_picBut->setGeometry(0, 0, PanelWidth, Height);
     m_cmdOn->setGeometry(2, 2, 24, Height - 4);
-    m_cmdSolo->setGeometry(28, 2, 14, Height - 4);
+    m_cmdSolo->setGeometry(28, 2, 16, Height - 4);
     for (QPushButton *b : {m_cmdOn, m_cmdSolo})
         b->setFocusPolicy(Qt::TabFocus);
     m_picBut->setFocusPolicy(Qt::ClickFocus);
@@ -49,7 +55,10 @@ ChannelStrip::ChannelStrip(int channel, QWidget *parent)
     m_lblOn->setGeometry(LevelLeft, 2, m_ppgrMidi->width(), LevelMeter::SegmentHeight);
     m_lblOn->setAutoFillBackground(true);
     QFont small = m_lblProgram->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
+    if (small.pixelSize() > 0)
+        small.setPixelSize(std::max(1, small.pixelSize() * 4 / 5));
+    else
+        small.setPointSizeF(small.pointSizeF() * 0.8);
     m_lblProgram->setFont(small);
     m_lblProgram->move(LevelLeft, 11);
 }

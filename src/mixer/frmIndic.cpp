@@ -12,6 +12,7 @@
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/ui/PanelFont.h"
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
@@ -72,6 +73,7 @@ frmIndic::frmIndic(TimerHost &timers, const Clock &clock, QWidget *parent)
 {
     setObjectName("frmIndic");
     setAcceptDrops(true);
+    usePanelFont(*this);
     buildMasterSection();
     buildSwitchRow();
     buildStrips();
@@ -161,6 +163,7 @@ void frmIndic::buildBottomPanel()
         l->installEventFilter(this);
     m_cmdOptions = button(m_picMidiOut, "...", QRect(186, 2, 56, 34), "cmdOptions");
     m_chkVocal = new QCheckBox("Vocalist Emulator !", m_picMidiOut);
+    m_chkVocal->setObjectName("chkVocal");
     m_chkVocal->setGeometry(2, 40, 150, 18);
     m_imgVoc = label(m_picMidiOut, QRect(160, 40, 20, 18), "imgVoc");
     m_imgVoc->setText(QString::fromUtf8("\u266A"));

@@ -86,4 +86,10 @@ TEST(LibraryLayout, FolderPanelAndQueryListFillTheirSpace)
     EXPECT_TRUE(out.logoVisible);
     EXPECT_EQ(out.queryListWidth, 9000 - 3060 - 1200 - 60);
     EXPECT_EQ(out.logoLeft, 3060 + out.queryListWidth);
+
+    // No room left for the list beside the logo: the logo stays out, off the buttons.
+    in.picDBWidth = 3060 + 1200 + 60;
+    out = computeLibraryLayout(in);
+    EXPECT_FALSE(out.logoVisible);
+    EXPECT_EQ(out.queryListWidth, 1200);
 }

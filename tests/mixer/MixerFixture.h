@@ -76,13 +76,13 @@ inline MidiBytes cc(int channel, int controller, int value)
 }
 
 struct MixerFixture {
-    explicit MixerFixture(const QByteArray &ini = {})
+    explicit MixerFixture(const QByteArray &ini = {}, int language = 0)
     {
         if (!ini.isEmpty())
             home.writeFile("ZELVIO.INI", ini);
         Settings::instance() = Settings();
         InitLanguages();
-        useLanguageCatalogue(0); // English
+        useLanguageCatalogue(language); // English unless told
         neighbours().frame = &frame;
         neighbours().player = &player;
         engine.initAndOpen();

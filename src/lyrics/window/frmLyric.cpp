@@ -19,6 +19,7 @@
 #include "lyrics/window/SecondLyricsWindow.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/ui/PanelFont.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ frmLyric::frmLyric(Settings &settings, LyricRenderer &renderer, QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
+    usePanelFont(*this);
     resize(600, 200);
     m_lyrView = new PictureView(m_lyr, this);
     m_sysexView = new PictureView(m_sysex, this);
@@ -112,17 +114,29 @@ frmLyric::frmLyric(Settings &settings, LyricRenderer &renderer, QWidget *parent)
     cmdOptions->setGeometry(380, 0, 24, 22);
 
     m_picCmd = new QWidget(this);
-    m_picCmd->setGeometry(406, 2, 137, 19);
-    auto *rowsCaption = label(m_picCmd, 0, 0, 31, 18);
+    // Wider than the boxes of an 8-point system font: the panel font's captions need it.
+    m_picCmd->setGeometry(406, 2, 167, 19);
+    auto *rowsCaption = label(m_picCmd, 0, 0, 38, 18);
     rowsCaption->setObjectName("rowsCaption");
     HSRows = new QScrollBar(Qt::Horizontal, m_picCmd);
-    HSRows->setGeometry(31, 0, 27, 18);
+    HSRows->setGeometry(38, 0, 27, 18);
     HSRows->setRange(2, 4);
-    lblRows = label(m_picCmd, 58, 0, 13, 18);
-    cmdCharP = button(m_picCmd, 72, 16);
-    cmdCharM = button(m_picCmd, 88, 15);
-    cmdVideo2 = button(m_picCmd, 104, 16);
-    cmdMinMax = button(m_picCmd, 121, 16);
+    lblRows = label(m_picCmd, 65, 0, 13, 18);
+    cmdCharP = button(m_picCmd, 79, 26);
+    cmdCharM = button(m_picCmd, 105, 22);
+    cmdVideo2 = button(m_picCmd, 127, 20);
+    cmdMinMax = button(m_picCmd, 147, 20);
+
+    const std::pair<QWidget *, const char *> names[] = {
+        {m_title, "lblTitolo"},     {lblNLyr, "lblNLyr"},           {Label1, "Label1"},
+        {picTime1, "picTime1"},     {picTime2, "picTime2"},         {picBar1, "picBar1"},
+        {cmdRefresh, "cmdRefresh"}, {chkStretched, "chkStretched"}, {cmdOptions, "cmdOptions"},
+        {lblRows, "lblRows"},       {cmdCharP, "cmdCharP"},         {cmdCharM, "cmdCharM"},
+        {cmdVideo2, "cmdVideo2"},   {cmdMinMax, "cmdMinMax"}};
+    for (const auto &[control, name] : names)
+        control->setObjectName(QString::fromLatin1(name));
+    for (int i = 0; i < 2; ++i)
+        lblAccordoLabels[std::size_t(i)]->setObjectName(QStringLiteral("lblAccordo(%1)").arg(i));
 
     QObject::connect(cmdCharM, &QPushButton::clicked, this, [this] { cmdCharM_Click(); });
     QObject::connect(cmdCharP, &QPushButton::clicked, this, [this] { cmdCharP_Click(); });

@@ -11,6 +11,7 @@
 #include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/SharedState.h"
 #include "core/neighbours/WidgetWindow.h"
+#include "platform/ui/PanelFont.h"
 #include "platform/ui/Twips.h"
 #include "playback/SongState.h"
 #include "playback/markers/MarkerList.h"
@@ -32,8 +33,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double DesignHeight = 1800; // twips
-constexpr int SongBookCommand = 93;   // song popup: song book
+constexpr int SongBookCommand = 93; // song popup: song book
 
 // The console palette's colours of the lamps (QBColor), as 0xRRGGBB.
 QColor paletteColour(int index)
@@ -49,6 +49,7 @@ QColor paletteColour(int index)
 frmPlay::frmPlay(SongPlayer &player, QWidget *parent) : QWidget(parent), m_player(player)
 {
     setObjectName(QStringLiteral("frmPlay"));
+    usePanelFont(*this);
     buildControls();
     connectControls();
     buildMarkerStrip();
@@ -243,7 +244,7 @@ void frmPlay::loadWindow()
     MainFrame *frame = neighbours().frame;
     if (frame && frame->mdiArea() && !m_window) {
         m_window = std::make_unique<WidgetWindow>(PermanentSubWindow::add(
-            frame->mdiArea(), this, QStringLiteral("Player"), 6000, DesignHeight));
+            frame->mdiArea(), this, QStringLiteral("Player"), DesignWidth, DesignHeight));
         neighbours().windows.frmPlay = m_window.get();
     }
     sharedState().player.PlayerFormHeight = long(DesignHeight);

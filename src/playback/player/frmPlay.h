@@ -23,6 +23,10 @@ class WidgetWindow;
 class frmPlay : public QWidget, public SongPlayerView {
     Q_OBJECT
 public:
+    // The window's design size, twips.
+    static constexpr int DesignWidth = 6000;
+    static constexpr int DesignHeight = 1800;
+
     explicit frmPlay(SongPlayer &player, QWidget *parent = nullptr);
     ~frmPlay() override;
 

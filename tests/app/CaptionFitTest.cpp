@@ -1,0 +1,212 @@
+// Every caption of the player, library, lyrics and mixer windows shows whole at the windows'
+// design size, in each of the six languages. The check measures with the fonts the program
+// itself uses: the offscreen platform reads fonts through fontconfig as the X11 one does, and
+// the windows' control panels use DejaVu Sans at a pixel size (platform/ui/PanelFont), so the
+// widths below are those seen on the user's screen.
+#include "mixer/MixerFixture.h"
+#include "support/LibraryFixture.h"
+#include "support/PlayerHarness.h"
+
+#include "core/ZelLocalize.h"
+#include "library/BookingQueuePanel.h"
+#include "library/frmDataGrid.h"
+#include "lyrics/render/LyricRenderer.h"
+#include "lyrics/window/frmLyric.h"
+#include "platform/IniFile.h"
+#include "platform/ui/PanelFont.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOption>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Width in pixels that a control needs to show `text` whole: the text with its & marks
+// taken as the style draws them, plus the style's margins, frame or indicator.
+int neededWidth(const QWidget &control, const QString &text)
+{
+    const QFontMetrics metrics(control.font());
+    if (const auto *label = qobject_cast<const QLabel *>(&control)) {
+        const int flags = label->buddy() ? Qt::TextShowMnemonic : 0;
+        const int frame = label->width() - label->contentsRect().width();
+        return metrics.size(flags, text).width() + frame + 2 * label->margin() +
+               std::max(0, label->indent());
+    }
+    const QSize textSize = metrics.size(Qt::TextShowMnemonic, text);
+    QStyleOptionButton option;
+    option.initFrom(&control);
+    option.text = text;
+    QStyle::ContentsType type = QStyle::CT_PushButton;
+    if (qobject_cast<const QCheckBox *>(&control))
+        type = QStyle::CT_CheckBox;
+    else if (qobject_cast<const QRadioButton *>(&control))
+        type = QStyle::CT_RadioButton;
+    // Measured on a wide text: a push button's own minimum width must not count.
+    constexpr int Wide = 1000;
+    const QSize withMargins =
+        control.style()->sizeFromContents(type, &option, QSize(Wide, textSize.height()), &control);
+    return textSize.width() + withMargins.width() - Wide;
+}
+
+// The part of `control` that shows inside its window: its own box cut by every panel it
+// sits in. Empty for a control parked out of sight.
+int shownWidth(const QWidget &control, const QWidget &window)
+{
+    QRect shown(control.mapTo(&window, QPoint(0, 0)), control.size());
+    for (const QWidget *panel = control.parentWidget(); panel && panel != &window;
+         panel = panel->parentWidget())
+        shown &= QRect(panel->mapTo(&window, QPoint(0, 0)), panel->size());
+    shown &= window.rect();
+    return shown.isEmpty() ? 0 : shown.width();
+}
+
+QString captionOf(const QWidget &control)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(&control))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(&control))
+        return label->wordWrap() ? QString() : label->text();
+    return {};
+}
+
+// Each button, box and label shown in `window` whose caption is wider than its box:
+// "window/object: "caption" needs N px, has M".
+QStringList cutCaptions(const QString &windowName, QWidget &window)
+{
+    QApplication::processEvents(); // layouts settle
+    QStringList cuts;
+    for (QWidget *control : window.findChildren<QWidget *>()) {
+        const QString text = captionOf(*control);
+        if (text.isEmpty() || !control->isVisibleTo(&window))
+            continue;
+        const int box = shownWidth(*control, window);
+        const int needed = neededWidth(*control, text);
+        if (box > 0 && needed > box)
+            cuts << QStringLiteral("%1/%2: \"%3\" needs %4 px, has %5")
+                        .arg(windowName, control->objectName(), text)
+                        .arg(needed)
+                        .arg(box);
+    }
+    return cuts;
+}
+
+struct Language {
+    int index;
+    const char *name;
+};
+void PrintTo(const Language &language, std::ostream *out)
+{
+    *out << language.name;
+}
+
+class CaptionFit : public LibraryFixture, public ::testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        useLanguageCatalogue(GetParam().index);
+    }
+    void TearDown() override { useLanguageCatalogue(0); }
+
+public:
+    void check(const QString &windowName, QWidget &window)
+    {
+        window.show();
+        EXPECT_EQ(QFontInfo(window.font()).family(), QStringLiteral("DejaVu Sans"))
+            << windowName.toStdString() << ": the program's font is not installed";
+        cuts << cutCaptions(windowName, window);
+    }
+
+    void openPlayer()
+    {
+        PlayerHarness harness;
+        useLanguageCatalogue(GetParam().index); // the harness starts in English
+        harness.window.CaricaCaptionEMenu();
+        harness.window.resize(frmPlay::DesignWidth / TwipsPerPixel,
+                              frmPlay::DesignHeight / TwipsPerPixel);
+        check("frmPlay", harness.window);
+    }
+
+    // Database mode on a real song database with a song booked (the queue's controls show),
+    // then folder mode: each mode has its own panel of buttons.
+    void openLibrary()
+    {
+        IniFile ini(AppFolder::settingsFile());
+        ini.writeString("DATABASE", "CurDB", makeDatabase("Songs.zdb", {{"Song", "Singer"}}));
+        ini.writeInt("DATABASE", "DBorFiles", 1);
+        frmDataGrid window;
+        window.Form_Load();
+        ASSERT_TRUE(window.bookingQueue().BookSong(true, home.appFolder() + "Song.kar"));
+        window.Form_Resize();
+        check("frmDataGrid", window);
+        window.optDBFile->setChecked(false);
+        check("frmDataGrid", window);
+    }
+
+    // Normal and enlarged: the enlarge button has a caption for each.
+    void openLyrics()
+    {
+        for (bool enlarged : {false, true}) {
+            Settings settings;
+            settings.KaraokeEnlarged = enlarged;
+            LyricRenderer renderer{settings};
+            frmLyric window(settings, renderer);
+            check("frmLyric", window);
+        }
+    }
+
+    void openMixer()
+    {
+        MixerFixture mixer({}, GetParam().index);
+        check("frmIndic", mixer.w);
+    }
+
+    // A window of one caption far longer than its box: the check must name it.
+    void openTooLong()
+    {
+        QWidget window;
+        usePanelFont(window);
+        window.resize(200, 40);
+        auto *button = new QPushButton(QStringLiteral("A caption longer than its box"), &window);
+        button->setObjectName("cmdTooLong");
+        button->setGeometry(4, 4, 60, 22);
+        check("TooLong", window);
+    }
+
+    QStringList cuts;
+};
+
+} // namespace
+
+TEST_P(CaptionFit, EveryCaptionShowsWholeAtTheDesignSize)
+{
+    const std::function<void(CaptionFit &)> windows[] = {
+        &CaptionFit::openPlayer, &CaptionFit::openLibrary, &CaptionFit::openLyrics,
+        &CaptionFit::openMixer, &CaptionFit::openTooLong};
+    for (const auto &open : windows)
+        open(*this);
+
+    ASSERT_EQ(cuts.filter("TooLong/cmdTooLong: \"A caption longer than its box\"").size(), 1)
+        << "the check did not name the test's own cut caption:\n"
+        << cuts.join('\n').toStdString();
+    cuts = cuts.filter(QRegularExpression("^(?!TooLong/)"));
+    EXPECT_TRUE(cuts.isEmpty()) << GetParam().name << ", cut captions:\n"
+                                << cuts.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CaptionFit,
+                         ::testing::Values(Language{0, "English"}, Language{1, "Italian"},
+                                           Language{2, "Spanish"}, Language{3, "German"},
+                                           Language{4, "French"}, Language{5, "Portuguese"}),
+                         [](const ::testing::TestParamInfo<Language> &info) {
+                             return std::string(info.param.name);
+                         });
