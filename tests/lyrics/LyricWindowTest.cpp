@@ -5,15 +5,15 @@
 #include "lyrics/window/frmLyric.h"
 
 #include "core/CoreState.h"
+#include "core/MessageNumbers.h"
 #include "core/Settings.h"
+#include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "lyrics/PixelCounts.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
-#include "core/MessageNumbers.h"
-#include "core/ZelLocalize.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
 #include "support/TempAppHome.h"
@@ -75,6 +75,29 @@ TEST_F(WindowFixture, FontBoundsAndSteps)
         EXPECT_TRUE(window.cmdCharP->isEnabled());
     }
     EXPECT_EQ(IniFile(AppFolder::settingsFile()).readInt("OPTIONS", "KaraokeFontSize", 0), 15);
+}
+
+// The rows strip keeps to the right edge; a narrower window (544 pixels beside the mixer in an
+// 800-pixel main window) takes the room from the desktop list instead of laying the strip
+// over its buttons.
+TEST_F(WindowFixture, TopBandControlsNeverOverlap)
+{
+    frmLyric window(settings, renderer);
+    window.show(); // a hidden window gets its resize events only when shown
+    auto *strip = window.cmdCharP->parentWidget();
+    for (int width : {600, 544, 520}) {
+        window.resize(width, window.height());
+        const QWidget *band[] = {window.cmbKarDesk, window.cmdRefresh, window.chkStretched,
+                                 window.cmdOptions, strip};
+        for (const QWidget *a : band)
+            for (const QWidget *b : band)
+                EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                    << width << ": " << a->objectName().toStdString() << " over "
+                    << b->objectName().toStdString();
+        EXPECT_EQ(strip->geometry().right(), width - 9) << width;
+    }
+    window.resize(600, window.height());
+    EXPECT_EQ(window.cmbKarDesk->geometry(), QRect(178, 0, 149, 21)); // as designed
 }
 
 TEST_F(WindowFixture, DesktopPresets)

@@ -44,6 +44,15 @@ constexpr long LightBlue = 0xFF0000; // red 0, green 0, blue 255
 constexpr long LightRed = 0x0000FF;  // red 255
 constexpr int TopBandTwips = 1050;
 
+// The desktop list at the top left and the three buttons after it, pixels.
+constexpr int DesktopListLeft = 178;
+constexpr int DesktopListWidth = 149;
+constexpr int NarrowestDesktopList = 60;
+constexpr int RefreshAfterList = 3;
+constexpr int StretchedAfterList = 27;
+constexpr int OptionsAfterList = 53;
+constexpr int ButtonsAfterList = 77; // to the right edge of the options button
+
 // Message numbers of the window's captions.
 constexpr int MsgVideo2 = 1028;
 constexpr int MsgNextChord = 1029;
@@ -105,13 +114,13 @@ frmLyric::frmLyric(Settings &settings, LyricRenderer &renderer, QWidget *parent)
         l->hide();
 
     cmbKarDesk = new QComboBox(this);
-    cmbKarDesk->setGeometry(178, 0, 149, 21);
+    cmbKarDesk->setGeometry(DesktopListLeft, 0, DesktopListWidth, 21);
     cmdRefresh = new QPushButton("R", this);
-    cmdRefresh->setGeometry(330, 0, 24, 22);
+    cmdRefresh->setGeometry(DesktopListLeft + DesktopListWidth + RefreshAfterList, 0, 24, 22);
     chkStretched = new QCheckBox(this);
-    chkStretched->setGeometry(354, 0, 24, 22);
+    chkStretched->setGeometry(DesktopListLeft + DesktopListWidth + StretchedAfterList, 0, 24, 22);
     cmdOptions = new QPushButton("...", this);
-    cmdOptions->setGeometry(380, 0, 24, 22);
+    cmdOptions->setGeometry(DesktopListLeft + DesktopListWidth + OptionsAfterList, 0, 24, 22);
 
     m_picCmd = new QWidget(this);
     // Wider than the boxes of an 8-point system font: the panel font's captions need it.
@@ -132,7 +141,8 @@ frmLyric::frmLyric(Settings &settings, LyricRenderer &renderer, QWidget *parent)
         {picTime1, "picTime1"},     {picTime2, "picTime2"},         {picBar1, "picBar1"},
         {cmdRefresh, "cmdRefresh"}, {chkStretched, "chkStretched"}, {cmdOptions, "cmdOptions"},
         {lblRows, "lblRows"},       {cmdCharP, "cmdCharP"},         {cmdCharM, "cmdCharM"},
-        {cmdVideo2, "cmdVideo2"},   {cmdMinMax, "cmdMinMax"}};
+        {cmdVideo2, "cmdVideo2"},   {cmdMinMax, "cmdMinMax"},       {cmbKarDesk, "cmbKarDesk"},
+        {m_picCmd, "picCmd"}};
     for (const auto &[control, name] : names)
         control->setObjectName(QString::fromLatin1(name));
     for (int i = 0; i < 2; ++i)
@@ -463,7 +473,7 @@ void frmLyric::applyWindowState(bool maximized)
     m_maximized = maximized;
     const int w = width();
     m_title->resize(std::max(0, w - m_title->x() - 6), m_title->height());
-    m_picCmd->move(std::max(0, w - m_picCmd->width() - 8), m_picCmd->y());
+    placeTopBand();
     if (maximized) {
         cmdVideo2->setEnabled(false);
         for (QLabel *l : {picBar1, picTime1, picTime2}) {
@@ -496,6 +506,20 @@ void frmLyric::RefreshLyricLayout()
 {
     CaricaKarFont();
     LayoutLyricPictures();
+}
+
+// The rows strip keeps to the right edge. A window narrower than the band's design takes the
+// difference from the desktop list, so that the buttons after it stay clear of the strip.
+void frmLyric::placeTopBand()
+{
+    m_picCmd->move(std::max(0, width() - m_picCmd->width() - 8), m_picCmd->y());
+    const int room = m_picCmd->x() - 2 - DesktopListLeft - ButtonsAfterList;
+    const int listWidth = std::clamp(room, NarrowestDesktopList, DesktopListWidth);
+    cmbKarDesk->resize(listWidth, cmbKarDesk->height());
+    const int listEnd = DesktopListLeft + listWidth;
+    cmdRefresh->move(listEnd + RefreshAfterList, 0);
+    chkStretched->move(listEnd + StretchedAfterList, 0);
+    cmdOptions->move(listEnd + OptionsAfterList, 0);
 }
 
 void frmLyric::placePictures()
@@ -593,7 +617,7 @@ void frmLyric::resizeEvent(QResizeEvent *)
         applyWindowState(maximized);
     else {
         m_title->resize(std::max(0, width() - m_title->x() - 6), m_title->height());
-        m_picCmd->move(std::max(0, width() - m_picCmd->width() - 8), m_picCmd->y());
+        placeTopBand();
         if (!LyricRelayout) {
             const int w = std::max(1, width() - 8);
             if (m_lyrView->width() != w || m_sysexView->width() != w) {

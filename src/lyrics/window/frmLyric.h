@@ -112,6 +112,7 @@ protected:
 private:
     void CaricaCaptionEMenu();
     void placePictures();
+    void placeTopBand();
     void writeSetting(const QString &key, qint64 value);
     void writeSetting(const QString &key, const QString &value);
 
