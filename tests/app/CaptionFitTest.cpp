@@ -1,8 +1,8 @@
 // Every caption of the player, library, lyrics and mixer windows shows whole at the windows'
-// design size, in each of the six languages. The check measures with the fonts the program
-// itself uses: the offscreen platform reads fonts through fontconfig as the X11 one does, and
-// the windows' control panels use DejaVu Sans at a pixel size (platform/ui/PanelFont), so the
-// widths below are those seen on the user's screen.
+// design size, in each of the six languages. The check measures with the font the program
+// itself uses, DejaVu Sans at 11 pixels (platform/ui/PanelFont): the offscreen platform finds
+// it through fontconfig as the X11 one does, and a size in pixels does not depend on the
+// screen's resolution, so the widths below are those seen on the user's screen.
 #include "mixer/MixerFixture.h"
 #include "support/LibraryFixture.h"
 #include "support/PlayerHarness.h"
@@ -114,6 +114,8 @@ protected:
     {
         LibraryFixture::SetUp();
         useLanguageCatalogue(GetParam().index);
+        if (GetParam().index != 0) // the language's own catalogue, not the English fallback
+            ASSERT_NE(GetMessageText(721), QStringLiteral("Next lyric"));
     }
     void TearDown() override { useLanguageCatalogue(0); }
 
