@@ -50,8 +50,11 @@ private:
     QMap<QString, QAction *> items;
 };
 
+// An English message, also before a fixture has loaded the catalogue.
 QString msg(int number)
 {
+    InitLanguages();
+    useLanguageCatalogue(0);
     return GetMessageText(number);
 }
 
