@@ -104,6 +104,9 @@ inline constexpr int PrinterNotStarted = 2301;
 // "The chord table %1 is damaged: only its whole shapes (at most 70) were loaded." (file)
 inline constexpr int ChordTableDamaged = 2400;
 
+// "The sound effect %1 could not be played." (the wave file's name) The sound-effects pad.
+inline constexpr int SoundEffectNotPlayed = 2420;
+
 // Recording: the sound format chooser and the capture's own errors (block 2560-2579).
 // "Select Sound Format" and "Format tag:", the sound format chooser's caption and label.
 inline constexpr int SelectSoundFormat = 2560;

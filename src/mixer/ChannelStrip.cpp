@@ -50,6 +50,7 @@ ChannelStrip::ChannelStrip(int channel, QWidget *parent)
         m_sliders[std::size_t(entry)] = s;
     }
     m_sliders[1]->installEventFilter(this);
+    m_lblProgram->installEventFilter(this);
 
     m_ppgrMidi->move(LevelLeft, 2);
     m_lblOn->setGeometry(LevelLeft, 2, m_ppgrMidi->width(), LevelMeter::SegmentHeight);
@@ -74,6 +75,13 @@ bool ChannelStrip::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_sliders[1] && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         m_sliders[1]->setValue(64); // pan centre, sent through the change handler
+        return true;
+    }
+    if (watched == m_lblProgram && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            m_lblProgram->rect().contains(mouse->position().toPoint()))
+            emit programLabelClicked();
         return true;
     }
     return QFrame::eventFilter(watched, event);

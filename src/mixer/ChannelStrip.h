@@ -37,6 +37,8 @@ public:
 signals:
     // A channel slider changed (also while dragged): entry 0..3 and its value.
     void sliderChanged(int entry, int value);
+    // The instrument label was clicked with the left button.
+    void programLabelClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -52,6 +52,24 @@ void sendInstrument(int msb, int lsb, int program, int channel, int noEffects)
         player->SendInstrument(msb, lsb, program, channel, noEffects);
 }
 
+QString instrumentName(int msb, int lsb, int program)
+{
+    PlayerServices *player = neighbours().player;
+    return player ? player->InstrumentName(msb, lsb, program) : QString();
+}
+
+bool channelHasBank(int channel)
+{
+    PlayerServices *player = neighbours().player;
+    return player && player->ChannelHasBank(channel);
+}
+
+QString channelInstrumentLabel(int msb, int lsb, int program)
+{
+    PlayerServices *player = neighbours().player;
+    return player ? player->ChannelInstrumentLabel(msb, lsb, program) : QString();
+}
+
 void dropOnPlayer(const QMimeData *data, int effect, int button, int shift, double x, double y)
 {
     if (PlayerServices *player = neighbours().player)

@@ -25,6 +25,12 @@ void midiPanic();
 void stopSong();
 void setMediaVolume(int volume, int pan);
 void sendInstrument(int msb, int lsb, int program, int channel, int noEffects);
+// The player's instrument names: "B:msb.lsb.program-" and the name for a bank above 0.0, else
+// the name; the label of the selected channel (the drum kit on channel 9); empty without a
+// player.
+QString instrumentName(int msb, int lsb, int program);
+bool channelHasBank(int channel);
+QString channelInstrumentLabel(int msb, int lsb, int program);
 bool songHasVocalist();
 bool interruptAll();
 // The tempo offset that scales the song's lyric deadlines.

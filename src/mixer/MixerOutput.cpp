@@ -32,6 +32,11 @@ void MixerOutput::controlChange(int channel, int controller, int value, Tag tag)
          dataByte(value), tag);
 }
 
+void MixerOutput::programChange(int channel, int program, Tag tag) const
+{
+    shortMessage(Midi::ProgramChange + (channel & Midi::ChannelMask), program, 0, tag);
+}
+
 void MixerOutput::shortMessage(int status, int data1, int data2, Tag tag) const
 {
     const auto fits = [](int v) { return v >= 0 && v <= 127; };

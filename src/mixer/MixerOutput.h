@@ -17,6 +17,8 @@ public:
     MidiOutput *device() const;
 
     void controlChange(int channel, int controller, int value, Tag tag = Tag::Keep) const;
+    // Program Change on a channel (data 2 = 0); a program outside 0..127 sends nothing.
+    void programChange(int channel, int program, Tag tag = Tag::Keep) const;
     // One short message as given; a data value outside 0..127 leaves the message out, since
     // no MIDI data byte can carry it.
     void shortMessage(int status, int data1, int data2, Tag tag = Tag::Keep) const;

@@ -10,6 +10,8 @@
 #include "mixer/MixerContext.h"
 #include "mixer/chords/frmChords.h"
 #include "mixer/frmIndic.h"
+#include "mixer/instruments/frmBank.h"
+#include "mixer/soundpad/frmWaveSound.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/MidiCodes.h"
 
@@ -296,4 +298,16 @@ void MixerWindow::resetChordChannelButtons()
     for (int channel = 0; chords && channel < 16; ++channel)
         if (channel != DrumChannel)
             chords->setChannelButtonColour(channel + 1, ConsolePalette::Black);
+}
+
+void MixerWindow::frmWaveSound_Show()
+{
+    frmWaveSound pad(m_window);
+    pad.exec();
+}
+
+void MixerWindow::frmBank_Show()
+{
+    frmBank bank(m_window);
+    bank.exec();
 }

@@ -72,11 +72,11 @@ public:
     void cmdOn_Click(int channel) override;
     void FadeOut(long ms) override;
     void cmdChords_Click() override;
-    // Instrument selection, the sound-effects pad, the bank dialog and the song book come
-    // with their own windows.
-    void SetProgram(int) override {}
-    void frmWaveSound_Show() override {}
-    void frmBank_Show() override {}
+    void SetProgram(int program) override { m_window->SetProgram(program); }
+    // The sound-effects pad and the bank dialog (for SelectedChannel), each modal.
+    void frmWaveSound_Show() override;
+    void frmBank_Show() override;
+    // The song book comes with its own window.
     void frmChords_cmdPrint_Click() override {}
 
     QString ParseChordSymbol(const QString &text, qint32 index, int) override

@@ -138,6 +138,8 @@ void frmIndic::buildStrips()
         connect(strip, &ChannelStrip::sliderChanged, this, [this, strip, ch](int entry, int) {
             sliControllerChange(strip->slider(entry), ch, entry);
         });
+        connect(strip, &ChannelStrip::programLabelClicked, this,
+                [this, ch] { lblProgram_Click(ch); });
     }
 }
 

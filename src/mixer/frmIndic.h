@@ -75,6 +75,12 @@ public:
     void chkVocal_Click();
     void cmdPanic_Click();
 
+    // Instruments: the label's popup of the main window's instrument or drum-kit menu, and
+    // the instrument those menus choose for SelectedChannel (a program, or -1 for the song's
+    // own), sent at once and shown on the label.
+    void lblProgram_Click(int ch);
+    void SetProgram(int program);
+
     // Master section.
     void FadeOut(qint64 ms);
     bool FadingOut() const { return m_fade.FadingOut(); }

@@ -64,6 +64,15 @@ public:
         FakePlayer::SendInstrument(msb, lsb, program, channel, noEffects);
         m_messages.SendInstrument(msb, lsb, program, channel, noEffects);
     }
+    QString InstrumentName(int msb, int lsb, int program) override
+    {
+        return m_messages.InstrumentName(msb, lsb, program);
+    }
+    bool ChannelHasBank(int channel) override { return m_messages.ChannelHasBank(channel); }
+    QString ChannelInstrumentLabel(int msb, int lsb, int program) override
+    {
+        return m_messages.ChannelInstrumentLabel(msb, lsb, program);
+    }
 
 private:
     MidiOutput &m_output;
@@ -73,6 +82,11 @@ private:
 inline MidiBytes cc(int channel, int controller, int value)
 {
     return {std::uint8_t(0xB0 + channel), std::uint8_t(controller), std::uint8_t(value)};
+}
+
+inline MidiBytes programChange(int channel, int program)
+{
+    return {std::uint8_t(0xC0 + channel), std::uint8_t(program)};
 }
 
 struct MixerFixture {

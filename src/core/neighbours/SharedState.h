@@ -56,8 +56,11 @@ struct MixerState {
     int SoloChannel = -1;                         // the channel in solo, -1 none
     bool MelodySwitch = false;
     int SongMelodyChannel = 0;
-    bool ChordsShown = false;  // the chords window is shown
-    int SelectedChannel = 0;   // channel whose instrument label opened a popup
+    bool ChordsShown = false; // the chords window is shown
+    int SelectedChannel = 0;  // channel whose instrument label opened a popup
+    // An instrument picked for a dialog: program + 256 x bank LSB + 65536 x bank MSB; -1
+    // while a pick is awaited, or when the bank dialog was cancelled.
+    int PickedInstrument = 0;
     bool MixerLoading = false; // code fills the mixer's sliders: they store and send nothing
     int CurrentTranspose = 0;  // semitones applied to the song now; the engine's start takes it
     // The master volume before the current song changed it (song parameters or a media

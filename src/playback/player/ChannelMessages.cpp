@@ -66,10 +66,15 @@ bool ChannelMessages::sendStraight(int status, int data1, int data2)
 
 void ChannelMessages::SendInstrument(int msb, int lsb, int program, int channel, int noEffects)
 {
+    // A value no data byte can carry (a program of -1: none set yet) leaves its message out.
+    const auto fits = [](int value) { return value >= 0 && value <= 127; };
     const int cc = Midi::ControlChange + (channel & Midi::ChannelMask);
-    sendShort(cc, Midi::BankSelectMsb, msb);
-    sendShort(cc, Midi::BankSelectLsb, lsb);
-    sendShort(Midi::ProgramChange + (channel & Midi::ChannelMask), program, 0);
+    if (fits(msb))
+        sendShort(cc, Midi::BankSelectMsb, msb);
+    if (fits(lsb))
+        sendShort(cc, Midi::BankSelectLsb, lsb);
+    if (fits(program))
+        sendShort(Midi::ProgramChange + (channel & Midi::ChannelMask), program, 0);
     if (noEffects != 0)
         return;
     const QList<long> &controllers = sharedState().mixer.ControllerNumbers;
