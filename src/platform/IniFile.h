@@ -5,8 +5,9 @@
 
 // A settings file with private-profile semantics: section and key names trimmed and matched
 // without case, the value is everything after the first "=" (trailing blanks kept), ";" starts
-// a comment line, the first of two equal keys wins. Every read sees the file as it is now (the
-// file is parsed once and parsed again when it changes).
+// a comment line, the first of two equal keys wins (and the first of two equal sections).
+// Every read sees the file as it is now: the file is parsed once and parsed again when it
+// changes.
 // Writes change only the value of the first matching line and go through an atomic save.
 class IniFile {
 public:
