@@ -477,12 +477,19 @@ qint64 IniFile::parseLeadingInt(const QString &text)
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    RawFile raw = load(m_path);
+    return writeStrings(section, {{key, value}});
+}
+
+bool IniFile::writeStrings(const QString &section, const QList<KeyValue> &values)
+{
+    const RawFile raw = load(m_path);
     if (!raw.exists && QFileInfo::exists(m_path))
         return false; // there but unreadable: writing now would throw its other keys away
     const QByteArray newline = raw.bytes.contains("\r\n") || !raw.exists ? "\r\n" : "\n";
-    setValue(raw.bytes, newline, section, key, value);
-    return save(raw.bytes);
+    QByteArray out = raw.bytes;
+    for (const KeyValue &kv : values)
+        setValue(out, newline, section, kv.first, kv.second);
+    return save(out);
 }
 
 bool IniFile::save(const QByteArray &bytes)

@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "support/ReadOnlyFile.h"
 #include "support/TempAppHome.h"
 
 #include <QDir>
@@ -176,4 +177,35 @@ TEST(IniFile, ReadSeesAFileChangedInPlace)
     EXPECT_EQ(ini.readInt("SETUP", "Language", -1), 2);
     QFile::remove(path);
     EXPECT_EQ(ini.readInt("SETUP", "Language", -1), -1);
+}
+
+TEST(IniFile, SeveralKeysInOneSaveWriteWhatSingleWritesWouldWrite)
+{
+    const QList<IniFile::KeyValue> values{{"x", "7"}, {"New", "a b "}, {"X", "8"}};
+    const QByteArray files[] = {"[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "[B]\ny=2", "", "[a]\nx=1"};
+    for (const QByteArray &before : files) {
+        TempAppHome home;
+        const QString one = home.writeFile("one.ini", before);
+        const QString many = home.writeFile("many.ini", before);
+        for (const IniFile::KeyValue &kv : values)
+            ASSERT_TRUE(IniFile(one).writeString("A", kv.first, kv.second));
+        ASSERT_TRUE(IniFile(many).writeStrings("A", values));
+        EXPECT_EQ(readAll(many), readAll(one)) << before.constData();
+    }
+    TempAppHome home;
+    const QString missing = home.appFolder() + "new.ini";
+    ASSERT_TRUE(IniFile(missing).writeStrings("A", values));
+    EXPECT_EQ(readAll(missing), QByteArray("[A]\r\nx=8\r\nNew=a b \r\n"));
+}
+
+TEST(IniFile, SeveralKeysThatCannotBeWrittenLeaveTheFileWhole)
+{
+    TempAppHome home;
+    const QByteArray before = "[A]\nx=1\n";
+    const QString path = home.writeFile("ZELVIO.INI", before);
+    const ReadOnlyFile readOnly(path);
+    if (!readOnly.active())
+        GTEST_SKIP() << "no way to make a file read-only here";
+    EXPECT_FALSE(IniFile(path).writeStrings("A", {{"x", "2"}, {"y", "3"}}));
+    EXPECT_EQ(readAll(path), before);
 }
