@@ -2,16 +2,13 @@
 // drums-and-bass solo, with the real mixer, the real event dispatch and the real shortcut
 // commands around the player on the test engine.
 
-#include "support/PlayerHarness.h"
+#include "PlayerWithMixer.h"
 
 #include "core/CoreState.h"
 #include "core/shortcuts/ExecuteShortcut.h"
 #include "core/shortcuts/ShortcutCommands.h"
 #include "mixer/ChannelStrip.h"
-#include "mixer/MixerWindow.h"
 #include "mixer/frmIndic.h"
-#include "playback/dispatch/PlayerDispatchHost.h"
-#include "playback/dispatch/PlayerEventHandler.h"
 #include "support/KaraokeSong.h"
 #include "support/SmfWriter.h"
 
@@ -20,48 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The player, the mixer and the dispatch wired as the program wires them; the library and
-// the lyrics stay recording fakes.
-struct PlayerWithMixer {
-    PlayerWithMixer()
-    {
-        Settings::instance() = Settings();
-        Settings::instance().FadeOutTime = 3;
-        sharedState().player = PlayerState{};
-        mixer.setMidiOutput(&h.player.MidiOutput1());
-        mixer.setEngine(&h.fakes.engine);
-        neighbours().mixer = &mixer;
-        neighbours().player = &h.player;
-        mixer.frmIndic_Load();
-        dispatchHost.setPlayer(&h.player);
-        // The dispatch's shortcuts run the real commands.
-        shortcuts.onShortcut = [](int code) { ExecuteShortcut(code); };
-        h.handler.onEvent = [this](qint32 index) { events.ProcessSongEvents(index); };
-        h.fakes.library.listCount = 3;
-        h.fakes.library.listSelected = 1;
-    }
-    ~PlayerWithMixer()
-    {
-        Settings::instance() = Settings();
-        coreState().DrumsBassSolo = false;
-    }
-
-    int master() const { return sharedState().mixer.ControllerScale.value(0); }
-    bool playing() const { return sharedState().player.Playing; }
-    void play(const QByteArray &song)
-    {
-        events.ResetForNewSong();
-        h.play(h.writeSong("song.kar", song));
-    }
-
-    PlayerHarness h;
-    MixerWindow mixer{h.timers, h.engine.clock};
-    FakeCoreServices shortcuts;
-    PlayerDispatchHost dispatchHost{shortcuts};
-    PlayerEventHandler events{h.song,       h.lyrics,   dispatchHost,
-                              dispatchHost, h.settings, h.engine.clock};
-};
 
 QString label(PlayerWithMixer &p, int channel)
 {

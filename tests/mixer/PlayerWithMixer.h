@@ -1,0 +1,64 @@
+#pragma once
+
+#include "support/PlayerHarness.h"
+
+#include "core/CoreState.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/shortcuts/ExecuteShortcut.h"
+#include "mixer/MixerWindow.h"
+#include "playback/dispatch/PlayerDispatchHost.h"
+#include "playback/dispatch/PlayerEventHandler.h"
+
+// The dispatch's calls to the mixer, counted where a test must see one never made.
+class CountingDispatchHost : public PlayerDispatchHost {
+public:
+    using PlayerDispatchHost::PlayerDispatchHost;
+    void RecognizeChord() override
+    {
+        ++recognitions;
+        PlayerDispatchHost::RecognizeChord();
+    }
+    int recognitions = 0;
+};
+
+// The player, the mixer and the dispatch wired as the program wires them; the library and
+// the lyrics stay recording fakes.
+struct PlayerWithMixer {
+    PlayerWithMixer()
+    {
+        Settings::instance() = Settings();
+        Settings::instance().FadeOutTime = 3;
+        sharedState().player = PlayerState{};
+        mixer.setMidiOutput(&h.player.MidiOutput1());
+        mixer.setEngine(&h.fakes.engine);
+        neighbours().mixer = &mixer;
+        neighbours().player = &h.player;
+        mixer.frmIndic_Load();
+        dispatchHost.setPlayer(&h.player);
+        // The dispatch's shortcuts run the real commands.
+        shortcuts.onShortcut = [](int code) { ExecuteShortcut(code); };
+        h.handler.onEvent = [this](qint32 index) { events.ProcessSongEvents(index); };
+        h.fakes.library.listCount = 3;
+        h.fakes.library.listSelected = 1;
+    }
+    ~PlayerWithMixer()
+    {
+        Settings::instance() = Settings();
+        coreState().DrumsBassSolo = false;
+    }
+
+    int master() const { return sharedState().mixer.ControllerScale.value(0); }
+    bool playing() const { return sharedState().player.Playing; }
+    void play(const QByteArray &song)
+    {
+        events.ResetForNewSong();
+        h.play(h.writeSong("song.kar", song));
+    }
+
+    PlayerHarness h;
+    MixerWindow mixer{h.timers, h.engine.clock};
+    FakeCoreServices shortcuts;
+    CountingDispatchHost dispatchHost{shortcuts};
+    PlayerEventHandler events{h.song,       h.lyrics,   dispatchHost,
+                              dispatchHost, h.settings, h.engine.clock};
+};
