@@ -52,13 +52,11 @@ bool seed(IniFile &settings)
     if (!QFileInfo::exists(target) && !install(target))
         return false;
     // The library window then opens on the grid of the demo songs, not on the folders.
-    const bool written =
-        settings.writeString(DatabaseSection, QStringLiteral("CurDB"), target) &&
-        settings.writeString(DatabaseSection, QStringLiteral("RecordSource"),
-                             DefaultRecordSource()) &&
-        (settings.hasKey(DatabaseSection, QStringLiteral("DBorFiles")) ||
-         settings.writeInt(DatabaseSection, QStringLiteral("DBorFiles"), 1));
-    return noticeUnlessWritten(written, settings);
+    QList<IniFile::KeyValue> values{{QStringLiteral("CurDB"), target},
+                                    {QStringLiteral("RecordSource"), DefaultRecordSource()}};
+    if (!settings.hasKey(DatabaseSection, QStringLiteral("DBorFiles")))
+        values << IniFile::KeyValue{QStringLiteral("DBorFiles"), QStringLiteral("1")};
+    return noticeUnlessWritten(settings.writeStrings(DatabaseSection, values), settings);
 }
 
 } // namespace DemoLibrary

@@ -814,9 +814,10 @@ void frmDataGrid::afterDatabaseChosen(const QString &file)
     if (state.DatabaseName.isEmpty() || state.CurrentSQL.isEmpty())
         return;
     IniFile ini = settingsFile();
-    bool written = ini.writeString(DatabaseSection, QStringLiteral("CurDB"), state.DatabaseName);
-    written &= ini.writeString(DatabaseSection, QStringLiteral("RecordSource"), state.CurrentSQL);
-    noticeUnlessWritten(written, ini);
+    noticeUnlessWritten(
+        ini.writeStrings(DatabaseSection, {{QStringLiteral("CurDB"), state.DatabaseName},
+                                           {QStringLiteral("RecordSource"), state.CurrentSQL}}),
+        ini);
     optDBFile->setEnabled(true);
     optDBFile->setChecked(true);
 }
@@ -828,9 +829,10 @@ void frmDataGrid::DB_Close()
     state.DatabaseName.clear();
     state.CurrentSQL.clear();
     IniFile ini = settingsFile();
-    bool written = ini.writeString(DatabaseSection, QStringLiteral("CurDB"), QString());
-    written &= ini.writeString(DatabaseSection, QStringLiteral("RecordSource"), QString());
-    noticeUnlessWritten(written, ini);
+    noticeUnlessWritten(
+        ini.writeStrings(DatabaseSection, {{QStringLiteral("CurDB"), QString()},
+                                           {QStringLiteral("RecordSource"), QString()}}),
+        ini);
     setDatabaseMenu(
         {MenuSelect, MenuImport, MenuUtilities, MenuQueries, MenuPreview, MenuPrint, MenuClose},
         false);

@@ -4,11 +4,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <QSet>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <sys/stat.h>
 #include <time.h>
@@ -31,110 +35,296 @@ RawFile load(const QString &path)
     return raw;
 }
 
-// One line of the file with its byte range, so a write can keep everything else byte for byte.
+// One line of the file as a byte range, so a write can keep everything else byte for byte
+// (the file may hold bytes that are not UTF-8, and a write must not shift them).
 struct Line {
-    QString text; // without CR/LF
     qsizetype begin = 0;
-    qsizetype textEnd = 0; // where CR/LF start; bytes, not characters: the file may hold
-                           // bytes that are not UTF-8, and a write must not shift them
+    qsizetype textEnd = 0; // where CR/LF start
     qsizetype end = 0;     // past the line end characters
 };
 
-QList<Line> split(const QByteArray &bytes)
-{
-    QList<Line> out;
-    qsizetype pos = 0;
-    while (pos < bytes.size()) {
-        qsizetype nl = bytes.indexOf('\n', pos);
-        qsizetype stop = nl < 0 ? bytes.size() : nl;
-        qsizetype textEnd = stop;
-        if (textEnd > pos && bytes[textEnd - 1] == '\r')
-            --textEnd;
-        Line l;
-        l.text = QString::fromUtf8(bytes.mid(pos, textEnd - pos));
-        l.begin = pos;
-        l.textEnd = textEnd;
-        l.end = nl < 0 ? bytes.size() : nl + 1;
-        out << l;
-        pos = l.end;
+// Walks the lines of `bytes` from `pos` to `stop`, straight over the bytes: a large file has
+// hundreds of thousands of lines and no line becomes a QString unless it is looked at.
+class LineCursor {
+public:
+    LineCursor(QByteArrayView bytes, qsizetype pos, qsizetype stop)
+        : m_bytes(bytes), m_pos(pos), m_stop(stop)
+    {
     }
+
+    bool next(Line &line)
+    {
+        if (m_pos >= m_stop)
+            return false;
+        const qsizetype nl = m_bytes.sliced(0, m_stop).indexOf('\n', m_pos);
+        const qsizetype stop = nl < 0 ? m_stop : nl;
+        line.begin = m_pos;
+        line.textEnd = stop > m_pos && m_bytes[stop - 1] == '\r' ? stop - 1 : stop;
+        line.end = nl < 0 ? m_stop : nl + 1;
+        m_pos = line.end;
+        return true;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_pos;
+    qsizetype m_stop;
+};
+
+QByteArrayView textOf(QByteArrayView bytes, const Line &l)
+{
+    return bytes.sliced(l.begin, l.textEnd - l.begin);
+}
+
+bool isAscii(QByteArrayView text)
+{
+    for (const char c : text) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Names match without case: both sides are kept case-folded as UTF-8.
+std::string foldedName(const QString &name)
+{
+    return name.trimmed().toCaseFolded().toStdString();
+}
+
+std::string foldedName(QByteArrayView raw)
+{
+    if (!isAscii(raw))
+        return foldedName(QString::fromUtf8(raw));
+    const QByteArrayView t = raw.trimmed();
+    std::string out(t.size(), '\0');
+    for (qsizetype i = 0; i < t.size(); ++i)
+        out[i] = (t[i] >= 'A' && t[i] <= 'Z') ? char(t[i] + ('a' - 'A')) : t[i];
     return out;
 }
 
-std::optional<QString> sectionName(const QString &line)
+// The name between "[" and "]" of a section header line.
+std::optional<QByteArrayView> headerName(QByteArrayView text)
 {
-    QString t = line.trimmed();
+    const QByteArrayView t = text.trimmed();
     if (!t.startsWith('['))
         return std::nullopt;
-    qsizetype close = t.indexOf(']');
+    const qsizetype close = t.indexOf(']');
     if (close < 0)
         return std::nullopt;
-    return t.mid(1, close - 1).trimmed();
+    return t.sliced(1, close - 1);
 }
 
-bool isComment(const QString &line)
+bool isBlank(QByteArrayView text)
 {
-    return line.trimmed().startsWith(';');
+    return isAscii(text) ? text.trimmed().isEmpty() : QString::fromUtf8(text).trimmed().isEmpty();
 }
 
-// Where a key sits: the line index of the key (or -1), and the last line of its section.
+bool isComment(QByteArrayView text)
+{
+    return text.trimmed().startsWith(';');
+}
+
+// Where a section and a key in it sit, found in one pass over the lines.
 struct Location {
-    int keyLine = -1;
-    int sectionLine = -1;
-    int lastLineOfSection = -1;
+    std::optional<Line> keyLine;
+    std::optional<Line> sectionLine;
+    Line lastLineOfSection; // its last line that is not blank
 };
 
-Location locate(const QList<Line> &lines, const QString &section, const QString &key)
+// The first section of the name, and the first of two equal keys in it.
+Location locate(QByteArrayView bytes, const QString &section, const QString &key)
 {
     Location loc;
-    const QString wantSection = section.trimmed();
-    const QString wantKey = key.trimmed();
+    const std::string wantSection = foldedName(section);
+    const std::string wantKey = foldedName(key);
     bool inSection = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString &text = lines[i].text;
-        if (auto name = sectionName(text)) {
-            if (loc.sectionLine >= 0 && inSection)
-                inSection = false;
-            if (loc.sectionLine < 0 && name->compare(wantSection, Qt::CaseInsensitive) == 0) {
-                loc.sectionLine = i;
-                loc.lastLineOfSection = i;
+    LineCursor cursor(bytes, 0, bytes.size());
+    Line line;
+    while (cursor.next(line)) {
+        const QByteArrayView text = textOf(bytes, line);
+        if (const auto name = headerName(text)) {
+            if (inSection)
+                return loc;
+            if (foldedName(*name) == wantSection) {
+                loc.sectionLine = line;
+                loc.lastLineOfSection = line;
                 inSection = true;
             }
             continue;
         }
         if (!inSection)
             continue;
-        if (!text.trimmed().isEmpty())
-            loc.lastLineOfSection = i;
-        if (isComment(text) || loc.keyLine >= 0)
+        if (!isBlank(text))
+            loc.lastLineOfSection = line;
+        if (loc.keyLine || isComment(text))
             continue;
-        qsizetype eq = text.indexOf('=');
-        if (eq < 0)
-            continue;
-        if (text.left(eq).trimmed().compare(wantKey, Qt::CaseInsensitive) == 0)
-            loc.keyLine = i;
+        const qsizetype eq = text.indexOf('=');
+        if (eq >= 0 && foldedName(text.first(eq)) == wantKey)
+            loc.keyLine = line;
     }
     return loc;
 }
 
-} // namespace
+// A hash of a name as it matches: ASCII letters lowered, other text case-folded first.
+quint64 foldedHash(QByteArrayView raw)
+{
+    std::string folded;
+    QByteArrayView name = raw.trimmed();
+    if (!isAscii(raw)) {
+        folded = foldedName(raw);
+        name = folded;
+    }
+    quint64 hash = 14695981039346656037ull; // FNV-1a
+    for (const char c : name) {
+        hash ^= uchar((c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    if (!isAscii(a) || !isAscii(b))
+        return foldedName(a) == foldedName(b);
+    a = a.trimmed();
+    b = b.trimmed();
+    return a.size() == b.size() && qstrnicmp(a.data(), b.data(), a.size()) == 0;
+}
 
-namespace {
+// Names (of sections, or of the keys of one section) found without case: an open-addressing
+// table over byte ranges of the file, so that a file of 300,000 names costs no allocation per
+// name. The first of two equal names wins; each name carries a byte range of its own.
+// Offsets are 32-bit: the table stays small, and a settings file is far below 4 GiB.
+class NameTable {
+public:
+    struct Entry {
+        quint32 nameBegin;
+        quint32 nameSize;
+        quint32 payloadBegin;
+        quint32 payloadSize;
+    };
 
-// Every key of a file, parsed once: the first section of each name, the first of two equal
-// keys in it, names case-folded. Start-up reads hundreds of keys; re-reading and re-splitting
-// the whole file for each made a large file take seconds.
-struct KeyIndex {
-    // "section" U+001F "key", both case-folded: one table, however many sections.
-    QHash<QString, QString> values;
+    NameTable(QByteArrayView bytes, std::vector<Entry> entries)
+        : m_bytes(bytes), m_entries(std::move(entries))
+    {
+        size_t capacity = 16;
+        while (capacity < m_entries.size() + m_entries.size() / 2)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot{});
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            const QByteArrayView name = nameOf(m_entries[i]);
+            const quint64 hash = foldedHash(name);
+            Slot &slot = m_slots[slotOf(name, hash)];
+            if (slot.index < 0)
+                slot = Slot{quint32(hash >> 32), qint32(i)};
+        }
+    }
+
+    // The entry of the name, or null.
+    const Entry *find(QByteArrayView name) const
+    {
+        const Slot &slot = m_slots[slotOf(name, foldedHash(name))];
+        return slot.index < 0 ? nullptr : &m_entries[size_t(slot.index)];
+    }
+
+private:
+    struct Slot {
+        quint32 tag = 0; // the high half of the name's hash
+        qint32 index = -1;
+    };
+
+    QByteArrayView nameOf(const Entry &e) const { return m_bytes.sliced(e.nameBegin, e.nameSize); }
+
+    size_t slotOf(QByteArrayView name, quint64 hash) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot &s = m_slots[slot];
+            if (s.index < 0 || (s.tag == quint32(hash >> 32) &&
+                                sameName(nameOf(m_entries[size_t(s.index)]), name)))
+                return slot;
+        }
+    }
+
+    QByteArrayView m_bytes;
+    std::vector<Entry> m_entries;
+    std::vector<Slot> m_slots;
 };
 
-QString indexKey(const QString &section, const QString &key)
-{
-    return section + QChar(0x1F) + key;
-}
+// A settings file parsed for reading: its first section of each name, indexed once; the keys
+// of a section are indexed when the section is first asked for. Start-up reads hundreds of
+// keys from a handful of sections, and a large file has hundreds of thousands of them.
+class ParsedIni {
+public:
+    explicit ParsedIni(QByteArray bytes)
+        : m_bytes(std::move(bytes)), m_sections(m_bytes, sectionsOf(m_bytes))
+    {
+    }
+
+    const QByteArray &bytes() const { return m_bytes; }
+
+    std::optional<QString> value(const QString &section, const QString &key) const
+    {
+        const NameTable::Entry *s = m_sections.find(foldedName(section));
+        if (!s)
+            return std::nullopt;
+        const std::lock_guard lock(m_keysMutex);
+        const NameTable::Entry *k = keysOf(*s).find(foldedName(key));
+        if (!k)
+            return std::nullopt;
+        return QString::fromUtf8(QByteArrayView(m_bytes).sliced(k->payloadBegin, k->payloadSize));
+    }
+
+private:
+    // Every section header with the body that follows it, up to the next header.
+    static std::vector<NameTable::Entry> sectionsOf(QByteArrayView bytes)
+    {
+        if (bytes.size() > qsizetype(std::numeric_limits<quint32>::max()))
+            return {};
+        std::vector<NameTable::Entry> sections;
+        sections.reserve(size_t(bytes.count('['))); // at most one header per "["
+        LineCursor cursor(bytes, 0, bytes.size());
+        Line line;
+        while (cursor.next(line)) {
+            const auto header = headerName(textOf(bytes, line));
+            if (!header)
+                continue;
+            if (!sections.empty())
+                sections.back().payloadSize = quint32(line.begin) - sections.back().payloadBegin;
+            sections.push_back({quint32(header->data() - bytes.data()), quint32(header->size()),
+                                quint32(line.end), 0});
+        }
+        if (!sections.empty())
+            sections.back().payloadSize = quint32(bytes.size()) - sections.back().payloadBegin;
+        return sections;
+    }
+
+    const NameTable &keysOf(const NameTable::Entry &section) const
+    {
+        std::unique_ptr<NameTable> &keys = m_keys[section.payloadBegin];
+        if (keys)
+            return *keys;
+        std::vector<NameTable::Entry> entries;
+        LineCursor cursor(m_bytes, section.payloadBegin,
+                          qsizetype(section.payloadBegin) + section.payloadSize);
+        Line line;
+        while (cursor.next(line)) {
+            const QByteArrayView text = textOf(m_bytes, line);
+            const qsizetype eq = text.indexOf('=');
+            if (eq >= 0 && !isComment(text))
+                entries.push_back({quint32(line.begin), quint32(eq), quint32(line.begin + eq + 1),
+                                   quint32(text.size() - eq - 1)});
+        }
+        keys = std::make_unique<NameTable>(m_bytes, std::move(entries));
+        return *keys;
+    }
+
+    QByteArray m_bytes;
+    NameTable m_sections; // each with its body
+    // The keys of the sections asked for, by the section's body offset.
+    mutable std::unordered_map<quint32, std::unique_ptr<NameTable>> m_keys;
+    mutable std::mutex m_keysMutex;
+};
 
 // What a file is now: a write through a save file makes a new inode, an outside edit a new
 // time stamp or size.
@@ -158,45 +348,8 @@ std::optional<FileStamp> stampOf(const QString &path)
     return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
-std::shared_ptr<const KeyIndex> buildIndex(const QByteArray &bytes)
-{
-    auto index = std::make_shared<KeyIndex>();
-    QSet<QString> seenSections;
-    QString current;
-    bool inSection = false;
-    // Straight over the bytes: a large file has hundreds of thousands of lines.
-    qsizetype pos = 0;
-    while (pos < bytes.size()) {
-        qsizetype nl = bytes.indexOf('\n', pos);
-        const qsizetype next = nl < 0 ? bytes.size() : nl + 1;
-        qsizetype stop = nl < 0 ? bytes.size() : nl;
-        if (stop > pos && bytes[stop - 1] == '\r')
-            --stop;
-        const QByteArrayView raw = QByteArrayView(bytes).sliced(pos, stop - pos);
-        pos = next;
-        const QByteArrayView line = raw.trimmed();
-        if (line.startsWith('[') && line.contains(']')) {
-            current = QString::fromUtf8(line.sliced(1, line.indexOf(']') - 1)).trimmed()
-                          .toCaseFolded();
-            inSection = !seenSections.contains(current); // the first section of a name wins
-            seenSections.insert(current);
-            continue;
-        }
-        if (!inSection || line.startsWith(';'))
-            continue;
-        const qsizetype eq = raw.indexOf('=');
-        if (eq < 0)
-            continue;
-        const QString key = indexKey(
-            current, QString::fromUtf8(raw.first(eq)).trimmed().toCaseFolded());
-        if (!index->values.contains(key))
-            index->values.insert(key, QString::fromUtf8(raw.sliced(eq + 1)));
-    }
-    return index;
-}
-
 // File time stamps are coarse (a few ms): a file changed again within that time may keep its
-// stamp. A cached index is trusted on its stamp alone only when the file's time is older than
+// stamp. A cached parse is trusted on its stamp alone only when the file's time is older than
 // the parse by more than this; a younger file is compared byte for byte.
 constexpr qint64 StampTrustNs = 2'000'000'000;
 
@@ -212,14 +365,13 @@ qint64 nowNs()
     return nanoseconds(t);
 }
 
-// The index of the file as it is now, kept while the file does not change.
-std::shared_ptr<const KeyIndex> indexOf(const QString &path)
+// The file as it is now, parsed once and kept while the file does not change.
+std::shared_ptr<const ParsedIni> parsedFile(const QString &path)
 {
     struct Cached {
         FileStamp stamp;
         qint64 parsedAtNs = 0;
-        QByteArray bytes;
-        std::shared_ptr<const KeyIndex> index;
+        std::shared_ptr<const ParsedIni> parsed;
     };
     static std::mutex mutex;
     static QHash<QString, Cached> cache;
@@ -227,47 +379,67 @@ std::shared_ptr<const KeyIndex> indexOf(const QString &path)
     const std::optional<FileStamp> stamp = stampOf(path);
     if (!stamp)
         return nullptr;
-    Cached cached;
+    std::shared_ptr<const ParsedIni> candidate;
     {
         const std::lock_guard lock(mutex);
         const auto it = cache.constFind(path);
         if (it != cache.constEnd() && it->stamp == *stamp) {
             if (nanoseconds(stamp->modified) + StampTrustNs < it->parsedAtNs)
-                return it->index;
-            cached = *it;
+                return it->parsed;
+            candidate = it->parsed;
         }
     }
     const qint64 readAt = nowNs();
     RawFile raw = load(path);
     if (!raw.exists)
         return nullptr;
-    if (cached.index && raw.bytes == cached.bytes)
-        return cached.index;
-    auto index = buildIndex(raw.bytes);
+    if (candidate && raw.bytes == candidate->bytes())
+        return candidate;
+    auto parsed = std::make_shared<const ParsedIni>(std::move(raw.bytes));
     const std::lock_guard lock(mutex);
     if (cache.size() > 8)
         cache.clear();
-    cache.insert(path, Cached{*stamp, readAt, raw.bytes, index});
-    return index;
+    cache.insert(path, Cached{*stamp, readAt, parsed});
+    return parsed;
 }
 
-const QString *findValue(const KeyIndex *index, const QString &section, const QString &key)
+std::optional<QString> valueIn(const QString &path, const QString &section, const QString &key)
 {
-    if (!index)
-        return nullptr;
-    const auto k = index->values.constFind(
-        indexKey(section.trimmed().toCaseFolded(), key.trimmed().toCaseFolded()));
-    return k == index->values.constEnd() ? nullptr : &*k;
+    const auto parsed = parsedFile(path);
+    return parsed ? parsed->value(section, key) : std::nullopt;
+}
+
+// Sets one key in `bytes`: the value of its first line, a new line at the end of its section,
+// or a new section at the end of the file.
+void setValue(QByteArray &bytes, const QByteArray &newline, const QString &section,
+              const QString &key, const QString &value)
+{
+    const Location loc = locate(bytes, section, key);
+    if (loc.keyLine) {
+        const Line &l = *loc.keyLine;
+        const qsizetype valueBegin = bytes.indexOf('=', l.begin) + 1;
+        bytes.replace(valueBegin, l.textEnd - valueBegin, value.toUtf8());
+    } else if (loc.sectionLine) {
+        QByteArray insert = (key + "=" + value).toUtf8() + newline;
+        const qsizetype at = loc.lastLineOfSection.end;
+        if (at == bytes.size() && !bytes.isEmpty() && !bytes.endsWith('\n'))
+            insert.prepend(newline);
+        bytes.insert(at, insert);
+    } else {
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += newline;
+        bytes += ("[" + section + "]").toUtf8() + newline + (key + "=" + value).toUtf8() + newline;
+    }
 }
 
 } // namespace
 
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
 QString IniFile::readString(const QString &section, const QString &key, const QString &def,
                             int maxChars) const
 {
-    const auto index = indexOf(m_path);
-    const QString *found = findValue(index.get(), section, key);
-    QString value = found ? *found : def;
+    QString value = valueIn(m_path, section, key).value_or(def);
     if (maxChars >= 0 && value.size() > maxChars)
         value.truncate(maxChars);
     return value;
@@ -275,15 +447,13 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 
 qint64 IniFile::readInt(const QString &section, const QString &key, qint64 def) const
 {
-    const auto index = indexOf(m_path);
-    const QString *found = findValue(index.get(), section, key);
+    const std::optional<QString> found = valueIn(m_path, section, key);
     return found ? parseLeadingInt(*found) : def;
 }
 
 bool IniFile::hasKey(const QString &section, const QString &key) const
 {
-    const auto index = indexOf(m_path);
-    return findValue(index.get(), section, key) != nullptr;
+    return valueIn(m_path, section, key).has_value();
 }
 
 qint64 IniFile::parseLeadingInt(const QString &text)
@@ -307,31 +477,18 @@ qint64 IniFile::parseLeadingInt(const QString &text)
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    RawFile raw = load(m_path);
+    return writeStrings(section, {{key, value}});
+}
+
+bool IniFile::writeStrings(const QString &section, const QList<KeyValue> &values)
+{
+    const RawFile raw = load(m_path);
     if (!raw.exists && QFileInfo::exists(m_path))
         return false; // there but unreadable: writing now would throw its other keys away
-    QByteArray out = raw.bytes;
-    QList<Line> lines = split(raw.bytes);
-    Location loc = locate(lines, section, key);
     const QByteArray newline = raw.bytes.contains("\r\n") || !raw.exists ? "\r\n" : "\n";
-
-    if (loc.keyLine >= 0) {
-        const Line &l = lines[loc.keyLine];
-        qsizetype valueBegin = raw.bytes.indexOf('=', l.begin) + 1;
-        out.replace(valueBegin, l.textEnd - valueBegin, value.toUtf8());
-    } else if (loc.sectionLine >= 0) {
-        const Line &after = lines[loc.lastLineOfSection];
-        QByteArray insert = (key + "=" + value).toUtf8() + newline;
-        qsizetype at = after.end;
-        if (at == out.size() && !out.isEmpty() && !out.endsWith('\n'))
-            insert.prepend(newline);
-        out.insert(at, insert);
-    } else {
-        if (!out.isEmpty() && !out.endsWith('\n'))
-            out += newline;
-        out += ("[" + section + "]").toUtf8() + newline + (key + "=" + value).toUtf8() + newline;
-    }
-
+    QByteArray out = raw.bytes;
+    for (const KeyValue &kv : values)
+        setValue(out, newline, section, kv.first, kv.second);
     return save(out);
 }
 
@@ -349,26 +506,34 @@ bool IniFile::save(const QByteArray &bytes)
 
 QStringList IniFile::keys(const QString &section) const
 {
+    const QByteArray bytes = load(m_path).bytes;
+    const std::string want = foldedName(section);
     QStringList out;
     bool inSection = false;
-    for (const Line &l : split(load(m_path).bytes)) {
-        if (auto name = sectionName(l.text)) {
-            inSection = name->compare(section.trimmed(), Qt::CaseInsensitive) == 0;
+    LineCursor cursor(bytes, 0, bytes.size());
+    Line line;
+    while (cursor.next(line)) {
+        const QByteArrayView text = textOf(bytes, line);
+        if (const auto name = headerName(text)) {
+            inSection = foldedName(*name) == want;
             continue;
         }
-        const qsizetype eq = l.text.indexOf('=');
-        if (inSection && eq >= 0 && !isComment(l.text))
-            out << l.text.left(eq).trimmed();
+        const qsizetype eq = text.indexOf('=');
+        if (inSection && eq >= 0 && !isComment(text))
+            out << QString::fromUtf8(text.first(eq)).trimmed();
     }
     return out;
 }
 
 QStringList IniFile::sections() const
 {
+    const QByteArray bytes = load(m_path).bytes;
     QStringList out;
-    for (const Line &l : split(load(m_path).bytes)) {
-        if (auto name = sectionName(l.text))
-            out << *name;
+    LineCursor cursor(bytes, 0, bytes.size());
+    Line line;
+    while (cursor.next(line)) {
+        if (const auto name = headerName(textOf(bytes, line)))
+            out << QString::fromUtf8(*name).trimmed();
     }
     return out;
 }
@@ -376,24 +541,22 @@ QStringList IniFile::sections() const
 bool IniFile::deleteKey(const QString &section, const QString &key)
 {
     RawFile raw = load(m_path);
-    const QList<Line> lines = split(raw.bytes);
-    const Location loc = locate(lines, section, key);
-    if (loc.keyLine < 0)
+    const Location loc = locate(raw.bytes, section, key);
+    if (!loc.keyLine)
         return true;
-    const Line &l = lines[loc.keyLine];
+    const Line &l = *loc.keyLine;
     return save(raw.bytes.remove(l.begin, l.end - l.begin));
 }
 
 bool IniFile::deleteSection(const QString &section)
 {
     RawFile raw = load(m_path);
-    const QList<Line> lines = split(raw.bytes);
-    const Location loc = locate(lines, section, QString());
-    if (loc.sectionLine < 0)
+    const Location loc = locate(raw.bytes, section, QString());
+    if (!loc.sectionLine)
         return true;
     // The section runs to the next section's header (blank lines before it stay).
-    const qsizetype begin = lines[loc.sectionLine].begin;
-    const qsizetype end = lines[loc.lastLineOfSection].end;
+    const qsizetype begin = loc.sectionLine->begin;
+    const qsizetype end = loc.lastLineOfSection.end;
     return save(raw.bytes.remove(begin, end - begin));
 }
 
@@ -409,9 +572,11 @@ bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 QStringList IniFile::lines() const
 {
+    const QByteArray bytes = load(m_path).bytes;
     QStringList out;
-    RawFile raw = load(m_path);
-    for (const Line &l : split(raw.bytes))
-        out << l.text;
+    LineCursor cursor(bytes, 0, bytes.size());
+    Line line;
+    while (cursor.next(line))
+        out << QString::fromUtf8(textOf(bytes, line));
     return out;
 }

@@ -3,10 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // A settings file with private-profile semantics: section and key names trimmed and matched
 // without case, the value is everything after the first "=" (trailing blanks kept), ";" starts
-// a comment line, the first of two equal keys wins. Every read sees the file as it is now (the
-// file is parsed once and parsed again when it changes).
+// a comment line, the first of two equal keys wins (and the first of two equal sections).
+// Every read sees the file as it is now: the file is parsed once and parsed again when it
+// changes.
 // Writes change only the value of the first matching line and go through an atomic save.
 class IniFile {
 public:
@@ -31,6 +34,11 @@ public:
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInt(const QString &section, const QString &key, qint64 value);
     bool writeBool(const QString &section, const QString &key, bool value);
+
+    // Several keys of one section, each written as writeString does, in one save: the file
+    // holds all of them or none.
+    using KeyValue = std::pair<QString, QString>;
+    bool writeStrings(const QString &section, const QList<KeyValue> &values);
 
     // The key names of a section in file order, and the section names in file order.
     QStringList keys(const QString &section) const;

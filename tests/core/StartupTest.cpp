@@ -1,4 +1,5 @@
 #include "core/CoreState.h"
+#include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelRegistry.h"
@@ -11,10 +12,13 @@
 #include "platform/singleinstance/HandOverServer.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
+#include "support/ReadOnlyFile.h"
 #include "support/TempAppHome.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -323,6 +327,37 @@ TEST_F(Startup, TheSoftPassRunsOnceInTheUsersFoldersAndAgainAfterAFailure)
     QFile::remove(entry);
     start({}, real);
     EXPECT_FALSE(QFile::exists(entry)) << "no second pass";
+}
+
+// Start-up writes only what changed: a second start rewrites nothing. A file that cannot be
+// written is named once, and kept as it was.
+TEST_F(Startup, AStartWritesNothingUnchangedAndNamesASettingsFileItCannotWrite)
+{
+    const QString path = home.appFolder() + "ZELVIO.INI";
+    const auto bytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray settled = bytes();
+    const QDateTime stamp = QFileInfo(path).lastModified();
+    QTest::qWait(20);
+    start();
+    EXPECT_EQ(bytes(), settled);
+    EXPECT_EQ(QFileInfo(path).lastModified(), stamp);
+
+    main.reset();
+    const QByteArray pending = "[SETUP]\nLanguage=0\n"; // the association pass is due
+    home.writeFile("ZELVIO.INI", pending);
+    const ReadOnlyFile readOnly(path);
+    if (!readOnly.active())
+        GTEST_SKIP() << "no way to make a file read-only here";
+    start();
+    EXPECT_EQ(fakes.log.starting("AssociateFiles").size(), 1); // only the second start
+    const QString notice = GetMessageText(MessageNumber::SettingsNotWritten) + path;
+    const int shown = int(std::count_if(boxes.shown.begin(), boxes.shown.end(),
+                                        [&](const auto &box) { return box.text == notice; }));
+    EXPECT_EQ(shown + (frame().panelText(2) == notice ? 1 : 0), 1);
+    EXPECT_EQ(bytes(), pending);
 }
 
 // A fresh program folder with the catalogues the build installs: every language can be chosen,

@@ -16,6 +16,7 @@
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
+#include "support/ReadOnlyFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -455,6 +456,34 @@ TEST_F(LibrarySettings, LoadingTheWindowLeavesAnUnchangedFileUntouched)
     load();
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(QFileInfo(path).lastModified(), stamp);
+}
+
+TEST_F(LibrarySettings, AReadOnlySettingsFileIsNamedAndKeptWhole)
+{
+    chooseSongDatabase("Song", "/s/song.kar");
+    frmDataGrid &w = load();
+    const QString other = makeDatabase("other.zdb", {{"Other", "Me", 0, "", "/s/other.kar"}});
+    const QString path = AppFolder::settingsFile();
+    const QByteArray before = readFile(path);
+    const ReadOnlyFile readOnly(path);
+    if (!readOnly.active())
+        GTEST_SKIP() << "no way to make a file read-only here";
+    const std::pair<const char *, std::function<void()>> actions[] = {
+        {"choosing a database",
+         [&] {
+             dialogs.openAnswer = other;
+             w.DB_Open();
+         }},
+        {"the mode switch", [&] { w.optDBFile->setChecked(!w.optDBFile->isChecked()); }},
+    };
+    for (const auto &[name, act] : actions) {
+        frame->setPanelText(2, QString());
+        act();
+        EXPECT_EQ(frame->panelText(2), msg(MessageNumber::SettingsNotWritten) + path) << name;
+    }
+    EXPECT_EQ(sharedState().library.DatabaseName, other); // the choice holds for the session
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(LibrarySettings, EachFailedWriteIsSaidOnceWithThePath)

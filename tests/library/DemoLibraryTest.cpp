@@ -1,6 +1,8 @@
 #include "FakeLibraryDialogs.h"
 #include "support/LibraryFixture.h"
 
+#include "core/MessageNumbers.h"
+#include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
 #include "library/DemoLibrary.h"
 #include "library/SongFields.h"
@@ -9,6 +11,7 @@
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
+#include "support/ReadOnlyFile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -157,4 +160,20 @@ TEST_F(DemoLibraryTest, WithoutABuiltDemoDatabaseNothingIsNamedAndNothingLeftBeh
     EXPECT_FALSE(DemoLibrary::seed(settings));
     EXPECT_FALSE(settings.hasKey("DATABASE", "CurDB"));
     EXPECT_EQ(QDir(home.appFolder()).entryList({"Demo.zdb*"}, QDir::Files), QStringList());
+}
+
+TEST_F(DemoLibraryTest, AReadOnlySettingsFileIsNamedOnceAndKeptWhole)
+{
+    const QByteArray before = "[SETUP]\r\nLanguage=0\r\n";
+    const QString path = home.writeFile("ZELVIO.INI", before);
+    const ReadOnlyFile readOnly(path);
+    if (!readOnly.active())
+        GTEST_SKIP() << "no way to make a file read-only here";
+    IniFile settings = ini();
+    EXPECT_FALSE(DemoLibrary::seed(settings));
+    EXPECT_EQ(frame->panelText(2), GetMessageText(MessageNumber::SettingsNotWritten) + path);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }

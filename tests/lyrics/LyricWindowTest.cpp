@@ -16,6 +16,7 @@
 #include "platform/IniFile.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
+#include "support/ReadOnlyFile.h"
 #include "support/TempAppHome.h"
 
 #include <QCheckBox>
@@ -315,6 +316,58 @@ TEST_F(WindowFixture, HeightCountsTheSubWindowsTitleBarWhileItIsHidden)
     area.show();
     sub->show();
     EXPECT_EQ(window->height(), 220);
+}
+
+// Counts the status texts of panel 2.
+class PanelFrame : public AreaFrame {
+public:
+    void setPanelText(int panel, const QString &text) override
+    {
+        if (panel == 2)
+            panelTexts << text;
+    }
+    QStringList panelTexts;
+};
+
+TEST_F(WindowFixture, AReadOnlySettingsFileIsNamedOncePerChangeAndKeptWhole)
+{
+    FakeNeighbours fakes;
+    coreState().ServiceFolder = home.appFolder() + "Service";
+    home.writeFile("Service/Night.KDT", "[OPTIONS]\nKaraokeForeColor=128\n");
+    LyricsWindowServices lyrics(settings);
+    PanelFrame frame;
+    neighbours().frame = &frame;
+    const std::shared_ptr<void> frameGone(nullptr, [](void *) { neighbours().frame = nullptr; });
+    lyrics.frmLyric_Load();
+    frmLyric &window = *lyrics.window();
+    window.lMaxSize(1024);
+    window.cmbKarDesk->setCurrentIndex(0);
+    const QString path = AppFolder::settingsFile();
+    const auto readAll = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = readAll();
+    {
+        const ReadOnlyFile readOnly(path);
+        if (!readOnly.active())
+            GTEST_SKIP() << "no way to make a file read-only here";
+        const std::pair<const char *, std::function<void()>> actions[] = {
+            {"lyrics enlargement", [&] { lyrics.cmdMinMax_Click(); }},
+            {"font size", [&] { window.cmdCharM_Click(); }},
+            {"stretch box", [&] { window.chkStretched->click(); }},
+            {"desktop preset", [&] { window.cmbKarDesk_Click(); }},
+        };
+        for (const auto &[name, act] : actions) {
+            frame.panelTexts.clear();
+            act();
+            EXPECT_EQ(frame.panelTexts,
+                      QStringList{GetMessageText(MessageNumber::SettingsNotWritten) + path})
+                << name;
+        }
+        EXPECT_TRUE(settings.KaraokeEnlarged); // the change holds for the session
+        EXPECT_EQ(readAll(), before);
+    }
 }
 
 TEST_F(WindowFixture, OnlyTheProgramsEndClosesTheLyricsWindow)

@@ -7,7 +7,9 @@
 #include "lyrics/linebuilder/LineBuilder.h"
 #include "lyrics/linebuilder/LyricLineState.h"
 #include "lyrics/render/LyricRenderer.h"
+#include "lyrics/window/Video2Loader.h"
 #include "lyrics/window/frmLyric.h"
+#include "lyrics/window/frmVideo2.h"
 #include "playback/SongState.h"
 #include "playback/dispatch/PlayerDispatchHost.h"
 #include "playback/dispatch/PlayerEventHandler.h"
@@ -25,6 +27,7 @@
 #include "support/SmfWriter.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -240,6 +243,75 @@ TEST(LyricsOnThePlayerRows, MoreRowsWhileTheSongPlaysAreRebuiltAtTheCurrentLyric
     // The line being sung is row 1, its sung part painted.
     EXPECT_EQ(s.renderer.rows.HighlightRow, 1);
     EXPECT_GT(countColour(s.window.picLyr().image(), Sung, s.band(1)), 0);
+}
+
+// The player on screen with the second lyrics window ready to open from the lyrics window.
+struct SecondWindowOnThePlayer : PlayerOnScreen {
+    SecondWindowOnThePlayer() : PlayerOnScreen(false) { window.frmVideo2 = &loader; }
+    ~SecondWindowOnThePlayer() { window.frmVideo2 = nullptr; }
+
+    // In the sung row's band of `form`: sung pixels up to the end of the sung part, unsung
+    // pixels after it.
+    void expectSungPartShown(KaraokeWindow &form)
+    {
+        const LyricRowStore &rows = renderer.rows;
+        const int row = rows.HighlightRow;
+        const QString text = rows.LyricRows[std::size_t(row)];
+        const QString sung = text.left(rows.SungFirst + rows.SungCount - 1).trimmed();
+        const int edge = int((renderer.CentreOffset(text) + form.picLyr().TextWidth(sung)) / 15);
+        const QImage &image = form.picLyr().image();
+        EXPECT_GT(countColour(image, Sung, band(row)), 0);
+        EXPECT_LE(rightmostColour(image, Sung, band(row)), edge + 1);
+        EXPECT_GE(leftmostColour(image, Unsung, band(row)), edge - 1);
+    }
+
+    Video2Loader loader{settings, renderer, window};
+};
+
+TEST(LyricsOnThePlayerSecondWindow, OpenedMidLineItTakesTheRunningRowsAndClosedGivesThemBack)
+{
+    SecondWindowOnThePlayer s;
+    s.play();
+    while (s.syllablesShownSung() < SyllablesPerLine + 2 && s.timers.nowMs() < 20000)
+        s.runUntil(s.timers.nowMs() + 10);
+    ASSERT_EQ(s.syllablesShownSung(), SyllablesPerLine + 2); // mid-line 2
+    const auto running = s.renderer.rows.LyricRows;
+
+    s.window.cmdVideo2_Click();
+    frmVideo2 *second = s.loader.window();
+    ASSERT_TRUE(second);
+    const QPointer<frmVideo2> first = second;
+    EXPECT_EQ(s.renderer.KaraokeForm(), second);
+    EXPECT_TRUE(sharedState().lyrics.Video2Loaded);
+    EXPECT_TRUE(second->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(s.window.picLyr().Visible()); // the lyrics window keeps its top band
+    EXPECT_EQ(s.renderer.rows.LyricRows, running);
+    s.expectSungPartShown(*second);
+
+    // The song goes on in the second window: the next syllable turns sung there.
+    s.runUntil(s.timers.nowMs() + SyllableEveryMs);
+    EXPECT_EQ(s.syllablesShownSung(), SyllablesPerLine + 3);
+    s.expectSungPartShown(*second);
+
+    // Closed: the rows are back at once, before the next lyric event.
+    const int shown = s.syllablesShownSung();
+    s.window.cmdVideo2_Click();
+    EXPECT_FALSE(sharedState().lyrics.Video2Loaded);
+    EXPECT_EQ(s.renderer.KaraokeForm(), &s.window);
+    EXPECT_TRUE(s.window.picLyr().Visible());
+    EXPECT_EQ(s.syllablesShownSung(), shown);
+    s.expectSungPartShown(s.window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+
+    // The next opening builds a new window; while the program closes nothing is handed back.
+    s.window.cmdVideo2_Click();
+    ASSERT_TRUE(s.loader.window());
+    coreState().ProgramClosing = true;
+    s.loader.Unload();
+    EXPECT_NE(s.renderer.KaraokeForm(), &s.window);
+    coreState().ProgramClosing = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

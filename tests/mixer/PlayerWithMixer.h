@@ -3,10 +3,23 @@
 #include "support/PlayerHarness.h"
 
 #include "core/CoreState.h"
+#include "core/neighbours/Neighbours.h"
 #include "core/shortcuts/ExecuteShortcut.h"
 #include "mixer/MixerWindow.h"
 #include "playback/dispatch/PlayerDispatchHost.h"
 #include "playback/dispatch/PlayerEventHandler.h"
+
+// The dispatch's calls to the mixer, counted where a test must see one never made.
+class CountingDispatchHost : public PlayerDispatchHost {
+public:
+    using PlayerDispatchHost::PlayerDispatchHost;
+    void RecognizeChord() override
+    {
+        ++recognitions;
+        PlayerDispatchHost::RecognizeChord();
+    }
+    int recognitions = 0;
+};
 
 // The player, the mixer and the dispatch wired as the program wires them; the library and
 // the lyrics stay recording fakes.
@@ -45,7 +58,7 @@ struct PlayerWithMixer {
     PlayerHarness h;
     MixerWindow mixer{h.timers, h.engine.clock};
     FakeCoreServices shortcuts;
-    PlayerDispatchHost dispatchHost{shortcuts};
+    CountingDispatchHost dispatchHost{shortcuts};
     PlayerEventHandler events{h.song,       h.lyrics,   dispatchHost,
                               dispatchHost, h.settings, h.engine.clock};
 };

@@ -1,9 +1,12 @@
 #include "platform/IniFile.h"
+#include "support/ReadOnlyFile.h"
 #include "support/TempAppHome.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -21,10 +24,11 @@ QByteArray readAll(const QString &path)
 TEST(IniFile, ReadsSectionsAndKeysWithoutCaseAndKeepsTrailingBlanks)
 {
     TempAppHome home;
-    QString path = home.writeFile("ZELVIO.INI", "; comment\r\n[options]\r\n timeload = 9\r\n"
-                                                "ShortCuts=AB  \r\nTimeLoad=3\r\n[Setup]\r\nLanguage=1\r\n");
+    QString path =
+        home.writeFile("ZELVIO.INI", "; comment\r\n[options]\r\n timeload = 9\r\n"
+                                     "ShortCuts=AB  \r\nTimeLoad=3\r\n[Setup]\r\nLanguage=1\r\n");
     IniFile ini(path);
-    EXPECT_EQ(ini.readInt("OPTIONS", "TimeLoad", 4), 9);  // the first of two keys wins
+    EXPECT_EQ(ini.readInt("OPTIONS", "TimeLoad", 4), 9); // the first of two keys wins
     EXPECT_EQ(ini.readString("Options", "SHORTCUTS", "x"), QString("AB  "));
     EXPECT_EQ(ini.readInt("SETUP", "language", -1), 1);
     EXPECT_EQ(ini.readInt("SETUP", "Missing", -1), -1);
@@ -54,7 +58,8 @@ TEST(IniFile, MissingFileGivesDefaults)
 TEST(IniFile, WriteChangesOnlyTheValue)
 {
     TempAppHome home;
-    const QByteArray before = "; keep me\r\n[setup]\r\nlanguage=1\r\nOther = x \r\n\r\n[OPTIONS]\r\nA=1\r\n";
+    const QByteArray before =
+        "; keep me\r\n[setup]\r\nlanguage=1\r\nOther = x \r\n\r\n[OPTIONS]\r\nA=1\r\n";
     QString path = home.writeFile("ZELVIO.INI", before);
     IniFile ini(path);
     ASSERT_TRUE(ini.writeString("SETUP", "Language", "2"));
@@ -86,18 +91,19 @@ TEST(IniFile, ValueWithTrailingBlanksRoundTrips)
 TEST(IniFile, FailedWriteReportsFailureAndKeepsNothingHalfWritten)
 {
     TempAppHome home;
-    QDir().mkpath(home.appFolder() + "ZELVIO.INI");  // a folder holds the file's name
+    QDir().mkpath(home.appFolder() + "ZELVIO.INI"); // a folder holds the file's name
     IniFile ini(home.appFolder() + "ZELVIO.INI");
     EXPECT_FALSE(ini.writeString("SETUP", "Language", "2"));
 
     QString path = home.writeFile("ro/ZELVIO.INI", "[SETUP]\nLanguage=1\n");
     QFile::setPermissions(home.appFolder() + "ro", QFile::ReadOwner | QFile::ExeOwner);
     IniFile readOnly(path);
-    if (!QFileInfo(home.appFolder() + "ro").isWritable()) {  // root may write anyway
+    if (!QFileInfo(home.appFolder() + "ro").isWritable()) { // root may write anyway
         EXPECT_FALSE(readOnly.writeString("SETUP", "Language", "2"));
         EXPECT_EQ(readAll(path), QByteArray("[SETUP]\nLanguage=1\n"));
     }
-    QFile::setPermissions(home.appFolder() + "ro", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(home.appFolder() + "ro",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(IniFile, WriteKeepsBytesThatAreNotUtf8)
@@ -128,5 +134,78 @@ TEST(IniFile, WriteRefusesAFileItCannotRead)
         GTEST_SKIP() << "running as a user who reads every file";
     EXPECT_FALSE(IniFile(path).writeString("SETUP", "Language", "2"));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(readAll(path), before);
+}
+
+TEST(IniFile, ReadsTheFirstSectionOfANameAndSkipsWhatIsNoKey)
+{
+    TempAppHome home;
+    const QString path = home.writeFile(
+        "ZELVIO.INI", "orphan=1\r\n[A]\r\nx=1\r\n; y=2\r\n[B] ; note\r\ny=3\r\nnot a key\r\n"
+                      "[a]\r\nx=9\r\nz=4\r\n[ \xC3\x84rger ]\r\nk=\xC3\xA9=2\r\n[open\r\nw=5\n");
+    const IniFile ini(path);
+    struct Case {
+        const char *section;
+        const char *key;
+        std::optional<QString> value;
+    } cases[] = {
+        {"A", "x", "1"},              // a later section of the same name is not read
+        {"A", "z", std::nullopt},     // nor are its keys
+        {"A", "y", std::nullopt},     // a comment line
+        {"", "orphan", std::nullopt}, // before any section
+        {"B", "y", "3"},              // text after the header's "]"
+        {"\xC3\xA4rger", "K", QString::fromUtf8("\xC3\xA9=2")}, // names without case, beyond ASCII
+        {"\xC3\xA4rger", "w", "5"}, // "[open" is no header: "w" is a key of the section above
+        {"\xC3\xA4rger", "[open", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const QString section = QString::fromUtf8(c.section);
+        EXPECT_EQ(ini.hasKey(section, c.key), c.value.has_value()) << c.section << " " << c.key;
+        EXPECT_EQ(ini.readString(section, c.key, "def"), c.value.value_or("def"))
+            << c.section << " " << c.key;
+    }
+}
+
+TEST(IniFile, ReadSeesAFileChangedInPlace)
+{
+    TempAppHome home;
+    const QString path = home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=1\n");
+    const IniFile ini(path);
+    ASSERT_EQ(ini.readInt("SETUP", "Language", -1), 1);
+    // Same size, same inode, within the same second: only the bytes tell.
+    home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=2\n");
+    EXPECT_EQ(ini.readInt("SETUP", "Language", -1), 2);
+    QFile::remove(path);
+    EXPECT_EQ(ini.readInt("SETUP", "Language", -1), -1);
+}
+
+TEST(IniFile, SeveralKeysInOneSaveWriteWhatSingleWritesWouldWrite)
+{
+    const QList<IniFile::KeyValue> values{{"x", "7"}, {"New", "a b "}, {"X", "8"}};
+    const QByteArray files[] = {"[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "[B]\ny=2", "", "[a]\nx=1"};
+    for (const QByteArray &before : files) {
+        TempAppHome home;
+        const QString one = home.writeFile("one.ini", before);
+        const QString many = home.writeFile("many.ini", before);
+        for (const IniFile::KeyValue &kv : values)
+            ASSERT_TRUE(IniFile(one).writeString("A", kv.first, kv.second));
+        ASSERT_TRUE(IniFile(many).writeStrings("A", values));
+        EXPECT_EQ(readAll(many), readAll(one)) << before.constData();
+    }
+    TempAppHome home;
+    const QString missing = home.appFolder() + "new.ini";
+    ASSERT_TRUE(IniFile(missing).writeStrings("A", values));
+    EXPECT_EQ(readAll(missing), QByteArray("[A]\r\nx=8\r\nNew=a b \r\n"));
+}
+
+TEST(IniFile, SeveralKeysThatCannotBeWrittenLeaveTheFileWhole)
+{
+    TempAppHome home;
+    const QByteArray before = "[A]\nx=1\n";
+    const QString path = home.writeFile("ZELVIO.INI", before);
+    const ReadOnlyFile readOnly(path);
+    if (!readOnly.active())
+        GTEST_SKIP() << "no way to make a file read-only here";
+    EXPECT_FALSE(IniFile(path).writeStrings("A", {{"x", "2"}, {"y", "3"}}));
     EXPECT_EQ(readAll(path), before);
 }

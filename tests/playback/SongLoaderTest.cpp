@@ -292,3 +292,26 @@ TEST(SongLoading, APipeAsTheSongIsRefusedAtOnceAndTheNextSongPlays)
     h.runFor(500);
     EXPECT_FALSE(h.notesOut().isEmpty());
 }
+
+// The reader gives up on a file it cannot read within its time limit (10 s; a stalled network
+// folder may block for minutes). A 60 MB file read against a limit of 1 ms stands for it.
+TEST(SongLoading, ASongReadPastTheTimeLimitIsRefusedAndTheNextSongPlays)
+{
+    struct LimitGuard {
+        ~LimitGuard() { setMidiFileReadTimeLimit(10000); }
+    } guard;
+    PlayerHarness h;
+    const QString slow = h.writeSong("slow.mid", "MThd");
+    QFile(slow).resize(60 * 1024 * 1024); // sparse, and below the size cap
+    const QString tooSlow = GetMessageText(MessageNumber::SongReadTooSlow).arg(1085);
+
+    h.play(slow); // read whole within the default limit: refused for its content only
+    EXPECT_NE(h.core.panels.value(2), tooSlow);
+    setMidiFileReadTimeLimit(1);
+    h.play(slow);
+    EXPECT_EQ(h.core.panels.value(2), tooSlow);
+    setMidiFileReadTimeLimit(10000);
+    h.play(h.writeSong("a.mid", shortSong()));
+    h.runFor(500);
+    EXPECT_FALSE(h.notesOut().isEmpty());
+}

@@ -27,14 +27,13 @@ KaraokeWindowPlace KaraokeWindowPosition::read(qint32 screenWidthTwips) const
 
 bool KaraokeWindowPosition::write(const KaraokeWindowPlace &place) const
 {
-    IniFile ini(m_file);
-    bool written = ini.writeInt(Section, "State", place.State);
-    if (place.State != Maximised) {
-        written = ini.writeInt(Section, "X", place.X) && written;
-        written = ini.writeInt(Section, "Y", place.Y) && written;
-        written = ini.writeInt(Section, "W", place.W) && written;
-    }
-    return written;
+    // One save for the whole place: a drag writes it at every step.
+    QList<IniFile::KeyValue> values{{"State", QString::number(place.State)}};
+    if (place.State != Maximised)
+        values << IniFile::KeyValue{"X", QString::number(place.X)}
+               << IniFile::KeyValue{"Y", QString::number(place.Y)}
+               << IniFile::KeyValue{"W", QString::number(place.W)};
+    return IniFile(m_file).writeStrings(Section, values);
 }
 
 std::optional<qint32> KaraokeWindowPosition::narrowed(qint32 width, qint32 screenWidthTwips)

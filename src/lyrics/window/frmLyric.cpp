@@ -406,16 +406,17 @@ void frmLyric::cmbKarDesk_Click()
     m_settings.KaraokeDesktop = name;
 
     IniFile ini(AppFolder::settingsFile());
-    // Each key is tried even after one failed; the user hears of it once.
-    bool written = ini.writeString(section, "KaraokeFont", m_settings.KaraokeFont);
-    written &= ini.writeInt(section, "KaraokeForecolor", m_settings.KaraokeForeColor);
-    written &= ini.writeInt(section, "KaraokeBackcolor", m_settings.KaraokeBackColor);
-    written &= ini.writeString(section, "KaraokeBackPicture", m_settings.KaraokeBackPicture);
-    written &= ini.writeInt(section, "KaraokePlaycolor", m_settings.KaraokePlayColor);
-    written &= ini.writeBool(section, "KaraokeCenteredH", m_settings.KaraokeCenteredH);
-    written &= ini.writeBool(section, "KaraokeCenteredV", m_settings.KaraokeCenteredV);
-    written &= ini.writeBool(section, "KaraokeStretched", m_settings.KaraokeStretched);
-    written &= ini.writeString(section, "KaraokeDesktop", m_settings.KaraokeDesktop);
+    const auto flag = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
+    const bool written = ini.writeStrings(
+        section, {{"KaraokeFont", m_settings.KaraokeFont},
+                  {"KaraokeForecolor", QString::number(m_settings.KaraokeForeColor)},
+                  {"KaraokeBackcolor", QString::number(m_settings.KaraokeBackColor)},
+                  {"KaraokeBackPicture", m_settings.KaraokeBackPicture},
+                  {"KaraokePlaycolor", QString::number(m_settings.KaraokePlayColor)},
+                  {"KaraokeCenteredH", flag(m_settings.KaraokeCenteredH)},
+                  {"KaraokeCenteredV", flag(m_settings.KaraokeCenteredV)},
+                  {"KaraokeStretched", flag(m_settings.KaraokeStretched)},
+                  {"KaraokeDesktop", m_settings.KaraokeDesktop}});
     noticeUnlessWritten(written, ini);
 
     LoadingControls = true;

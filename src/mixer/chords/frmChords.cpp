@@ -50,6 +50,12 @@ frmChords::frmChords(ChordEngine &engine, QWidget *parent) : QWidget(parent), m_
     m_lblChord->setMinimumWidth(160);
     m_lblCh = new QLabel(this);
     m_lblCh->setMinimumWidth(200);
+    // A chord shown or cleared must not move the keyboard: its resize redraws it empty.
+    for (QLabel *label : {m_lblChord, m_lblCh}) {
+        label->setText(QStringLiteral("Xg"));
+        label->setFixedHeight(label->sizeHint().height());
+        label->clear();
+    }
     for (QLabel *&label : m_labels)
         label = new QLabel(this);
     m_txtPrevChords = new QPlainTextEdit(this);
