@@ -23,6 +23,7 @@
 #include "platform/IniFile.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ZelvioLogo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -220,7 +221,8 @@ void frmDataGrid::buildControls()
     place(cmdPrintReport, 3100, 30, 1300, 330);
     lstQuery = new QListWidget(picDB);
     place(lstQuery, 4460, 15, 2780, 720);
-    imgZelvio = new QLabel(QStringLiteral("Zelvio"), picDB);
+    imgZelvio = new QLabel(picDB);
+    imgZelvio->setPixmap(ZelvioLogo());
     imgZelvio->setAlignment(Qt::AlignCenter);
     place(imgZelvio, 6000, 15, 1200, 720);
     imgZelvio->hide();

@@ -1,0 +1,44 @@
+#include "dbtools/report/ReportRows.h"
+
+#include "dbtools/DbEngine.h"
+
+namespace {
+
+const QString NullText = QStringLiteral("****");
+
+QString fieldText(const ResultTable &rows, qsizetype row, int column)
+{
+    return rows.isNull(row, column) ? NullText : rows.text(row, column);
+}
+
+} // namespace
+
+DbError ReadReportRows(const ReportSource &source, std::vector<ReportSong> &songs)
+{
+    songs.clear();
+    DbError error;
+    auto db = Database::OpenDatabase(source.databaseName, error);
+    if (!db)
+        return error;
+    QString statement;
+    if (DbError e = db->songs().sourceStatement(source.currentSql, statement))
+        return e;
+    while (statement.trimmed().endsWith(QLatin1Char(';')))
+        statement = statement.trimmed().chopped(1);
+    // "||" is NULL when either part is: such rows sort first, as the author order wants.
+    const QString sort = source.authorOrder ? QStringLiteral("([Author] || [Name]) COLLATE NOCASE")
+                                            : source.sortOrder.trimmed();
+    QString sql = QStringLiteral("SELECT [Author], [Name] FROM (%1)").arg(statement);
+    if (!sort.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + sort;
+    DbConnection &connection = db->songs().connection();
+    if (DbError e = connection.checkReadOnlySelect(sql))
+        return e;
+    ResultTable rows;
+    if (DbError e = connection.query(sql, {}, rows))
+        return e;
+    songs.reserve(size_t(rows.rowCount()));
+    for (qsizetype r = 0; r < rows.rowCount(); ++r)
+        songs.push_back({fieldText(rows, r, 0), fieldText(rows, r, 1)});
+    return {};
+}
