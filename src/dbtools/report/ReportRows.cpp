@@ -13,6 +13,20 @@ QString fieldText(const ResultTable &rows, qsizetype row, int column)
 
 } // namespace
 
+QString ReportRowsStatement(const QString &sourceStatement, const ReportSource &source)
+{
+    QString statement = sourceStatement.trimmed();
+    while (statement.endsWith(QLatin1Char(';')))
+        statement = statement.chopped(1).trimmed();
+    // "||" is NULL when either part is: such rows sort first, as the author order wants.
+    const QString sort = source.authorOrder ? QStringLiteral("([Author] || [Name]) COLLATE NOCASE")
+                                            : source.sortOrder.trimmed();
+    QString sql = QStringLiteral("SELECT [Author], [Name] FROM (%1)").arg(statement);
+    if (!sort.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + sort;
+    return sql;
+}
+
 DbError ReadReportRows(const ReportSource &source, std::vector<ReportSong> &songs)
 {
     songs.clear();
@@ -23,14 +37,7 @@ DbError ReadReportRows(const ReportSource &source, std::vector<ReportSong> &song
     QString statement;
     if (DbError e = db->songs().sourceStatement(source.currentSql, statement))
         return e;
-    while (statement.trimmed().endsWith(QLatin1Char(';')))
-        statement = statement.trimmed().chopped(1);
-    // "||" is NULL when either part is: such rows sort first, as the author order wants.
-    const QString sort = source.authorOrder ? QStringLiteral("([Author] || [Name]) COLLATE NOCASE")
-                                            : source.sortOrder.trimmed();
-    QString sql = QStringLiteral("SELECT [Author], [Name] FROM (%1)").arg(statement);
-    if (!sort.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + sort;
+    const QString sql = ReportRowsStatement(statement, source);
     DbConnection &connection = db->songs().connection();
     if (DbError e = connection.checkReadOnlySelect(sql))
         return e;

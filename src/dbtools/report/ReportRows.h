@@ -15,6 +15,10 @@ struct ReportSource {
     bool authorOrder = true;
 };
 
+// The statement that reads Author and Name in the report's order from the statement of the
+// record source.
+QString ReportRowsStatement(const QString &sourceStatement, const ReportSource &source);
+
 // Reads the Author and Name of every row of the source on a connection of its own, sorted by
 // author and name (Null first) or in the library's order. Only a read-only SELECT is run.
 DbError ReadReportRows(const ReportSource &source, std::vector<ReportSong> &songs);
