@@ -11,7 +11,6 @@
 #include "support/SongDatabases.h"
 
 #include <QApplication>
-#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -75,12 +74,13 @@ void Layout(benchmark::State &state)
     std::vector<ReportSong> songs;
     ReadReportRows(source(), songs);
     QTemporaryDir dir;
-    auto printer = PrinterList::pdfPrinter(dir.filePath(QStringLiteral("unused.pdf")));
-    PrinterList::applyQuality(*printer, -3);
-    const QRectF area = printer->pageLayout().paintRect(QPageLayout::Millimeter);
+    PdfOutput pdf(dir.filePath(QStringLiteral("unused.pdf")));
+    pdf.open();
+    pdf.setQuality(-3);
+    const QRectF area = pdf.writer().pageLayout().paintRect(QPageLayout::Millimeter);
     int pages = 0;
     for (auto _ : state) {
-        DeviceTextMeasure measure(printer.get());
+        DeviceTextMeasure measure(&pdf.writer());
         CountingCanvas canvas;
         bool cancelled = false;
         ZelPrint print(canvas, measure, cancelled);
@@ -98,9 +98,13 @@ void WholePdf(benchmark::State &state)
     int pages = 0;
     for (auto _ : state) {
         std::vector<ReportSong> songs;
-        auto printer = PrinterList::pdfPrinter(dir.filePath(QStringLiteral("report.pdf")));
-        PrinterList::applyQuality(*printer, -3);
-        QtReportCanvas canvas(*printer, ZelvioLogo());
+        PdfOutput pdf(dir.filePath(QStringLiteral("report.pdf")));
+        if (!pdf.open()) {
+            state.SkipWithError("the PDF file could not be made");
+            return;
+        }
+        pdf.setQuality(-3);
+        QtReportCanvas canvas(pdf.writer(), nullptr, ZelvioLogo());
         bool cancelled = false;
         ZelPrint print(canvas, canvas.measure(), cancelled);
         if (!canvas.begin()) {
@@ -111,6 +115,7 @@ void WholePdf(benchmark::State &state)
         ReadReportRows(source(), songs);
         print.PrintSongs(songs);
         canvas.endDoc();
+        pdf.commit();
         pages = print.page();
     }
     state.counters["pages"] = pages;

@@ -50,9 +50,9 @@ double DeviceTextMeasure::ascent() const
     return m_metrics ? m_metrics->ascent() / m_pixelsPerMm : 0;
 }
 
-QtReportCanvas::QtReportCanvas(QPrinter &printer, QPixmap logo)
-    : m_printer(printer), m_logo(std::move(logo)), m_measure(&printer),
-      m_pixelsPerMm(pixelsPerMm(&printer))
+QtReportCanvas::QtReportCanvas(QPagedPaintDevice &device, QPrinter *printer, QPixmap logo)
+    : m_device(device), m_printer(printer), m_logo(std::move(logo)), m_measure(&device),
+      m_pixelsPerMm(pixelsPerMm(&device))
 {
 }
 
@@ -64,17 +64,17 @@ QtReportCanvas::~QtReportCanvas()
 
 bool QtReportCanvas::begin()
 {
-    return m_painter.begin(&m_printer);
+    return m_painter.begin(&m_device);
 }
 
 double QtReportCanvas::width() const
 {
-    return m_printer.pageLayout().paintRect(QPageLayout::Millimeter).width();
+    return m_device.pageLayout().paintRect(QPageLayout::Millimeter).width();
 }
 
 double QtReportCanvas::height() const
 {
-    return m_printer.pageLayout().paintRect(QPageLayout::Millimeter).height();
+    return m_device.pageLayout().paintRect(QPageLayout::Millimeter).height();
 }
 
 QPointF QtReportCanvas::at(double x, double y) const
@@ -87,7 +87,7 @@ void QtReportCanvas::breakPendingPage()
     if (!m_pageBreakPending)
         return;
     m_pageBreakPending = false;
-    m_printer.newPage();
+    m_device.newPage();
 }
 
 void QtReportCanvas::setFont(const ReportFont &font)
@@ -142,12 +142,14 @@ void QtReportCanvas::newPage()
 void QtReportCanvas::endDoc()
 {
     if (m_painter.isActive())
-        m_finished = m_painter.end() && m_printer.printerState() != QPrinter::Error;
+        m_finished =
+            m_painter.end() && !(m_printer && m_printer->printerState() == QPrinter::Error);
 }
 
 void QtReportCanvas::abortDoc()
 {
-    m_printer.abort();
+    if (m_printer)
+        m_printer->abort();
     if (m_painter.isActive())
         m_painter.end();
 }

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QPagedPaintDevice;
 class QPaintDevice;
 class QPrinter;
 
@@ -31,14 +32,15 @@ private:
     std::optional<QFontMetricsF> m_metrics;
 };
 
-// The report on a QPrinter: millimetres from the printable area's corner become device
+// The report on a printer or a PDF writer: millimetres from the printable area's corner become device
 // pixels, and a page break waits for the next drawing so that the end adds no blank sheet.
 class QtReportCanvas : public ReportCanvas {
 public:
-    QtReportCanvas(QPrinter &printer, QPixmap logo);
+    // `printer` is the device when it is a printer (it can abort and report errors).
+    QtReportCanvas(QPagedPaintDevice &device, QPrinter *printer, QPixmap logo);
     ~QtReportCanvas() override;
 
-    // Starts the document; false when it cannot be printed (a PDF file that cannot be made).
+    // Starts the document; false when it cannot be printed.
     bool begin();
     // Printable width and height in millimetres.
     double width() const;
@@ -60,7 +62,8 @@ private:
     void breakPendingPage();
     QPointF at(double x, double y) const;
 
-    QPrinter &m_printer;
+    QPagedPaintDevice &m_device;
+    QPrinter *m_printer;
     QPixmap m_logo;
     QPainter m_painter;
     DeviceTextMeasure m_measure;

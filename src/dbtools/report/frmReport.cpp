@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -206,67 +205,68 @@ void frmReport::cmdGO_Click()
         pdfPath = m_services.choosePdfPath ? m_services.choosePdfPath() : QString();
         if (pdfPath.isEmpty())
             return; // no file chosen: the window stays as it was
-        printer = PrinterList::pdfPrinter(pdfPath);
     }
     cmdGO->setEnabled(false);
-    PrinterList::applyQuality(*printer, vsQuality->value());
     options.characterSize = vsChar->value();
     options.coloured = chkColor->isChecked();
     options.authorOrder = optType[1]->isChecked();
     const QDate today = m_services.today ? m_services.today() : QDate::currentDate();
     options.dateText = QLocale().toString(today, QLocale::ShortFormat);
     m_source.authorOrder = options.authorOrder;
-    PrintDBReport(*printer, pdfPath, options);
+    if (printer) {
+        PrinterList::applyQuality(*printer, vsQuality->value());
+        QtReportCanvas canvas(*printer, printer.get(), ZelvioLogo());
+        if (PrintDBReport(canvas, options) == PrintEnd::NotStarted)
+            showPrinterError();
+    } else {
+        PdfOutput pdf(pdfPath);
+        PrintEnd end = PrintEnd::NotStarted;
+        if (pdf.open()) {
+            pdf.setQuality(vsQuality->value());
+            QtReportCanvas canvas(pdf.writer(), nullptr, ZelvioLogo());
+            end = PrintDBReport(canvas, options);
+        }
+        if (end == PrintEnd::Finished && !pdf.commit())
+            end = PrintEnd::NotWritten;
+        if (end != PrintEnd::Finished)
+            pdf.cancel();
+        if (end == PrintEnd::NotStarted || end == PrintEnd::NotWritten)
+            MessageBoxes::instance().show(
+                GetMessageText(MessageNumber::PdfNotWritten, QString()).arg(pdfPath), QString(),
+                MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+    }
+    accept();
 }
 
-void frmReport::PrintDBReport(QPrinter &printer, const QString &pdfPath,
-                              const ReportOptions &options)
+void frmReport::showPrinterError()
 {
-    MessageBoxes &boxes = MessageBoxes::instance();
-    const auto pdfNotWritten = [&] {
-        QFile::remove(pdfPath);
-        boxes.show(GetMessageText(MessageNumber::PdfNotWritten, QString()).arg(pdfPath), QString(),
-                   MessageBoxes::Exclamation, MessageBoxes::Ok, true);
-    };
-    QtReportCanvas canvas(printer, ZelvioLogo());
-    if (!canvas.begin()) {
-        if (!pdfPath.isEmpty())
-            pdfNotWritten();
-        else
-            boxes.show(QStringLiteral("Printer error !!"), QString(), MessageBoxes::Exclamation,
-                       MessageBoxes::Ok, true);
-        return accept();
-    }
-    bool &cancelled = sharedState().dbtools.PrintCancelled;
-    ZelPrint print(canvas, canvas.measure(), cancelled);
+    MessageBoxes::instance().show(QStringLiteral("Printer error !!"), QString(),
+                                  MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+}
+
+frmReport::PrintEnd frmReport::PrintDBReport(QtReportCanvas &canvas, const ReportOptions &options)
+{
+    if (!canvas.begin())
+        return PrintEnd::NotStarted;
+    ZelPrint print(canvas, canvas.measure(), sharedState().dbtools.PrintCancelled);
     print.setPageYield([this](int page, qsizetype done, qsizetype total) {
         showPage(page, done, total);
     });
-    print.setPrinterError([&boxes] {
-        boxes.show(QStringLiteral("Printer error !!"), QString(), MessageBoxes::Exclamation,
-                   MessageBoxes::Ok, true);
-    });
+    print.setPrinterError([this] { showPrinterError(); });
     print.PrintSetupFont(canvas.width(), canvas.height(), options);
 
     std::vector<ReportSong> songs;
     if (ReadReportRows(m_source, songs)) {
         canvas.abortDoc();
-        if (!pdfPath.isEmpty())
-            QFile::remove(pdfPath);
-        boxes.show(QStringLiteral("Error on Database!!"), QString(), MessageBoxes::Information,
-                   MessageBoxes::Ok);
-        return accept();
+        MessageBoxes::instance().show(QStringLiteral("Error on Database!!"), QString(),
+                                      MessageBoxes::Information, MessageBoxes::Ok);
+        return PrintEnd::Stopped;
     }
     print.PrintSongs(songs);
-    if (print.aborted()) {
-        if (!pdfPath.isEmpty())
-            QFile::remove(pdfPath);
-        return accept();
-    }
+    if (print.aborted())
+        return PrintEnd::Stopped;
     canvas.endDoc();
-    if (!canvas.finished() && !pdfPath.isEmpty())
-        pdfNotWritten();
-    accept();
+    return canvas.finished() ? PrintEnd::Finished : PrintEnd::NotWritten;
 }
 
 void frmReport::showPage(int page, qsizetype done, qsizetype total)

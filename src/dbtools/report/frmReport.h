@@ -11,6 +11,7 @@ class PrinterList;
 class QCheckBox;
 class QComboBox;
 class QPrinter;
+class QtReportCanvas;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -63,7 +64,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void PrintDBReport(QPrinter &printer, const QString &pdfPath, const ReportOptions &options);
+    enum class PrintEnd { Finished, Stopped, NotStarted, NotWritten };
+    // Sets up, reads the rows and prints them; the document is ended or aborted.
+    PrintEnd PrintDBReport(QtReportCanvas &canvas, const ReportOptions &options);
+    void showPrinterError();
     void showPage(int page, qsizetype done, qsizetype total);
 
     Services m_services;

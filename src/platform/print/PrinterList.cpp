@@ -8,16 +8,29 @@
 
 #include <cstdlib>
 
-std::unique_ptr<QPrinter> PrinterList::pdfPrinter(const QString &path)
+PdfOutput::PdfOutput(const QString &path) : m_file(path) {}
+
+bool PdfOutput::open()
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
+    if (!m_file.open(QIODevice::WriteOnly))
+        return false;
+    m_writer = std::make_unique<QPdfWriter>(&m_file);
     const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
-    printer->setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4),
-                                       QPageLayout::Portrait, QMarginsF(6, 6, 6, 6),
-                                       QPageLayout::Millimeter));
-    return printer;
+    m_writer->setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4),
+                                        QPageLayout::Portrait, QMarginsF(6, 6, 6, 6),
+                                        QPageLayout::Millimeter));
+    return true;
+}
+
+void PdfOutput::setQuality(int quality)
+{
+    m_writer->setResolution(PrinterList::resolutionForQuality(quality, {}));
+}
+
+bool PdfOutput::commit()
+{
+    m_writer.reset();
+    return m_file.commit();
 }
 
 int PrinterList::resolutionForQuality(int quality, const QList<int> &supported)
@@ -34,11 +47,7 @@ int PrinterList::resolutionForQuality(int quality, const QList<int> &supported)
 
 void PrinterList::applyQuality(QPrinter &printer, int quality)
 {
-    QList<int> supported = printer.supportedResolutions();
-    // The PDF writer lists only its current resolution but takes any.
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        supported.clear();
-    printer.setResolution(resolutionForQuality(quality, supported));
+    printer.setResolution(resolutionForQuality(quality, printer.supportedResolutions()));
 }
 
 QStringList SystemPrinterList::printerNames() const
