@@ -42,10 +42,8 @@ void DbToolsWindows::frmReport_Show()
             return QFileDialog::getSaveFileName(nullptr, QString(), QString(),
                                                 QStringLiteral("PDF (*.pdf)"));
         },
-        [] { return QDate::currentDate(); },
-        [] { QCoreApplication::processEvents(); }};
-    frmReport window(services,
-                     {library.DatabaseName, library.CurrentSQL, library.SortOrder, true});
+        [] { return QDate::currentDate(); }, [] { QCoreApplication::processEvents(); }};
+    frmReport window(services, {library.DatabaseName, library.CurrentSQL, library.SortOrder, true});
     window.exec();
 }
 

@@ -57,13 +57,13 @@ void frmAbout::Form_Load()
     CaricaCaptionEMenu();
     Picture1->setPixmap(ZelvioLogo());
     setWindowTitle(GetMessageText(859, QString()) + QString::fromLatin1(AppTitle));
-    lblVersion->setText(GetMessageText(546, QString()) +
-                        VersionText(ZELVIO_VERSION_MAJOR, ZELVIO_VERSION_MINOR,
-                                    ZELVIO_VERSION_PATCH));
+    lblVersion->setText(GetMessageText(546, QString()) + VersionText(ZELVIO_VERSION_MAJOR,
+                                                                     ZELVIO_VERSION_MINOR,
+                                                                     ZELVIO_VERSION_PATCH));
     lblLink->setVisible(hasLink());
     if (hasLink()) {
-        lblLink->setText(QStringLiteral("<a href=\"%1\">%1</a>")
-                             .arg(m_services.productsPage.toHtmlEscaped()));
+        lblLink->setText(
+            QStringLiteral("<a href=\"%1\">%1</a>").arg(m_services.productsPage.toHtmlEscaped()));
         lblLink->setOpenExternalLinks(true);
         Picture1->setCursor(Qt::PointingHandCursor);
         Picture1->installEventFilter(this);

@@ -12,8 +12,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -94,10 +94,10 @@ protected:
         auto db = connect();
         ASSERT_FALSE(db->begin());
         for (int i = 0; i < count; ++i)
-            ASSERT_FALSE(db->exec("INSERT INTO [All Songs] (Name, Author, MidiFile) VALUES (?, ?, ?)",
-                                  {QString("Song number %1").arg(i, 4, 10, QChar('0')),
-                                   QString("Author %1").arg(i, 4, 10, QChar('0')),
-                                   QString("/s/%1.kar").arg(i)}));
+            ASSERT_FALSE(db->exec(
+                "INSERT INTO [All Songs] (Name, Author, MidiFile) VALUES (?, ?, ?)",
+                {QString("Song number %1").arg(i, 4, 10, QChar('0')),
+                 QString("Author %1").arg(i, 4, 10, QChar('0')), QString("/s/%1.kar").arg(i)}));
         ASSERT_FALSE(db->commit());
     }
 
@@ -150,7 +150,8 @@ TEST_F(ReportWindowTest, AuthorOrderPutsNullAuthorsFirstAndIgnoresCase)
     ASSERT_FALSE(db->exec("INSERT INTO [All Songs] (Name, Author, MidiFile) VALUES ('A', 'Zed', "
                           "'/a'), ('B', NULL, '/b'), ('C', 'alpha', '/c')"));
     std::vector<ReportSong> songs;
-    ASSERT_FALSE(ReadReportRows({sharedState().library.DatabaseName, "All Songs", "", true}, songs));
+    ASSERT_FALSE(
+        ReadReportRows({sharedState().library.DatabaseName, "All Songs", "", true}, songs));
     QStringList authors;
     for (const ReportSong &s : songs)
         authors << s.author;
@@ -252,6 +253,12 @@ TEST_F(ReportWindowTest, FailuresShowTheirBoxAndCloseTheWindow)
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Information);
     EXPECT_EQ(badClosed.count(), 1);
     EXPECT_FALSE(QFile::exists(pdf("bad.pdf")));
+    // An older file of the chosen name is left as it was.
+    touch("kept.pdf", "old");
+    window(pdf("kept.pdf"))->cmdGO_Click();
+    QFile kept(pdf("kept.pdf"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
 
     // No rows: the document is ended and the window closes, with no box.
     boxes.shown.clear();
@@ -269,8 +276,7 @@ TEST_F(ReportWindowTest, FailuresShowTheirBoxAndCloseTheWindow)
     auto denied = window(unwritable);
     denied->cmdGO_Click();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text,
-              GetMessageText(MessageNumber::PdfNotWritten).arg(unwritable));
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::PdfNotWritten).arg(unwritable));
     EXPECT_FALSE(QFileInfo::exists(unwritable));
 }
 

@@ -4,8 +4,8 @@
 #include "lyrics/surface/KaraokeColors.h"
 #include "options/SpeedFigure.h"
 #include "options/frmAbout.h"
-#include "support/FakeMessageBoxes.h"
 #include "platform/AppFolder.h"
+#include "support/FakeMessageBoxes.h"
 #include "support/TempAppHome.h"
 
 #include <QLabel>
@@ -64,9 +64,9 @@ protected:
     std::unique_ptr<frmAbout> box(qint64 readsPerTick = 125, const QString &desktop = "KDE")
     {
         clock = std::make_unique<TickingClock>(readsPerTick);
-        return std::make_unique<frmAbout>(frmAbout::Services{
-            [this] { return clock->read(); }, [this] { clock->serveEvents(); },
-            tools.runner(desktop), QString()});
+        return std::make_unique<frmAbout>(frmAbout::Services{[this] { return clock->read(); },
+                                                             [this] { clock->serveEvents(); },
+                                                             tools.runner(desktop), QString()});
     }
 
     TempAppHome home;
@@ -88,8 +88,8 @@ TEST_F(AboutTest, LoadingShowsCaptionVersionAndHint)
     EXPECT_EQ(about->windowTitle(), GetMessageText(859) + "Zelvio");
     EXPECT_TRUE(about->lblVersion->text().startsWith(GetMessageText(546)));
     EXPECT_EQ(about->lblVersion->text(),
-              GetMessageText(546) + VersionText(ZELVIO_VERSION_MAJOR, ZELVIO_VERSION_MINOR,
-                                                ZELVIO_VERSION_PATCH));
+              GetMessageText(546) +
+                  VersionText(ZELVIO_VERSION_MAJOR, ZELVIO_VERSION_MINOR, ZELVIO_VERSION_PATCH));
     EXPECT_EQ(about->cmdOK->text(), GetMessageText(655));
     EXPECT_EQ(about->cmdSysInfo->text(), GetMessageText(853));
     EXPECT_EQ(about->lblUse->text(), GetMessageText(854));
@@ -112,7 +112,8 @@ TEST_F(AboutTest, SpeedFigureFollowsTheReadsPerTick)
     for (const Case &c : cases) {
         auto about = box(c.readsPerTick);
         EXPECT_EQ(about->lblCPU->text(), GetMessageText(856) + c.figure) << c.readsPerTick;
-        EXPECT_EQ(about->lblCPU->palette().color(QPalette::WindowText), c.colour.value_or(unchanged))
+        EXPECT_EQ(about->lblCPU->palette().color(QPalette::WindowText),
+                  c.colour.value_or(unchanged))
             << c.readsPerTick;
         EXPECT_FALSE(about->lblCPU->isHidden());
         EXPECT_EQ(clock->passes, SpeedFigure::Rounds * SpeedFigure::EventPasses);
@@ -152,8 +153,11 @@ TEST_F(AboutTest, SystemInfoStartsTheDesktopsToolOrSaysThereIsNone)
     };
     const Case cases[] = {
         {"KDE", {"kinfocenter", "gnome-control-center", "hardinfo"}, true, "kinfocenter", false},
-        {"ubuntu:GNOME", {"kinfocenter", "gnome-control-center"}, true,
-         "gnome-control-center info-overview", false},
+        {"ubuntu:GNOME",
+         {"kinfocenter", "gnome-control-center"},
+         true,
+         "gnome-control-center info-overview",
+         false},
         {"LXQt", {"hardinfo"}, true, "hardinfo", false},
         {"KDE", {}, true, "", true},
         {"XFCE", {"xfce4-about"}, false, "xfce4-about", true},

@@ -32,8 +32,8 @@ private:
     std::optional<QFontMetricsF> m_metrics;
 };
 
-// The report on a printer or a PDF writer: millimetres from the printable area's corner become device
-// pixels, and a page break waits for the next drawing so that the end adds no blank sheet.
+// The report on a printer or a PDF writer: millimetres from the printable area's corner become
+// device pixels, and a page break waits for the next drawing so that the end adds no blank sheet.
 class QtReportCanvas : public ReportCanvas {
 public:
     // `printer` is the device when it is a printer (it can abort and report errors).

@@ -44,11 +44,16 @@ int leadingNumber(const QString &text)
 QString qualityWord(int value)
 {
     switch (value) {
-    case -4: return QStringLiteral("High");
-    case -3: return QStringLiteral("Medium");
-    case -2: return QStringLiteral("Draft");
-    case -1: return QStringLiteral("Bozza");
-    default: return QString();
+    case -4:
+        return QStringLiteral("High");
+    case -3:
+        return QStringLiteral("Medium");
+    case -2:
+        return QStringLiteral("Draft");
+    case -1:
+        return QStringLiteral("Bozza");
+    default:
+        return QString();
     }
 }
 
@@ -249,9 +254,8 @@ frmReport::PrintEnd frmReport::PrintDBReport(QtReportCanvas &canvas, const Repor
     if (!canvas.begin())
         return PrintEnd::NotStarted;
     ZelPrint print(canvas, canvas.measure(), sharedState().dbtools.PrintCancelled);
-    print.setPageYield([this](int page, qsizetype done, qsizetype total) {
-        showPage(page, done, total);
-    });
+    print.setPageYield(
+        [this](int page, qsizetype done, qsizetype total) { showPage(page, done, total); });
     print.setPrinterError([this] { showPrinterError(); });
     print.PrintSetupFont(canvas.width(), canvas.height(), options);
 
