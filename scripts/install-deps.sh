@@ -13,7 +13,7 @@ PACKAGES=(
     libfluidsynth-dev timgm6mb-soundfont
     libasound2-dev libzip-dev
     pulseaudio pulseaudio-utils
-    fonts-dejavu-core xvfb poppler-utils
+    fonts-dejavu-core fonts-liberation2 xvfb poppler-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev libsmf-dev
     xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl unzip

@@ -17,6 +17,7 @@
 #include "lyrics/linebuilder/KaraokeFormMeasurer.h"
 #include "lyrics/linebuilder/LineBuilder.h"
 #include "mixer/MixerWindow.h"
+#include "options/OptionsWindows.h"
 #include "platform/engine/Clock.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
@@ -46,6 +47,8 @@ int main(int argc, char **argv)
     DataGridLink libraryLink([&library] { return library.window(); });
     DbToolsWindows dbtools(libraryLink, ReadMidiFileInfo);
     neighbours().dbtools = &dbtools;
+    OptionsWindows options;
+    neighbours().options = &options;
     LyricsWindowServices lyrics(Settings::instance());
     neighbours().lyrics = &lyrics;
     PlatformEngine engine;

@@ -125,4 +125,10 @@ inline constexpr int VideoFormatCaption = 2567;
 // "The capture could not be started: " and the reason.
 inline constexpr int CaptureNotStarted = 2568;
 
+// The printed database report (block 2540-2559).
+// "PDF file", the entry after the printers.
+inline constexpr int PdfFileEntry = 2540;
+// "The PDF file could not be written (folder not writable or disk full): %1" (the path)
+inline constexpr int PdfNotWritten = 2541;
+
 } // namespace MessageNumber

@@ -3,7 +3,11 @@
 #include "core/neighbours/SharedState.h"
 #include "dbtools/frmImport.h"
 #include "dbtools/frmQuickSelect.h"
+#include "dbtools/report/frmReport.h"
 #include "library/SongFields.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
 
 DbToolsWindows::DbToolsWindows(LibraryLink &library, ImportRun::LyricReader reader)
     : m_library(library), m_reader(std::move(reader))
@@ -27,7 +31,24 @@ void DbToolsWindows::frmQuickSelect_Show()
     window.exec();
 }
 
+void DbToolsWindows::frmReport_Show()
+{
+    const LibraryState &library = sharedState().library;
+    if (library.DatabaseName.isEmpty())
+        return;
+    frmReport::Services services{
+        m_printers,
+        [] {
+            return QFileDialog::getSaveFileName(nullptr, QString(), QString(),
+                                                QStringLiteral("PDF (*.pdf)"));
+        },
+        [] { return QDate::currentDate(); }, [] { QCoreApplication::processEvents(); }};
+    frmReport window(services, {library.DatabaseName, library.CurrentSQL, library.SortOrder, true});
+    window.exec();
+}
+
 bool DbToolsWindows::hasWindow(const QString &name) const
 {
-    return name == QLatin1String("frmImport") || name == QLatin1String("frmQuickSelect");
+    return name == QLatin1String("frmImport") || name == QLatin1String("frmQuickSelect") ||
+           name == QLatin1String("frmReport");
 }

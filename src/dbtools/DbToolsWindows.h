@@ -2,6 +2,7 @@
 
 #include "core/neighbours/DbToolsServices.h"
 #include "dbtools/ImportRun.h"
+#include "platform/print/PrinterList.h"
 
 class LibraryLink;
 
@@ -17,7 +18,7 @@ public:
     void frmSelect_Show() override {}
     void frmImport_Show() override;
     void frmQueryes_Show() override {}
-    void frmReport_Show() override {}
+    void frmReport_Show() override;
     void frmQuickSelect_Show() override;
 
     bool hasWindow(const QString &name) const override;
@@ -25,4 +26,5 @@ public:
 private:
     LibraryLink &m_library;
     ImportRun::LyricReader m_reader;
+    SystemPrinterList m_printers;
 };

@@ -24,6 +24,7 @@
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/PanelFont.h"
+#include "platform/ui/ZelvioLogo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -223,7 +224,8 @@ void frmDataGrid::buildControls()
     place(cmdPrintReport, 3960, 30, 1920, 330);
     lstQuery = new QListWidget(picDB);
     place(lstQuery, 5940, 15, 1050, 720);
-    imgZelvio = new QLabel(QStringLiteral("Zelvio"), picDB);
+    imgZelvio = new QLabel(picDB);
+    imgZelvio->setPixmap(ZelvioLogo());
     imgZelvio->setAlignment(Qt::AlignCenter);
     place(imgZelvio, 6000, 15, 1200, 720);
     imgZelvio->hide();

@@ -21,12 +21,13 @@ FrameSizeStep FrameSizeRule(double w, double h, WindowState state, bool bookingF
     return step;
 }
 
+QString VersionText(int major, int minor, int revision)
+{
+    return QStringLiteral("%1.%2.%3").arg(major).arg(minor, 2, 10, QLatin1Char('0')).arg(revision);
+}
+
 QString FrameTitle(const QString &caption, const QString &beforeVersion, int major, int minor,
                    int revision)
 {
-    return QStringLiteral("%1 %2%3.%4.%5")
-        .arg(caption, beforeVersion)
-        .arg(major)
-        .arg(minor, 2, 10, QLatin1Char('0'))
-        .arg(revision);
+    return caption + QLatin1Char(' ') + beforeVersion + VersionText(major, minor, revision);
 }

@@ -24,6 +24,9 @@ struct FrameSizeStep {
 // One resize event of a frame of width w and height h (twips).
 FrameSizeStep FrameSizeRule(double w, double h, WindowState state, bool bookingFromCommandLine);
 
+// "1.16.0": major.minor.revision with the minor number in two digits.
+QString VersionText(int major, int minor, int revision);
+
 // "Zelvio ver. 1.16.0": caption, a blank, the text before the version (message 546), then
 // major.minor.revision with the minor number in two digits.
 QString FrameTitle(const QString &caption, const QString &beforeVersion, int major, int minor,

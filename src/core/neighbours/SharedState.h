@@ -87,11 +87,18 @@ struct MixerState {
     int controllerUpperBound() const { return int(ControllerNumbers.size()) - 1; }
 };
 
+// Database tools.
+struct DbToolsState {
+    // Stops a running report print; the song book sets it too after its own printer error.
+    bool PrintCancelled = false;
+};
+
 struct SharedState {
     PlayerState player;
     LyricsState lyrics;
     LibraryState library;
     MixerState mixer;
+    DbToolsState dbtools;
 };
 
 // The program's one instance.

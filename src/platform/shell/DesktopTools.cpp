@@ -1,6 +1,7 @@
 #include "platform/shell/DesktopTools.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -13,7 +14,25 @@ struct Tool {
     QStringList arguments; // "%f" stands for the folder
 };
 
-const std::vector<Tool> &toolsOf(DesktopTool kind)
+// The desktops' own information tools, the running desktop's first, then hardinfo.
+std::vector<Tool> systemInfoTools(const QString &desktop)
+{
+    const std::vector<std::pair<const char *, Tool>> own{
+        {"KDE", {"kinfocenter", {}}},
+        {"GNOME", {"gnome-control-center", {"info-overview"}}},
+        {"XFCE", {"xfce4-about", {}}}};
+    std::vector<Tool> tools;
+    for (const auto &[name, tool] : own)
+        if (desktop.contains(QLatin1String(name), Qt::CaseInsensitive))
+            tools.push_back(tool);
+    for (const auto &[name, tool] : own)
+        if (!desktop.contains(QLatin1String(name), Qt::CaseInsensitive))
+            tools.push_back(tool);
+    tools.push_back({"hardinfo", {}});
+    return tools;
+}
+
+std::vector<Tool> toolsOf(DesktopTool kind, const QString &desktop)
 {
     static const std::vector<Tool> sound{{"pavucontrol", {}},
                                          {"pavucontrol-qt", {}},
@@ -34,6 +53,8 @@ const std::vector<Tool> &toolsOf(DesktopTool kind)
         return sound;
     case DesktopTool::Display:
         return display;
+    case DesktopTool::SystemInfo:
+        return systemInfoTools(desktop);
     case DesktopTool::FileSearch:
         break;
     }
@@ -42,15 +63,29 @@ const std::vector<Tool> &toolsOf(DesktopTool kind)
 
 } // namespace
 
+DesktopToolRunner DesktopToolRunner::system()
+{
+    return {[](const QString &program) { return QStandardPaths::findExecutable(program); },
+            [](const QString &program, const QStringList &arguments) {
+                return QProcess::startDetached(program, arguments);
+            },
+            QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"))};
+}
+
 bool startDesktopTool(DesktopTool kind, const QString &folder)
 {
-    for (const Tool &tool : toolsOf(kind)) {
-        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool.program));
+    return startDesktopTool(kind, folder, DesktopToolRunner::system());
+}
+
+bool startDesktopTool(DesktopTool kind, const QString &folder, const DesktopToolRunner &runner)
+{
+    for (const Tool &tool : toolsOf(kind, runner.desktop)) {
+        const QString program = runner.findExecutable(QString::fromLatin1(tool.program));
         if (program.isEmpty())
             continue;
         QStringList arguments = tool.arguments;
         arguments.replaceInStrings(QStringLiteral("%f"), folder);
-        if (QProcess::startDetached(program, arguments))
+        if (runner.start(program, arguments))
             return true;
     }
     return false;

@@ -1,11 +1,27 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The desktop's own settings and search programs. Each kind has a short list of known tools;
-// the first one found in PATH is started detached, with an argument list.
-enum class DesktopTool { Sound, Display, FileSearch };
+#include <functional>
+
+// The desktop's own settings, search and information programs. Each kind has a short list of
+// known tools; the first one found in PATH is started detached, with an argument list.
+enum class DesktopTool { Sound, Display, FileSearch, SystemInfo };
+
+// How a tool is found and started; tests replace both.
+struct DesktopToolRunner {
+    // The full path of a program found in PATH, empty when there is none.
+    std::function<QString(const QString &program)> findExecutable;
+    // Starts a program detached, never through a shell.
+    std::function<bool(const QString &program, const QStringList &arguments)> start;
+    // The running desktop ($XDG_CURRENT_DESKTOP): its system information tool comes first.
+    QString desktop;
+
+    static DesktopToolRunner system();
+};
 
 // Starts the tool of `kind` (a file search in `folder`). False when none is installed or
 // none could be started.
 bool startDesktopTool(DesktopTool kind, const QString &folder = QString());
+bool startDesktopTool(DesktopTool kind, const QString &folder, const DesktopToolRunner &runner);

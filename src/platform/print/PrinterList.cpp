@@ -1,0 +1,66 @@
+#include "platform/print/PrinterList.h"
+
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cstdlib>
+
+PdfOutput::PdfOutput(const QString &path) : m_file(path) {}
+
+bool PdfOutput::open()
+{
+    if (!m_file.open(QIODevice::WriteOnly))
+        return false;
+    m_writer = std::make_unique<QPdfWriter>(&m_file);
+    const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    m_writer->setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4),
+                                        QPageLayout::Portrait, QMarginsF(6, 6, 6, 6),
+                                        QPageLayout::Millimeter));
+    return true;
+}
+
+void PdfOutput::setQuality(int quality)
+{
+    m_writer->setResolution(PrinterList::resolutionForQuality(quality, {}));
+}
+
+bool PdfOutput::commit()
+{
+    m_writer.reset();
+    return m_file.commit();
+}
+
+int PrinterList::resolutionForQuality(int quality, const QList<int> &supported)
+{
+    const int wanted = quality <= -4 ? 1200 : quality == -3 ? 600 : quality == -2 ? 300 : 150;
+    if (supported.isEmpty())
+        return wanted;
+    int best = supported.first();
+    for (int dpi : supported)
+        if (std::abs(dpi - wanted) < std::abs(best - wanted))
+            best = dpi;
+    return best;
+}
+
+void PrinterList::applyQuality(QPrinter &printer, int quality)
+{
+    printer.setResolution(resolutionForQuality(quality, printer.supportedResolutions()));
+}
+
+QStringList SystemPrinterList::printerNames() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString SystemPrinterList::defaultPrinterName() const
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+std::unique_ptr<QPrinter> SystemPrinterList::printer(const QString &name) const
+{
+    return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+}
