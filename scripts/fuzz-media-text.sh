@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Fuzzes the media song readers (MP3 tags and LRC lyrics): builds fuzz_media_text with clang in
+# build-fuzz/ and runs libFuzzer for a while.
+#   scripts/fuzz-media-text.sh [seconds]          (default 60)
+#   scripts/fuzz-media-text.sh --ctest [seconds]  runs only when CI is set or ZELVIO_RUN_FUZZ=1,
+#                                                 otherwise exits 77 (ctest reports it skipped)
+# A finding stops the run with a non-zero status; the input is kept in build-fuzz/fuzz-media/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=60
+gated=0
+for arg in "$@"; do
+    case "$arg" in
+        --ctest) gated=1 ;;
+        *) seconds="$arg" ;;
+    esac
+done
+if [ "$gated" = 1 ] && [ -z "${CI:-}" ] && [ "${ZELVIO_RUN_FUZZ:-0}" != 1 ]; then
+    echo "fuzz-media-text: skipped (set CI or ZELVIO_RUN_FUZZ=1 to run it)"
+    exit 77
+fi
+
+build=build-fuzz
+jobs=$(nproc)
+if [ "$jobs" -gt 8 ]; then jobs=8; fi
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ -DZELVIO_FUZZ=ON -DZELVIO_TESTS=OFF -DZELVIO_BENCH=OFF
+fi
+cmake --build "$build" -j "$jobs" --target fuzz_media_text
+
+work="$build/fuzz-media"
+mkdir -p "$work/corpus" "$work/seeds"
+# Seeds: a tagged tail with a Lyrics3 block (first byte odd) and an LRC text (even).
+printf '\001%s' "$(printf 'LYRICSBEGININD00002LYR00024[00:01.00]a <00:01.50>b000050LYRICS200TAGtitle')" \
+    > "$work/seeds/tags"
+printf '\000{++:--}-500\r\n[00:01.00]Hello <00:02.00>world\r\n[ar:x]\nplain\r' > "$work/seeds/lrc"
+"$build/bin/fuzz_media_text" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+    -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" "$work/seeds"
