@@ -5,17 +5,7 @@
 #include "playback/songtable/SongTable.h"
 #include "support/FakeLyricLineBuilder.h"
 
-#include <cstdlib>
-
-namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+#include "FuzzRequire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -4,7 +4,6 @@
 #include "playback/builder/SongTextDecoding.h"
 #include "playback/songtable/SongTable.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <vector>
@@ -23,6 +22,26 @@ struct Record {
     quint16 charPos = 0;
     qint32 duration = 0;
 };
+
+// The lines of `text`, ended by CR LF, LF or CR; a last empty line is no line.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
 
 } // namespace
 
@@ -107,10 +126,7 @@ bool LrcLyrics::LoadLrcLyrics(QByteArrayView bytes, const QList<Mp3Picture> &pic
     QString text = decodeSongText(bytes.toByteArray());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    static const QRegularExpression lineEnds(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(lineEnds);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    QStringList lines = splitLines(text);
 
     qint64 offset = 0;
     if (!lines.isEmpty() && lines.first().startsWith(OffsetMark)) {
