@@ -13,16 +13,11 @@
 
 #include <QImage>
 
+#include "playback/NoChords.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoChords : public SongChordSource {
-public:
-    int SongChordCount() const override { return 0; }
-    QString TranslatedSongChord(int) const override { return {}; }
-    QString TranslateChordText(const QString &text) const override { return text; }
-};
 
 // The lyrics display, with what a media song adds: pictures, refreshes and the credits.
 class MediaLyrics : public RecordingLyricsDisplay {

@@ -4,7 +4,6 @@
 #include "playback/builder/SongTextDecoding.h"
 #include "playback/songtable/SongTable.h"
 
-
 #include <algorithm>
 #include <vector>
 
