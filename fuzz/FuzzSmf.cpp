@@ -4,17 +4,7 @@
 #include "platform/engine/SmfReader.h"
 #include "platform/engine/SmfRecords.h"
 
-#include <cstdlib>
-
-namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+#include "FuzzRequire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

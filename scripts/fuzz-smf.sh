@@ -8,27 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=60
-gated=0
-for arg in "$@"; do
-    case "$arg" in
-        --ctest) gated=1 ;;
-        *) seconds="$arg" ;;
-    esac
-done
-if [ "$gated" = 1 ] && [ -z "${CI:-}" ] && [ "${ZELVIO_RUN_FUZZ:-0}" != 1 ]; then
-    echo "fuzz-smf: skipped (set CI or ZELVIO_RUN_FUZZ=1 to run it)"
-    exit 77
-fi
-
-build=build-fuzz
-jobs=$(nproc)
-if [ "$jobs" -gt 8 ]; then jobs=8; fi
-if [ ! -f "$build/build.ninja" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=clang++ -DZELVIO_FUZZ=ON -DZELVIO_TESTS=OFF -DZELVIO_BENCH=OFF
-fi
-cmake --build "$build" -j "$jobs" --target fuzz_smf smf_seed_corpus
+source scripts/fuzz-common.sh fuzz-smf "$@"
+fuzz_build fuzz_smf smf_seed_corpus
 
 work="$build/fuzz"
 mkdir -p "$work/corpus" "$work/seeds"

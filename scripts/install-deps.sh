@@ -9,7 +9,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3
     gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-plugins-base
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base-apps
-    gstreamer1.0-tools
+    gstreamer1.0-tools gstreamer1.0-plugins-ugly gstreamer1.0-plugins-bad
     libfluidsynth-dev timgm6mb-soundfont
     libasound2-dev libzip-dev
     pulseaudio pulseaudio-utils

@@ -19,11 +19,13 @@
 #include "mixer/MixerWindow.h"
 #include "options/OptionsWindows.h"
 #include "platform/engine/Clock.h"
+#include "platform/media/QtMediaBackend.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "playback/SongState.h"
 #include "playback/dispatch/PlayerDispatchHost.h"
 #include "playback/dispatch/PlayerEventHandler.h"
+#include "playback/media/MediaDevice.h"
 #include "playback/player/SongPlayer.h"
 #include "playback/player/frmPlay.h"
 #include "playback/timers/QtTimerHost.h"
@@ -75,8 +77,11 @@ int main(int argc, char **argv)
                               Settings::instance(), clock);
     lyrics.display().setPrinter(&events.printer());
     lyrics.relocateLyrics = [&events] { events.RelocateToCurrentLyric(); };
+    // Media songs (MP3, WAV, films, CD tracks) play on Qt Multimedia.
+    QtMediaBackend mediaBackend;
+    MediaDevice media(mediaBackend, Settings::instance());
     SongPlayer player({timers, clock, core, song, Settings::instance(), lines, *neighbours().mixer,
-                       &lyrics.display(), &events});
+                       &lyrics.display(), &events, &media, &events.printer()});
     QPointer<frmPlay> window = new frmPlay(player);
     dispatchHost.setPlayer(&player);
     lyrics.setSongInfoSources(&song, &dispatchHost);

@@ -96,6 +96,14 @@ inline constexpr int SongTooManyMessages = 2666;
 // "The song file took too long to read and is not played (code %1)"
 inline constexpr int SongReadTooSlow = 2667;
 
+// Media songs (block 2280-2299).
+// "Media files cannot be played: there is no media player." A media song without one.
+inline constexpr int NoMediaPlayer = 2280;
+// "The media file did not open within 10 seconds." The media framework gave no answer.
+inline constexpr int MediaOpenTimedOut = 2281;
+// "The media file cannot be played." The framework refused it without saying why.
+inline constexpr int MediaNotPlayable = 2282;
+
 // "No printer is set up: the lyrics were not printed." The song information window's print.
 inline constexpr int NoPrinter = 2300;
 // "The printer %1 could not start printing: the lyrics were not printed." (printer name)

@@ -42,6 +42,7 @@ LyricsWindowServices::LyricsWindowServices(Settings &settings)
       m_display(std::make_unique<KaraokeDisplay>(*m_renderer, lines, settings))
 {
     m_renderer->ShowSongScreen = [this] { m_screen->ShowSongScreen(); };
+    m_display->setSongScreen(m_screen.get());
 }
 
 LyricsWindowServices::~LyricsWindowServices()

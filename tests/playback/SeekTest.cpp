@@ -8,16 +8,11 @@
 #include "playback/transport/PositionSlider.h"
 #include "support/KaraokeSong.h"
 
+#include "playback/NoChords.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-class NoChords : public SongChordSource {
-public:
-    int SongChordCount() const override { return 0; }
-    QString TranslatedSongChord(int) const override { return {}; }
-    QString TranslateChordText(const QString &text) const override { return text; }
-};
-
 // A 200 s karaoke song read whole and playing, its lyric rows printed on `screen` by the
 // player's lyric printing.
 struct LongSong {

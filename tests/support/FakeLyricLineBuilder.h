@@ -58,7 +58,25 @@ public:
     {
         ++resets;
         line = column = lineCount = 0;
+        placed.clear();
     }
+
+    int lyricPictureWidth() const override { return 100000; }
+    int lyricTextWidth(const QString &text) const override { return int(text.size()) * 10; }
+    void openLyricLine(const QString &text) override
+    {
+        placed << text;
+        lineCount = int(placed.size());
+    }
+    int appendToLyricLine(const QString &text) override
+    {
+        if (placed.isEmpty())
+            openLyricLine(QString());
+        const int position = int(placed.last().size()) + 1;
+        placed.last() += text;
+        return position;
+    }
+    QString lastLyricLine() const override { return placed.isEmpty() ? QString() : placed.last(); }
 
     QStringList texts() const
     {
@@ -76,4 +94,5 @@ public:
     int nextColumn = 1; // the column each placed syllable gets
     int lineCount = 0;
     int resets = 0;
+    QStringList placed; // lines opened and appended to by a lyric file
 };

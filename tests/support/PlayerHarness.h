@@ -58,6 +58,18 @@ public:
 // The media player's commands, in order ("pause", "play", "seek 1234").
 class RecordingMedia : public MediaPlayback {
 public:
+    QString MPEGOpen(const QString &path, OpenAnswer) override
+    {
+        calls << QStringLiteral("open %1").arg(path);
+        return QStringLiteral("no media here");
+    }
+    void MPEGClose() override { calls << QStringLiteral("close"); }
+    qint32 MPEGGetPosition() override { return 0; }
+    qint32 MPEGGetLength() override { return 0; }
+    void MPEGSetVolume(int level, int balance) override
+    {
+        calls << QStringLiteral("volume %1 %2").arg(level).arg(balance);
+    }
     void MPEGPause() override { calls << QStringLiteral("pause"); }
     void MPEGPlayFrom() override { calls << QStringLiteral("play"); }
     void MPEGSeek(qint32 ms) override { calls << QStringLiteral("seek %1").arg(ms); }

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "lyrics/linebuilder/LyricLineState.h"
 #include "lyrics/render/LyricRenderer.h"
+#include "lyrics/render/SongScreen.h"
 #include "lyrics/render/SyllableAdvance.h"
 #include "lyrics/window/SecondLyricsWindow.h"
 #include "lyrics/window/frmLyric.h"
@@ -203,6 +204,17 @@ void KaraokeDisplay::ResetSongLyrics()
         m_printer->CurrentLyricLine = m_settings.KaraokeRows;
         m_printer->LyricSyllable = 0;
     }
+}
+
+void KaraokeDisplay::RefreshLyrics()
+{
+    m_renderer.RefreshLyrics();
+}
+
+void KaraokeDisplay::ShowCredits()
+{
+    if (m_screen)
+        m_screen->ShowCredits();
 }
 
 void KaraokeDisplay::RelocateLyrics(qint32 t)

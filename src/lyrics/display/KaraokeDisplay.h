@@ -5,6 +5,7 @@
 class KaraokeWindow;
 class LyricPrinter;
 class LyricRenderer;
+class SongScreen;
 class frmLyric;
 struct LyricLineState;
 struct Settings;
@@ -23,6 +24,7 @@ public:
 
     void setWindow(frmLyric *window) { m_window = window; }
     void setPrinter(LyricPrinter *printer) { m_printer = printer; }
+    void setSongScreen(SongScreen *screen) { m_screen = screen; }
 
     int StartLyric(int firstRow) override;
     void StartLyricA() override;
@@ -65,6 +67,8 @@ public:
     void LoadBackground(const QString &path) override;
     void setCmdVideo2Enabled(bool enabled) override;
     void ResetSongLyrics() override;
+    void RefreshLyrics() override;
+    void ShowCredits() override;
 
 private:
     KaraokeWindow *secondWindow(CountdownBar bar) const;
@@ -74,4 +78,5 @@ private:
     const LyricLineState &m_lines;
     Settings &m_settings;
     LyricPrinter *m_printer = nullptr;
+    SongScreen *m_screen = nullptr;
 };

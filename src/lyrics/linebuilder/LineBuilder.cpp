@@ -326,3 +326,34 @@ QString LineBuilder::TogliInterrogativi(const QString &text) const
     }
     return QString();
 }
+
+int LineBuilder::lyricPictureWidth() const
+{
+    return m_measurer.Width();
+}
+
+int LineBuilder::lyricTextWidth(const QString &text) const
+{
+    return m_measurer.TextWidth(text);
+}
+
+void LineBuilder::openLyricLine(const QString &text)
+{
+    m_lines.LyricLines.append(text);
+    m_lines.LyricLineCount = int(m_lines.LyricLines.size()) - 1;
+}
+
+int LineBuilder::appendToLyricLine(const QString &text)
+{
+    if (m_lines.LyricLineCount == 0)
+        openLyricLine(QString());
+    QString &line = m_lines.LyricLines.last();
+    const int position = int(line.size()) + 1;
+    line += text;
+    return position;
+}
+
+QString LineBuilder::lastLyricLine() const
+{
+    return m_lines.LyricLineCount > 0 ? m_lines.LyricLines.last() : QString();
+}

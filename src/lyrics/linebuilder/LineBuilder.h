@@ -26,6 +26,11 @@ public:
     int SyllableColumn() const override { return m_lines.SyllableColumn; }
     int LyricLineCount() const override { return m_lines.LyricLineCount; }
     void ResetLines() override;
+    int lyricPictureWidth() const override;
+    int lyricTextWidth(const QString &text) const override;
+    void openLyricLine(const QString &text) override;
+    int appendToLyricLine(const QString &text) override;
+    QString lastLyricLine() const override;
 
     static constexpr double WidthShare = 0.85;         // of the picture width
     static constexpr double ReformatWidthShare = 0.95; // when lines are formed anew

@@ -31,4 +31,15 @@ public:
     virtual int LyricLineCount() const = 0;
     // Forgets the song's lines and the values kept between syllables (a new song, a stop).
     virtual void ResetLines() = 0;
+
+    // Lines placed as a lyric file gives them. The lyric picture's width and a text's width
+    // on it, in the picture's units.
+    virtual int lyricPictureWidth() const = 0;
+    virtual int lyricTextWidth(const QString &text) const = 0;
+    // Opens a new last line holding `text`.
+    virtual void openLyricLine(const QString &text) = 0;
+    // Appends `text` to the last line; returns the 1-based position it starts at.
+    virtual int appendToLyricLine(const QString &text) = 0;
+    // The last line ("" before the first).
+    virtual QString lastLyricLine() const = 0;
 };

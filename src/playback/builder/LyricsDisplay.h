@@ -67,6 +67,10 @@ public:
     virtual void ResetSongLyrics() {}
     // The bar-and-beat display.
     virtual void setPicBar(int index, const QString &text) { (void)index, (void)text; }
+    // Repaints the lyric rows over the background (a media song's new picture).
+    virtual void RefreshLyrics() {}
+    // Fills the lyric rows with the credits (a media song without lyrics).
+    virtual void ShowCredits() {}
 
     // What a seek and the countdown timer use. Plain defaults until the lyrics display
     // overrides them.

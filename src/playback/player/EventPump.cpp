@@ -85,8 +85,13 @@ int EventPump::nextInterval(qint32 due) const
 void EventPump::Timer2_Timer()
 {
     PlayerState &player = m_context.player;
+    if (player.CurrentFileType == 2) {
+        if (m_links.MP3_Update)
+            m_links.MP3_Update();
+        return;
+    }
     if (player.CurrentFileType != 1)
-        return; // the media song's update is the media player's
+        return;
     m_context.timers.Timer2->stop();
     // A tick waiting for its next step re-arms the timer itself when it ends.
     if (m_context.play.PumpBusy && m_tick != Tick::None)

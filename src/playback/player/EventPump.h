@@ -34,6 +34,8 @@ public:
         std::function<void()> StopSong;
         // The character of a shortcut position (ShortcutKey of the library).
         std::function<QString(int position)> ShortcutKey;
+        // A media song's tick (Timer2 keeps repeating for it).
+        std::function<void()> MP3_Update;
     };
 
     EventPump(PlayerContext &context, Links links, TimerHost &host);

@@ -152,11 +152,28 @@ void SongLoader::PlaySong()
     player.CurrentFileType = group;
     if (group == 1 && !openMidiSong())
         return;
-    if (group == 2 && !(m_links.LoadMp3Song && m_links.LoadMp3Song())) {
-        play.SongLoading = false;
+    if (group == 2) {
+        // The media device answers the open later (finishMediaSong).
+        if (!(m_links.LoadMp3Song && m_links.LoadMp3Song()))
+            play.SongLoading = false;
         return;
     }
+    finishLoading(group);
+}
 
+void SongLoader::finishMediaSong(bool plays)
+{
+    if (!plays) {
+        m_context.play.SongLoading = false;
+        return;
+    }
+    finishLoading(2);
+}
+
+void SongLoader::finishLoading(int group)
+{
+    PlayState &play = m_context.play;
+    SongState &song = m_context.song;
     setTransport();
     m_links.lyrics.setLblTitolo(QString());
     song.TableComplete = false;

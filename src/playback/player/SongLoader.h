@@ -62,6 +62,9 @@ public:
     // Plays the current song again (the play button, a retry while the player was busy).
     void PlaySong();
     void timerStartPlay_Timer();
+    // The media device answered the open of a media song: the load goes on when it plays,
+    // and ends otherwise.
+    void finishMediaSong(bool plays);
 
 private:
     bool refuseOtherTypes(int group);
@@ -71,6 +74,8 @@ private:
     void failOpen(int message, bool closeParenthesis, bool forgetFile);
     void failOpen(const QString &statusText, bool forgetFile);
     static QString refusalText(int readerResult, int code);
+    // The steps after the file is open (the transport, the displays, the song's preparation).
+    void finishLoading(int group);
     void setTransport();
     void PrepareSong();
     void showSongLength();

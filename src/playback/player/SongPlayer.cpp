@@ -17,6 +17,8 @@
 #include "playback/markers/MarkerJump.h"
 #include "playback/markers/MarkerList.h"
 #include "playback/markers/MarkerPosition.h"
+#include "playback/media/MediaSong.h"
+#include "playback/media/Mp3Tags.h"
 #include "playback/player/ChannelMessages.h"
 #include "playback/player/EventPump.h"
 #include "playback/player/OutputQueue.h"
@@ -82,14 +84,15 @@ void SongPlayer::wireParts()
     m_messages = std::make_unique<ChannelMessages>(m_output, m_links.settings);
     m_device = std::make_unique<PlayerDevice>(m_output, m_links.core);
     m_queue = std::make_unique<OutputQueue>(*m_context, m_markers, *this, m_links.timers);
-    m_pump = std::make_unique<EventPump>(
-        *m_context,
-        EventPump::Links{m_handler, *this, [this] { StopSong(); },
-                         [](int position) {
-                             LibraryServices *library = neighbours().library;
-                             return library ? library->ShortcutKey(position) : QString();
-                         }},
-        m_links.timers);
+    const auto shortcutKey = [](int position) {
+        LibraryServices *library = neighbours().library;
+        return library ? library->ShortcutKey(position) : QString();
+    };
+    m_pump = std::make_unique<EventPump>(*m_context,
+                                         EventPump::Links{m_handler, *this, [this] { StopSong(); },
+                                                          shortcutKey,
+                                                          [this] { m_mediaSong->MP3_Update(); }},
+                                         m_links.timers);
     m_builder = std::make_unique<SongTableBuilder>(
         m_links.song, m_reader, m_header, m_links.timers, m_links.clock,
         SongTableBuilder::Links{*m_queue, *this, m_lyrics, m_markers, m_links.lines,
@@ -97,18 +100,25 @@ void SongPlayer::wireParts()
     m_stopper = std::make_unique<SongStopper>(
         *m_context, SongStopper::Links{*this, *m_messages, *m_queue, *m_pump, *m_builder, m_lyrics,
                                        m_links.lines, m_markers, [this] { MPEGClose(); }});
-    m_loader = std::make_unique<SongLoader>(*m_context, SongLoader::Links{*this,
-                                                                          *m_messages,
-                                                                          *m_stopper,
-                                                                          *m_builder,
-                                                                          m_lyrics,
-                                                                          m_links.lines,
-                                                                          m_markers,
-                                                                          m_handler,
-                                                                          m_maxBeat,
-                                                                          [this] { MPEGClose(); },
-                                                                          {},
-                                                                          {}});
+    m_loader = std::make_unique<SongLoader>(
+        *m_context, SongLoader::Links{*this,
+                                      *m_messages,
+                                      *m_stopper,
+                                      *m_builder,
+                                      m_lyrics,
+                                      m_links.lines,
+                                      m_markers,
+                                      m_handler,
+                                      m_maxBeat,
+                                      [this] { MPEGClose(); },
+                                      [this] { return m_mediaSong->LoadMp3Song(); },
+                                      {}});
+    m_mediaSong = std::make_unique<MediaSong>(
+        *m_context,
+        MediaSong::Links{
+            m_media, *this, m_lyrics, m_links.lines, m_links.printer, [this] { StopSong(); },
+            [this](bool plays) { step([&] { m_loader->finishMediaSong(plays); }); }, shortcutKey},
+        m_links.timers);
 
     wireTransport();
 
@@ -233,7 +243,22 @@ void SongPlayer::InterrompiTutto()
 
 void SongPlayer::MPEGClose()
 {
-    // Media songs come with the media player; there is nothing to close yet.
+    m_mediaSong->MPEGClose();
+}
+
+long SongPlayer::MPEGGetPosition()
+{
+    return m_media.MPEGGetPosition();
+}
+
+QString SongPlayer::ShowMP3Info(const QString &path)
+{
+    return Mp3Tags::read(path).infoBoxText();
+}
+
+void SongPlayer::MPEGSetVolume(int volume, int pan)
+{
+    m_media.MPEGSetVolume(volume, pan);
 }
 
 void SongPlayer::MidiReset(int kind)

@@ -19,12 +19,14 @@ class CoreServices;
 class Countdown;
 class EventPump;
 class LyricLineBuilder;
+class LyricPrinter;
 class LyricsDisplay;
 class MarkerJump;
 class MarkerList;
 class MarkerPosition;
 class MarkerSink;
 class MediaPlayback;
+class MediaSong;
 class MixerServices;
 class OutputQueue;
 class PlayModes;
@@ -66,6 +68,7 @@ public:
         LyricsDisplay *lyrics = nullptr;
         SongEventHandler *handler = nullptr;
         MediaPlayback *media = nullptr; // the media player of MP3, WAV and video songs
+        LyricPrinter *printer = nullptr; // prints a media song's syllables
     };
 
     explicit SongPlayer(Links links, QObject *parent = nullptr);
@@ -84,6 +87,7 @@ public:
     MarkerList &markerList() { return *m_markerList; }
     MarkerJump &markerJump() { return *m_markerJump; }
     SongTableBuilder &builder() { return *m_builder; }
+    MediaSong &mediaSong() { return *m_mediaSong; }
     PlayerTimers &timers() { return *m_timers; }
     PlayModes &modes() { return *m_modes; }
     PositionSlider &positionSlider() { return *m_slider; }
@@ -143,8 +147,9 @@ public:
                           double y) override;
     void ShowMidiInfo() override;
     void GoToMarker(int n) override;
-    long MPEGGetPosition() override { return 0; }
-    QString ShowMP3Info(const QString &) override { return QString(); }
+    long MPEGGetPosition() override;
+    QString ShowMP3Info(const QString &path) override;
+    void MPEGSetVolume(int volume, int pan) override;
     double picMarkerHeight() const override;
 
     // The other transport buttons.
@@ -216,6 +221,7 @@ private:
     std::unique_ptr<SongTableBuilder> m_builder;
     std::unique_ptr<SongStopper> m_stopper;
     std::unique_ptr<SongLoader> m_loader;
+    std::unique_ptr<MediaSong> m_mediaSong;
     std::unique_ptr<Transport> m_transport;
     std::unique_ptr<PlayModes> m_modes;
     std::unique_ptr<PositionSlider> m_slider;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/media/MediaBackend.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QObject>
+
+#include <memory>
+
+class QVideoWidget;
+
+// The media backend on Qt Multimedia (GStreamer): a QMediaPlayer with its sound output and,
+// for films, a top-level video widget as the film window.
+class QtMediaBackend : public MediaBackend {
+public:
+    QtMediaBackend();
+    ~QtMediaBackend() override;
+
+    void open(const QUrl &source, bool withVideo, Answer answer) override;
+    void play() override;
+    void pause() override;
+    void setPosition(qint64 ms) override;
+    qint64 position() const override;
+    qint64 length() const override;
+    bool isPlaying() const override;
+    bool ended() const override;
+    int volume() const override;
+    void setVolume(int volume) override;
+    bool hasVideo() const override;
+    void showVideoWindow(const QString &title, std::optional<QPoint> at, bool maximised) override;
+    bool videoWindowVisible() const override;
+    quintptr videoWindowId() const override;
+    int screenWidth() const override;
+    void close() override;
+
+private:
+    void onStatus(QMediaPlayer::MediaStatus status);
+    void onError(const QString &text);
+    // Hands the pending answer over once, from the event loop.
+    void deliver(bool loaded, const QString &error);
+
+    QObject m_context; // receiver of the player's signals, dropped with the backend
+    QMediaPlayer m_player;
+    QAudioOutput m_audio;
+    std::unique_ptr<QVideoWidget> m_video;
+    Answer m_answer;
+    quint64 m_generation = 0;
+    bool m_ended = false;
+};

@@ -1,0 +1,302 @@
+#include "playback/media/MediaSong.h"
+
+#include "core/MessageNumbers.h"
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
+#include "core/ZelvioMod.h"
+#include "core/neighbours/CoreServices.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/SharedState.h"
+#include "platform/engine/Clock.h"
+#include "platform/ui/Beeper.h"
+#include "playback/SongState.h"
+#include "playback/builder/LyricLineBuilder.h"
+#include "playback/builder/LyricsDisplay.h"
+#include "playback/lyricprint/LyricPrinter.h"
+#include "playback/media/LrcLyrics.h"
+#include "playback/media/Mp3Tags.h"
+#include "playback/player/PlayState.h"
+#include "playback/player/PlayerContext.h"
+#include "playback/player/PlayerControls.h"
+#include "playback/player/PlayerTimers.h"
+#include "playback/timers/TimerHost.h"
+#include "playback/transport/MediaPlayback.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace {
+
+// `path` itself, or else a file of its folder whose name differs only in letter case.
+QString findLyricFile(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        return path;
+    const QString name = FileNameOfPath(path);
+    const QDir folder(FolderOfPath(path).isEmpty() ? QStringLiteral(".") : FolderOfPath(path));
+    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    }
+    return QString();
+}
+
+// A regular file that reads as a picture of a size the image reader accepts.
+bool isReadablePicture(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return false;
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return false;
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    return bytes <= qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+}
+
+qint64 nowMs(const Clock &clock)
+{
+    return clock.now() / 1000;
+}
+
+} // namespace
+
+MediaSong::MediaSong(PlayerContext &context, Links links, TimerHost &host)
+    : m_context(context), m_links(std::move(links)), m_timeout(host.createTimer(true, [this] {
+          opened(GetMessageText(MessageNumber::MediaOpenTimedOut));
+      }))
+{
+}
+
+MediaSong::~MediaSong()
+{
+    restoreCursor();
+}
+
+bool MediaSong::LoadMp3Song()
+{
+    SongState &song = m_context.song;
+    m_links.device.MPEGClose();
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    m_cursorSet = true;
+
+    m_links.controls.setPicBar(1, QString());
+    m_links.controls.setPicBar(2, QString());
+    m_links.lyrics.setPicBar(1, QString());
+    applySongVolume();
+    song.ScanStopTime = m_context.settings.ScanTime;
+    song.LyricTrack = -1; // the syllables carry their own text: no melody-note advance
+
+    loadLyrics(m_context.play.Song.file);
+    song.Mp3PassedTime = -1;
+    song.Mp3NextEvent = 1;
+
+    m_opening = true;
+    const QString error = m_links.device.MPEGOpen(
+        m_context.play.Song.file, [this](const QString &answer) { opened(answer); });
+    if (!error.isEmpty()) {
+        m_opening = false;
+        return finishOpen(error);
+    }
+    if (m_opening) // not answered at once
+        m_timeout->start(OpenTimeoutMs);
+    return true;
+}
+
+void MediaSong::applySongVolume()
+{
+    MixerState &mixerState = sharedState().mixer;
+    mixerState.SavedMasterLevel = -1;
+    const int change = m_context.play.Song.volume;
+    MixerServices *mixer = neighbours().mixer;
+    if (change == 0 || !mixer)
+        return;
+    const int level = mixer->sliMCValue(0);
+    mixerState.SavedMasterLevel = level;
+    mixer->setSliMCValue(0, std::clamp(level + level * change / 100, 0, 127));
+}
+
+void MediaSong::loadLyrics(const QString &file)
+{
+    SongState &song = m_context.song;
+    const Mp3Tags tags = Mp3Tags::read(file);
+    song.Mp3HasLyrics = tags.hasLyrics;
+    song.Mp3TimedLyrics = tags.timedLyrics;
+    if (tags.hasId3)
+        song.Mp3TagInfo = tags.infoText();
+
+    LrcLyrics reader(m_links.lines, song.Table);
+    if (song.Mp3HasLyrics) {
+        // The tag's lyrics stay in memory.
+        song.Mp3TimedLyrics |= reader.LoadLrcLyrics(tags.lyrics, tags.pictures);
+    } else {
+        QString lrc = findLyricFile(file + QStringLiteral(".LRC"));
+        if (lrc.isEmpty())
+            lrc = findLyricFile(file.left(file.size() - GetExtension(file).size()) +
+                                QStringLiteral("LRC"));
+        if (!lrc.isEmpty())
+            loadLyricFile(lrc, tags);
+    }
+    if (!song.Mp3HasLyrics) {
+        m_links.lines.ResetLines();
+        song.Table.ClearMsgTable(0);
+        return;
+    }
+    if (m_links.lines.LyricLineCount() > 0)
+        m_links.lyrics.StartLyric(1);
+}
+
+void MediaSong::loadLyricFile(const QString &path, const Mp3Tags &tags)
+{
+    SongState &song = m_context.song;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // nothing read: the credits show
+    const QByteArray bytes = file.read(LrcLyrics::MaxFileBytes);
+    // A read error keeps what was read; the pictures not reached stay out.
+    const bool complete = file.error() == QFileDevice::NoError;
+    song.Mp3HasLyrics = true;
+    LrcLyrics reader(m_links.lines, song.Table);
+    song.Mp3TimedLyrics |= reader.LoadLrcLyrics(bytes, tags.pictures, complete);
+}
+
+void MediaSong::opened(const QString &error)
+{
+    if (!m_opening)
+        return;
+    m_opening = false;
+    m_timeout->stop();
+    const bool plays = finishOpen(error);
+    if (m_links.finishLoad)
+        m_links.finishLoad(plays);
+}
+
+bool MediaSong::finishOpen(const QString &error)
+{
+    SongState &song = m_context.song;
+    restoreCursor();
+    if (!error.isEmpty()) {
+        Beeper::instance().beep();
+        m_context.core.setPanelText(2, QStringLiteral("Error: ") + error);
+        m_links.device.MPEGClose();
+        return false;
+    }
+    if (song.Mp3HasLyrics) {
+        song.SongTime = nowMs(m_context.clock) + song.Table.at(0).Duration;
+        m_context.timers.Timer1->start(PlayerTimers::Timer1Interval);
+    }
+    showLength();
+    if (!song.Mp3HasLyrics)
+        m_links.lyrics.ShowCredits();
+    m_links.controls.setEnabled(PlayerControls::sliOut, true);
+    m_context.play.Timer2Interval = UpdateInterval;
+    m_context.timers.Timer2->start(UpdateInterval);
+    return true;
+}
+
+void MediaSong::showLength()
+{
+    PlayerState &player = m_context.player;
+    player.Mp3Length = m_links.device.MPEGGetLength();
+    m_links.controls.setPicTime(2, FormatTime(float(player.Mp3Length / 1000)).left(5));
+}
+
+void MediaSong::MPEGClose()
+{
+    m_context.timers.Timer2->stop();
+    const bool wasOpening = m_opening;
+    m_opening = false;
+    m_timeout->stop();
+    m_links.device.MPEGClose();
+    if (wasOpening) {
+        restoreCursor();
+        if (m_links.finishLoad)
+            m_links.finishLoad(false);
+    }
+}
+
+void MediaSong::restoreCursor()
+{
+    if (!m_cursorSet)
+        return;
+    m_cursorSet = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void MediaSong::runShortcut(int position)
+{
+    const QString key = m_links.ShortcutKey ? m_links.ShortcutKey(position) : QString();
+    if (!key.isEmpty())
+        m_context.core.ExecuteShortcut(key.at(0).unicode());
+}
+
+void MediaSong::MP3_Update()
+{
+    SongState &song = m_context.song;
+    const PlayerState &player = m_context.player;
+    const qint32 position = m_links.device.MPEGGetPosition();
+    if (player.Mp3Length == 0)
+        showLength(); // some formats tell their length only once they play
+    const qint64 length = player.Mp3Length;
+    // A length the device cannot tell (0) ends the song only at -1.
+    if (position < 0 || (length > 0 && position >= length - EndMarginMs)) {
+        if (player.KAllMode)
+            runShortcut(NextSongShortcut);
+        else if (m_links.StopSong)
+            m_links.StopSong();
+        return;
+    }
+    const qint32 seconds = position / 1000;
+    if (player.ScanMode && seconds >= song.ScanStopTime) {
+        // One fade-out at a time: the ticks that follow do not restart it.
+        MixerServices *mixer = neighbours().mixer;
+        if (!(mixer && mixer->FadingOut()))
+            runShortcut(FadeOutShortcut);
+        return;
+    }
+    if (seconds > 0) {
+        m_links.controls.setPicTime(1, FormatTime(float(seconds)).left(5));
+        // Under a second of length there is no percentage to show.
+        if (const qint64 lengthSeconds = length / 1000; lengthSeconds > 0) {
+            song.Seeking = true;
+            m_links.controls.setSliOutValue(int(qint64(seconds) * 100 / lengthSeconds));
+            song.Seeking = false;
+        }
+    }
+    if (song.Mp3HasLyrics && song.Mp3TimedLyrics && position >= song.Mp3PassedTime)
+        MP3_SparaEvent(position);
+}
+
+void MediaSong::MP3_SparaEvent(qint32 position)
+{
+    SongState &song = m_context.song;
+    SongTable &table = song.Table;
+    while (song.Mp3NextEvent >= 1 && song.Mp3NextEvent <= table.MsgCount) {
+        const SongEvent &r = table.at(song.Mp3NextEvent);
+        if (r.Time > position)
+            return;
+        if (r.Status == LrcLyrics::SyllableStatus) {
+            if (m_links.printer)
+                m_links.printer->PrintLyric(r.Line, r.CharPos, r.Text);
+            song.SongTime = 0;
+            if (song.Mp3NextEvent < table.MsgCount && r.Duration >= MinCountdownMs)
+                song.SongTime = nowMs(m_context.clock) + r.Duration;
+        } else if (r.Status == SongEvent::Picture) {
+            if (isReadablePicture(r.Text)) {
+                m_links.lyrics.LoadBackground(r.Text);
+                m_links.lyrics.RefreshLyrics();
+            }
+        }
+        ++song.Mp3NextEvent;
+    }
+}

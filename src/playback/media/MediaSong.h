@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class HostTimer;
+class LyricLineBuilder;
+class LyricPrinter;
+class LyricsDisplay;
+class MediaPlayback;
+class PlayerControls;
+class TimerHost;
+struct Mp3Tags;
+struct PlayerContext;
+
+// The player's side of a media song (MP3, WAV, video, CD track): loading finds its lyrics (the
+// file's own tag, then song.ext.LRC, then song.LRC), applies the song's volume change and
+// opens it on the media device; each Timer2 tick then shows the time, fires the lyric and
+// picture records that are due and ends the song at its end.
+//
+// The device answers the open later: LoadMp3Song returns with the song still loading, and the
+// answer (or the time-out) finishes the load.
+class MediaSong {
+public:
+    static constexpr int UpdateInterval = 250; // ms, Timer2 while a media song plays
+    static constexpr int OpenTimeoutMs = 10000;
+    static constexpr int EndMarginMs = 50;
+    static constexpr qint64 MinCountdownMs = 500;
+    static constexpr int NextSongShortcut = 5;
+    static constexpr int FadeOutShortcut = 9;
+
+    struct Links {
+        MediaPlayback &device;
+        PlayerControls &controls;
+        LyricsDisplay &lyrics;
+        LyricLineBuilder &lines;
+        LyricPrinter *printer = nullptr; // prints the syllables; none prints nothing
+        std::function<void()> StopSong;
+        // The rest of the song's loading, once the open has answered (true: it plays).
+        std::function<void(bool plays)> finishLoad;
+        // The character of a shortcut position (the library's ShortcutKey).
+        std::function<QString(int position)> ShortcutKey;
+    };
+
+    MediaSong(PlayerContext &context, Links links, TimerHost &host);
+    ~MediaSong();
+
+    // Loads the current song; false when it cannot be opened at once (a missing file).
+    bool LoadMp3Song();
+    void MP3_Update();
+    void MP3_SparaEvent(qint32 position);
+    // Closes the device. An open still waiting is dropped and its load ends.
+    void MPEGClose();
+    bool opening() const { return m_opening; }
+
+private:
+    void applySongVolume();
+    void loadLyrics(const QString &file);
+    void loadLyricFile(const QString &path, const Mp3Tags &tags);
+    // Steps after the open: false when it failed.
+    bool finishOpen(const QString &error);
+    void opened(const QString &error);
+    // Mp3Length and its display, from the device.
+    void showLength();
+    void restoreCursor();
+    void runShortcut(int position);
+
+    PlayerContext &m_context;
+    Links m_links;
+    std::unique_ptr<HostTimer> m_timeout;
+    bool m_opening = false;
+    bool m_cursorSet = false;
+};

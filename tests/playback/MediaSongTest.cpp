@@ -1,0 +1,351 @@
+#include "playback/media/MediaSong.h"
+#include "core/MessageNumbers.h"
+#include "core/neighbours/LibraryServices.h"
+#include "playback/RecordingLyricsDisplay.h"
+#include "playback/lyricprint/LyricPrinter.h"
+#include "playback/lyricprint/SongChordSource.h"
+#include "playback/media/MediaDevice.h"
+#include "playback/player/PlayerTimers.h"
+#include "support/FakeMediaBackend.h"
+#include "support/KaraokeSong.h"
+#include "support/Mp3TagWriter.h"
+#include "support/PlayerHarness.h"
+
+#include <QImage>
+
+#include "playback/NoChords.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The lyrics display, with what a media song adds: pictures, refreshes and the credits.
+class MediaLyrics : public RecordingLyricsDisplay {
+public:
+    void LoadBackground(const QString &path) override { backgrounds << path; }
+    void RefreshLyrics() override { ++refreshes; }
+    void ShowCredits() override { ++credits; }
+    QStringList backgrounds;
+    int refreshes = 0;
+    int credits = 0;
+};
+
+// The song player and its window on the engine of the test, with the media device over a
+// fake backend and the real lyric printer.
+struct MediaHarness : PlayerTestBed {
+    MediaHarness()
+    {
+        InitLanguages();
+        useLanguageCatalogue(0);
+        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+        sharedState().mixer.ControllerScale = {127, 127, 0, 0};
+        sharedState().mixer.ControllerMin = {0, 0, 0, 0};
+        fakes.mixer.masters[0] = 100;
+        fakes.mixer.masters[1] = -1;
+        PlayerOnEngine::open(player, settings);
+        engine.capture().clear();
+    }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        return home.writeFile("songs/" + name, bytes);
+    }
+    void play(const QString &path, int volume = 0)
+    {
+        SongRequest song;
+        song.file = path;
+        song.title = QStringLiteral("Song");
+        song.volume = volume;
+        player.PlaySong(song);
+    }
+    // Plays `path` and lets the backend answer.
+    void playOpened(const QString &path)
+    {
+        play(path);
+        backend.answerOpen();
+    }
+    // Moves on `ms`, the media position following the clock.
+    void playFor(qint64 ms)
+    {
+        const qint64 until = timers.nowMs() + ms;
+        while (timers.nowMs() < until) {
+            PlayerOnEngine::runUntil(timers, timers.nowMs() + 10);
+            if (backend.playing)
+                backend.positionMs += 10;
+        }
+    }
+    int keyOf(int position) const
+    {
+        return neighbours().library->ShortcutKey(position).at(0).unicode();
+    }
+    QString picTime(int i) const { return window.picTime[size_t(i - 1)]->text(); }
+
+    FakeLyricLineBuilder lines{&song.Table};
+    MediaLyrics lyrics;
+    NoChords chords;
+    LyricPrinter printer{lyrics, song, settings, chords, engine.clock};
+    RecordingSongEvents handler;
+    FakeMediaBackend backend;
+    MediaDevice media{backend, settings};
+    SongPlayer player{{timers, engine.clock, core, song, settings, lines, fakes.mixer, &lyrics,
+                       &handler, &media, &printer}};
+    frmPlay window{player};
+};
+
+QByteArray taggedWithLyrics(const QByteArray &lrc)
+{
+    Mp3TagWriter w;
+    w.title = "Song";
+    w.fields = {Mp3TagWriter::field("IND", "11"), Mp3TagWriter::field("LYR", lrc)};
+    return w.bytes();
+}
+
+} // namespace
+
+TEST(MediaSongLoading, LyricsComeFromTheTagThenSongExtLrcThenSongLrcElseTheCredits)
+{
+    struct Case {
+        bool tag, extLrc, lrc;
+        QString firstLine;
+    };
+    const Case cases[] = {
+        {true, true, true, "from the tag"},
+        {false, true, true, "from song.mp3.LRC"},
+        {false, false, true, "from song.LRC"},
+        {false, false, false, ""},
+    };
+    for (const Case &c : cases) {
+        MediaHarness h;
+        const QString song =
+            h.write("song.mp3", c.tag ? taggedWithLyrics("[00:01.00]from the tag") : "mp3");
+        if (c.extLrc)
+            h.write("song.mp3.LRC", "[00:01.00]from song.mp3.LRC");
+        if (c.lrc)
+            h.write("song.LRC", "[00:01.00]from song.LRC");
+        h.playOpened(song);
+        EXPECT_EQ(h.lines.placed.value(0), c.firstLine);
+        EXPECT_EQ(h.lyrics.credits, c.firstLine.isEmpty() ? 1 : 0);
+        EXPECT_EQ(h.song.Mp3HasLyrics, !c.firstLine.isEmpty());
+    }
+}
+
+TEST(MediaSongLoading, TheSongVolumeRaisesTheMasterWithinItsRangeAndStopPutsItBack)
+{
+    for (auto [master, expected] : {std::pair{100, 120}, std::pair{110, 127}}) {
+        MediaHarness h;
+        h.fakes.mixer.masters[0] = master;
+        h.play(h.write("a.mp3", "mp3"), 20);
+        EXPECT_EQ(h.fakes.mixer.masters[0], expected);
+        EXPECT_EQ(sharedState().mixer.SavedMasterLevel, master);
+        h.backend.answerOpen();
+        h.player.StopSong();
+        EXPECT_TRUE(h.fakes.log.calls.contains("RestoreMasterVolume"));
+    }
+}
+
+TEST(MediaSongLoading, AFailedOrSilentOpenBeepsShowsTheErrorAndPlaysNothing)
+{
+    MediaHarness refused;
+    refused.backend.refusals = {"no video", "Could not demultiplex stream."};
+    refused.play(refused.write("bad.mp3", "junk"));
+    refused.backend.answerOpen();
+    refused.backend.answerOpen();
+    EXPECT_EQ(refused.beeper.count, 1);
+    EXPECT_EQ(refused.core.panels[2], "Error: Could not demultiplex stream.");
+    EXPECT_EQ(refused.backend.calls.last(), "close");
+    EXPECT_FALSE(refused.player.playState().SongLoading);
+    EXPECT_FALSE(refused.player.timers().Timer2->isActive());
+
+    MediaHarness missing;
+    missing.play(missing.home.appFolder() + "songs/none.mp3");
+    EXPECT_EQ(missing.core.panels[2], "Error: " + GetMessageText(MediaDevice::MsgFileNotFound));
+    EXPECT_FALSE(missing.player.playState().SongLoading);
+
+    MediaHarness silent;
+    silent.play(silent.write("a.mp3", "mp3"));
+    silent.playFor(9900);
+    EXPECT_TRUE(silent.player.playState().SongLoading);
+    silent.playFor(200);
+    EXPECT_EQ(silent.core.panels[2], "Error: " + GetMessageText(MessageNumber::MediaOpenTimedOut));
+    EXPECT_FALSE(silent.player.playState().SongLoading);
+    EXPECT_EQ(silent.beeper.count, 1);
+}
+
+TEST(MediaSongLoading, ASecondSongAskedForWhileTheFirstOpensIsTheOneThatPlays)
+{
+    MediaHarness h;
+    h.play(h.write("first.mp3", "mp3"));
+    const MediaBackend::Answer late = h.backend.pending;
+    const QString second = h.write("second.mp3", "mp3");
+    h.play(second);
+    h.playFor(10); // the retry timer
+    late(true, QString());
+    EXPECT_EQ(h.backend.openedUrl.toLocalFile(), second);
+    EXPECT_TRUE(h.player.playState().SongLoading);
+    h.backend.answerOpen();
+    EXPECT_FALSE(h.player.playState().SongLoading);
+    EXPECT_EQ(h.backend.calls.count("play"), 1);
+    EXPECT_EQ(h.player.currentSong().file, second);
+}
+
+TEST(MediaSongLoading, TheLengthShowsAsMinutesAndSecondsAndTheTickRunsEveryQuarterSecond)
+{
+    MediaHarness h;
+    h.backend.lengthMs = 185000;
+    h.playOpened(h.write("a.mp3", "mp3"));
+    EXPECT_EQ(h.picTime(2), "03:05");
+    EXPECT_TRUE(h.player.timers().Timer2->isActive());
+    EXPECT_EQ(h.player.timers().Timer2->interval(), MediaSong::UpdateInterval);
+    EXPECT_EQ(sharedState().player.CurrentFileType, 2);
+    EXPECT_TRUE(h.player.isEnabled(PlayerControls::sliOut));
+    h.playFor(2300);
+    EXPECT_EQ(h.picTime(1), "00:02");
+    EXPECT_EQ(h.player.sliOutValue(), 1); // 2 s of 185 s
+}
+
+TEST(MediaSongPump, EachSyllableIsPrintedOnceInOrderWhenItsTimeComes)
+{
+    MediaHarness h;
+    h.playOpened(
+        h.write("a.mp3", taggedWithLyrics("[00:01.00]One <00:01.40>two <00:03.00>three\r\n")));
+    // The media ticks come every 250 ms.
+    h.playFor(1000);
+    EXPECT_TRUE(h.lyrics.sung.isEmpty());
+    h.playFor(300); // "One"; "two" follows in 400 ms, so no countdown
+    ASSERT_EQ(h.lyrics.sung.size(), 1);
+    EXPECT_EQ(h.song.SongTime, 0);
+    h.playFor(250); // "two", 1.6 s before "three"
+    ASSERT_EQ(h.lyrics.sung.size(), 2);
+    EXPECT_GT(h.song.SongTime, h.timers.nowMs());
+    h.playFor(2000);
+    ASSERT_EQ(h.lyrics.sung.size(), 3);
+    EXPECT_EQ(h.lyrics.sung[0], (RecordingLyricsDisplay::Sung{h.lyrics.sung[0].row, 1, 4}));
+    EXPECT_EQ(h.lyrics.sung[1].first, 5);
+    EXPECT_EQ(h.lyrics.sung[2].first, 9);
+    EXPECT_EQ(h.song.SongTime, 0); // the last syllable
+}
+
+TEST(MediaSongPump, AnUntimedLyricFileShowsItsLinesAndFiresNothing)
+{
+    MediaHarness h;
+    const QString song = h.write("a.mp3", "mp3");
+    h.write("a.mp3.LRC", "First line\r\nSecond line\r\n");
+    h.playOpened(song);
+    EXPECT_EQ(h.lines.placed, (QStringList{"First line", "Second line"}));
+    EXPECT_FALSE(h.song.Mp3TimedLyrics);
+    h.playFor(3000);
+    EXPECT_TRUE(h.lyrics.sung.isEmpty());
+}
+
+TEST(MediaSongPump, TheSongEndsAtItsLengthOrWhenThePositionIsLost)
+{
+    struct Case {
+        const char *name;
+        qint64 length;
+        bool lost; // the backend reports the end at 2 s
+        bool kAll;
+        qint64 endsBy;
+    };
+    const Case cases[] = {
+        {"within 50 ms of the length", 3000, false, false, 3300},
+        {"next song", 3000, false, true, 3300},
+        {"position lost", 180000, true, false, 2300},
+        {"a 0.8 s song", 800, false, false, 1100},
+        {"no length known", 0, true, false, 2300},
+    };
+    for (const Case &c : cases) {
+        MediaHarness h;
+        h.backend.lengthMs = c.length;
+        sharedState().player.KAllMode = c.kAll;
+        h.playOpened(h.write("a.mp3", "mp3"));
+        h.playFor(c.endsBy - 400);
+        EXPECT_EQ(sharedState().player.CurrentFileType, 2) << c.name;
+        if (c.lost)
+            h.backend.ended_ = true;
+        h.playFor(400);
+        if (c.kAll) {
+            EXPECT_EQ(h.core.shortcuts.value(0), h.keyOf(MediaSong::NextSongShortcut)) << c.name;
+        } else {
+            EXPECT_EQ(sharedState().player.CurrentFileType, 0) << c.name;
+            EXPECT_EQ(h.backend.calls.last(), "close") << c.name;
+        }
+    }
+}
+
+TEST(MediaSongPump, ScanModeFadesOutAtTheFirstTickAtOrAfterTheScanTime)
+{
+    MediaHarness h;
+    h.settings.ScanTime = 10;
+    sharedState().player.ScanMode = true;
+    h.playOpened(h.write("a.mp3", "mp3"));
+    h.playFor(10100); // the tick at 10 s still sees 9.99 s
+    EXPECT_TRUE(h.core.shortcuts.isEmpty());
+    h.playFor(200);
+    EXPECT_EQ(h.core.shortcuts, QList<int>{h.keyOf(MediaSong::FadeOutShortcut)});
+}
+
+TEST(MediaSongPump, ReadablePicturesBecomeTheBackgroundAtTheirTimes)
+{
+    MediaHarness h;
+    const QString folder = h.home.appFolder() + "songs/";
+    QImage(8, 8, QImage::Format_RGB32).save(h.home.writeFile("songs/b.png", ""), "PNG");
+    QImage(8, 8, QImage::Format_RGB32).save(h.home.writeFile("songs/a.png", ""), "PNG");
+    h.write("fake.png", "not a picture");
+    Mp3TagWriter w;
+    w.title = "Song";
+    w.fields = {
+        Mp3TagWriter::field("IND", "11"), Mp3TagWriter::field("LYR", "[00:01.00]x\r\n[00:05.00]y"),
+        Mp3TagWriter::field("IMG", "b.png||later||00:03.00\r\nmissing.png||gone||00:01.50\r\n"
+                                   "fake.png||||00:01.60\r\na.png||earlier||00:02.00")};
+    h.playOpened(h.write("a.mp3", w.bytes()));
+    h.playFor(2500);
+    EXPECT_EQ(h.lyrics.backgrounds, QStringList{folder + "a.png"});
+    h.playFor(1000);
+    EXPECT_EQ(h.lyrics.backgrounds, (QStringList{folder + "a.png", folder + "b.png"}));
+    EXPECT_EQ(h.lyrics.refreshes, 2);
+}
+
+TEST(MediaSongRoads, TheTransportSliderStopAndUnloadDriveTheMediaDevice)
+{
+    MediaHarness h;
+    KaraokeSong kar;
+    h.play(h.write("road.kar", kar.toBytes()));
+    h.playFor(1500);
+    ASSERT_TRUE(sharedState().player.Playing);
+
+    h.backend.lengthMs = 180000;
+    h.playOpened(h.write("a.mp3", "mp3"));
+    EXPECT_FALSE(sharedState().player.Playing);
+    EXPECT_EQ(sharedState().player.CurrentFileType, 2);
+    h.playFor(2000);
+
+    h.backend.calls.clear();
+    h.player.cmdPause_Click();
+    h.player.cmdPlay_Click();
+    EXPECT_EQ(h.backend.calls, (QStringList{"pause", "position 2000", "play"}));
+
+    h.backend.calls.clear();
+    h.window.sliOut->setValue(50);
+    EXPECT_EQ(h.backend.calls.value(0), "position 90000");
+
+    h.engine.capture().clear();
+    h.player.MPEGSetVolume(64, -1);
+    EXPECT_EQ(h.backend.volumeSet, 503);
+    EXPECT_TRUE(h.engine.capture().messages().empty());
+
+    h.player.StopSong();
+    EXPECT_EQ(h.backend.calls.last(), "close");
+    EXPECT_EQ(sharedState().player.CurrentFileType, 0);
+
+    h.playOpened(h.write("b.mp3", "mp3"));
+    h.backend.calls.clear();
+    h.player.frmPlay_Unload(h.fakes.engine);
+    EXPECT_TRUE(h.backend.calls.contains("close"));
+}
+
+TEST(MediaSongInfo, TheSongListInfoShowsTheTags)
+{
+    MediaHarness h;
+    EXPECT_EQ(h.player.ShowMP3Info(h.write("a.mp3", taggedWithLyrics("[00:01.00]x"))),
+              "Title: Song\r\n\r\nLYRICS!: 11 Char (Time Stamp)\r\n");
+    EXPECT_EQ(h.player.ShowMP3Info(h.write("b.mp3", "no tag")), "No Info");
+}

@@ -1,0 +1,159 @@
+#include "core/Settings.h"
+#include "core/neighbours/SharedState.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/MidiOutApi.h"
+#include "platform/engine/SystemOutputDevices.h"
+#include "platform/engine/TimedMidiEngine.h"
+#include "platform/media/QtMediaBackend.h"
+#include "playback/SongState.h"
+#include "playback/media/MediaDevice.h"
+#include "playback/player/PlayerDevice.h"
+#include "playback/player/SongPlayer.h"
+#include "playback/timers/QtTimerHost.h"
+#include "support/FakeCoreServices.h"
+#include "support/FakeLyricLineBuilder.h"
+#include "support/FakeLyricsDisplay.h"
+#include "support/FakeNeighbours.h"
+#include "support/PlayerOnSynth.h"
+#include "support/PulseAudioServer.h"
+#include "support/SinkRecording.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Makes a media file with gst-launch-1.0; false when the tool or an element is missing.
+bool makeMedia(const QString &pipeline, const QString &path)
+{
+    QProcess gst;
+    gst.start(QStringLiteral("gst-launch-1.0"),
+              QStringList{"-q"} + QProcess::splitCommand(pipeline) +
+                  QStringList{"!", "filesink", "location=" + path});
+    return gst.waitForFinished(60000) && gst.exitCode() == 0;
+}
+
+const QString ThreeSeconds =
+    QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 "
+                   "num-buffers=30 ! audio/x-raw,rate=44100,channels=2 ! audioconvert");
+
+// Runs the event loop until `done` or `ms` pass.
+template <typename Done> bool waitFor(Done done, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// The song player on the steady clock and QTimer timers, with media songs on Qt Multimedia.
+struct MediaPlayer {
+    MediaPlayer()
+    {
+        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+        fakes.mixer.masters[0] = 127;
+        fakes.mixer.masters[1] = -1;
+        installMidiEngine(&engine);
+        mMidiOutInit(-1, 0, 0, 0, settings.TimerAccuracy, &registeredMidiEngineCallback);
+        player.InitResetSysex();
+    }
+    ~MediaPlayer()
+    {
+        player.StopSong();
+        engine.finalize();
+        installMidiEngine(nullptr);
+    }
+
+    SteadyClock clock;
+    SystemOutputDevices devices{SystemOutputDevices::Options{
+        {}, [] { return std::string(PlayerOnSynth::SoundFont); }, {"pulseaudio"}}};
+    TimedMidiEngine engine{clock, devices};
+    FakeNeighbours fakes;
+    FakeCoreServices core;
+    QtTimerHost timers;
+    SongState song;
+    Settings settings;
+    FakeLyricLineBuilder lines{&song.Table};
+    FakeLyricsDisplay lyrics;
+    QtMediaBackend backend;
+    MediaDevice media{backend, settings};
+    SongPlayer player{
+        {timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, nullptr, &media}};
+};
+
+struct Sound {
+    const char *file;
+    QString pipeline;
+    qint32 tolerance;
+};
+
+} // namespace
+
+TEST(MediaPlayback, WavAndMp3SongsPlayAndEndOnTheirOwn)
+{
+    PulseAudioServer server;
+    if (!server.running())
+        GTEST_SKIP() << "no private PulseAudio server could start: "
+                     << server.error().toStdString();
+    QTemporaryDir dir;
+    const Sound sounds[] = {{"tone.wav", ThreeSeconds + " ! wavenc", 50},
+                            {"tone.mp3", ThreeSeconds + " ! lamemp3enc", 100}};
+    for (const Sound &s : sounds) {
+        const QString path = dir.filePath(s.file);
+        ASSERT_TRUE(makeMedia(s.pipeline, path)) << "gst-launch-1.0 could not make " << s.file;
+        SinkRecording recording(server);
+        ASSERT_TRUE(recording.start()) << recording.error().toStdString();
+
+        MediaPlayer m;
+        m.player.PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Library));
+        ASSERT_TRUE(waitFor([&] { return !m.player.playState().SongLoading; }, 15000)) << s.file;
+        ASSERT_EQ(sharedState().player.CurrentFileType, 2) << m.core.panels[2].toStdString();
+
+        const qint64 heardFrom = recording.poll();
+        qint32 first = -1;
+        waitFor([&] { return (first = m.media.MPEGGetPosition()) > 0; }, 3000);
+        EXPECT_GT(first, 0) << s.file;
+        waitFor([&] { return m.media.MPEGGetPosition() > first + 500; }, 3000);
+        EXPECT_GT(m.media.MPEGGetPosition(), first + 500) << s.file;
+        EXPECT_NEAR(sharedState().player.Mp3Length, 3000, s.tolerance) << s.file;
+        recording.poll();
+        EXPECT_GT(recording.peak(heardFrom, qint64(recording.samples().size())), 2000) << s.file;
+
+        // The media tick ends the song at its end: the player is idle again.
+        EXPECT_TRUE(waitFor([] { return sharedState().player.CurrentFileType == 0; }, 8000))
+            << s.file;
+    }
+}
+
+TEST(MediaPlayback, AFilmShowsInAVisibleWindowWithItsTitle)
+{
+    PulseAudioServer server;
+    if (!server.running())
+        GTEST_SKIP() << "no private PulseAudio server could start: "
+                     << server.error().toStdString();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("clip.avi");
+    ASSERT_TRUE(makeMedia("videotestsrc num-buffers=50 ! video/x-raw,width=160,height=120,"
+                          "framerate=25/1 ! jpegenc ! avimux",
+                          path));
+    Settings settings;
+    QtMediaBackend backend;
+    MediaDevice media(backend, settings);
+    QString answer = "pending";
+    EXPECT_EQ(media.MPEGOpen(path, [&](const QString &a) { answer = a; }), "");
+    ASSERT_TRUE(waitFor([&] { return answer != "pending"; }, 15000));
+    EXPECT_EQ(answer, "");
+    EXPECT_NE(media.VideoWindow, 0u);
+    EXPECT_TRUE(backend.videoWindowVisible());
+    EXPECT_TRUE(backend.hasVideo());
+    EXPECT_NEAR(media.MPEGGetLength(), 2000, 100);
+    media.MPEGClose();
+    EXPECT_FALSE(backend.videoWindowVisible());
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/media/MediaBackend.h"
+
+#include <QStringList>
+
+#include <deque>
+
+// Records the media calls ("open file:///a.mp3 video", "play", "position 30000", ...) and
+// gives set answers. Opens wait for answerOpen(); `refusals` refuse that many opens in a row.
+class FakeMediaBackend : public MediaBackend {
+public:
+    void open(const QUrl &source, bool withVideo, Answer answer) override
+    {
+        calls << QStringLiteral("open %1 %2").arg(source.toString(), withVideo ? "video" : "audio");
+        openedUrl = source;
+        pending = std::move(answer);
+        openedWithVideo = withVideo;
+        ended_ = false;
+        playing = false;
+        if (answerAtOnce)
+            answerOpen();
+    }
+    // Answers the pending open: refused while refusals are left.
+    void answerOpen()
+    {
+        if (!pending)
+            return;
+        Answer answer = std::move(pending);
+        pending = {};
+        if (!refusals.empty()) {
+            const QString error = refusals.front();
+            refusals.pop_front();
+            answer(false, error);
+        } else {
+            answer(true, QString());
+        }
+    }
+    void play() override
+    {
+        calls << QStringLiteral("play");
+        playing = true;
+    }
+    void pause() override
+    {
+        calls << QStringLiteral("pause");
+        playing = false;
+    }
+    void setPosition(qint64 ms) override
+    {
+        calls << QStringLiteral("position %1").arg(ms);
+        positionMs = ms;
+    }
+    qint64 position() const override { return positionMs; }
+    qint64 length() const override { return lengthMs; }
+    bool isPlaying() const override { return playing; }
+    bool ended() const override { return ended_; }
+    int volume() const override { return reportedVolume; }
+    void setVolume(int v) override
+    {
+        calls << QStringLiteral("volume %1").arg(v);
+        volumeSet = v;
+    }
+    bool hasVideo() const override { return video && openedWithVideo; }
+    void showVideoWindow(const QString &title, std::optional<QPoint> at, bool maximised) override
+    {
+        calls << QStringLiteral("film");
+        filmTitle = title;
+        filmAt = at;
+        filmMaximised = maximised;
+        filmVisible = true;
+    }
+    bool videoWindowVisible() const override { return filmVisible; }
+    quintptr videoWindowId() const override { return filmVisible ? 77 : 0; }
+    int screenWidth() const override { return 1280; }
+    void close() override
+    {
+        calls << QStringLiteral("close");
+        pending = {};
+        playing = false;
+        filmVisible = false;
+    }
+
+    QStringList calls;
+    Answer pending;
+    bool answerAtOnce = false;
+    std::deque<QString> refusals;
+    QUrl openedUrl;
+    bool openedWithVideo = false;
+    bool video = false; // the media has a picture
+    bool playing = false;
+    bool ended_ = false;
+    qint64 positionMs = 0;
+    qint64 lengthMs = 180000;
+    int reportedVolume = 0;
+    int volumeSet = -1;
+    QString filmTitle;
+    std::optional<QPoint> filmAt;
+    bool filmMaximised = false;
+    bool filmVisible = false;
+};
