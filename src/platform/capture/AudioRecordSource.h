@@ -15,4 +15,7 @@ public:
 
     virtual bool start(const WaveFormat &format, BlockCallback onBlock) = 0;
     virtual void stop() = 0;
+    // Sources without a thread of their own deliver what they hold here; the recorder calls
+    // it on its own pace.
+    virtual void pull() {}
 };
