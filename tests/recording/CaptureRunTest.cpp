@@ -1,6 +1,7 @@
 #include "recording/CaptureRig.h"
 #include "support/ToneAnalysis.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtEndian>
@@ -83,4 +84,192 @@ TEST(CaptureRunTest, TwoSecondsMakeAnMjpegAndPcmAviInStep)
     EXPECT_TRUE(report.contains("Height: 120")) << report.toStdString();
     EXPECT_TRUE(report.contains("audio/x-raw")) << report.toStdString();
     EXPECT_TRUE(report.contains("Duration: 0:00:02.0")) << report.toStdString();
+}
+
+TEST(CaptureRunTest, TheTimeLimitEndsTheCaptureWithItsSummary)
+{
+    CaptureRig rig;
+    rig.cap->LimitEnabled = true;
+    rig.cap->TimeLimit = 1;
+    rig.captureFor(1500);
+    rig.deliver();
+    EXPECT_FALSE(rig.cap->CapturingNow());
+    ASSERT_GE(rig.statuses.size(), 2u);
+    EXPECT_EQ(rig.statuses[rig.statuses.size() - 2], 511);
+    EXPECT_EQ(rig.statuses.back(), 301);
+    const AviContents avi = rig.readWorkFile();
+    ASSERT_NE(avi.stream("vids"), nullptr);
+    EXPECT_EQ(avi.stream("vids")->chunks.size(), 15u);
+    ASSERT_NE(avi.stream("auds"), nullptr);
+    EXPECT_EQ(avi.stream("auds")->dataBytes, 88'200);
+}
+
+TEST(CaptureRunTest, EndsLeaveAValidFile)
+{
+    struct Case {
+        const char *name;
+        bool sound;
+        std::function<void(CaptureRig &)> end;
+        std::vector<int> lastStatuses; // the statuses after the last 510
+        bool summary;
+        size_t frames;
+        bool soundStream;
+    };
+    const std::vector<Case> cases = {
+        {"abort at 0.5 s", true, [](CaptureRig &r) { r.cap->CaptureAbort(); }, {301}, false, 8, true},
+        {"stop without sound", false, [](CaptureRig &r) { r.cap->CaptureStop(); }, {512, 301}, true,
+         8, false},
+        {"release while capturing", true, [](CaptureRig &r) { r.cap.reset(); }, {}, false, 8, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPatternBackend::Config config;
+        CaptureRig rig(config, c.sound);
+        rig.cap->CaptureAudio = c.sound;
+        const QString file = rig.workFile();
+        rig.captureFor(500);
+        c.end(rig);
+        rig.deliver();
+        if (rig.cap) {
+            const std::vector<int> tail(rig.statuses.end() - std::ptrdiff_t(c.lastStatuses.size()),
+                                        rig.statuses.end());
+            EXPECT_EQ(tail, c.lastStatuses);
+            EXPECT_EQ(std::count(rig.statuses.begin(), rig.statuses.end(), 511) +
+                          std::count(rig.statuses.begin(), rig.statuses.end(), 512),
+                      c.summary ? 1 : 0);
+        }
+        RiffFile riff = RiffFile::read(file);
+        ASSERT_TRUE(riff.ok) << riff.error.toStdString();
+        EXPECT_EQ(riff.fileSize, std::int64_t(riff.riffSize) + 8);
+        const AviContents avi = readAvi(riff);
+        ASSERT_NE(avi.stream("vids"), nullptr);
+        EXPECT_EQ(avi.stream("vids")->chunks.size(), c.frames);
+        EXPECT_EQ(avi.stream("auds") != nullptr, c.soundStream);
+        EXPECT_EQ(avi.indexEntries, avi.moviChunks);
+    }
+}
+
+TEST(CaptureRunTest, ErrorsEndTheCaptureWithTheirNumber)
+{
+    {
+        SCOPED_TRACE("camera lost");
+        CaptureRig rig;
+        rig.captureFor(500);
+        rig.backend->loseCamera();
+        rig.clock.advanceByMs(200);
+        rig.deliver();
+        EXPECT_EQ(rig.errors, std::vector<int>{2562});
+        EXPECT_EQ(rig.statuses.back(), 301);
+        EXPECT_FALSE(rig.cap->CapturingNow());
+        EXPECT_EQ(rig.readWorkFile().stream("vids")->chunks.size(), 8u);
+    }
+    {
+        SCOPED_TRACE("file in a missing folder");
+        CaptureRig rig;
+        const QString file = rig.path("missing/Work.AVI");
+        rig.cap->CaptureSequence(file);
+        rig.clock.advanceByMs(500);
+        rig.deliver();
+        EXPECT_EQ(rig.errors, std::vector<int>{2563});
+        EXPECT_FALSE(rig.cap->CapturingNow());
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    {
+        SCOPED_TRACE("sound source fails");
+        VirtualClock clock;
+        QTemporaryDir dir;
+        auto backend = std::make_unique<TestPatternBackend>(clock, [&] {
+            auto tone = std::make_unique<ToneSource>(clock);
+            tone->failStart = true;
+            return tone;
+        });
+        VidCap cap(std::move(backend), dir.path() + "/Work.AVI");
+        cap.Create(0);
+        std::vector<int> errors;
+        cap.OnError([&](int id, const QString &) { errors.push_back(id); });
+        EXPECT_FALSE(cap.CaptureSequence(QString()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(errors, std::vector<int>{2564});
+    }
+}
+
+TEST(CaptureRunTest, WithoutAFileEveryFrameStillReachesTheStreamCallback)
+{
+    TestPatternBackend::Config config;
+    config.palette = true;
+    CaptureRig rig(config);
+    EXPECT_EQ(rig.cap->videoFormat().formatSize, 1064);
+    EXPECT_TRUE(rig.cap->CaptureSequenceNoFile());
+    rig.clock.advanceByMs(1000);
+    rig.cap->CaptureStop();
+    rig.deliver();
+    ASSERT_EQ(rig.streamed.size(), 15u);
+    EXPECT_EQ(rig.streamed.front().first, 1064);
+    EXPECT_EQ(rig.yields, 0);
+    EXPECT_FALSE(QFileInfo::exists(rig.workFile()));
+}
+
+TEST(CaptureRunTest, CallbacksStillQueuedWhenTheNextCaptureStartsAreDropped)
+{
+    CaptureRig rig;
+    rig.captureFor(300);
+    rig.cap->CaptureStop();
+    rig.captureFor(300); // nothing delivered in between
+    rig.cap->CaptureStop();
+    rig.deliver();
+    EXPECT_EQ(std::count(rig.statuses.begin(), rig.statuses.end(), 300), 1);
+    EXPECT_EQ(rig.yields, 5);
+}
+
+TEST(CaptureFilesTest, PhotosAndCopiesAreCompleteOrAbsent)
+{
+    CaptureRig rig;
+    rig.clock.advanceByMs(100);
+    const QString photo = rig.path("x.bmp");
+    ASSERT_TRUE(rig.cap->SaveFrame(photo));
+    const QImage read(photo, "BMP");
+    EXPECT_EQ(read.size(), QSize(160, 120));
+    QFile bmp(photo);
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(qFromLittleEndian<std::uint16_t>(bmp.readAll().constData() + 28), 24) << "bits";
+    {
+        SCOPED_TRACE("photo");
+        expectBars(read);
+    }
+
+    rig.captureFor(500);
+    rig.cap->CaptureStop();
+    const QString copy = rig.path("copy.avi");
+    ASSERT_TRUE(rig.cap->SaveCaptureAs(copy));
+    QFile a(rig.workFile()), b(copy);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+
+    EXPECT_FALSE(rig.cap->SaveFrame(rig.path("missing/x.bmp")));
+    EXPECT_FALSE(rig.cap->SaveCaptureAs(rig.path("missing/copy.avi")));
+    EXPECT_FALSE(QFileInfo::exists(rig.path("missing")));
+    EXPECT_EQ(QDir(rig.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3)
+        << "no temporary file is left";
+}
+
+TEST(CaptureFilesTest, InfoChunksGoIntoTheNextCaptureFile)
+{
+    CaptureRig rig;
+    EXPECT_TRUE(rig.cap->SetInfoChunks());
+    rig.captureFor(200);
+    rig.cap->CaptureStop();
+    RiffFile riff;
+    rig.readWorkFile(&riff);
+    const RiffChunk *info = riff.find("INFO");
+    ASSERT_NE(info, nullptr);
+    const RiffChunk *icop = info->find("ICOP");
+    const RiffChunk *iart = info->find("IART");
+    ASSERT_TRUE(icop && iart);
+    EXPECT_EQ(icop->data, QByteArray("Zelvio AV", 10));
+    EXPECT_EQ(iart->data, QByteArray("Guest", 6));
+
+    rig.captureFor(200); // the chunks were for that file only
+    rig.cap->CaptureStop();
+    rig.readWorkFile(&riff);
+    EXPECT_EQ(riff.find("ICOP"), nullptr);
 }
