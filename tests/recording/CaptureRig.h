@@ -30,7 +30,7 @@ struct CaptureRig {
     {
         FrameCaptureBackend::SoundSourceFactory sound;
         if (withSound)
-            sound = [this] { return std::make_unique<ToneSource>(clock); };
+            sound = [this](const CaptureSetup &) { return std::make_unique<ToneSource>(clock); };
         auto owned = std::make_unique<TestPatternBackend>(clock, sound, std::move(config));
         backend = owned.get();
         cap = std::make_unique<VidCap>(std::move(owned), path("CAPTURE.AVI"));

@@ -178,7 +178,7 @@ TEST(CaptureRunTest, ErrorsEndTheCaptureWithTheirNumber)
         SCOPED_TRACE("sound source fails");
         VirtualClock clock;
         QTemporaryDir dir;
-        auto backend = std::make_unique<TestPatternBackend>(clock, [&] {
+        auto backend = std::make_unique<TestPatternBackend>(clock, [&](const CaptureSetup &) {
             auto tone = std::make_unique<ToneSource>(clock);
             tone->failStart = true;
             return tone;

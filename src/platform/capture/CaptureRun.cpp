@@ -202,8 +202,7 @@ void CaptureRun::loop()
     const std::int64_t frames = m_framesDone;
     lock.unlock();
     if (m_withSound) {
-        m_sound->pull();
-        m_sound->stop();
+        m_sound->pull(); // the source itself is stopped by its owner
         writeSound(soundFramesAt(frames * period), end == End::Stop);
     }
     finish(end == End::Stop);

@@ -20,16 +20,21 @@ FrameCaptureBackend::FrameCaptureBackend(Clock &clock, SoundSourceFactory sound)
 FrameCaptureBackend::~FrameCaptureBackend()
 {
     // The subclass has ended any capture (endCapture()) before its frame source went away.
-    m_run.reset();
+    releaseRun();
 }
 
 void FrameCaptureBackend::endCapture()
 {
     if (m_run)
         m_run->abort();
-    m_run.reset();
-    m_sound.reset();
+    releaseRun();
     m_previewTimer.stop();
+}
+
+void FrameCaptureBackend::releaseRun()
+{
+    m_sound.reset();
+    m_run.reset();
 }
 
 void FrameCaptureBackend::post(std::function<void()> call)
@@ -278,7 +283,7 @@ bool FrameCaptureBackend::startCapture(bool toFile)
     VideoFormat format;
     if (!currentVideoFormat(format) || (m_run && m_run->running()))
         return false;
-    m_run.reset();
+    releaseRun();
     ++*m_generation; // what the last capture still has queued is dropped
     if (toFile && m_captureFile.isEmpty())
         return false;
@@ -297,12 +302,15 @@ bool FrameCaptureBackend::startCapture(bool toFile)
     settings.sound = m_soundFormat;
     m_copyright.clear();
     m_artist.clear();
-    m_sound = toFile && m_setup.captureAudio && m_soundFactory ? m_soundFactory() : nullptr;
+    m_sound = toFile && m_setup.captureAudio && m_soundFactory ? m_soundFactory(m_setup) : nullptr;
 
     const int formatSize = format.formatSize;
     CaptureRun::Events events;
     events.status = [this](int id, const QString &text) {
         post([this, id, text] {
+            // A source with a thread of its own is stopped here, on the thread that started it.
+            if (id == CaptureStatusId::Ended && m_run && !m_run->running())
+                m_sound.reset();
             if (m_onStatus)
                 m_onStatus(id, text);
         });
@@ -328,8 +336,7 @@ bool FrameCaptureBackend::startCapture(bool toFile)
     FrameSource &frames = *this;
     m_run = std::make_unique<CaptureRun>(settings, frames, m_sound.get(), events);
     if (!m_run->start()) {
-        m_run.reset();
-        m_sound.reset();
+        releaseRun();
         return false;
     }
     return true;

@@ -20,7 +20,9 @@ class QLabel;
 // and hand out their newest frame.
 class FrameCaptureBackend : public CaptureBackend, protected FrameSource {
 public:
-    using SoundSourceFactory = std::function<std::unique_ptr<AudioRecordSource>()>;
+    // The sound source of a capture with sound, for its setup; null when there is none.
+    using SoundSourceFactory =
+        std::function<std::unique_ptr<AudioRecordSource>(const CaptureSetup &setup)>;
     // Asks for a JPEG quality (1..100) starting from the current one; nothing on cancel.
     using QualityChooser = std::function<std::optional<int>(int current)>;
 
@@ -68,6 +70,8 @@ protected:
 
 private:
     bool startCapture(bool toFile);
+    // The run ends before its sound source: a source's last blocks go into the run.
+    void releaseRun();
     void post(std::function<void()> call);
     void paintPreview();
 
