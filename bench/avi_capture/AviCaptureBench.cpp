@@ -63,8 +63,8 @@ void AviFileEncoderFrames(benchmark::State &state)
         if (!encoder.finish())
             state.SkipWithError(encoder.error().toUtf8().constData());
     }
-    state.counters["frames_per_second"] =
-        benchmark::Counter(double(Frames) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] = benchmark::Counter(
+        double(Frames) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void GstLaunchPeer(benchmark::State &state)
@@ -89,8 +89,8 @@ void GstLaunchPeer(benchmark::State &state)
         if (p.exitCode() != 0)
             state.SkipWithError("gst-launch-1.0 failed");
     }
-    state.counters["frames_per_second"] =
-        benchmark::Counter(double(Frames) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] = benchmark::Counter(
+        double(Frames) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace

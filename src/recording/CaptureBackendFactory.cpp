@@ -18,18 +18,18 @@ namespace {
 std::optional<int> AskJpegQuality(int current)
 {
     bool ok = false;
-    const int quality = QInputDialog::getInt(nullptr, GetMessageText(MessageNumber::VideoCompressionCaption),
-                                             GetMessageText(MessageNumber::JpegQualityLabel), current, 1,
-                                             100, 1, &ok);
+    const int quality = QInputDialog::getInt(
+        nullptr, GetMessageText(MessageNumber::VideoCompressionCaption),
+        GetMessageText(MessageNumber::JpegQualityLabel), current, 1, 100, 1, &ok);
     return ok ? std::optional<int>(quality) : std::nullopt;
 }
 
 int AskCameraFormat(const QStringList &formats, int current)
 {
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(nullptr, GetMessageText(MessageNumber::VideoFormatCaption),
-                                                 QString(), formats, std::max(0, current), false,
-                                                 &ok);
+    const QString chosen =
+        QInputDialog::getItem(nullptr, GetMessageText(MessageNumber::VideoFormatCaption), QString(),
+                              formats, std::max(0, current), false, &ok);
     return ok ? int(formats.indexOf(chosen)) : -1;
 }
 
@@ -40,8 +40,7 @@ FrameCaptureBackend::SoundSourceFactory ProgramSoundSources()
 
 } // namespace
 
-std::unique_ptr<AudioRecordSource> CaptureSoundSource(const CaptureSetup &setup,
-                                                      bool hasSoundInput)
+std::unique_ptr<AudioRecordSource> CaptureSoundSource(const CaptureSetup &setup, bool hasSoundInput)
 {
     if (hasSoundInput)
         return std::make_unique<MicrophoneSource>(int(setup.audioBufferSize));

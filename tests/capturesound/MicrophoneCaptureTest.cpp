@@ -2,6 +2,7 @@
 // records the sink's monitor, the default source, through the desktop's sound input.
 #include "capturesound/CaptureSoundServer.h"
 #include "platform/capture/MicrophoneSource.h"
+#include "platform/capture/QtCameraBackend.h"
 #include "platform/capture/TestPatternBackend.h"
 #include "platform/capture/WaveFormatAudio.h"
 #include "platform/engine/MidiOutApi.h"
@@ -69,11 +70,11 @@ TEST(MicrophoneCapture, TheDefaultSourceIsRecordedIntoTheCaptureFile)
     ASSERT_FALSE(playing.hasExpired()) << "the song never started";
 
     SteadyClock clock;
-    VidCap cap(std::make_unique<TestPatternBackend>(
-                   clock,
-                   [](const CaptureSetup &setup) {
-                       return CaptureSoundSource(setup, HasSoundInput());
-                   }),
+    VidCap cap(std::make_unique<TestPatternBackend>(clock,
+                                                    [](const CaptureSetup &setup) {
+                                                        return CaptureSoundSource(setup,
+                                                                                  HasSoundInput());
+                                                    }),
                home.root() + "/CAPTURE.AVI");
     cap.Create(0);
     ASSERT_TRUE(cap.SetAudioFormat(WaveFormat::pcm(22050, 16, 2)));
@@ -102,4 +103,22 @@ TEST(MicrophoneCapture, TheDefaultSourceIsRecordedIntoTheCaptureFile)
     const std::vector<float> heard(left.begin(), left.begin() + 11025);
     EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.01f) << "the note is heard";
     EXPECT_NEAR(strongestFrequency(heard, 22050, 300, 600), 440, 8.8);
+}
+
+// Here because listing the cameras also starts Qt's sound device watch, which must meet the
+// private server.
+TEST(QtCameraCapture, ListsAtMostNineCamerasAndConnectsNoneThatIsMissing)
+{
+    SteadyClock clock;
+    VidCap cap(std::make_unique<QtCameraBackend>(clock, nullptr), "/nonexistent/CAPTURE.AVI");
+    EXPECT_LE(cap.DriverCount(), 9);
+    cap.Create(cap.DriverCount());
+    EXPECT_EQ(cap.DriverIndex(), -1);
+    EXPECT_EQ(cap.hWnd(), nullptr);
+    if (cap.DriverCount() == 0) {
+        cap.Create(0);
+        EXPECT_EQ(cap.DriverIndex(), -1);
+        EXPECT_FALSE(cap.CaptureSequence(QString()));
+        EXPECT_FALSE(cap.SaveFrame("/nonexistent/x.bmp"));
+    }
 }

@@ -1,6 +1,7 @@
 #include "recording/CaptureRig.h"
 #include "support/ToneAnalysis.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -116,9 +117,20 @@ TEST(CaptureRunTest, EndsLeaveAValidFile)
         bool soundStream;
     };
     const std::vector<Case> cases = {
-        {"abort at 0.5 s", true, [](CaptureRig &r) { r.cap->CaptureAbort(); }, {301}, false, 8, true},
-        {"stop without sound", false, [](CaptureRig &r) { r.cap->CaptureStop(); }, {512, 301}, true,
-         8, false},
+        {"abort at 0.5 s",
+         true,
+         [](CaptureRig &r) { r.cap->CaptureAbort(); },
+         {301},
+         false,
+         8,
+         true},
+        {"stop without sound",
+         false,
+         [](CaptureRig &r) { r.cap->CaptureStop(); },
+         {512, 301},
+         true,
+         8,
+         false},
         {"release while capturing", true, [](CaptureRig &r) { r.cap.reset(); }, {}, false, 8, true},
     };
     for (const Case &c : cases) {
@@ -272,4 +284,47 @@ TEST(CaptureFilesTest, InfoChunksGoIntoTheNextCaptureFile)
     rig.cap->CaptureStop();
     rig.readWorkFile(&riff);
     EXPECT_EQ(riff.find("ICOP"), nullptr);
+}
+
+TEST(CapturePreviewTest, TheWindowShowsTheNewestFrameInsideItsParent)
+{
+    CaptureRig rig;
+    QWidget parent;
+    parent.resize(400, 300);
+    parent.show();
+    rig.cap->setParent(&parent);
+    rig.cap->setLeft(20);
+    rig.cap->setTop(10);
+    rig.cap->setPreviewRate(10);
+    rig.cap->setPreview(true);
+    rig.cap->Create(0);
+    QWidget *window = rig.cap->hWnd();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), &parent);
+    EXPECT_EQ(window->geometry(), QRect(20, 10, 160, 120));
+    const QDeadlineTimer until(400);
+    while (!until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    expectBars(window->grab().toImage());
+}
+
+TEST(CaptureFilesTest, TheCompressionDialogSetsTheJpegQuality)
+{
+    CaptureRig rig;
+    std::vector<std::size_t> sizes;
+    for (int quality : {85, 5}) {
+        rig.backend->setQualityChooser([&](int current) {
+            EXPECT_EQ(current, 85) << "the dialog opens on the quality in use";
+            return std::optional<int>(quality);
+        });
+        rig.cap->DlgVideoCompression();
+        EXPECT_EQ(rig.backend->jpegQuality(), quality);
+        rig.captureFor(200);
+        rig.cap->CaptureStop();
+        sizes.push_back(rig.readWorkFile().stream("vids")->chunks.front().size());
+    }
+    EXPECT_LT(sizes[1], sizes[0]);
+    rig.backend->setQualityChooser([](int) { return std::nullopt; });
+    rig.cap->DlgVideoCompression();
+    EXPECT_EQ(rig.backend->jpegQuality(), 5) << "cancel keeps the quality";
 }

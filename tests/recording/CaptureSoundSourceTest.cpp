@@ -1,13 +1,11 @@
 #include "platform/capture/SynthesizerSource.h"
 #include "platform/capture/TestPatternBackend.h"
 #include "platform/engine/MidiOutApi.h"
-#include "platform/engine/SystemOutputDevices.h"
-#include "platform/engine/TimedMidiEngine.h"
-#include "platform/engine/VirtualClock.h"
 #include "recording/CaptureBackendFactory.h"
 #include "recording/VidCap.h"
 #include "support/EngineHarness.h"
 #include "support/RiffReader.h"
+#include "support/SilentSynthHarness.h"
 #include "support/ToneAnalysis.h"
 
 #include <QFile>
@@ -17,27 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const char *const TimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
-// The built-in synthesizer on a virtual clock with no audio driver to open (as in CI).
-struct SilentSynth {
-    SilentSynth()
-        : devices(SystemOutputDevices::Options{
-              {}, [] { return std::string(TimGM6mb); }, {}, "/nonexistent/seq", true})
-    {
-        installMidiEngine(&engine);
-    }
-    ~SilentSynth()
-    {
-        engine.finalize();
-        installMidiEngine(nullptr);
-        QCoreApplication::processEvents();
-    }
-    VirtualClock clock;
-    SystemOutputDevices devices;
-    TimedMidiEngine engine{clock, devices};
-};
 
 std::vector<float> leftChannel(const std::vector<QByteArray> &chunks)
 {
@@ -53,7 +30,7 @@ std::vector<float> leftChannel(const std::vector<QByteArray> &chunks)
 TEST(CaptureSoundSourceTest, WithoutSoundInputTheSynthesizerIsRecorded)
 {
     ASSERT_TRUE(QFile::exists(TimGM6mb)) << "scripts/install-deps.sh installs it";
-    SilentSynth synth;
+    SilentSynthHarness synth;
     ASSERT_NE(mMidiOutInit(-1, 0, 0, 0, 1, nullptr), 0);
     ASSERT_NE(mMidiOutOpen(-1), 0);
     EngineHarness::queue(0, 0xC0, 73, 0); // flute

@@ -95,8 +95,8 @@ bool PulseAudioServer::start(const Options &options)
     // ordinary source carrying the same sound.
     if (options.monitorAsDefaultSource)
         script += "load-module module-remap-source master=" + monitorName().toLatin1() +
-                  " source_name=" + sinkName().toLatin1() + "_input\n" +
-                  "set-default-source " + sinkName().toLatin1() + "_input\n";
+                  " source_name=" + sinkName().toLatin1() + "_input\n" + "set-default-source " +
+                  sinkName().toLatin1() + "_input\n";
     if (!writeFile(root + "/server.pa", script) ||
         !writeFile(root + "/client.conf", "autospawn = no\n")) {
         m_error = "cannot write the sound server's files in " + root;

@@ -20,8 +20,8 @@ bool isList(const QByteArray &id)
 }
 
 // Parses the chunks in bytes [from, to) of `file`.
-bool parse(const QByteArray &file, std::int64_t from, std::int64_t to,
-           std::vector<RiffChunk> &out, QString &error)
+bool parse(const QByteArray &file, std::int64_t from, std::int64_t to, std::vector<RiffChunk> &out,
+           QString &error)
 {
     std::int64_t at = from;
     while (at + 8 <= to) {

@@ -31,11 +31,11 @@ struct RiffFile {
 
 // The streams of an AVI as its headers and its movi list hold them.
 struct AviStream {
-    QByteArray type;    // "vids" or "auds"
-    QByteArray handler; // of a video stream, e.g. "MJPG"
-    int width = 0, height = 0; // vids
+    QByteArray type;                                     // "vids" or "auds"
+    QByteArray handler;                                  // of a video stream, e.g. "MJPG"
+    int width = 0, height = 0;                           // vids
     int formatTag = 0, channels = 0, rate = 0, bits = 0; // auds
-    std::vector<QByteArray> chunks; // the stream's data chunks in file order
+    std::vector<QByteArray> chunks;                      // the stream's data chunks in file order
     std::int64_t dataBytes = 0;
 };
 

@@ -3,8 +3,6 @@
 #include "platform/capture/AudioRecordSource.h"
 #include "platform/engine/Clock.h"
 
-#include <QtEndian>
-
 #include <cmath>
 #include <mutex>
 
@@ -12,7 +10,10 @@
 // round(elapsed seconds x rate) frames since start(), delivered on pull().
 class ToneSource : public AudioRecordSource {
 public:
-    explicit ToneSource(Clock &clock, double frequency = 440) : m_clock(clock), m_frequency(frequency) {}
+    explicit ToneSource(Clock &clock, double frequency = 440)
+        : m_clock(clock), m_frequency(frequency)
+    {
+    }
 
     bool start(const WaveFormat &format, BlockCallback onBlock) override
     {
@@ -42,16 +43,10 @@ public:
             return;
         QByteArray pcm;
         for (std::int64_t i = m_delivered; i < due; ++i) {
-            const double v = 0.5 * std::sin(2 * M_PI * m_frequency * double(i) / m_format.samplesPerSec);
-            for (int c = 0; c < m_format.channels; ++c) {
-                if (m_format.bitsPerSample == 8) {
-                    pcm.append(char(std::uint8_t(std::lround(v * 127 + 128))));
-                } else {
-                    char bytes[2];
-                    qToLittleEndian(std::int16_t(std::lround(v * 32767)), bytes);
-                    pcm.append(bytes, 2);
-                }
-            }
+            const double v =
+                0.5 * std::sin(2 * M_PI * m_frequency * double(i) / m_format.samplesPerSec);
+            for (int c = 0; c < m_format.channels; ++c)
+                AppendPcmSample(pcm, v, m_format.bitsPerSample);
         }
         const int frames = int(due - m_delivered);
         m_delivered = due;

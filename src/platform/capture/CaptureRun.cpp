@@ -10,8 +10,7 @@ constexpr std::int64_t MicrosPerSecond = 1000000;
 
 CaptureRun::CaptureRun(Settings settings, FrameSource &frames, AudioRecordSource *sound,
                        Events events)
-    : m_settings(std::move(settings)), m_frames(frames), m_sound(sound),
-      m_events(std::move(events))
+    : m_settings(std::move(settings)), m_frames(frames), m_sound(sound), m_events(std::move(events))
 {
 }
 

@@ -49,7 +49,6 @@ public:
     static constexpr int CameraLost = 2562;
     static constexpr int FileNotWritten = 2563;
     static constexpr int SoundFailed = 2564;
-    static constexpr int NotStarted = 2568;
 
     CaptureRun(Settings settings, FrameSource &frames, AudioRecordSource *sound, Events events);
     ~CaptureRun();

@@ -130,8 +130,7 @@ bool FrameCaptureBackend::fileSaveAs(const QString &name)
     }
     if (!copy.flush() || ::fsync(copy.handle()) != 0)
         return false;
-    copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                        QFile::ReadOther);
+    copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QByteArray from = QFile::encodeName(copy.fileName());
     copy.close();
     if (::rename(from.constData(), QFile::encodeName(name).constData()) != 0)

@@ -25,9 +25,9 @@ QtCameraBackend::QtCameraBackend(Clock &clock, SoundSourceFactory sound)
     : FrameCaptureBackend(clock, std::move(sound))
 {
     m_session.setVideoSink(&m_sink);
-    QObject::connect(&m_sink, &QVideoSink::videoFrameChanged, &m_sink,
-                     [this](const QVideoFrame &frame) { takeFrame(frame); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        &m_sink, &QVideoSink::videoFrameChanged, &m_sink,
+        [this](const QVideoFrame &frame) { takeFrame(frame); }, Qt::DirectConnection);
 }
 
 QtCameraBackend::~QtCameraBackend()

@@ -15,9 +15,9 @@ class TestPatternBackend : public FrameCaptureBackend {
 public:
     struct Config {
         QStringList drivers{QStringLiteral("Zelvio Test Pattern")};
-        std::set<int> unlisted;      // indexes that fail to list
-        std::set<int> failConnect;   // indexes that fail to connect
-        DriverCaps caps;             // flags reported on connection
+        std::set<int> unlisted;    // indexes that fail to list
+        std::set<int> failConnect; // indexes that fail to connect
+        DriverCaps caps;           // flags reported on connection
         int width = 160;
         int height = 120;
         bool palette = false;        // an 8-bit palette format (format size 40 + 4 x 256)

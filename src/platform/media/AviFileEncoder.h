@@ -28,7 +28,7 @@ public:
         int quality = 85; // JPEG, 1..100
         bool withSound = false;
         Sound sound;
-        int queuedFrames = 75; // frames the video input holds before push blocks
+        int queuedFrames = 75;     // frames the video input holds before push blocks
         QString copyright, artist; // written as information chunks when not empty
     };
 

@@ -114,9 +114,9 @@ bool GstAppPipeline::finish(int timeoutMs)
     gst_iterator_free(it);
 
     GstBus *bus = gst_element_get_bus(m_pipeline);
-    GstMessage *message = gst_bus_timed_pop_filtered(
-        bus, GstClockTime(timeoutMs) * GST_MSECOND,
-        GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    GstMessage *message =
+        gst_bus_timed_pop_filtered(bus, GstClockTime(timeoutMs) * GST_MSECOND,
+                                   GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
     bool ok = false;
     if (!message) {
         m_error = QStringLiteral("the file was not finished in time");
