@@ -99,8 +99,8 @@ TEST(MicrophoneCapture, TheDefaultSourceIsRecordedIntoTheCaptureFile)
         for (int at = 0; at + 4 <= chunk.size(); at += 4)
             left.push_back(qFromLittleEndian<std::int16_t>(chunk.constData() + at) / 32768.0f);
     ASSERT_GT(left.size(), 22050u);
-    // The first half second is clear of the source's start and the padding at the end.
-    const std::vector<float> heard(left.begin(), left.begin() + 11025);
+    // The first second: clear of the padding at the end, long enough for the flute's waver.
+    const std::vector<float> heard(left.begin(), left.begin() + 22050);
     EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.01f) << "the note is heard";
     EXPECT_NEAR(strongestFrequency(heard, 22050, 300, 600), 440, 8.8);
 }

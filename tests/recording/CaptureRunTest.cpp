@@ -1,3 +1,4 @@
+#include "recording/CaptureBackendFactory.h"
 #include "recording/CaptureRig.h"
 #include "support/ToneAnalysis.h"
 
@@ -187,6 +188,18 @@ TEST(CaptureRunTest, ErrorsEndTheCaptureWithTheirNumber)
         EXPECT_FALSE(QFileInfo::exists(file));
     }
     {
+        SCOPED_TRACE("disk full");
+        CaptureRig rig;
+        rig.cap->CaptureSequence("/dev/full");
+        rig.clock.advanceByMs(2000);
+        for (int i = 0; i < 100 && rig.cap->CapturingNow(); ++i)
+            rig.clock.advanceByMs(100);
+        rig.deliver();
+        EXPECT_EQ(rig.errors, std::vector<int>{2563});
+        EXPECT_FALSE(rig.cap->CapturingNow());
+        EXPECT_EQ(rig.statuses.back(), 301);
+    }
+    {
         SCOPED_TRACE("sound source fails");
         VirtualClock clock;
         QTemporaryDir dir;
@@ -327,4 +340,35 @@ TEST(CaptureFilesTest, TheCompressionDialogSetsTheJpegQuality)
     rig.backend->setQualityChooser([](int) { return std::nullopt; });
     rig.cap->DlgVideoCompression();
     EXPECT_EQ(rig.backend->jpegQuality(), 5) << "cancel keeps the quality";
+}
+
+TEST(CaptureBackendFactoryTest, TheEnvironmentSelectsTheTestPattern)
+{
+    qputenv("ZELVIO_CAPTURE", "testpattern");
+    VirtualClock clock;
+    VidCap cap(MakeCaptureBackend(clock), "/nonexistent/CAPTURE.AVI");
+    qunsetenv("ZELVIO_CAPTURE");
+    ASSERT_EQ(cap.DriverCount(), 1);
+    EXPECT_EQ(cap.DriverName(0), "Zelvio Test Pattern");
+    cap.Create(0);
+    EXPECT_EQ(cap.DriverIndex(), 0);
+    EXPECT_EQ(cap.videoFormat().width, 160);
+}
+
+TEST(CaptureRunTest, InjectedErrorsAndStatusesReachTheCallbacksInOrder)
+{
+    CaptureRig rig;
+    std::vector<QString> texts;
+    rig.cap->OnStatus([&](int id, const QString &text) {
+        rig.statuses.push_back(id);
+        texts.push_back(text);
+    });
+    rig.backend->injectStatus(510, "one");
+    rig.backend->injectError(2562, "gone");
+    rig.backend->injectStatus(0, QString());
+    EXPECT_TRUE(rig.statuses.empty()) << "callbacks run later, on the GUI thread";
+    rig.deliver();
+    EXPECT_EQ(rig.statuses, (std::vector<int>{510, 0}));
+    EXPECT_EQ(texts, (std::vector<QString>{"one", QString()}));
+    EXPECT_EQ(rig.errors, std::vector<int>{2562});
 }

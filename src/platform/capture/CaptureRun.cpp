@@ -181,6 +181,7 @@ void CaptureRun::loop()
         m_dropped += fresh ? 0 : 1;
         m_elapsedUs = (k + 1) * period;
         if (!writeError.isEmpty()) {
+            m_fileErrorReported = true;
             lock.unlock();
             m_events.error(FileNotWritten, m_settings.file.path + ": " + writeError);
             lock.lock();
@@ -226,7 +227,7 @@ QString CaptureRun::summaryText(bool withSound) const
 
 void CaptureRun::finish(bool summary)
 {
-    if (m_settings.toFile && !m_encoder.finish())
+    if (m_settings.toFile && !m_encoder.finish() && !m_fileErrorReported)
         m_events.error(FileNotWritten, m_settings.file.path + ": " + m_encoder.error());
     if (summary) {
         QString text;

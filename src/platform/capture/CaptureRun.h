@@ -83,6 +83,7 @@ private:
     End m_end = End::None;
     std::int64_t m_framesDone = 0, m_dropped = 0, m_elapsedUs = 0;
     std::atomic<bool> m_running{false};
+    bool m_fileErrorReported = false; // capture thread only
     std::thread m_thread;
 
     std::mutex m_soundMutex; // blocks arrive on the source's thread

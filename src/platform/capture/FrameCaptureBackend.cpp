@@ -50,6 +50,25 @@ void FrameCaptureBackend::post(std::function<void()> call)
         Qt::QueuedConnection);
 }
 
+void FrameCaptureBackend::reportError(int id, const QString &text)
+{
+    post([this, id, text] {
+        if (m_onError)
+            m_onError(id, text);
+    });
+}
+
+void FrameCaptureBackend::reportStatus(int id, const QString &text)
+{
+    post([this, id, text] {
+        // A source with a thread of its own is stopped here, on the thread that started it.
+        if (id == CaptureStatusId::Ended && m_run && !m_run->running())
+            m_sound.reset();
+        if (m_onStatus)
+            m_onStatus(id, text);
+    });
+}
+
 void FrameCaptureBackend::setPreviewWindow(QWidget *window)
 {
     delete m_previewLabel.data();
@@ -305,21 +324,8 @@ bool FrameCaptureBackend::startCapture(bool toFile)
 
     const int formatSize = format.formatSize;
     CaptureRun::Events events;
-    events.status = [this](int id, const QString &text) {
-        post([this, id, text] {
-            // A source with a thread of its own is stopped here, on the thread that started it.
-            if (id == CaptureStatusId::Ended && m_run && !m_run->running())
-                m_sound.reset();
-            if (m_onStatus)
-                m_onStatus(id, text);
-        });
-    };
-    events.error = [this](int id, const QString &text) {
-        post([this, id, text] {
-            if (m_onError)
-                m_onError(id, text);
-        });
-    };
+    events.status = [this](int id, const QString &text) { reportStatus(id, text); };
+    events.error = [this](int id, const QString &text) { reportError(id, text); };
     events.yield = [this] {
         post([this] {
             if (m_onYield)
@@ -357,6 +363,8 @@ bool FrameCaptureBackend::captureStop()
 {
     if (!m_run)
         return false;
+    if (m_sound && m_run->running())
+        m_sound->drain();
     m_run->stop();
     m_sound.reset();
     return true;

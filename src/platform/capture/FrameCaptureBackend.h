@@ -67,6 +67,9 @@ protected:
     bool hasSoundSource() const { return bool(m_soundFactory); }
     // Ends a running capture and the preview; subclasses call it when they disconnect.
     void endCapture();
+    // Reports as the capture does: the callback runs later on the GUI thread.
+    void reportError(int id, const QString &text);
+    void reportStatus(int id, const QString &text);
 
 private:
     bool startCapture(bool toFile);

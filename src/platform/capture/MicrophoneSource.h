@@ -19,6 +19,7 @@ public:
 
     bool start(const WaveFormat &format, BlockCallback onBlock) override;
     void stop() override;
+    void drain() override { readAvailable(); }
 
 private:
     void readAvailable();

@@ -35,6 +35,9 @@ public:
 
     // The camera stops delivering: a running capture ends with an error.
     void loseCamera();
+    // An error or status as if the capture service sent it.
+    void injectError(int id, const QString &text) { reportError(id, text); }
+    void injectStatus(int id, const QString &text) { reportStatus(id, text); }
 
     bool driverDescription(int index, QString &name, QString &version) override;
     bool driverConnect(int index) override;

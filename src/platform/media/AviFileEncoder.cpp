@@ -113,13 +113,20 @@ bool AviFileEncoder::addSound(const char *pcm, int frames)
 
 QString AviFileEncoder::takeError()
 {
-    return m_pipeline ? m_pipeline->takeBusError() : QString();
+    const QString text = m_pipeline ? m_pipeline->takeBusError() : QString();
+    if (!text.isEmpty())
+        m_error = text;
+    return text;
 }
 
 bool AviFileEncoder::finish()
 {
     if (!m_pipeline)
         return false;
+    if (!m_error.isEmpty()) { // a failed pipeline never reaches its end: no wait
+        m_pipeline.reset();
+        return false;
+    }
     const bool ok = m_pipeline->finish(30000);
     if (!ok)
         m_error = m_pipeline->error();
