@@ -68,6 +68,22 @@ TEST(MicrophoneCapture, TheDefaultSourceIsRecordedIntoTheCaptureFile)
             break;
     }
     ASSERT_FALSE(playing.hasExpired()) << "the song never started";
+    // On a loaded machine the note can reach the sink's monitor well after the engine plays
+    // it: the capture starts once the sound input hears it.
+    {
+        MicrophoneSource probe;
+        float loudest = 0;
+        ASSERT_TRUE(probe.start(WaveFormat::pcm(22050, 16, 2), [&](const QByteArray &pcm, int) {
+            for (int at = 0; at + 2 <= pcm.size(); at += 2)
+                loudest = std::max(
+                    loudest,
+                    std::abs(qFromLittleEndian<std::int16_t>(pcm.constData() + at) / 32768.0f));
+        }));
+        const QDeadlineTimer heard(20000);
+        while (loudest < 0.01f && !heard.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_GE(loudest, 0.01f) << "the note never reached the sound input";
+    }
 
     SteadyClock clock;
     VidCap cap(std::make_unique<TestPatternBackend>(clock,
@@ -99,7 +115,8 @@ TEST(MicrophoneCapture, TheDefaultSourceIsRecordedIntoTheCaptureFile)
         for (int at = 0; at + 4 <= chunk.size(); at += 4)
             left.push_back(qFromLittleEndian<std::int16_t>(chunk.constData() + at) / 32768.0f);
     ASSERT_GT(left.size(), 22050u);
-    // The first second: clear of the padding at the end, long enough for the flute's waver.
+    // The first second: clear of the silence that pads a late input at the end, long enough
+    // for the flute's waver.
     const std::vector<float> heard(left.begin(), left.begin() + 22050);
     EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.01f) << "the note is heard";
     EXPECT_NEAR(strongestFrequency(heard, 22050, 300, 600), 440, 8.8);
