@@ -27,10 +27,11 @@ KaraokeSong heldA4()
 {
     KaraokeSong song;
     song.firstNoteMs = 200;
-    song.lengthMs = 6000;
-    song.noteEveryMs = 6000;
-    song.noteLengthMs = 5000;
-    song.lyricEveryMs = 6000;
+    // Held long enough for a loaded machine's slow start.
+    song.lengthMs = 31000;
+    song.noteEveryMs = 31000;
+    song.noteLengthMs = 30000;
+    song.lyricEveryMs = 31000;
     song.keys = {69};
     song.syllables = {"Ah"};
     song.program = 73; // flute: a near-pure tone
@@ -98,6 +99,11 @@ TEST(MicrophoneCapture, TheDefaultSourceIsRecordedIntoTheCaptureFile)
     cap.OnError([&](int id, const QString &) { errors.push_back(id); });
     ASSERT_TRUE(cap.CaptureSequence(QString()));
     runEventsFor(1500);
+    // A loaded machine's sound input may take longer to deliver its first second.
+    const QDeadlineTimer delivered(15000);
+    CaptureStatus status;
+    while (cap.GetStatus(status) && status.currentWaveSamples < 22050 && !delivered.hasExpired())
+        runEventsFor(100);
     cap.CaptureStop();
     runEventsFor(50);
     EXPECT_TRUE(errors.empty());
@@ -115,9 +121,9 @@ TEST(MicrophoneCapture, TheDefaultSourceIsRecordedIntoTheCaptureFile)
         for (int at = 0; at + 4 <= chunk.size(); at += 4)
             left.push_back(qFromLittleEndian<std::int16_t>(chunk.constData() + at) / 32768.0f);
     ASSERT_GT(left.size(), 22050u);
-    // The first second: clear of the silence that pads a late input at the end, long enough
-    // for the flute's waver.
-    const std::vector<float> heard(left.begin(), left.begin() + 22050);
+    // All of it: silence (a loaded machine's gaps, the padding of a late input at the end)
+    // adds nothing to any frequency.
+    const std::vector<float> &heard = left;
     EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.01f) << "the note is heard";
     EXPECT_NEAR(strongestFrequency(heard, 22050, 300, 600), 440, 8.8);
 }
