@@ -6,6 +6,7 @@
 #include "platform/engine/TimedMidiEngine.h"
 #include "platform/engine/VirtualClock.h"
 #include "support/EngineHarness.h"
+#include "support/SilentSynthHarness.h"
 #include "support/TempAppHome.h"
 #include "support/ToneAnalysis.h"
 
@@ -17,29 +18,6 @@
 #include <cmath>
 
 namespace {
-const char *const TimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
-// The built-in synthesizer on a virtual clock, with no audio driver to open (as in CI).
-struct SilentSynthHarness {
-    SilentSynthHarness()
-        : devices(SystemOutputDevices::Options{
-              {}, [] { return std::string(TimGM6mb); }, {}, "/nonexistent/seq", true})
-    {
-        installMidiEngine(&engine);
-        CallbackLog::clear();
-    }
-    ~SilentSynthHarness()
-    {
-        engine.finalize();
-        installMidiEngine(nullptr);
-        QCoreApplication::processEvents();
-    }
-    FluidSynthOutput &synth() { return dynamic_cast<FluidSynthOutput &>(*engine.output()); }
-
-    VirtualClock clock;
-    SystemOutputDevices devices;
-    TimedMidiEngine engine{clock, devices};
-};
 
 int firstSound(const std::vector<float> &samples)
 {

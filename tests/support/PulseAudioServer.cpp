@@ -91,8 +91,12 @@ bool PulseAudioServer::start(const Options &options)
         "load-module module-native-protocol-unix auth-anonymous=1 socket=" + runtime.toLocal8Bit() +
         "/native\n" + "load-module module-null-sink sink_name=" + sinkName().toLatin1() +
         " rate=44100 channels=2\n" + "set-default-sink " + sinkName().toLatin1() + "\n";
+    // Qt's sound input list leaves monitors out: a remapped source over the monitor is an
+    // ordinary source carrying the same sound.
     if (options.monitorAsDefaultSource)
-        script += "set-default-source " + monitorName().toLatin1() + "\n";
+        script += "load-module module-remap-source master=" + monitorName().toLatin1() +
+                  " source_name=" + sinkName().toLatin1() + "_input\n" + "set-default-source " +
+                  sinkName().toLatin1() + "_input\n";
     if (!writeFile(root + "/server.pa", script) ||
         !writeFile(root + "/client.conf", "autospawn = no\n")) {
         m_error = "cannot write the sound server's files in " + root;

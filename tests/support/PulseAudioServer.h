@@ -13,7 +13,8 @@
 class PulseAudioServer {
 public:
     struct Options {
-        // The sink's monitor as the default source: what a program records is what it plays.
+        // The sink's monitor (remapped, as Qt lists no monitors) as the default source: what a
+        // program records is what it plays.
         bool monitorAsDefaultSource = false;
         int startTimeoutMs = 10000;
     };

@@ -15,4 +15,10 @@ public:
 
     virtual bool start(const WaveFormat &format, BlockCallback onBlock) = 0;
     virtual void stop() = 0;
+    // Sources without a thread of their own deliver what they hold here; the recorder calls
+    // it on its own pace.
+    virtual void pull() {}
+    // Sources with a thread of their own hand on what their input holds; called on the
+    // thread that started the source, just before the capture ends.
+    virtual void drain() {}
 };

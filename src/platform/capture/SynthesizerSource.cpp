@@ -1,7 +1,4 @@
 #include "platform/capture/SynthesizerSource.h"
-
-#include <QtEndian>
-
 #include <algorithm>
 #include <cmath>
 
@@ -78,13 +75,7 @@ QByteArray SynthesizerSource::Converter::convert(const float *stereo, int frames
                 return m_format.channels == 1 ? (sample(at, 0) + sample(at, 1)) / 2 : sample(at, c);
             };
             const double v = std::clamp((1 - t) * value(i) + t * value(i + 1), -1.0, 1.0);
-            if (m_format.bitsPerSample == 8) {
-                out.append(char(std::uint8_t(std::lround(v * 127 + 128))));
-            } else {
-                char bytes[2];
-                qToLittleEndian(std::int16_t(std::lround(v * 32767)), bytes);
-                out.append(bytes, 2);
-            }
+            AppendPcmSample(out, v, m_format.bitsPerSample);
         }
         ++framesOut;
         m_position += m_step;

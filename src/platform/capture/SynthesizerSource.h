@@ -20,7 +20,7 @@ public:
     bool start(const WaveFormat &format, BlockCallback onBlock) override;
     void stop() override;
     // Converts what the synthesizer rendered since the last call and hands it on.
-    void pull();
+    void pull() override;
 
     // The conversion alone: interleaved stereo at `rate` to `format` (linear resampling).
     class Converter {

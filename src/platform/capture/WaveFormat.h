@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <array>
 #include <cstdint>
 
@@ -26,3 +28,6 @@ struct WaveFormat {
 
     bool operator==(const WaveFormat &) const = default;
 };
+
+// Appends one PCM sample of `value` (-1..1): 8 bits unsigned, 16 bits signed little-endian.
+void AppendPcmSample(QByteArray &out, double value, int bits);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+typedef struct _GstElement GstElement;
+
+// A GStreamer pipeline described in gst-launch syntax whose `appsrc` elements the program
+// feeds with timestamped buffers. Errors on the bus come back as text.
+class GstAppPipeline {
+public:
+    // Parses the description; error() tells why when it cannot be built.
+    explicit GstAppPipeline(const QString &description);
+    ~GstAppPipeline();
+    GstAppPipeline(const GstAppPipeline &) = delete;
+    GstAppPipeline &operator=(const GstAppPipeline &) = delete;
+
+    bool valid() const { return m_pipeline != nullptr; }
+    QString error() const { return m_error; }
+    // The element named `name` (no reference is taken), null when there is none.
+    GstElement *element(const char *name) const;
+
+    bool play();
+    // Hands one buffer to the appsrc `source`; times in nanoseconds. Blocks while the
+    // source's queue is full. False once the pipeline has failed.
+    bool push(const char *source, const char *data, int size, std::int64_t pts,
+              std::int64_t duration);
+    // The first error posted on the bus since the last call, empty when none.
+    QString takeBusError();
+    // Ends every stream and waits until the sinks have written all (or an error).
+    bool finish(int timeoutMs);
+    // Stops at once; what the sinks hold is dropped.
+    void stop();
+
+    // GStreamer is set up once per process.
+    static void initialise();
+
+private:
+    GstElement *m_pipeline = nullptr;
+    QString m_error;
+};
