@@ -1,6 +1,9 @@
 #include "dbtools/DbToolsWindows.h"
 
 #include "core/neighbours/SharedState.h"
+#include "dbtools/SongFileActions.h"
+#include "dbtools/duplicates/ShortNameRepair.h"
+#include "dbtools/duplicates/frmMidiUtil.h"
 #include "dbtools/frmImport.h"
 #include "dbtools/frmQuickSelect.h"
 #include "library/SongFields.h"
@@ -27,7 +30,19 @@ void DbToolsWindows::frmQuickSelect_Show()
     window.exec();
 }
 
+void DbToolsWindows::frmMidiUtil_Show()
+{
+    if (sharedState().library.DatabaseName.isEmpty())
+        return;
+    ShellSongFileActions files;
+    IdentityShortPathResolver resolver;
+    frmMidiUtil window(m_library, files, resolver);
+    window.Form_Load();
+    window.exec();
+}
+
 bool DbToolsWindows::hasWindow(const QString &name) const
 {
-    return name == QLatin1String("frmImport") || name == QLatin1String("frmQuickSelect");
+    return name == QLatin1String("frmImport") || name == QLatin1String("frmQuickSelect") ||
+           name == QLatin1String("frmMidiUtil");
 }
