@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRadioButton>
+#include <QTableWidget>
 
 #include <benchmark/benchmark.h>
 

@@ -64,6 +64,14 @@ DbError AllSongsTable::step(sqlite3_stmt *statement, bool &row)
     return e;
 }
 
+DbError AllSongsTable::execute(sqlite3_stmt *statement)
+{
+    bool row = false;
+    DbError e = step(statement, row);
+    sqlite3_reset(statement);
+    return e;
+}
+
 DbError AllSongsTable::seek(const QString &path, Found &found)
 {
     found = {};
@@ -97,10 +105,7 @@ DbError AllSongsTable::addNew(const NewRow &r)
     bindVariant(m_insert, 3, r.codes);
     bindVariant(m_insert, 4, r.name);
     bindText(m_insert, 5, r.midiFile);
-    bool row = false;
-    DbError e = step(m_insert, row);
-    sqlite3_reset(m_insert);
-    return e;
+    return execute(m_insert);
 }
 
 DbError AllSongsTable::updateMidiFile(qint64 id, const QString &path)
@@ -109,10 +114,7 @@ DbError AllSongsTable::updateMidiFile(qint64 id, const QString &path)
         return e;
     bindText(m_update, 1, path);
     sqlite3_bind_int64(m_update, 2, id);
-    bool row = false;
-    DbError e = step(m_update, row);
-    sqlite3_reset(m_update);
-    return e;
+    return execute(m_update);
 }
 
 DbError AllSongsTable::updateCodes(qint64 id, const QString &codes)
@@ -121,10 +123,7 @@ DbError AllSongsTable::updateCodes(qint64 id, const QString &codes)
         return e;
     bindText(m_updateCodes, 1, codes);
     sqlite3_bind_int64(m_updateCodes, 2, id);
-    bool row = false;
-    DbError e = step(m_updateCodes, row);
-    sqlite3_reset(m_updateCodes);
-    return e;
+    return execute(m_updateCodes);
 }
 
 DbError AllSongsTable::deleteRow(qint64 id)
@@ -132,8 +131,5 @@ DbError AllSongsTable::deleteRow(qint64 id)
     if (DbError e = prepare(m_delete, "DELETE FROM [All Songs] WHERE ID = ?"))
         return e;
     sqlite3_bind_int64(m_delete, 1, id);
-    bool row = false;
-    DbError e = step(m_delete, row);
-    sqlite3_reset(m_delete);
-    return e;
+    return execute(m_delete);
 }

@@ -40,6 +40,8 @@ public:
 private:
     DbError prepare(sqlite3_stmt *&statement, const char *sql);
     DbError step(sqlite3_stmt *statement, bool &row);
+    // Runs a statement that returns no rows and resets it.
+    DbError execute(sqlite3_stmt *statement);
     DbError error() const;
 
     DbConnection &m_db;

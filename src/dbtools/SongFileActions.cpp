@@ -17,6 +17,11 @@ long ShellSongFileActions::moveToBackup(const QString &path)
     return MoveSongToBackup(path, true);
 }
 
+bool ShellSongFileActions::restoreFromBackup(const QString &path)
+{
+    return RestoreSongFromBackup(path, true);
+}
+
 bool ShellSongFileActions::sameContent(const QString &a, const QString &b)
 {
     QFile fa(a), fb(b);

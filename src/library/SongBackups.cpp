@@ -5,6 +5,7 @@
 #include "platform/AppFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 QString BackupFolder(const QString &databasePath)
@@ -36,4 +37,33 @@ long MoveSongToBackup(const QString &path, bool move, const QString &name)
     const QString target =
         FreeBackupName(folder, name.isEmpty() ? QFileInfo(path).fileName() : name);
     return CopyOrMoveFile(path, folder + target, move, false, true);
+}
+
+bool RestoreSongFromBackup(const QString &path, bool restoreNow)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty())
+        return false;
+    QString backup = BackupFolder(sharedState().library.DatabaseName) + name;
+    if (!QFileInfo(backup).isFile())
+        backup = BackupFolder(QString()) + name;
+    if (!QFileInfo(backup).isFile())
+        return false;
+    if (!restoreNow)
+        return true;
+    const QFileInfo target(path);
+    if (!QDir::isAbsolutePath(path) || !QFileInfo(target.path()).isDir() || target.exists() ||
+        target.isSymLink())
+        return false;
+    const QString temporary =
+        target.path() + QStringLiteral("/.") + name + QStringLiteral(".restoring");
+    QFile::remove(temporary);
+    if (!QFile::copy(backup, temporary))
+        return false;
+    // rename never replaces an existing file, so a file made meanwhile stays.
+    if (!QFile::rename(temporary, path)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
 }

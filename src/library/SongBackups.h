@@ -15,3 +15,10 @@ long MoveSongToBackup(const QString &path, bool move, const QString &name = QStr
 
 // The name under which a file called `name` enters `folder` without replacing a file there.
 QString FreeBackupName(const QString &folder, const QString &name);
+
+// True when a backup copy of the song's file exists, in the open database's backup folder or
+// else in Backups/Songs/ itself. With `restoreNow` the copy is put back at `path`, but only
+// onto an absolute path whose folder exists and where nothing is (no hidden file, no link),
+// written under a temporary name and renamed: then false when refused or the copy failed.
+// Nothing is ever replaced and no folder is created.
+bool RestoreSongFromBackup(const QString &path, bool restoreNow);

@@ -3,21 +3,11 @@
 #include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "dbtools/DbEngine.h"
+#include "dbtools/DbErrorBox.h"
 #include "dbtools/SongFileActions.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QFileInfo>
-
-namespace {
-
-void showDbError(const DbError &error)
-{
-    MessageBoxes::instance().show(
-        QStringLiteral("Error on DB:\r%1 %2").arg(error.number).arg(error.description), QString(),
-        MessageBoxes::Exclamation, MessageBoxes::Ok, true);
-}
-
-} // namespace
 
 DuplicateActions::DuplicateActions(Database &db, SongFileActions &files)
     : m_db(db), m_files(files), m_songs(db.songs().connection())
@@ -60,7 +50,7 @@ DuplicateActions::Result DuplicateActions::apply(Code code, const QString &codes
         return Result::FileKept;
     AllSongsTable::Found found;
     if (DbError e = m_songs.seek(song.midiFile, found)) {
-        showDbError(e);
+        ShowDbError(e);
         return Result::Failed;
     }
     if (!found.match) {
@@ -83,7 +73,7 @@ DuplicateActions::Result DuplicateActions::apply(Code code, const QString &codes
     if (!e)
         e = deleteWorkRow(song.rowid);
     if (e) {
-        showDbError(e);
+        ShowDbError(e);
         return Result::Failed;
     }
     return Result::Treated;

@@ -2,6 +2,7 @@
 
 #include "core/ZelLocalize.h"
 #include "dbtools/DbEngine.h"
+#include "dbtools/DbErrorBox.h"
 #include "dbtools/duplicates/ParamText.h"
 #include "library/FileChecksum.h"
 #include "platform/ui/MessageBoxes.h"
@@ -91,13 +92,6 @@ bool tableExists(Database &db, const QString &name)
 
 } // namespace
 
-void DuplicateScan::showError(const DbError &error)
-{
-    MessageBoxes::instance().show(
-        QStringLiteral("Error on DB:\r%1 %2").arg(error.number).arg(error.description), QString(),
-        MessageBoxes::Exclamation, MessageBoxes::Ok, true);
-}
-
 bool DuplicateScan::yieldAndTest()
 {
     yield();
@@ -110,14 +104,14 @@ DuplicateScan::Outcome DuplicateScan::run(const QString &databasePath)
     DbError error;
     auto db = Database::OpenDatabase(databasePath, error);
     if (!db) {
-        showError(error);
+        ShowDbError(error);
         return Outcome::Failed;
     }
     db->clock = clock;
     QVariant count;
     if ((error = db->songs().connection().scalar(QStringLiteral("SELECT count(*) FROM [All Songs]"),
                                                  {}, count))) {
-        showError(error);
+        ShowDbError(error);
         return Outcome::Failed;
     }
     qint64 total = count.toLongLong();
@@ -125,7 +119,7 @@ DuplicateScan::Outcome DuplicateScan::run(const QString &databasePath)
         db->DropTable(QLatin1String(WorkTable)); // a missing table is no error
         bool broken = false;
         if ((error = build(*db, total, broken))) {
-            showError(error);
+            ShowDbError(error);
             return Outcome::Failed;
         }
         if (broken)
@@ -251,7 +245,7 @@ DuplicateScan::Outcome DuplicateScan::group(Database &db, qint64 total)
     if (DbError e = db.OpenSnapshot(
             QStringLiteral("Select * from [DUP_DONTUSEIT] ORDER BY Length, CRC, Param desc;"),
             rows)) {
-        showError(e);
+        ShowDbError(e);
         return Outcome::Failed;
     }
     qint64 n = 0, lk = 0, ck = 0, ll = 0, cl = 0;

@@ -53,7 +53,6 @@ private:
     bool offerReuse(Database &db, qint64 songs, qint64 &total);
     DbError build(Database &db, qint64 &total, bool &broken);
     bool yieldAndTest();
-    static void showError(const DbError &error);
 
     std::vector<DuplicateGroup> m_groups;
 };

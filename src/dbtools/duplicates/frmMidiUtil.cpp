@@ -5,6 +5,7 @@
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "dbtools/DbEngine.h"
+#include "dbtools/DbErrorBox.h"
 #include "dbtools/FlexGridFormat.h"
 #include "dbtools/LibraryLink.h"
 #include "dbtools/duplicates/KeepRule.h"
@@ -236,9 +237,7 @@ void frmMidiUtil::SearchDuplicates()
     DbError error;
     m_db = Database::OpenDatabase(databasePath, error);
     if (!m_db) {
-        MessageBoxes::instance().show(
-            QStringLiteral("Error on DB:\r%1 %2").arg(error.number).arg(error.description),
-            QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+        ShowDbError(error);
         closeDialog();
         return;
     }
