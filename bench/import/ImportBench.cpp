@@ -15,8 +15,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -97,11 +95,6 @@ QString emptyDatabase(const QTemporaryDir &dir)
 // The sqlite3 tool inserting the same rows in one transaction, process start included.
 void CliInsert(benchmark::State &state)
 {
-    const QString tool = QStandardPaths::findExecutable("sqlite3");
-    if (tool.isEmpty()) {
-        state.SkipWithError("no sqlite3 tool");
-        return;
-    }
     QByteArray script = "BEGIN;\n";
     for (const QString &p : tree().paths())
         script += "INSERT INTO [All Songs] (Transpose, Author, Category, Name, MidiFile) "
@@ -109,15 +102,13 @@ void CliInsert(benchmark::State &state)
                   QString(p).replace("'", "''").toUtf8() + "');\n";
     script += "COMMIT;\n";
     for (auto _ : state) {
-        state.PauseTiming();
         QTemporaryDir dir;
-        const QString path = emptyDatabase(dir);
-        state.ResumeTiming();
-        QProcess p;
-        p.start(tool, {path});
-        p.write(script);
-        p.closeWriteChannel();
-        p.waitForFinished(-1);
+        const double ms = sqliteCliScriptMilliseconds(emptyDatabase(dir), script);
+        if (ms < 0) {
+            state.SkipWithError("no sqlite3 tool");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
     }
 }
 
@@ -157,7 +148,7 @@ void ListAndImport(benchmark::State &state)
 } // namespace
 
 BENCHMARK(PlainWalk)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(CliInsert)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(CliInsert)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(ListAndImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char **argv)
 {

@@ -2,7 +2,9 @@
 
 #include "platform/AppFolder.h"
 #include "platform/db/DbConnection.h"
+#include "support/SmfWriter.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -97,4 +99,78 @@ double sqliteCliMilliseconds(const QString &path, const QString &sql)
     }
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
+}
+
+GeneratedSongLibrary::GeneratedSongLibrary(int songCount)
+{
+    m_path = m_dir.path() + "/library.zdb";
+    if (!copyEmptyDatabase(m_path))
+        qFatal("no template at %s", qPrintable(AppFolder::dataFolder() + "seed/Database.new"));
+    DbError error;
+    auto db = openSongDatabase(m_path, error);
+    if (!db)
+        qFatal("%s", qPrintable(error.description));
+    constexpr int Folders = 1000;
+    for (int f = 0; f < Folders; ++f)
+        QDir().mkpath(QStringLiteral("%1/songs/%2").arg(m_dir.path()).arg(f));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+    };
+    db->begin();
+    for (int i = 0; i < songCount; ++i) {
+        SmfWriter writer(0);
+        SmfTrack &t = writer.addTrack();
+        t.text(0, "song " + QByteArray::number(i));
+        if (i % 100 == 0)
+            t.text(0, QByteArray(16200, 'p'));
+        if (i % 10 == 0) {
+            for (int l = 0; l < 400; ++l)
+                t.lyric(30, "la ");
+        }
+        for (int n = 0; n <= i % 60; ++n)
+            t.noteOn(0, 0, 40 + n, 100).noteOff(60, 0, 40 + n);
+        const QByteArray bytes = writer.toBytes();
+        const QString folder = QStringLiteral("%1/songs/%2/").arg(m_dir.path()).arg(i % Folders);
+        QStringList paths{folder + QStringLiteral("Song %1.mid").arg(i)};
+        if (i % 20 == 0)
+            paths << folder + QStringLiteral("Copy of song %1.kar").arg(i);
+        for (const QString &path : paths) {
+            write(path, bytes);
+            m_files << path;
+            db->exec("INSERT INTO [All Songs] (Name, Author, Transpose, Quality, Codes, MidiFile) "
+                     "VALUES (?, ?, 0, ?, ?, ?)",
+                     {QStringLiteral("Song %1").arg(i), QStringLiteral("Author %1").arg(i % 2000),
+                      i % 6, i % 10 == 0 ? "K" : "", path});
+        }
+    }
+    if (DbError e = db->commit())
+        qFatal("%s", qPrintable(e.description));
+}
+
+QString GeneratedSongLibrary::copyDatabase(const QString &name) const
+{
+    const QString path = m_dir.path() + "/" + name;
+    QFile::remove(path);
+    if (!QFile::copy(m_path, path))
+        qFatal("cannot copy the database");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+double sqliteCliScriptMilliseconds(const QString &path, const QByteArray &script)
+{
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    if (tool.isEmpty())
+        return -1;
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(tool, {path});
+    p.write(script);
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    return t.nsecsElapsed() / 1e6;
 }

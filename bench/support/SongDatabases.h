@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // Copies the program's empty song database (the template in the data folder) to `path`,
@@ -21,6 +22,30 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
+
+// A song library on disk for the database tools: `songCount` songs of the template database,
+// each with its own small MIDI file (a text event with its number and 1 to 60 notes; one in a
+// hundred padded above 16,100 bytes; one in ten with 400 lyric events) in a temporary tree of
+// 1,000 folders, plus a second copy under another name of every twentieth song (5 %), with
+// its own row. The same count always gives the same files and rows.
+class GeneratedSongLibrary {
+public:
+    explicit GeneratedSongLibrary(int songCount = 100000);
+    const QString &databasePath() const { return m_path; }
+    // Every song file, the copies included, in row order.
+    const QStringList &files() const { return m_files; }
+    // A fresh copy of the database beside the original; returns its path.
+    QString copyDatabase(const QString &name) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QStringList m_files;
+};
+
+// Wall time in ms of the sqlite3 tool running `script` on the database at `path` (writable),
+// process start included; -1 when the tool is missing.
+double sqliteCliScriptMilliseconds(const QString &path, const QByteArray &script);
 
 // Median wall time in ms of the sqlite3 tool running `sql` read-only on the database at
 // `path`, output to /dev/null and process start included; -1 when the tool is missing.

@@ -115,6 +115,10 @@ inline constexpr int ChordTableDamaged = 2400;
 // "The sound effect %1 could not be played." (the wave file's name) The sound-effects pad.
 inline constexpr int SoundEffectNotPlayed = 2420;
 
+// Duplicate search (block 2500-2519). "Files kept with their songs: %1 differ from the kept
+// song's file, %2 could not be deleted or moved." after a deletion action or run.
+inline constexpr int DuplicateFilesKept = 2500;
+
 // Recording: the sound format chooser and the capture's own errors (block 2560-2579).
 // "Select Sound Format" and "Format tag:", the sound format chooser's caption and label.
 inline constexpr int SelectSoundFormat = 2560;

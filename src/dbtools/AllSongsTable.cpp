@@ -27,6 +27,8 @@ AllSongsTable::~AllSongsTable()
     sqlite3_finalize(m_seek);
     sqlite3_finalize(m_insert);
     sqlite3_finalize(m_update);
+    sqlite3_finalize(m_updateCodes);
+    sqlite3_finalize(m_delete);
 }
 
 DbError AllSongsTable::error() const
@@ -62,10 +64,19 @@ DbError AllSongsTable::step(sqlite3_stmt *statement, bool &row)
     return e;
 }
 
+DbError AllSongsTable::execute(sqlite3_stmt *statement)
+{
+    bool row = false;
+    DbError e = step(statement, row);
+    sqlite3_reset(statement);
+    return e;
+}
+
 DbError AllSongsTable::seek(const QString &path, Found &found)
 {
     found = {};
-    if (DbError e = prepare(m_seek, "SELECT ID, MidiFile FROM [All Songs] WHERE MidiFile = ?"))
+    if (DbError e =
+            prepare(m_seek, "SELECT ID, MidiFile, Codes FROM [All Songs] WHERE MidiFile = ?"))
         return e;
     bindText(m_seek, 1, path);
     bool row = false;
@@ -76,6 +87,9 @@ DbError AllSongsTable::seek(const QString &path, Found &found)
         found.id = sqlite3_column_int64(m_seek, 0);
         found.midiFile =
             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_seek, 1)));
+        if (sqlite3_column_type(m_seek, 2) != SQLITE_NULL)
+            found.codes =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_seek, 2)));
     }
     sqlite3_reset(m_seek);
     return {};
@@ -91,10 +105,7 @@ DbError AllSongsTable::addNew(const NewRow &r)
     bindVariant(m_insert, 3, r.codes);
     bindVariant(m_insert, 4, r.name);
     bindText(m_insert, 5, r.midiFile);
-    bool row = false;
-    DbError e = step(m_insert, row);
-    sqlite3_reset(m_insert);
-    return e;
+    return execute(m_insert);
 }
 
 DbError AllSongsTable::updateMidiFile(qint64 id, const QString &path)
@@ -103,8 +114,22 @@ DbError AllSongsTable::updateMidiFile(qint64 id, const QString &path)
         return e;
     bindText(m_update, 1, path);
     sqlite3_bind_int64(m_update, 2, id);
-    bool row = false;
-    DbError e = step(m_update, row);
-    sqlite3_reset(m_update);
-    return e;
+    return execute(m_update);
+}
+
+DbError AllSongsTable::updateCodes(qint64 id, const QString &codes)
+{
+    if (DbError e = prepare(m_updateCodes, "UPDATE [All Songs] SET Codes = ? WHERE ID = ?"))
+        return e;
+    bindText(m_updateCodes, 1, codes);
+    sqlite3_bind_int64(m_updateCodes, 2, id);
+    return execute(m_updateCodes);
+}
+
+DbError AllSongsTable::deleteRow(qint64 id)
+{
+    if (DbError e = prepare(m_delete, "DELETE FROM [All Songs] WHERE ID = ?"))
+        return e;
+    sqlite3_bind_int64(m_delete, 1, id);
+    return execute(m_delete);
 }

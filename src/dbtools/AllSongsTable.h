@@ -7,8 +7,9 @@
 
 struct sqlite3_stmt;
 
-// The song table [All Songs] as the import uses it: a lookup by MidiFile through its unique
-// index, a new row and the rewrite of a stored path. Each statement is prepared once and
+// The song table [All Songs] as the import and the duplicate search use it: a lookup by
+// MidiFile through its unique index, a new row, the rewrite of a stored path or of the codes,
+// and the deletion of a row. Each statement is prepared once and
 // reused for every row; values are always bound.
 class AllSongsTable {
 public:
@@ -21,6 +22,7 @@ public:
         bool match = false;
         qint64 id = 0;
         QString midiFile;
+        QVariant codes; // null when the song has none
     };
     // The row whose MidiFile is exactly `path`.
     DbError seek(const QString &path, Found &found);
@@ -32,14 +34,20 @@ public:
     };
     DbError addNew(const NewRow &row);
     DbError updateMidiFile(qint64 id, const QString &path);
+    DbError updateCodes(qint64 id, const QString &codes);
+    DbError deleteRow(qint64 id);
 
 private:
     DbError prepare(sqlite3_stmt *&statement, const char *sql);
     DbError step(sqlite3_stmt *statement, bool &row);
+    // Runs a statement that returns no rows and resets it.
+    DbError execute(sqlite3_stmt *statement);
     DbError error() const;
 
     DbConnection &m_db;
     sqlite3_stmt *m_seek = nullptr;
     sqlite3_stmt *m_insert = nullptr;
     sqlite3_stmt *m_update = nullptr;
+    sqlite3_stmt *m_updateCodes = nullptr;
+    sqlite3_stmt *m_delete = nullptr;
 };

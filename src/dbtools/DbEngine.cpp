@@ -110,25 +110,30 @@ DbError Database::CreateTable(const QString &name, const std::vector<FieldDef> &
         const QString type = f.type == FieldDef::Long   ? QStringLiteral("INTEGER")
                              : f.type == FieldDef::Date ? QStringLiteral("TEXT")
                                                         : QStringLiteral("TEXT(%1)").arg(f.size);
-        columns << *column + QLatin1Char(' ') + type;
+        columns << *column + QLatin1Char(' ') + type +
+                       (f.noCase ? QStringLiteral(" COLLATE NOCASE") : QString());
     }
     DbConnection &db = m_db->connection();
-    if (DbError e = db.begin())
-        return e;
+    const bool ownTransaction = !db.inTransaction();
+    if (ownTransaction) {
+        if (DbError e = db.begin())
+            return e;
+    }
     DbError e = ensureTablesTable();
     if (!e)
         e = db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(*table, columns.join(", ")));
     if (!e)
         e = db.exec(QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (?, ?)")
                         .arg(QLatin1String(TablesTable)),
-                    {name, QDateTime::currentDateTime().toString(Qt::ISODate)});
+                    {name, clock().toString(Qt::ISODate)});
     if (e) {
-        db.rollback();
+        if (ownTransaction)
+            db.rollback();
         if (e.description.contains(QLatin1String("already exists")))
             e.number = DbError::ObjectExists;
         return e;
     }
-    return db.commit();
+    return ownTransaction ? db.commit() : DbError{};
 }
 
 DbError Database::DropTable(const QString &name)

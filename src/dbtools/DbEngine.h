@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct FieldDef {
     QString name;
     Type type = Text;
     int size = 50;
+    bool noCase = false; // compared and sorted without regard to case
 };
 
 // The saved queries of the song database, kept by the library: stored at once, a name
@@ -78,10 +80,15 @@ public:
     // The size declared as TEXT(n) or VARCHAR(n), 0 for a field without one.
     DbError FieldSize(const QString &table, const QString &field, int &size);
 
+    // Opens its own transaction only when none is open, so a caller may hold the new table
+    // and its rows in one.
     DbError CreateTable(const QString &name, const std::vector<FieldDef> &fields);
     DbError DropTable(const QString &name);
     // When the table was made by CreateTable; invalid for a table made otherwise.
     DbError DateCreated(const QString &table, QDateTime &created);
+
+    // The time CreateTable stamps and callers compare with; tests set a fixed one.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
 
 private:
     explicit Database(std::unique_ptr<SongDb> db) : m_db(std::move(db)) {}

@@ -1,6 +1,9 @@
 #include "dbtools/DbToolsWindows.h"
 
 #include "core/neighbours/SharedState.h"
+#include "dbtools/SongFileActions.h"
+#include "dbtools/duplicates/ShortNameRepair.h"
+#include "dbtools/duplicates/frmMidiUtil.h"
 #include "dbtools/frmImport.h"
 #include "dbtools/frmQuickSelect.h"
 #include "dbtools/report/frmReport.h"
@@ -47,8 +50,19 @@ void DbToolsWindows::frmReport_Show()
     window.exec();
 }
 
+void DbToolsWindows::frmMidiUtil_Show()
+{
+    if (sharedState().library.DatabaseName.isEmpty())
+        return;
+    ShellSongFileActions files;
+    IdentityShortPathResolver resolver;
+    frmMidiUtil window(m_library, files, resolver);
+    window.Form_Load();
+    window.exec();
+}
+
 bool DbToolsWindows::hasWindow(const QString &name) const
 {
     return name == QLatin1String("frmImport") || name == QLatin1String("frmQuickSelect") ||
-           name == QLatin1String("frmReport");
+           name == QLatin1String("frmReport") || name == QLatin1String("frmMidiUtil");
 }

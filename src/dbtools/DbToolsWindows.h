@@ -14,7 +14,7 @@ public:
 
     void frmAutName_Show() override {}
     void frmUtilities_Show() override {}
-    void frmMidiUtil_Show() override {}
+    void frmMidiUtil_Show() override;
     void frmSelect_Show() override {}
     void frmImport_Show() override;
     void frmQueryes_Show() override {}

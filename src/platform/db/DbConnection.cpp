@@ -211,6 +211,11 @@ DbError DbConnection::begin()
     return exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
+bool DbConnection::inTransaction() const
+{
+    return m_handle && !sqlite3_get_autocommit(m_handle);
+}
+
 DbError DbConnection::commit()
 {
     return exec(QStringLiteral("COMMIT"));

@@ -43,7 +43,9 @@ public:
     // Accepts exactly one read-only SELECT statement (a trailing ";" and blanks allowed).
     DbError checkReadOnlySelect(const QString &sql);
 
+    // BEGIN IMMEDIATE; transactions do not nest, see inTransaction.
     DbError begin();
+    bool inTransaction() const;
     DbError commit();
     void rollback();
 

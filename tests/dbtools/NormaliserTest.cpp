@@ -1,0 +1,92 @@
+#include "DbToolsFixture.h"
+
+#include "dbtools/normaliser/AuthorSearch.h"
+#include "dbtools/normaliser/NameAuthorCleaner.h"
+#include "library/SongBackups.h"
+
+TEST(NameAuthorCleaner, CleansImportedNamesTable)
+{
+    struct Case {
+        QString author, name, authorText, nameText;
+    };
+    const Case cases[] = {
+        {"", "01 - Blue Moon Band - Night Sky_K", "Blue Moon Band", "Night sky"},
+        {"", "BlueMoon", "Blue Moon", "Blue moon"},
+        {"", "Night Sky (Blue-Moon_Band)", "Blue Moon Band", "Night sky"},
+        {"", "Night Sky (2)", "Night Sky", "Night sky"},
+        {"", "Night Sky-MLIVE", "Night Sky", "Night sky"},
+        {"", "Red Moon_Morning Star", "Red Moon", "Morning star"},
+        {"", "Track2Go", "Track2 Go", "Track2 go"},
+        // An author beginning with 883 keeps its edges; an author keeps trailing digits.
+        {"883 -", "Song 12", "883 -", "Song"},
+        {"- Band 2 -", "Song", "Band 2", "Song"},
+        {"", "A1-Red Moon-Night live", "Red Moon", "Night"},
+    };
+    for (const Case &c : cases) {
+        const NameAuthorProposal p = NameAuthorCleaner::clean(c.author, c.name);
+        EXPECT_EQ(p.authorText, c.authorText) << c.name.toStdString();
+        EXPECT_EQ(p.nameText, c.nameText) << c.name.toStdString();
+    }
+    const NameAuthorProposal joined = NameAuthorCleaner::clean("", "BlueMoon");
+    EXPECT_EQ(joined.authors, (QStringList{"Bluemoon", "Blue Moon"}));
+    EXPECT_EQ(joined.names, (QStringList{"Bluemoon", "Blue moon"}));
+}
+
+TEST_F(DbToolsFixture, RestoreFromBackupOnlyOntoAFreeAbsolutePath)
+{
+    const QString folder = BackupFolder(sharedState().library.DatabaseName);
+    EXPECT_EQ(folder, home.appFolder() + "Backups/Songs/DB_songs/");
+    touch("app/Backups/Songs/DB_songs/Hit.mid", "backup bytes");
+    const QString path = home.root() + "/songs/Hit.mid";
+    QDir().mkpath(home.root() + "/songs");
+
+    EXPECT_TRUE(RestoreSongFromBackup(path, false));
+    EXPECT_FALSE(QFile::exists(path)) << "only asked whether a copy exists";
+    EXPECT_FALSE(RestoreSongFromBackup(home.root() + "/songs/Other.mid", false));
+
+    // Refused: a relative path, a folder that is gone, a file already there.
+    EXPECT_FALSE(RestoreSongFromBackup("songs/Hit.mid", true));
+    EXPECT_FALSE(RestoreSongFromBackup(home.root() + "/gone/Hit.mid", true));
+    EXPECT_FALSE(QDir(home.root() + "/gone").exists());
+    touch("present/Hit.mid", "mine");
+    EXPECT_FALSE(RestoreSongFromBackup(home.root() + "/present/Hit.mid", true));
+    QFile present(home.root() + "/present/Hit.mid");
+    ASSERT_TRUE(present.open(QIODevice::ReadOnly));
+    EXPECT_EQ(present.readAll(), "mine");
+
+    ASSERT_TRUE(RestoreSongFromBackup(path, true));
+    QFile restored(path);
+    ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restored.readAll(), "backup bytes");
+    EXPECT_EQ(QDir(home.root() + "/songs").entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "no temporary file left";
+}
+
+TEST_F(DbToolsFixture, AuthorSearchBindsEscapedTermsAndAddsNewAuthors)
+{
+    EXPECT_EQ(AuthorSearch::patterns("Blue Moon Band"),
+              (QStringList{"*Blue Moon Band*", "*Blue*", "*Moon*", "*Band*", "*Moon Blue*"}));
+    EXPECT_TRUE(AuthorSearch::patterns("Ab").isEmpty()) << "no query for short authors";
+
+    struct Case {
+        QString author;
+        QStringList inDatabase, added;
+    };
+    const Case cases[] = {
+        {"Blue Moon Band", {"blue moon band", "Blue Moon Band", "Red Band"}, {"Red Band"}},
+        {"Who?", {"Whom Band", "Who? Band"}, {"Who? Band"}},
+        {"Rock 'n' Roll", {"Rock 'n' Roll Band"}, {"Rock 'n' Roll Band"}},
+    };
+    for (const Case &c : cases) {
+        sharedState().library.DatabaseName = makeDatabase("authors.db");
+        auto db = connect();
+        for (const QString &a : c.inDatabase)
+            db->exec("INSERT INTO [All Songs] (Author, MidiFile) VALUES (?, ?)", {a, a});
+        QStringList authors{c.author};
+        int added = 0;
+        ASSERT_FALSE(
+            AuthorSearch::run(sharedState().library.DatabaseName, c.author, authors, added));
+        EXPECT_EQ(authors.mid(1), c.added) << c.author.toStdString();
+        EXPECT_EQ(added, c.added.size());
+    }
+}
