@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,4 +56,15 @@ QtLibraryDialogs::chooseSortColumn(const QString &prompt, const QString &descend
     if (dialog.exec() != QDialog::Accepted || column->currentText().isEmpty())
         return std::nullopt;
     return SortChoice{column->currentText(), descending->isChecked()};
+}
+
+std::optional<QString> QtLibraryDialogs::inputText(const QString &prompt, const QString &title,
+                                                   const QString &defaultText)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }

@@ -30,6 +30,9 @@ public:
     virtual std::optional<SortChoice> chooseSortColumn(const QString &prompt,
                                                        const QString &descendingLabel,
                                                        const QStringList &columns) = 0;
+    // A line of text; nothing when cancelled.
+    virtual std::optional<QString> inputText(const QString &prompt, const QString &title,
+                                             const QString &defaultText) = 0;
 };
 
 // The real dialogs.
@@ -41,6 +44,8 @@ public:
     std::optional<SortChoice> chooseSortColumn(const QString &prompt,
                                                const QString &descendingLabel,
                                                const QStringList &columns) override;
+    std::optional<QString> inputText(const QString &prompt, const QString &title,
+                                     const QString &defaultText) override;
 
 private:
     QWidget *m_parent;

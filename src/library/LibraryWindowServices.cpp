@@ -195,6 +195,24 @@ void LibraryWindowServices::FindNext()
         m_window->FindNext();
 }
 
+void LibraryWindowServices::FindInColumn(const QString &text)
+{
+    if (m_window)
+        m_window->FindInColumn(text);
+}
+
+void LibraryWindowServices::ShowSongList()
+{
+    if (m_window)
+        m_window->ShowSongList();
+}
+
+void LibraryWindowServices::SelectQueryByKey(QChar key)
+{
+    if (m_window)
+        m_window->SelectQueryByKey(key);
+}
+
 void LibraryWindowServices::FillFileList()
 {
     if (m_window)

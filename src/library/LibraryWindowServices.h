@@ -48,10 +48,12 @@ public:
     QString Data1RecordSource() const override;
     void setData1RecordSource(const QString &source) override;
 
-    void FindInColumn(const QString &) override {}
+    void FindInColumn(const QString &text) override;
     long FindInFolder(const QString &) override { return 0; }
     void FindNext() override;
     void QuickSelect() override;
+    void ShowSongList() override;
+    void SelectQueryByKey(QChar key) override;
     void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
     void DeleteSongs(const QString &, bool) override {}
     void AddFilesToDB() override {}

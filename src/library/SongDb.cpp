@@ -144,6 +144,29 @@ DbError SongDb::readSourceIds(const QString &source, const QString &idColumn, co
     return m_db->queryIntegers(statement, {}, ids, allIntegers);
 }
 
+DbError SongDb::readSourceColumns(const QString &source, const QStringList &columns,
+                                  const QString &orderColumn, ResultTable &out)
+{
+    QStringList names;
+    for (const QString &column : columns) {
+        const auto name = bracketName(column);
+        if (!name)
+            return badNameError(column);
+        names << *name;
+    }
+    QString orderBy;
+    if (!orderColumn.isEmpty()) {
+        const auto name = bracketName(orderColumn);
+        if (!name)
+            return badNameError(orderColumn);
+        orderBy = QStringLiteral(" ORDER BY ") + *name + QStringLiteral(" COLLATE NOCASE");
+    }
+    QString statement;
+    if (DbError e = overSource(source, names.join(QStringLiteral(", ")), orderBy, statement))
+        return e;
+    return m_db->query(statement, {}, out);
+}
+
 DbError SongDb::readSourceRows(const QString &source, const QString &idColumn,
                                const std::vector<qint64> &ids, ResultTable &out)
 {

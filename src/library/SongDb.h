@@ -44,6 +44,10 @@ public:
     DbError readSourceRows(const QString &source, const QString &idColumn,
                            const std::vector<qint64> &ids, ResultTable &out);
     DbError countSource(const QString &source, qint64 &count);
+    // Some result columns of every row, in the source's order or ordered by `orderColumn`
+    // without letter case.
+    DbError readSourceColumns(const QString &source, const QStringList &columns,
+                              const QString &orderColumn, ResultTable &out);
 
     // The statements above, for tools that run the same SQL elsewhere.
     DbError idsStatement(const QString &source, const QString &idColumn, const Order &order,

@@ -22,6 +22,7 @@ DbError SongRows::load(SongDb &db, const QString &source, const SongDb::Order &o
     m_ids.clear();
     m_all = ResultTable();
     m_paged = false;
+    m_idColumn.clear();
 
     QStringList names;
     if (DbError e = db.sourceColumns(source, names))
@@ -30,14 +31,15 @@ DbError SongRows::load(SongDb &db, const QString &source, const SongDb::Order &o
     if (!columns.has(SongField::ID))
         return loadAll(db, source, order);
 
-    m_idColumn = names[columns[SongField::ID]];
+    const QString idColumn = names[columns[SongField::ID]];
     bool integers = false;
-    if (DbError e = db.readSourceIds(source, m_idColumn, order, m_ids, integers))
+    if (DbError e = db.readSourceIds(source, idColumn, order, m_ids, integers))
         return e;
     if (!integers || !allDistinct(m_ids)) {
         m_ids.clear();
         return loadAll(db, source, order);
     }
+    m_idColumn = idColumn;
     m_paged = true;
     // The first page also gives the column names and where the columns come from.
     Page first;
@@ -105,6 +107,24 @@ ResultTable *SongRows::locate(qsizetype row, qsizetype &index) const
     Page &p = page(row / PageSize);
     index = p.at[size_t(row % PageSize)];
     return index < 0 ? nullptr : &p.rows;
+}
+
+qsizetype SongRows::rowOfId(qint64 id) const
+{
+    if (m_paged) {
+        const auto hit = std::find(m_ids.begin(), m_ids.end(), id);
+        return hit == m_ids.end() ? -1 : qsizetype(hit - m_ids.begin());
+    }
+    const SongColumns columns = resolveSongColumns(m_columns);
+    if (!columns.has(SongField::ID))
+        return -1;
+    const int column = columns[SongField::ID];
+    for (qsizetype r = 0; r < m_all.rowCount(); ++r) {
+        const QVariant v = m_all.value(r, column);
+        if (!v.isNull() && v.toLongLong() == id)
+            return r;
+    }
+    return -1;
 }
 
 QString SongRows::text(qsizetype row, int column) const

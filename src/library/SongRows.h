@@ -26,6 +26,13 @@ public:
     // True when the rows are read by ID a page at a time.
     bool isPaged() const { return m_paged; }
 
+    // The source's ID column; "" when the rows are read whole.
+    const QString &idColumn() const { return m_idColumn; }
+    // The ID of a row of a paged source, read without fetching its page.
+    qint64 idAt(qsizetype row) const { return m_ids[size_t(row)]; }
+    // The first row whose ID column holds `id`; -1 when none. Fetches no page.
+    qsizetype rowOfId(qint64 id) const;
+
     // A cell as text ("" for NULL or a row that has gone from the database).
     QString text(qsizetype row, int column) const;
     QVariant value(qsizetype row, int column) const;

@@ -26,6 +26,7 @@ public:
     // The cell of a grid field in a row, "" when the source has no such column.
     QString fieldText(int row, SongField field) const;
     qint64 songId(int row) const;
+    const SongRows &rows() const { return m_rows; }
 
     // The song table the rows come from, "" when the source is read-only.
     const QString &songTable() const { return m_songTable; }

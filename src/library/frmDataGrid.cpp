@@ -13,10 +13,12 @@
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "library/BookingQueuePanel.h"
+#include "library/ColumnFinder.h"
 #include "library/DatabaseFile.h"
 #include "library/LibraryKeyMap.h"
 #include "library/LibraryLayout.h"
 #include "library/PlayRow.h"
+#include "library/QueryChooser.h"
 #include "library/QueryList.h"
 #include "library/SongFields.h"
 #include "platform/AppFolder.h"
@@ -174,6 +176,8 @@ QPushButton *button(const char *text, QWidget *parent)
 
 frmDataGrid::frmDataGrid(QWidget *parent)
     : QWidget(parent), m_databaseFile(std::make_unique<DatabaseFile>()),
+      m_queries(std::make_unique<QueryChooser>(*this)),
+      m_finder(std::make_unique<ColumnFinder>(*this)),
       m_qtDialogs(std::make_unique<QtLibraryDialogs>(this))
 {
     m_dialogs = m_qtDialogs.get();
@@ -302,6 +306,7 @@ void frmDataGrid::connectControls()
     connect(cmdNewDB, &QPushButton::clicked, this, [this] { DB_New(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { DB_Close(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(lstQuery, &QListWidget::itemClicked, this, [this] { lstQuery_Click(); });
     connect(cmdSelectDB, &QPushButton::clicked, this,
             [] { neighbours().dbtools->frmSelect_Show(); });
     connect(cmdImport, &QPushButton::clicked, this, [] { neighbours().dbtools->frmImport_Show(); });
@@ -611,6 +616,26 @@ void frmDataGrid::reportOpenFailure(const DbError &error, bool queryListWasEmpty
 void frmDataGrid::cmdRefresh_Click()
 {
     OpenRecordSource();
+}
+
+void frmDataGrid::lstQuery_Click()
+{
+    m_queries->lstQuery_Click();
+}
+
+void frmDataGrid::SelectQueryByKey(QChar key)
+{
+    m_queries->SelectQueryByKey(key);
+}
+
+void frmDataGrid::FindInColumn(const QString &defaultText)
+{
+    m_finder->FindInColumn(defaultText);
+}
+
+void frmDataGrid::FindNext()
+{
+    m_finder->FindNext();
 }
 
 void frmDataGrid::RifaiCaptionDB()

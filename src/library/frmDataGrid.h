@@ -11,6 +11,8 @@
 #include <memory>
 
 class BookingQueuePanel;
+class ColumnFinder;
+class QueryChooser;
 class DatabaseFile;
 class QCheckBox;
 class QComboBox;
@@ -110,9 +112,13 @@ public:
     // typed in this window; unset until the dispatcher exists.
     std::function<void(int &code)> ExecuteShortcut;
 
-    // Filled by the finding, quick-list, folder and queue parts of the library.
-    virtual void FindNext() {}
-    virtual void SelectQueryByKey(QChar) {}
+    // Finding and the saved queries (ColumnFinder, QueryChooser).
+    void FindInColumn(const QString &defaultText);
+    void FindNext();
+    void lstQuery_Click();
+    void SelectQueryByKey(QChar key);
+
+    // Filled by the quick-list, folder and queue parts of the library.
     virtual void ShowSongList() {}
     virtual void LoadTreeView(const QString &) {}
     virtual void FillFileList() {}
@@ -142,6 +148,8 @@ private:
 
     RecordSource m_data1;
     std::unique_ptr<DatabaseFile> m_databaseFile;
+    std::unique_ptr<QueryChooser> m_queries;
+    std::unique_ptr<ColumnFinder> m_finder;
     BookingQueuePanel *m_bookingQueue = nullptr; // a child of this window
     std::unique_ptr<QtLibraryDialogs> m_qtDialogs;
     LibraryDialogs *m_dialogs = nullptr;

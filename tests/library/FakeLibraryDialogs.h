@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <optional>
 
 // Answers the file and choice dialogs.
@@ -27,6 +29,21 @@ public:
         return sortAnswer;
     }
 
+    std::optional<QString> inputText(const QString &prompt, const QString &title,
+                                     const QString &defaultText) override
+    {
+        inputs << Input{prompt, title, defaultText};
+        if (whileAsked)
+            whileAsked();
+        return inputAnswers.isEmpty() ? std::nullopt : inputAnswers.takeFirst();
+    }
+    struct Input {
+        QString prompt, title, defaultText;
+    };
+
+    QList<std::optional<QString>> inputAnswers; // taken in turn; then cancelled
+    QList<Input> inputs;
+    std::function<void()> whileAsked; // runs while the input box is open
     QString openAnswer, saveAnswer;
     std::optional<SortChoice> sortAnswer;
     QList<FileRequest> requests;

@@ -1,0 +1,150 @@
+#include "library/ColumnFinder.h"
+
+#include "core/ZelLocalize.h"
+#include "core/ZelvioMod.h"
+#include "library/frmDataGrid.h"
+#include "platform/db/JetLike.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <QTableView>
+
+#include <unordered_set>
+
+namespace {
+
+// The value of the SQL literal body `findText`: each doubled quote read as one.
+QString patternOf(const QString &findText)
+{
+    QString pattern = findText;
+    return pattern.replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
+// Runs `what` with the flag set, clearing it on every way out.
+template <typename F> void whileBusy(bool &busy, F &&what)
+{
+    if (busy)
+        return;
+    busy = true;
+    what();
+    busy = false;
+}
+
+} // namespace
+
+QString ColumnFinder::findTextOf(const QString &answer)
+{
+    QString text = SqlQuote(answer);
+    if (!text.contains(QLatin1Char('*')))
+        text = QLatin1Char('*') + text + QLatin1Char('*');
+    return text;
+}
+
+int ColumnFinder::currentColumn() const
+{
+    const int column = m_window.grdDataGrid->currentIndex().column();
+    return column < 0 ? 0 : column;
+}
+
+void ColumnFinder::FindInColumn(const QString &defaultText)
+{
+    whileBusy(m_findBusy, [&] {
+        const QString name = m_window.Data1().model().columnName(currentColumn());
+        m_window.FindText = defaultText;
+        m_window.LabelEditing = true;
+        const std::optional<QString> answer =
+            m_window.dialogs().inputText(GetMessageText(1146) + name + QStringLiteral("..."),
+                                         GetMessageText(1147), m_window.FindText);
+        m_window.LabelEditing = false;
+        if (!answer || answer->isEmpty())
+            return;
+        m_window.FindText = findTextOf(*answer);
+        search(0, false);
+    });
+}
+
+void ColumnFinder::FindNext()
+{
+    if (m_nextBusy)
+        return;
+    if (m_window.FindText.isEmpty()) {
+        FindInColumn(QString());
+        return;
+    }
+    whileBusy(m_nextBusy,
+              [&] { search(m_window.grdDataGrid->currentIndex().row() + 1, m_window.QuietFind); });
+}
+
+void ColumnFinder::search(int fromRow, bool quiet)
+{
+    QTableView *grid = m_window.grdDataGrid;
+    SongTableModel &model = m_window.Data1().model();
+    const int column = currentColumn();
+    DbError error;
+    const std::optional<int> row = firstMatch(column, fromRow, error);
+    if (error) {
+        MessageBoxes::instance().show(GetMessageText(1106) + QString::number(error.number) +
+                                          QLatin1Char(' ') + error.description,
+                                      QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+        return;
+    }
+    if (row) {
+        grid->setCurrentIndex(model.index(*row, column));
+        grid->scrollTo(grid->currentIndex());
+    } else if (!quiet) {
+        if (model.rowCount() > 0)
+            grid->setCurrentIndex(model.index(0, column));
+        MessageBoxes::instance().show(QLatin1Char('\'') + m_window.FindText + GetMessageText(1149) +
+                                          model.columnName(column) + QStringLiteral(" !"),
+                                      QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+    }
+    grid->viewport()->update();
+    grid->setFocus();
+}
+
+std::optional<int> ColumnFinder::firstMatch(int column, int fromRow, DbError &error) const
+{
+    const QString pattern = patternOf(m_window.FindText);
+    bool badPattern = false;
+    auto matches = [&](const QVariant &value, const QString &text) {
+        if (value.isNull())
+            return false;
+        const JetLikeResult r = jetLike(pattern, text);
+        badPattern = badPattern || r == JetLikeResult::BadPattern;
+        return r == JetLikeResult::Match;
+    };
+    if (jetLike(pattern, QString()) == JetLikeResult::BadPattern) {
+        error = dbErrorFromSqlite(1, QStringLiteral("Invalid pattern string in LIKE"));
+        return std::nullopt;
+    }
+    const SongTableModel &model = m_window.Data1().model();
+    const SongRows &rows = model.rows();
+    const int count = model.rowCount();
+    if (!rows.isPaged()) {
+        for (int r = std::max(fromRow, 0); r < count && !badPattern; ++r) {
+            if (matches(rows.value(r, column), rows.text(r, column)))
+                return r;
+        }
+    } else {
+        // One read of the ID and the column; the rows are then walked by ID alone.
+        ResultTable cells;
+        SongDb *db = m_window.Data1().database();
+        error = db ? db->readSourceColumns(m_window.Data1().recordSource(),
+                                           {rows.idColumn(), model.columnName(column)}, QString(),
+                                           cells)
+                   : DbError{};
+        if (error || !db)
+            return std::nullopt;
+        std::unordered_set<qint64> hits;
+        for (qsizetype r = 0; r < cells.rowCount() && !badPattern; ++r) {
+            if (matches(cells.value(r, 1), cells.text(r, 1)))
+                hits.insert(cells.value(r, 0).toLongLong());
+        }
+        for (int r = std::max(fromRow, 0); r < count && !hits.empty() && !badPattern; ++r) {
+            if (hits.count(rows.idAt(r)))
+                return r;
+        }
+    }
+    if (badPattern)
+        error = dbErrorFromSqlite(1, QStringLiteral("Invalid pattern string in LIKE"));
+    return std::nullopt;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The titles of the quick title list laid out several per row, in the given order along the
+// rows. Each cell keeps a key: a song's ID, or a file list item's 1-based index; 0 when the
+// cell is empty.
+class QuickTitleList {
+public:
+    static constexpr int ColumnWidth = 1920; // twips
+
+    struct Title {
+        qint64 key = 0;
+        QString text; // null for a song without a name
+    };
+
+    static int columnsFor(int widthTwips) { return std::max(1, widthTwips / ColumnWidth); }
+
+    void build(const std::vector<Title> &titles, int columns);
+
+    int columns() const { return m_columns; }
+    int rows() const { return m_columns == 0 ? 0 : int(m_texts.size()) / m_columns; }
+    // Upper-cased; "(Null)" for a title without text; "" for an empty cell.
+    QString text(int row, int column) const { return m_texts[index(row, column)]; }
+    qint64 key(int row, int column) const { return m_keys[index(row, column)]; }
+
+    // The first cell, row by row, whose text starts with `letter` (any case); false when none.
+    bool find(QChar letter, int &row, int &column) const;
+
+    // The rebuild rule: another width or source, or the folder list (always rebuilt).
+    struct Source {
+        int width = 0;
+        QString databaseName;
+        QString recordSource;
+        bool operator==(const Source &) const = default;
+    };
+    bool needsRebuild(const Source &now, bool folderMode) const
+    {
+        return folderMode || !m_built || !(now == m_source);
+    }
+    void remember(const Source &source)
+    {
+        m_source = source;
+        m_built = true;
+    }
+
+private:
+    size_t index(int row, int column) const
+    {
+        return size_t(row) * size_t(m_columns) + size_t(column);
+    }
+
+    int m_columns = 0;
+    QStringList m_texts;
+    std::vector<qint64> m_keys;
+    Source m_source;
+    bool m_built = false;
+};

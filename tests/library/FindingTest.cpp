@@ -1,0 +1,242 @@
+#include "FakeLibraryDialogs.h"
+#include "support/LibraryFixture.h"
+
+#include "core/ZelLocalize.h"
+#include "core/mainwindow/frmMain.h"
+#include "library/ColumnFinder.h"
+#include "library/LibraryWindowServices.h"
+#include "library/SongFields.h"
+#include "platform/IniFile.h"
+#include "support/FakeBeeper.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeNeighbours.h"
+
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+
+// The library window loaded through the library's services on a database with a few songs
+// and saved queries.
+class Finding : public LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        frame = std::make_unique<frmMain>();
+        neighbours().frame = frame.get();
+        neighbours().library = &library;
+    }
+
+    frmDataGrid &load(const QList<SongRow> &rows, const QString &source = DefaultRecordSource())
+    {
+        path = makeDatabase("songs.zdb", rows);
+        {
+            auto db = open(path);
+            EXPECT_FALSE(db->createQuery("Rock", "SELECT * FROM [All Songs] WHERE Author='R'"));
+            EXPECT_FALSE(db->createQuery("~x", "SELECT * FROM [All Songs]"));
+            EXPECT_FALSE(db->createQuery("A_DONTUSEIT", "SELECT * FROM [All Songs]"));
+            EXPECT_FALSE(db->createQuery("Cnt", "SELECT COUNT(*) FROM [All Songs]"));
+            for (const auto &[name, sql] : extraQueries)
+                EXPECT_FALSE(db->createQuery(name, sql));
+        }
+        ini().writeString("DATABASE", "CurDB", path);
+        ini().writeString("DATABASE", "RecordSource", source);
+        ini().writeInt("DATABASE", "DBorFiles", 1);
+        library.frmDataGrid_Load();
+        library.window()->setDialogs(&dialogs);
+        return *library.window();
+    }
+
+    IniFile ini() { return IniFile(AppFolder::settingsFile()); }
+    QString storedSource() { return ini().readString("DATABASE", "RecordSource", "", 4096); }
+    QString &currentSql() { return sharedState().library.CurrentSQL; }
+
+    QStringList entries()
+    {
+        QStringList out;
+        for (int i = 0; i < window().lstQuery->count(); ++i)
+            out << window().lstQuery->item(i)->text();
+        return out;
+    }
+    frmDataGrid &window() { return *library.window(); }
+    QTableView *grid() { return window().grdDataGrid; }
+    int currentRow() { return grid()->currentIndex().row(); }
+    void setCurrent(int row, SongField field)
+    {
+        const auto &m = window().Data1().model();
+        grid()->setCurrentIndex(m.index(row, m.columns()[field]));
+    }
+    QString currentName()
+    {
+        return window().Data1().model().fieldText(currentRow(), SongField::Name);
+    }
+
+    QList<std::pair<QString, QString>> extraQueries;
+    QString path;
+    FakeMessageBoxes boxes;
+    FakeBeeper beeper;
+    FakeNeighbours fakes;
+    std::unique_ptr<frmMain> frame;
+    LibraryWindowServices library;
+    FakeLibraryDialogs dialogs;
+};
+
+const QList<SongRow> Songs = {
+    {"Alpha", "Smith", 0, "", "/s/1.kar"},     {"Moon", "R", 0, "", "/s/2.kar"},
+    {"Bravo", "o'neil jr", 0, "", "/s/3.kar"}, {"Mars", "Adams", 0, "", "/s/4.kar"},
+    {"Delta", "O'NEIL", 0, "", "/s/5.kar"},    {"Echo", "R", 0, "", "/s/6.kar"},
+};
+
+TEST_F(Finding, ListsSongTablesThenSavedQueriesWithTheirCodes)
+{
+    load(Songs);
+    EXPECT_EQ(entries(), QStringList({"0=T) All Songs", "1=Q) Rock"}));
+}
+
+TEST_F(Finding, OpeningAnEntryRunsItAndRemembersIt)
+{
+    load(Songs);
+    library.SelectQueryByKey(QChar('1')); // as Ctrl+1 in another window does
+    EXPECT_EQ(currentSql(), "SELECT * FROM [Rock];");
+    EXPECT_EQ(storedSource(), "SELECT * FROM [Rock];");
+    EXPECT_EQ(window().Data1().model().rowCount(), 2);
+    EXPECT_EQ(window().lstQuery->currentRow(), 1);
+
+    window().lstQuery->setCurrentRow(0);
+    window().lstQuery_Click();
+    EXPECT_EQ(currentSql(), BuildSelectClause() + " FROM [All Songs];");
+    EXPECT_EQ(storedSource(), currentSql());
+    EXPECT_EQ(window().Data1().model().rowCount(), Songs.size());
+
+    window().SelectQueryByKey(QChar('F'));
+    EXPECT_EQ(beeper.count, 1);
+    EXPECT_EQ(storedSource(), currentSql());
+}
+
+TEST_F(Finding, EntriesPastTheLastCodeHaveNoneAndOpenByTheirFullNames)
+{
+    for (int i = 0; i < 40; ++i)
+        extraQueries << std::pair(QString("Q%1").arg(i, 2, 10, QChar('0')),
+                                  QString("SELECT * FROM [All Songs]"));
+    load(Songs);
+    const QStringList list = entries();
+    ASSERT_EQ(list.size(), 42);
+    EXPECT_EQ(list[33], "Z=Q) Q32");
+    EXPECT_EQ(list[34], "=Q) Q33");
+    window().lstQuery->setCurrentRow(34);
+    window().lstQuery_Click();
+    EXPECT_EQ(currentSql(), "SELECT * FROM [Q33];");
+    window().SelectQueryByKey(QChar('='));
+    EXPECT_EQ(beeper.count, 1);
+}
+
+TEST_F(Finding, AnEntryThatFailsToOpenLeavesTheStoredSource)
+{
+    load(Songs);
+    const QString before = storedSource();
+    open(path)->connection().exec("DROP VIEW Rock");
+    window().lstQuery->setCurrentRow(1);
+    window().lstQuery_Click();
+    EXPECT_TRUE(currentSql().isEmpty());
+    EXPECT_EQ(storedSource(), before);
+    EXPECT_FALSE(boxes.shown.isEmpty());
+}
+
+// The search runs the same on a source read by ID a page at a time and on one read whole.
+class FindingInBothKinds : public Finding, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(FindingInBothKinds, FindsInTheCurrentColumnWithoutLetterCase)
+{
+    load(Songs, GetParam());
+    setCurrent(3, SongField::Author);
+    dialogs.inputAnswers = {QString("O'Neil")};
+    library.FindInColumn("");
+    ASSERT_EQ(dialogs.inputs.size(), 1);
+    EXPECT_EQ(dialogs.inputs[0].prompt, GetMessageText(1146) + "Author...");
+    EXPECT_EQ(dialogs.inputs[0].title, GetMessageText(1147));
+    EXPECT_EQ(window().FindText, "*O''Neil*");
+    EXPECT_EQ(currentName(), "Bravo");
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    window().FindNext();
+    EXPECT_EQ(currentName(), "Delta");
+
+    // Past the last match: back to the first row with the message.
+    window().FindNext();
+    EXPECT_EQ(currentRow(), 0);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "'*O''Neil*" + GetMessageText(1149) + "Author !");
+    EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
+
+    // The next search uses the column current now.
+    setCurrent(0, SongField::Name);
+    window().FindText = "M*";
+    window().FindNext();
+    EXPECT_EQ(currentName(), "Moon");
+    window().FindNext();
+    EXPECT_EQ(currentName(), "Mars");
+}
+
+TEST_P(FindingInBothKinds, PatternsAndFailures)
+{
+    load(Songs, GetParam());
+    setCurrent(2, SongField::Author);
+
+    // A pattern with a star is used as typed.
+    dialogs.inputAnswers = {QString("A*")};
+    window().FindInColumn("");
+    EXPECT_EQ(window().FindText, "A*");
+    EXPECT_EQ(currentName(), "Mars");
+
+    dialogs.inputAnswers = {QString("zzz")};
+    window().FindInColumn("");
+    EXPECT_EQ(currentRow(), 0);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "'*zzz*" + GetMessageText(1149) + "Author !");
+
+    // An unbalanced bracket is reported; the row stays.
+    setCurrent(3, SongField::Author);
+    dialogs.inputAnswers = {QString("[a")};
+    window().FindInColumn("");
+    EXPECT_EQ(currentRow(), 3);
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_TRUE(boxes.shown[1].text.startsWith(GetMessageText(1106)))
+        << boxes.shown[1].text.toStdString();
+    EXPECT_FALSE(window().LabelEditing);
+
+    // Cancel changes nothing.
+    window().FindInColumn("");
+    EXPECT_EQ(currentRow(), 3);
+    EXPECT_EQ(boxes.shown.size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, FindingInBothKinds,
+                         ::testing::Values("SELECT * FROM [All Songs] ORDER BY ID",
+                                           "SELECT Name, Author FROM [All Songs] ORDER BY ID"));
+
+TEST_F(Finding, RepeatBeforeAnySearchAsksAndASecondSearchWhileAskingDoesNothing)
+{
+    load(Songs);
+    dialogs.whileAsked = [&] {
+        EXPECT_TRUE(window().LabelEditing);
+        window().FindInColumn("again");
+        window().FindNext();
+    };
+    window().FindNext();
+    ASSERT_EQ(dialogs.inputs.size(), 1);
+    EXPECT_EQ(dialogs.inputs[0].defaultText, "");
+    EXPECT_FALSE(window().LabelEditing);
+}
+
+TEST_F(Finding, CtrlShiftLetterJumpsSilentlyToTheNextTitleWithThatInitial)
+{
+    load(Songs, "SELECT * FROM [All Songs] ORDER BY ID");
+    setCurrent(4, SongField::Author);
+    QTest::keyClick(grid(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window().FindText, "M*");
+    EXPECT_EQ(currentName(), "Moon");
+
+    QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
