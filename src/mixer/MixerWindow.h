@@ -77,7 +77,7 @@ public:
     void SetProgram(int) override {}
     void frmWaveSound_Show() override {}
     void frmBank_Show() override {}
-    void frmChords_cmdPrint_Click() override {}
+    void frmChords_cmdPrint_Click(const SongRequest &) override {}
 
     QString ParseChordSymbol(const QString &text, qint32 index, int) override
     {

@@ -58,6 +58,9 @@ struct MixerState {
     int SongMelodyChannel = 0;
     bool ChordsShown = false;  // the chords window is shown
     int SelectedChannel = 0;   // channel whose instrument label opened a popup
+    // -1 while a dialog waits for an instrument pick from the patch popup (the pick is then
+    // stored here); any other value: the instrument menus set the selected channel's program.
+    long PickedInstrument = 0;
     bool MixerLoading = false; // code fills the mixer's sliders: they store and send nothing
     int CurrentTranspose = 0;  // semitones applied to the song now; the engine's start takes it
     // The master volume before the current song changed it (song parameters or a media
