@@ -115,7 +115,9 @@ public:
     virtual void SelectQueryByKey(QChar) {}
     virtual void ShowSongList() {}
     virtual void LoadTreeView(const QString &) {}
-    virtual void FillFileList() {}
+    // Lists the files of CurrentFolder whose types are switched on (every file in the
+    // personal folder); an unreadable folder falls back to the program folder.
+    virtual void FillFileList();
     void InitPrenGrid();
 
 protected:
@@ -141,6 +143,8 @@ private:
     LibraryDialogs::FileRequest databaseFileRequest(int titleMessage) const;
 
     RecordSource m_data1;
+    // Counts the fills: a fill that yields and finds a newer one started stops there.
+    quint64 m_fillGeneration = 0;
     std::unique_ptr<DatabaseFile> m_databaseFile;
     BookingQueuePanel *m_bookingQueue = nullptr; // a child of this window
     std::unique_ptr<QtLibraryDialogs> m_qtDialogs;

@@ -119,6 +119,8 @@ TEST(SongPopup, CopyAndMoveHandTheSongToTheLibraryAndMoveRefillsOnlyTheFileList)
 TEST(SongPopup, PasteMovesAfterCutCopiesAfterCopyAndAsksBeforeReplacing)
 {
     TempAppHome home;
+    InitLanguages();
+    useLanguageCatalogue(0);
     MenuFakes m;
     FakeMessageBoxes boxes;
     const QString a = home.root() + "/A", b = home.root() + "/B", c = home.root() + "/C";
