@@ -36,6 +36,8 @@ constexpr int OriginalProgram = -1;
 // PickedInstrument while a dialog waits for the user's pick.
 constexpr long WaitingForPick = -1;
 constexpr int FolderCommandFailed = 563;
+// Database 14: the grid's songs as a printed list.
+constexpr int ReportPreview = 14;
 
 LockSink g_lockSink;
 
@@ -174,51 +176,38 @@ void mnufile_Click(int Index)
 
 void mnuDataBase_Click(int Index)
 {
+    struct LibraryItem {
+        int index;
+        void (LibraryServices::*command)();
+    };
+    static constexpr LibraryItem libraryItems[] = {{4, &LibraryServices::DB_New},
+                                                   {6, &LibraryServices::DB_Open},
+                                                   {18, &LibraryServices::DB_Close},
+                                                   {40, &LibraryServices::CompactDatabaseFile}};
+    struct ToolWindow {
+        int index;
+        void (DbToolsServices::*show)();
+    };
+    static constexpr ToolWindow toolWindows[] = {{8, &DbToolsServices::frmSelect_Show},
+                                                 {10, &DbToolsServices::frmImport_Show},
+                                                 {12, &DbToolsServices::frmQueryes_Show},
+                                                 {15, &DbToolsServices::frmReport_Show}};
+
     LibraryServices *library = neighbours().library;
     DbToolsServices *tools = neighbours().dbtools;
-    switch (Index) {
-    case 4:
-        if (library)
-            library->DB_New();
-        break;
-    case 6:
-        if (library)
-            library->DB_Open();
-        break;
-    case 8:
-        if (tools)
-            tools->frmSelect_Show();
-        break;
-    case 10:
-        if (tools)
-            tools->frmImport_Show();
-        break;
-    case 12:
-        if (tools)
-            tools->frmQueryes_Show();
-        break;
-    case 14:
-        if (library) {
-            library->Data1_Refresh();
-            library->SetGridColumnWidths();
-            library->PrintSelectedSongs(sharedState().library.DatabaseName,
-                                        library->Data1RecordSource(), 2);
-        }
-        break;
-    case 15:
-        if (tools)
-            tools->frmReport_Show();
-        break;
-    case 18:
-        if (library)
-            library->DB_Close();
-        break;
-    case 40:
-        if (library)
-            library->CompactDatabaseFile();
-        break;
-    default:
-        break;
+    for (const LibraryItem &item : libraryItems) {
+        if (item.index == Index && library)
+            (library->*item.command)();
+    }
+    for (const ToolWindow &item : toolWindows) {
+        if (item.index == Index && tools)
+            (tools->*item.show)();
+    }
+    if (Index == ReportPreview && library) {
+        library->Data1_Refresh();
+        library->SetGridColumnWidths();
+        library->PrintSelectedSongs(sharedState().library.DatabaseName,
+                                    library->Data1RecordSource(), 2);
     }
 }
 
