@@ -82,6 +82,7 @@ LyricCounter::Counts LyricCounter::count(const QString &path, bool countMeta,
     reader->open(path);
     const int errore = reader->errore();
     const int tracks = reader->numberOfTracks();
+    m_lastHeader = {reader->format(), tracks};
     if (errore > MidiFileCode::LastWarning || tracks < 1) {
         reader->close();
         counts.outcome =
@@ -162,11 +163,21 @@ LyricCounter programCounter()
                         [](int number) { return GetMessageText(number); });
 }
 
+CheckedFileHeader g_lastChecked;
+
 } // namespace
 
 QString MidiFileReport(const QString &path, bool countMeta, bool countWordBoxes)
 {
-    return programCounter().report(path, countMeta, countWordBoxes);
+    const LyricCounter counter = programCounter();
+    const QString report = counter.report(path, countMeta, countWordBoxes);
+    g_lastChecked = counter.lastHeader();
+    return report;
+}
+
+CheckedFileHeader lastCheckedHeader()
+{
+    return g_lastChecked;
 }
 
 LyricCheckResult ReadMidiFileInfo(const QString &path, bool countMeta, bool countWordBoxes)

@@ -15,6 +15,13 @@ struct LyricCheckResult {
     QString ErrorText = QString(ErrorTextLength, u' '); // blanks unless an error
 };
 
+// The header of the file a check opened last: its format and track count, as the song-list
+// information box shows them.
+struct CheckedFileHeader {
+    int format = 0;
+    int tracks = 0;
+};
+
 // Tells whether MIDI files carry karaoke lyrics, and how many, from their header alone.
 // Each check opens the file through a reader of its own and closes it on every path.
 class LyricCounter {
@@ -27,6 +34,8 @@ public:
     // else the meta lyric count and the word-box count as four digits each ("03000015"). An
     // error text begins with "!".
     QString report(const QString &path, bool countMeta, bool countWordBoxes) const;
+    // The format and track count of the file the last check opened (zeros before any).
+    CheckedFileHeader lastHeader() const { return m_lastHeader; }
 
     // For the import dialog and the lyric search. Files of no playable type are not opened.
     LyricCheckResult readInfo(const QString &path, bool countMeta, bool countWordBoxes) const;
@@ -37,8 +46,11 @@ private:
 
     MidiHeaderReaderFactory m_readers;
     MessageLookup m_messages;
+    mutable CheckedFileHeader m_lastHeader;
 };
 
 // The two checks with the reader registered at start-up and the program's messages.
+// MidiFileReport also keeps the header of the file it opened (lastCheckedHeader).
 QString MidiFileReport(const QString &path, bool countMeta, bool countWordBoxes);
+CheckedFileHeader lastCheckedHeader();
 LyricCheckResult ReadMidiFileInfo(const QString &path, bool countMeta, bool countWordBoxes);

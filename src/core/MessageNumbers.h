@@ -41,6 +41,13 @@ inline constexpr int PlayListLinesSkipped = 2181;
 // "The play list %1 could not be saved: %2" (file, reason); an earlier file stays as it was.
 inline constexpr int PlayListNotWritten = 2182;
 
+// Menu commands and the support mail: 2320-2339.
+// "The mail program could not be opened for the support message to %1. The settings are on
+// the clipboard..." (%1 the support address).
+inline constexpr int NoMailProgram = 2320;
+// "%1 was not opened: only web (http, https) and mail addresses are opened." (the address)
+inline constexpr int AddressNotOpened = 2321;
+
 // Shell helpers, ZIP extraction and file associations: 2340-2359.
 // File operations: the question before a target is replaced (%1 the file), before files go
 // to the trash (%1 the file, or %1 the count), a failure (%1 the file, %2 the reason), and

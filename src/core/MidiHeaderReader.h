@@ -21,6 +21,8 @@ public:
 
     virtual int errore() const = 0;
     virtual int numberOfTracks() const = 0;
+    // The file format of the header: 0, 1 or 2.
+    virtual int format() const = 0;
     // The header's word-box count (the low 16 bits, signed).
     virtual int nrWBox() const = 0;
     // Total characters of the text events and of the lyric events of `track` (1..40).

@@ -121,7 +121,9 @@ public:
     // Filled by the quick-list, folder and queue parts of the library.
     virtual void ShowSongList() {}
     virtual void LoadTreeView(const QString &) {}
-    virtual void FillFileList() {}
+    // Lists the files of CurrentFolder whose types are switched on (every file in the
+    // personal folder); an unreadable folder falls back to the program folder.
+    virtual void FillFileList();
     void InitPrenGrid();
 
 protected:
@@ -147,6 +149,8 @@ private:
     LibraryDialogs::FileRequest databaseFileRequest(int titleMessage) const;
 
     RecordSource m_data1;
+    // Counts the fills: a fill that yields and finds a newer one started stops there.
+    quint64 m_fillGeneration = 0;
     std::unique_ptr<DatabaseFile> m_databaseFile;
     std::unique_ptr<QueryChooser> m_queries;
     std::unique_ptr<ColumnFinder> m_finder;

@@ -77,7 +77,7 @@ public:
     void frmWaveSound_Show() override;
     void frmBank_Show() override;
     // The song book comes with its own window.
-    void frmChords_cmdPrint_Click() override {}
+    void frmChords_cmdPrint_Click(const SongRequest &) override {}
 
     QString ParseChordSymbol(const QString &text, qint32 index, int) override
     {

@@ -14,6 +14,7 @@ public:
 
     int errore() const override { return m_file.Errore(); }
     int numberOfTracks() const override { return m_file.NumberOfTracks(); }
+    int format() const override { return m_file.Formato(); }
     int nrWBox() const override { return m_file.NrWBox(); }
     qint32 trackTextSize(int track) const override;
     qint32 trackLyricSize(int track) const override;

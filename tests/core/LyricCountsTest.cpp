@@ -37,6 +37,7 @@ public:
     }
     int errore() const override { return m_real.errore(); }
     int numberOfTracks() const override { return m_real.numberOfTracks(); }
+    int format() const override { return m_real.format(); }
     int nrWBox() const override { return m_real.nrWBox(); }
     qint32 trackTextSize(int track) const override { return m_real.trackTextSize(track); }
     qint32 trackLyricSize(int track) const override { return m_real.trackLyricSize(track); }

@@ -2,6 +2,7 @@
 #include "support/LibraryFixture.h"
 
 #include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
 #include "core/mainwindow/frmMain.h"
 #include "library/DatabaseFile.h"
 #include "library/SongFields.h"
@@ -556,4 +557,37 @@ TEST_F(LibraryWindow, RightClickOnTheGridOffersTheSongPopupWithoutFileOperations
         EXPECT_TRUE(popupItem(shown)->isVisible()) << shown;
     for (int enabled : {20, 10, 90})
         EXPECT_TRUE(popupItem(enabled)->isEnabled()) << enabled;
+}
+
+TEST_F(LibraryWindow, FileListShowsTheSwitchedOnFilesOfTheFolderSortedByName)
+{
+    const QString folder = home.root() + "/songs";
+    for (const char *name : {"b.MID", "a.kar", "c.midi", ".h.kar", "d.zzq", "noext"})
+        TempAppHome::writeFileAt(folder + "/" + name, QByteArray(1500, 'x'));
+    QDir().mkpath(folder + "/sub.kar");
+    ini().writeString("DATABASE", "CurDir", folder);
+    frmDataGrid &w = load();
+    QStringList listed;
+    for (int i = 0; i < w.ListView1->topLevelItemCount(); ++i)
+        listed << w.ListView1->topLevelItem(i)->text(0);
+    EXPECT_EQ(listed, QStringList({".h.kar", "a.kar", "b.MID", "c.midi"}));
+    const QTreeWidgetItem *a = w.ListView1->topLevelItem(1);
+    EXPECT_EQ(a->text(2), QDate::currentDate().toString("yyyy/MM/dd"));
+    EXPECT_EQ(a->text(3), QLocale().toString(2) + "kb");
+    EXPECT_FALSE(a->text(1).isEmpty());
+    EXPECT_EQ(beeper.count, 0);
+
+    library().PersonalFolder = folder;
+    w.FillFileList();
+    EXPECT_EQ(w.ListView1->topLevelItemCount(), 6) << "the personal folder lists every file";
+    EXPECT_EQ(w.ListView1->topLevelItem(5)->text(1), "Unknown File");
+}
+
+TEST_F(LibraryWindow, AnUnreadableFolderFallsBackToTheProgramFolderWithABeep)
+{
+    ini().writeString("DATABASE", "CurDir", home.root() + "/gone");
+    load();
+    EXPECT_EQ(beeper.count, 1);
+    EXPECT_EQ(panel(2), msg(1091));
+    EXPECT_EQ(library().CurrentFolder, AddBackslash(AppFolder::path()));
 }

@@ -101,6 +101,14 @@ public:
         drops.append({data, effect, button, shift, x, y});
     }
     void ShowMidiInfo() override { m_log.add("ShowMidiInfo"); }
+    QString ShowMP3Info(const QString &path) override
+    {
+        m_log.add("ShowMP3Info(" + path + ")");
+        return mp3Info;
+    }
+    QString mp3Info;               // what ShowMP3Info answers
+    bool LoadingControls() const override { return loadingControls; }
+    bool loadingControls = false;
     void AddMarker(const QString &caption, qint16, qint16, qint32, qint16 number, qint16 &) override
     {
         m_log.add(QStringLiteral("AddMarker %1 #%2").arg(caption).arg(number));
@@ -364,7 +372,12 @@ public:
     void SetProgram(int) override {}
     void frmWaveSound_Show() override { m_log.add("frmWaveSound"); }
     void frmBank_Show() override {}
-    void frmChords_cmdPrint_Click() override { m_log.add("frmChords_cmdPrint_Click"); }
+    void frmChords_cmdPrint_Click(const SongRequest &song) override
+    {
+        m_log.add("frmChords_cmdPrint_Click");
+        printed << song;
+    }
+    QList<SongRequest> printed; // the songs whose song book was printed
     QString lblTrans() const override { return transCaption; }
     QString transCaption = QStringLiteral("0");
     // The channels' level displays pgrMidi.

@@ -7,6 +7,7 @@
 #include "core/mainwindow/DropArguments.h"
 #include "core/mainwindow/DrumKits.h"
 #include "core/mainwindow/FrameSizeRule.h"
+#include "core/mainwindow/MenuCommands.h"
 #include "core/mainwindow/SongPopup.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LyricsServices.h"
@@ -15,7 +16,6 @@
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "core/presentation/PresentationMode.h"
-#include "core/shortcuteditor/frmShortcuts.h"
 #include "platform/AppFolder.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/Twips.h"
@@ -134,6 +134,33 @@ void frmMain::buildMenus()
     setMenuHandler(QStringLiteral("mnuplayer"), [this](int index) { mnuplayer_Click(index); });
     setMenuHandler(QStringLiteral("mnuOptions"), [this](int index) { mnuOptions_Click(index); });
     setMenuHandler(QStringLiteral("mnupData"), [](int index) { SongPopupCommand(index); });
+    setMenuHandler(QStringLiteral("mnufile"), mnufile_Click);
+    setMenuHandler(QStringLiteral("mnuDataBase"), mnuDataBase_Click);
+    setMenuHandler(QStringLiteral("mnuUtilities"), mnuUtilities_Click);
+    setMenuHandler(QStringLiteral("mnuHelp"), mnuHelp_Click);
+    setMenuHandler(QStringLiteral("mnuptree"), mnuptree_Click);
+    setMenuHandler(QStringLiteral("mnuPatch"), mnuPatch_Click);
+    setMenuHandler(QStringLiteral("mnuDrums"), mnuDrums_Click);
+    setMenuHandler(QStringLiteral("mnuIDrum"), mnuIDrum_Click);
+    for (const MenuEntry &e : mainMenuTable()) {
+        const QString array = QString::fromUtf8(e.array);
+        if (array.startsWith(QLatin1String("mnuI")) && array.size() == 10 && array[4].isDigit())
+            setMenuHandler(array, mnuInstrument_Click);
+    }
+    hideItemsWithoutAddress();
+}
+
+// The web items need the site's root, the support item the support address.
+void frmMain::hideItemsWithoutAddress()
+{
+    const HelpAddresses &addresses = helpAddresses();
+    const QString help = QStringLiteral("mnuHelp");
+    if (addresses.siteRoot.isEmpty()) {
+        for (int index : HelpWebItems)
+            menuItem(help, index)->setVisible(false);
+    }
+    if (addresses.supportEmail.isEmpty())
+        menuItem(help, HelpSupportItem)->setVisible(false);
 }
 
 QAction *frmMain::menuItem(const QString &array, int index) const
@@ -480,20 +507,19 @@ void frmMain::mnuUtilityDB_Click(int Index)
 
 // --- player and set-up items -------------------------------------------------------------
 
-// The two presentation items: the show with the lyric window normal (82) or maximized (84).
+// The song and transport items, and the two presentation items: the show with the lyric
+// window normal (82) or maximized (84).
 void frmMain::mnuplayer_Click(int Index)
 {
     if (Index == 82)
         StartPresentationMode(0);
     else if (Index == 84)
         StartPresentationMode(1);
+    else
+        PlayerMenuCommand(Index);
 }
 
-// Shortcuts Key (15): the shortcut editor, modal.
 void frmMain::mnuOptions_Click(int Index)
 {
-    if (Index != 15)
-        return;
-    frmShortcuts editor;
-    editor.exec();
+    SetupMenuCommand(Index);
 }

@@ -87,6 +87,7 @@ protected:
 
 private:
     void buildMenus();
+    void hideItemsWithoutAddress();
     void onMenuItem(const QString &array, int index);
     void addDrumKits();
     void requestFrameSize(double widthTwips, double heightTwips);

@@ -4,11 +4,11 @@
 #include "core/MessageNumbers.h"
 #include "core/ZelFunct.h"
 #include "core/ZelLocalize.h"
+#include "core/mainwindow/DesktopCommands.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "core/shortcuts/ExecuteShortcut.h"
-#include "platform/shell/DesktopTools.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QDesktopServices>
@@ -50,11 +50,7 @@ void DefaultCoreServices::OpenDocument(const QString &path)
 
 void DefaultCoreServices::OpenSoundControlPanel()
 {
-    if (startDesktopTool(DesktopTool::Sound))
-        return;
-    MessageBoxes::instance().show(GetMessageText(MessageNumber::NoSoundSettingsTool),
-                                  QString::fromUtf8(AppTitle), MessageBoxes::Information,
-                                  MessageBoxes::Ok, true);
+    ::OpenSoundControlPanel();
 }
 
 void DefaultCoreServices::FocusSongList()

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class Control;
+struct SongRequest;
 
 // What the application core uses of the mixer, instruments and chords. The mixer window
 // frmIndic and, while shown, the chords window frmChords register themselves in the
@@ -36,8 +37,8 @@ public:
     virtual void SetProgram(int program) = 0;
     virtual void frmWaveSound_Show() = 0;
     virtual void frmBank_Show() = 0;
-    // The chords window's print button (song book of the current song).
-    virtual void frmChords_cmdPrint_Click() = 0;
+    // Prints the song book (chords over lyrics) of `song`: its file, under its title.
+    virtual void frmChords_cmdPrint_Click(const SongRequest &song) = 0;
 
     // Chord recognition of the song's texts, as the event table builder uses it.
     // Enters the chord of `text` (beginning with "%") found in event record `index` into the

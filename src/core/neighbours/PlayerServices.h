@@ -70,6 +70,8 @@ public:
     virtual void ShowMidiInfo() = 0;
     // The ID3v1 and Lyrics3 v2 fields of a media file, ready for a message box.
     virtual QString ShowMP3Info(const QString &path) = 0;
+    // A song is being loaded (its table is being built): the song book waits for it.
+    virtual bool LoadingControls() const { return false; }
     // The 988-byte header record of the last MIDI file opened.
     virtual QByteArray MidiFileHeader() const = 0;
     // Product name of the player's MIDI output device (MidiOutput1.ProductName).

@@ -35,6 +35,7 @@ struct LyricsState {
 struct LibraryState {
     int QueueCount = 0;    // rows of the booking queue, 0..99
     QString CurrentFolder; // folder shown by the file list
+    QString PersonalFolder; // the program's own Audio-Video folder: it lists every file
     QString DatabaseName;  // the open song database, empty when none
     QString CurrentSQL;    // the song grid's record source, empty when no database is open
     QString SortOrder;     // "[name]" or "[name] desc" in force on the grid, "" when unsorted

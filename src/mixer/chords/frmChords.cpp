@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/mainwindow/SongPopup.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
@@ -91,10 +92,7 @@ frmChords::frmChords(ChordEngine &engine, QWidget *parent) : QWidget(parent), m_
     connect(m_HSOt, &QScrollBar::valueChanged, this, [this](int v) { HSOt_Change(v); });
     m_lblOt = new QLabel(this);
     m_cmdPrint = new QPushButton(QStringLiteral("Song Book"), this);
-    connect(m_cmdPrint, &QPushButton::clicked, this, [] {
-        if (MixerServices *mixer = neighbours().mixer)
-            mixer->frmChords_cmdPrint_Click();
-    });
+    connect(m_cmdPrint, &QPushButton::clicked, this, [] { PrintChordWindowSongBook(); });
     m_cmdPrint->setEnabled(false); // the song book comes with its own window
 
     m_picture.setScaleMode(LyricPicture::Twips);

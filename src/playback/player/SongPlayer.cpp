@@ -370,6 +370,11 @@ QByteArray SongPlayer::MidiFileHeader() const
     return QByteArray(reinterpret_cast<const char *>(&m_header), int(sizeof m_header));
 }
 
+bool SongPlayer::LoadingControls() const
+{
+    return m_links.song.LoadingControls;
+}
+
 QString SongPlayer::MidiOutput1ProductName() const
 {
     return m_output.ProductName();

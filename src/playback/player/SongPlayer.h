@@ -131,6 +131,7 @@ public:
     void AddMarker(const QString &caption, qint16 bar, qint16 beat, qint32 timeMs,
                    qint16 markerNumber, qint16 &returned) override;
     QByteArray MidiFileHeader() const override;
+    bool LoadingControls() const override;
     QString MidiOutput1ProductName() const override;
     void SetKarFont(const QString &name) override;
 

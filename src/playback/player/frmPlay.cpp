@@ -265,7 +265,7 @@ void frmPlay::cmdPrint_Click()
     if (mixer)
         state.PrintTranspose = mixer->lblTrans().trimmed().toInt();
     if (state.ChordsShown && mixer)
-        mixer->frmChords_cmdPrint_Click();
+        mixer->frmChords_cmdPrint_Click(m_player.currentSong());
     else if (MainFrame *frame = neighbours().frame)
         frame->mnupData_Click(SongBookCommand);
 }

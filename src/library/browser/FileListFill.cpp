@@ -1,0 +1,97 @@
+#include "library/browser/FileListFill.h"
+
+#include "core/ZelUtilities.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 BytesPerKb = 1000;
+
+bool typeSwitchedOn(const QString &activeExtensions, int type)
+{
+    return type > 0 && activeExtensions.mid(type - 1, 1) == QLatin1String("*");
+}
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
+QString FormatFileSize(qint64 bytes, const QLocale &locale)
+{
+    const qint64 kb = bytes <= 0 ? 0 : (bytes + BytesPerKb - 1) / BytesPerKb;
+    return locale.toString(kb) + QStringLiteral("kb");
+}
+
+QString FormatFileDate(const QDateTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    return time.toLocalTime().date().toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QDateTime FileListDate(const QFileInfo &file)
+{
+    const QDateTime born = file.birthTime();
+    return born.isValid() ? born : file.lastModified();
+}
+
+bool ListsEveryFile(const QString &folder, const QString &personalFolder,
+                    const QString &activeExtensions)
+{
+    if (!personalFolder.isEmpty() &&
+        withSlash(folder).compare(withSlash(personalFolder), Qt::CaseInsensitive) == 0)
+        return true;
+    for (int type = 1; type <= FileTypeCount; ++type) {
+        if (typeSwitchedOn(activeExtensions, type))
+            return false;
+    }
+    return true;
+}
+
+QList<QFileInfo> ListedFiles(const QString &folder, const QString &activeExtensions, bool everyFile)
+{
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    struct Listed {
+        int type;
+        QFileInfo file;
+    };
+    QList<Listed> listed;
+    for (const QFileInfo &entry : entries) {
+        const int type = GetFileType(entry.fileName(), false);
+        if (everyFile || typeSwitchedOn(activeExtensions, type))
+            listed.append({everyFile ? 0 : type, entry});
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Listed &a, const Listed &b) { return a.type < b.type; });
+    QList<QFileInfo> files;
+    for (const Listed &l : listed)
+        files << l.file;
+    return files;
+}
+
+SongPopupPlan PlanSongPopup(int selected, int firstGroup, bool canExtract, bool databaseOpen,
+                            long gathered)
+{
+    constexpr int Same = SongPopupPlan::Unchanged;
+    const bool one = selected == 1;
+    const bool some = selected > 0;
+    SongPopupPlan plan;
+    plan.playCaption = one && (firstGroup == 1 || firstGroup == 2) ? 328 : 1101;
+    plan.items = {
+        {1, 1, Same},          {2, 1, Same},    {4, 0, Same},
+        {6, 0, Same},          {10, Same, one}, {11, 1, one},
+        {20, Same, some},      {25, 1, one},    {27, 1, canExtract},
+        {29, 1, Same},         {30, 1, some},   {31, 1, some},
+        {32, 1, gathered > 0}, {39, 1, Same},   {40, 1, some && databaseOpen},
+        {90, Same, one},
+    };
+    return plan;
+}
