@@ -278,7 +278,7 @@ void mnuIDrum_Click(int Index)
 
 void mnuInstrument_Click(int Index)
 {
-    long &picked = sharedState().mixer.PickedInstrument;
+    int &picked = sharedState().mixer.PickedInstrument;
     if (picked == WaitingForPick)
         picked = Index;
     else
