@@ -42,6 +42,8 @@ LibraryKeyResult mapLibraryKeyDown(int key, Qt::KeyboardModifiers modifiers,
         return act(LibraryKeyAction::QuickSelect);
     if (key == Qt::Key_F3 && shift == None && state.databaseMode)
         return act(LibraryKeyAction::FindNext);
+    if (key == Qt::Key_F4 && shift == None && state.databaseMode)
+        return act(LibraryKeyAction::FilterSongs);
     if (isCodeKey(key)) {
         const QChar c(key);
         if (shift == Ctrl && state.databaseOpen)

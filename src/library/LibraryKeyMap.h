@@ -14,6 +14,7 @@ enum class LibraryKeyAction {
     Find,                // Ctrl+F
     QuickSelect,         // Ctrl+S
     FindNext,            // F3
+    FilterSongs,         // F4, database mode
     SelectQueryByKey,    // Ctrl + letter or digit
     FindInGridByInitial, // Ctrl+Shift + letter or digit, database mode
     SelectFileByInitial, // Ctrl+Shift + letter or digit, folder mode

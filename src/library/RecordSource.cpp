@@ -24,6 +24,7 @@ DbError RecordSource::refresh()
 {
     m_model.clear();
     m_countedSource.reset();
+    m_filtered.clear();
     if (DbError e = openFile())
         return e;
     if (DbError e = m_model.load(*m_db, m_source))
@@ -55,7 +56,20 @@ DbError RecordSource::sort(const QString &column, bool descending)
 {
     if (!m_db)
         return {DbError::InvalidStatement, QStringLiteral("No database is open")};
-    return m_model.load(*m_db, m_source, {column, descending});
+    return m_model.load(*m_db, m_filtered.isEmpty() ? m_source : m_filtered, {column, descending});
+}
+
+DbError RecordSource::filter(const QString &criterion)
+{
+    if (!m_db)
+        return {DbError::InvalidStatement, QStringLiteral("No database is open")};
+    QString statement;
+    if (DbError e = m_db->filteredStatement(m_source, criterion, statement))
+        return e;
+    if (DbError e = m_model.load(*m_db, statement))
+        return e;
+    m_filtered = statement;
+    return {};
 }
 
 DbError RecordSource::count(qint64 &rows)
@@ -74,5 +88,6 @@ void RecordSource::close()
 {
     m_model.clear();
     m_countedSource.reset();
+    m_filtered.clear();
     m_db.reset();
 }

@@ -27,8 +27,11 @@ public:
     DbError refresh();
     // Reads the source again ordered by one result column; on failure the rows stay.
     DbError sort(const QString &column, bool descending);
-    // The number of rows of the source: the rows the last refresh read, or SELECT COUNT(*)
-    // over a source set since.
+    // Reads only the rows of the source that meet a condition in SQL (a later sort keeps
+    // them, a refresh reads all rows again); on failure the rows stay.
+    DbError filter(const QString &criterion);
+    // The number of rows the grid shows: the rows the last refresh or filter read, or
+    // SELECT COUNT(*) over a source set since.
     DbError count(qint64 &rows);
 
     // The open database, also after a failed run; null when none is open.
@@ -51,5 +54,6 @@ private:
     std::unique_ptr<SongDb> m_db;
     FileId m_fileId;
     std::optional<QString> m_countedSource; // the source whose rows the model holds
+    QString m_filtered;                     // the filtering SELECT the model holds, if any
     SongTableModel m_model;
 };

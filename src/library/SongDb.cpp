@@ -192,6 +192,13 @@ DbError SongDb::countStatement(const QString &source, QString &statement)
     return overSource(source, QStringLiteral("COUNT(*)"), QString(), statement);
 }
 
+DbError SongDb::filteredStatement(const QString &source, const QString &criterion,
+                                  QString &statement)
+{
+    return overSource(source, QStringLiteral("*"),
+                      QStringLiteral(" WHERE (") + criterion + QLatin1Char(')'), statement);
+}
+
 DbError SongDb::countSource(const QString &source, qint64 &count)
 {
     QString statement;

@@ -44,6 +44,9 @@ public:
     DbError readSourceRows(const QString &source, const QString &idColumn,
                            const std::vector<qint64> &ids, ResultTable &out);
     DbError countSource(const QString &source, qint64 &count);
+    // "SELECT * FROM (<source>) WHERE (<criterion>)", refused unless it is still one
+    // read-only SELECT: a typed condition can narrow the rows and do nothing else.
+    DbError filteredStatement(const QString &source, const QString &criterion, QString &statement);
     // Some result columns of every row, in the source's order or ordered by `orderColumn`
     // without letter case.
     DbError readSourceColumns(const QString &source, const QStringList &columns,

@@ -19,6 +19,8 @@ public:
     // the rows shown before stay.
     DbError load(SongDb &db, const QString &source, const SongDb::Order &order = {});
     void clear();
+    // True once a source has been read, until `clear`.
+    bool isLoaded() const { return m_db != nullptr; }
 
     const SongColumns &columns() const { return m_columns; }
     QString columnName(int column) const;

@@ -106,6 +106,14 @@ QString message(int number)
     return GetMessageText(number);
 }
 
+// Message 1106 with the error's number and description.
+void showDatabaseError(const DbError &error)
+{
+    MessageBoxes::instance().show(message(1106) + QString::number(error.number) + QLatin1Char(' ') +
+                                      error.description,
+                                  QString());
+}
+
 IniFile settingsFile()
 {
     return IniFile(AppFolder::settingsFile());
@@ -718,13 +726,34 @@ void frmDataGrid::SortRecords()
         error = m_data1.sort(sort.column, sort.descending);
     }
     if (error) {
-        MessageBoxes::instance().show(message(1106) + QString::number(error.number) +
-                                          QLatin1Char(' ') + error.description,
-                                      QString());
+        showDatabaseError(error);
         return;
     }
     library().SortOrder = expression;
     AssestaLarghezza();
+}
+
+void frmDataGrid::FilterSongs()
+{
+    if (!m_data1.model().isLoaded()) {
+        Beeper::instance().beep();
+        MessageBoxes::instance().show(message(1104), QString(), MessageBoxes::Exclamation);
+        return;
+    }
+    const std::optional<QString> criterion =
+        m_dialogs->inputText(message(1105), QString(), QString());
+    if (!criterion || criterion->isEmpty())
+        return;
+    DbError error;
+    {
+        BusyCursor busy;
+        error = m_data1.filter(*criterion);
+    }
+    if (error) {
+        showDatabaseError(error);
+        return;
+    }
+    SetGridColumnWidths();
 }
 
 void frmDataGrid::onCurrentRowChanged()
@@ -967,6 +996,9 @@ void frmDataGrid::runKeyAction(int action, QChar character)
         break;
     case LibraryKeyAction::FindNext:
         FindNext();
+        break;
+    case LibraryKeyAction::FilterSongs:
+        FilterSongs();
         break;
     case LibraryKeyAction::SelectQueryByKey:
         SelectQueryByKey(character);

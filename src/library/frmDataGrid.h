@@ -54,6 +54,8 @@ public:
     void OpenRecordSource();
     void grdDataGrid_DblClick();
     void SortRecords();
+    // Narrows the grid to the rows meeting a condition the user types (F4).
+    void FilterSongs();
     void AssestaLarghezza();
     void SetGridColumnWidths();
     void SelectListItem(int n);

@@ -240,3 +240,69 @@ TEST_F(Finding, CtrlShiftLetterJumpsSilentlyToTheNextTitleWithThatInitial)
     EXPECT_EQ(currentRow(), 0);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
+
+class Filtering : public Finding {
+protected:
+    QStringList names()
+    {
+        QStringList out;
+        const auto &m = window().Data1().model();
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.fieldText(r, SongField::Name);
+        return out;
+    }
+    const QString source = "SELECT * FROM [All Songs] ORDER BY ID";
+};
+
+TEST_F(Filtering, F4KeepsTheRowsMeetingTheTypedConditionUntilARefresh)
+{
+    load(Songs, source);
+    dialogs.inputAnswers = {QString("Author Like 'A*' OR Author = 'R'")};
+    QTest::keyClick(grid(), Qt::Key_F4);
+    ASSERT_EQ(dialogs.inputs.size(), 1);
+    EXPECT_EQ(dialogs.inputs[0].prompt, GetMessageText(1105));
+    EXPECT_EQ(names(), QStringList({"Moon", "Mars", "Echo"}));
+    EXPECT_EQ(window().Data1().recordSource(), source);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    // A sort keeps the filter; a refresh reads every row again.
+    ASSERT_FALSE(window().Data1().sort("Name", false));
+    EXPECT_EQ(names(), QStringList({"Echo", "Mars", "Moon"}));
+    ASSERT_FALSE(window().Data1().refresh());
+    EXPECT_EQ(names().size(), Songs.size());
+
+    // An empty answer (or Cancel) changes nothing.
+    dialogs.inputAnswers = {QString()};
+    window().FilterSongs();
+    EXPECT_EQ(names().size(), Songs.size());
+}
+
+TEST_F(Filtering, ConditionsThatAreNotJustAConditionAreRefusedAndChangeNothing)
+{
+    load(Songs, source);
+    for (const char *criterion :
+         {"1=1) ; DELETE FROM [All Songs] --", "NoSuchColumn = 1", "1=1); SELECT 1 --"}) {
+        SCOPED_TRACE(criterion);
+        boxes.shown.clear();
+        dialogs.inputAnswers = {QString(criterion)};
+        window().FilterSongs();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(GetMessageText(1106)))
+            << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(names().size(), Songs.size());
+        ASSERT_FALSE(window().Data1().refresh());
+        EXPECT_EQ(names().size(), Songs.size());
+    }
+}
+
+TEST_F(Filtering, WithoutRowsItBeepsAndAsksNothing)
+{
+    load(Songs, source);
+    window().Data1().close();
+    window().FilterSongs();
+    EXPECT_EQ(beeper.count, 1);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(1104));
+    EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
+    EXPECT_TRUE(dialogs.inputs.isEmpty());
+}
