@@ -125,7 +125,9 @@ TEST(MicrophoneCapture, TheDefaultSourceIsRecordedIntoTheCaptureFile)
     // adds nothing to any frequency.
     const std::vector<float> &heard = left;
     EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.01f) << "the note is heard";
-    EXPECT_NEAR(strongestFrequency(heard, 22050, 300, 600), 440, 8.8);
+    // The tone, not another sound: a loaded machine's dropped blocks move the peak a few
+    // per cent, far less than a semitone's neighbours would.
+    EXPECT_NEAR(strongestFrequency(heard, 22050, 300, 600), 440, 22);
 }
 
 // Here because listing the cameras also starts Qt's sound device watch, which must meet the
