@@ -310,6 +310,7 @@ void frmDataGrid::buildControls()
 void frmDataGrid::connectControls()
 {
     connect(optDBFile, &QCheckBox::toggled, this, [this] { optDBFile_Click(); });
+    connectTree();
     connect(cmdOpenDB, &QPushButton::clicked, this, [this] { DB_Open(); });
     connect(cmdNewDB, &QPushButton::clicked, this, [this] { DB_New(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { DB_Close(); });

@@ -22,6 +22,7 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The song library window: the song database in a grid, or the folder tree and file list,
 // beside the booking queue. This class shows and wires the controls; the rules live in
@@ -122,7 +123,11 @@ public:
 
     // Filled by the quick-list, folder and queue parts of the library.
     virtual void ShowSongList() {}
-    virtual void LoadTreeView(const QString &) {}
+    // Rebuilds the folder tree (the computer, the personal folder, the root volume) and
+    // opens it down to `path`, whose node becomes the highlighted one.
+    void LoadTreeView(const QString &path);
+    // A folder node made current: the file list shows its folder, which is remembered.
+    void tvwDirTree_NodeClick(QTreeWidgetItem *node);
     // Lists the files of CurrentFolder whose types are switched on (every file in the
     // personal folder); an unreadable folder falls back to the program folder.
     virtual void FillFileList();
@@ -136,6 +141,7 @@ private:
     void buildControls();
     void buildExtensionBoxes();
     void connectControls();
+    void connectTree();
     void onHeaderClicked(int column);
     void onCurrentRowChanged();
     void onGridContextMenu(const QPoint &pos);

@@ -6,6 +6,7 @@
 #include "core/mainwindow/frmMain.h"
 #include "library/DatabaseFile.h"
 #include "library/SongFields.h"
+#include "library/browser/DirTree.h"
 #include "library/frmDataGrid.h"
 #include "platform/IniFile.h"
 #include "support/FakeBeeper.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -590,4 +592,72 @@ TEST_F(LibraryWindow, AnUnreadableFolderFallsBackToTheProgramFolderWithABeep)
     EXPECT_EQ(beeper.count, 1);
     EXPECT_EQ(panel(2), msg(1091));
     EXPECT_EQ(library().CurrentFolder, AddBackslash(AppFolder::path()));
+    EXPECT_EQ(DirTree::nodeKey(window->tvwDirTree->currentItem()) + "/", AppFolder::path())
+        << "the tree is rebuilt at the program folder";
+}
+
+TEST_F(LibraryWindow, TreeShowsTheComputerThePersonalFolderAndTheRootVolume)
+{
+    frmDataGrid &w = load();
+    ASSERT_EQ(w.tvwDirTree->topLevelItemCount(), 1);
+    const QTreeWidgetItem *computer = w.tvwDirTree->topLevelItem(0);
+    EXPECT_EQ(DirTree::nodeKey(computer), "root");
+    EXPECT_FALSE(computer->text(0).isEmpty());
+    ASSERT_GE(computer->childCount(), 2);
+    const QString personal = AppFolder::path() + "Audio-Video";
+    EXPECT_EQ(computer->child(0)->text(0), "Personal Audio/Video");
+    EXPECT_EQ(DirTree::nodeKey(computer->child(0)), personal);
+    EXPECT_TRUE(QFileInfo(personal).isDir()) << "created when missing";
+    EXPECT_EQ(library().PersonalFolder, personal + "/");
+    EXPECT_EQ(DirTree::nodeKey(computer->child(1)), "/");
+    EXPECT_TRUE(computer->child(1)->text(0).endsWith(" (/)"));
+}
+
+TEST_F(LibraryWindow, StoredFolderOpensItsNodeInAnyCapitals)
+{
+    const QString karaoke = home.root() + "/Music/Karaoke";
+    QDir().mkpath(karaoke + "/inner");
+    ini().writeString("DATABASE", "CurDir", karaoke + "/");
+    frmDataGrid &w = load();
+    for (const QString &stored : {karaoke + "/", home.root() + "/music/karaoke/"}) {
+        w.LoadTreeView(stored);
+        const QTreeWidgetItem *node = w.tvwDirTree->currentItem();
+        ASSERT_NE(node, nullptr) << stored.toStdString();
+        EXPECT_EQ(DirTree::nodeKey(node), karaoke);
+        EXPECT_EQ(node->text(0), "Karaoke");
+        EXPECT_TRUE(node->parent()->isExpanded());
+    }
+}
+
+TEST_F(LibraryWindow, NodeClickListsTheFolderAndRemembersIt)
+{
+    const QString folder = home.root() + "/Songs";
+    TempAppHome::writeFileAt(folder + "/a.kar", "x");
+    QDir().mkpath(folder + "/Sub/deeper");
+    frmDataGrid &w = load();
+    QTreeWidgetItem *songs = DirTree::openPath(w.tvwDirTree, folder);
+    ASSERT_NE(songs, nullptr);
+    const qsizetype screens = lyrics.relayout.size();
+
+    emit w.tvwDirTree->itemClicked(songs, 0);
+    EXPECT_EQ(library().CurrentFolder, folder + "/");
+    EXPECT_EQ(ini().readString("DATABASE", "CurDir", {}), folder + "/");
+    ASSERT_EQ(w.ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(w.ListView1->topLevelItem(0)->text(0), "a.kar");
+    EXPECT_EQ(lyrics.relayout.size(), screens + 1);
+
+    emit w.tvwDirTree->itemClicked(songs, 0);
+    EXPECT_EQ(lyrics.relayout.size(), screens + 1) << "the current folder again does nothing";
+
+    songs->setExpanded(true);
+    ASSERT_EQ(songs->childCount(), 1);
+    EXPECT_EQ(DirTree::nodeKey(songs->child(0)), folder + "/Sub");
+    EXPECT_EQ(songs->child(0)->childCount(), 1) << "read on opening, itself still closed";
+    songs->setExpanded(false);
+    EXPECT_EQ(library().CurrentFolder, folder + "/") << "a collapse changes nothing";
+
+    w.lblPath->setText("x");
+    emit w.tvwDirTree->itemClicked(w.tvwDirTree->topLevelItem(0), 0);
+    EXPECT_TRUE(w.lblPath->text().isEmpty());
+    EXPECT_EQ(library().CurrentFolder, folder + "/");
 }
