@@ -125,8 +125,8 @@ TEST(MicrophoneCapture, TheDefaultSourceIsRecordedIntoTheCaptureFile)
     // adds nothing to any frequency.
     const std::vector<float> &heard = left;
     EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.01f) << "the note is heard";
-    // The tone, not another sound: a loaded machine's dropped blocks move the peak a few
-    // per cent, far less than a semitone's neighbours would.
+    // The song holds only this note; a loaded machine's dropped blocks move the peak by a few
+    // per cent.
     EXPECT_NEAR(strongestFrequency(heard, 22050, 300, 600), 440, 22);
 }
 
