@@ -15,8 +15,8 @@
 #include "platform/db/DbConnection.h"
 #include "platform/ui/MessageBoxes.h"
 #include "support/SongDatabases.h"
+#include "support/WidgetBenchMain.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRadioButton>
@@ -198,12 +198,6 @@ BENCHMARK(CliDelete)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTim
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv); // the data folder is found beside the program
-    benchmark::Initialize(&argc, argv);
-    library(); // generated before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The library is generated before any timing.
+    return runWidgetBenchmarks(argc, argv, [] { library(); });
 }

@@ -6,8 +6,8 @@
 #include "lyrics/FakeKaraokeWindow.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/surface/LyricPicture.h"
+#include "support/WidgetBenchMain.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -129,11 +129,5 @@ BENCHMARK(BM_RefreshLyricsStretchedPicture)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -9,8 +9,8 @@
 #include "platform/print/PrinterList.h"
 #include "platform/ui/ZelvioLogo.h"
 #include "support/SongDatabases.h"
+#include "support/WidgetBenchMain.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -133,11 +133,5 @@ BENCHMARK(WholePdf)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv); // fonts for the printer, the data folder beside the program
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
