@@ -110,20 +110,22 @@ DbError AllSongsTable::addNew(const NewRow &r)
 
 DbError AllSongsTable::updateMidiFile(qint64 id, const QString &path)
 {
-    if (DbError e = prepare(m_update, "UPDATE [All Songs] SET MidiFile = ? WHERE ID = ?"))
-        return e;
-    bindText(m_update, 1, path);
-    sqlite3_bind_int64(m_update, 2, id);
-    return execute(m_update);
+    return updateText(m_update, "UPDATE [All Songs] SET MidiFile = ? WHERE ID = ?", id, path);
 }
 
 DbError AllSongsTable::updateCodes(qint64 id, const QString &codes)
 {
-    if (DbError e = prepare(m_updateCodes, "UPDATE [All Songs] SET Codes = ? WHERE ID = ?"))
+    return updateText(m_updateCodes, "UPDATE [All Songs] SET Codes = ? WHERE ID = ?", id, codes);
+}
+
+DbError AllSongsTable::updateText(sqlite3_stmt *&statement, const char *sql, qint64 id,
+                                  const QString &text)
+{
+    if (DbError e = prepare(statement, sql))
         return e;
-    bindText(m_updateCodes, 1, codes);
-    sqlite3_bind_int64(m_updateCodes, 2, id);
-    return execute(m_updateCodes);
+    bindText(statement, 1, text);
+    sqlite3_bind_int64(statement, 2, id);
+    return execute(statement);
 }
 
 DbError AllSongsTable::deleteRow(qint64 id)

@@ -42,6 +42,8 @@ private:
     DbError step(sqlite3_stmt *statement, bool &row);
     // Runs a statement that returns no rows and resets it.
     DbError execute(sqlite3_stmt *statement);
+    // One text field of the row with this ID; `sql` binds the text first, then the ID.
+    DbError updateText(sqlite3_stmt *&statement, const char *sql, qint64 id, const QString &text);
     DbError error() const;
 
     DbConnection &m_db;
