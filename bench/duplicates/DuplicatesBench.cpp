@@ -56,6 +56,8 @@ public:
     void resetGrid() override {}
     bool databaseView() const override { return true; }
     void setDatabaseView() override {}
+    RecordSource *dataControl() override { return nullptr; }
+    int currentRow() const override { return -1; }
 };
 
 void Walk(benchmark::State &state)

@@ -45,3 +45,18 @@ void DataGridLink::setDatabaseView()
     if (frmDataGrid *w = m_window())
         w->optDBFile->setChecked(true);
 }
+
+RecordSource *DataGridLink::dataControl()
+{
+    frmDataGrid *w = m_window();
+    return w ? &w->Data1() : nullptr;
+}
+
+int DataGridLink::currentRow() const
+{
+    frmDataGrid *w = m_window();
+    if (!w)
+        return -1;
+    const QModelIndex current = w->grdDataGrid->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}

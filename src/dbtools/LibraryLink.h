@@ -7,6 +7,7 @@
 #include <functional>
 
 class frmDataGrid;
+class RecordSource;
 
 // What the database tools do to the library window after they change its rows or source.
 class LibraryLink {
@@ -24,6 +25,10 @@ public:
     virtual bool databaseView() const = 0;
     // Checks optDBFile, which switches the library to its database view.
     virtual void setDatabaseView() = 0;
+    // The library's Data1; null before the window loads.
+    virtual RecordSource *dataControl() = 0;
+    // The grid's current row, -1 for none.
+    virtual int currentRow() const = 0;
 };
 
 // The link to the library window in use (none before it loads).
@@ -37,6 +42,8 @@ public:
     void resetGrid() override;
     bool databaseView() const override;
     void setDatabaseView() override;
+    RecordSource *dataControl() override;
+    int currentRow() const override;
 
 private:
     std::function<frmDataGrid *()> m_window;

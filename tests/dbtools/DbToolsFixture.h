@@ -32,12 +32,15 @@ public:
     void resetGrid() override { ++gridResets; }
     bool databaseView() const override { return dbView; }
     void setDatabaseView() override { dbView = true; }
+    RecordSource *dataControl() override { return &data1; }
+    int currentRow() const override { return row; }
 
     RecordSource data1;
     int reopened = 0;
     int captions = 0;
     int gridResets = 0;
     bool dbView = false;
+    int row = -1;
 };
 
 class DbToolsFixture : public LibraryFixture {

@@ -39,6 +39,7 @@ struct LibraryState {
     QString DatabaseName;  // the open song database, empty when none
     QString CurrentSQL;    // the song grid's record source, empty when no database is open
     QString SortOrder;     // "[name]" or "[name] desc" in force on the grid, "" when unsorted
+    bool RecordsDeleted = false; // the program itself is deleting rows: ask no question
 };
 
 // The instrument of a mixer channel: bank select MSB and LSB, and the program (-1 none yet).
