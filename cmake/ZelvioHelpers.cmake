@@ -7,17 +7,22 @@ function(zelvio_add_library folder)
     target_link_libraries(zelvio_${folder} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# zelvio_add_test(<folder> SOURCES ... LINKS ...)
-# One test executable per src folder, linked with the test support library.
+# zelvio_add_test(<folder> [SERIAL] SOURCES ... LINKS ...)
+# One test executable per src folder, linked with the test support library; SERIAL runs its
+# tests while no other test runs.
 function(zelvio_add_test folder)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LINKS" ${ARGN})
     set(target test_${folder})
     add_executable(${target} ${ARG_SOURCES})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE zelvio_testsupport ${ARG_LINKS})
     add_dependencies(${target} zelvio_data)
+    set(serial FALSE)
+    if(ARG_SERIAL)
+        set(serial TRUE)
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial})
 endfunction()
 
 # zelvio_add_benchmark(<name> SOURCES ... LINKS ...)

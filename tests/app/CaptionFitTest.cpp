@@ -1,9 +1,10 @@
-// Every caption of the player, library, lyrics and mixer windows shows whole at the windows'
+// Every caption of the player, library, lyrics, mixer and chords windows shows whole at the windows'
 // design size, in each of the six languages. The check measures with the font the program
 // itself uses, DejaVu Sans at 11 pixels (platform/ui/PanelFont): the offscreen platform finds
 // it through fontconfig as the X11 one does, and a size in pixels does not depend on the
 // screen's resolution, so the widths below are those seen on the user's screen.
 #include "mixer/MixerFixture.h"
+#include "mixer/chords/frmChords.h"
 #include "support/LibraryFixture.h"
 #include "support/PlayerHarness.h"
 
@@ -172,6 +173,19 @@ public:
         check("frmIndic", mixer.w);
     }
 
+    // The chords window takes the player's width above it; its narrowest is the player's
+    // design width.
+    void openChords()
+    {
+        MixerFixture mixer({}, GetParam().index);
+        frmChords &window = mixer.mixer.chords().window();
+        window.Form_Load();
+        const int width = frmPlay::DesignWidth / TwipsPerPixel;
+        window.resize(width, window.sizeHint().height());
+        check("frmChords", window);
+        EXPECT_EQ(window.width(), width) << "the chords window is wider than the player";
+    }
+
     // A window of one caption far longer than its box: the check must name it.
     void openTooLong()
     {
@@ -193,7 +207,7 @@ TEST_P(CaptionFit, EveryCaptionShowsWholeAtTheDesignSize)
 {
     const std::function<void(CaptionFit &)> windows[] = {
         &CaptionFit::openPlayer, &CaptionFit::openLibrary, &CaptionFit::openLyrics,
-        &CaptionFit::openMixer, &CaptionFit::openTooLong};
+        &CaptionFit::openMixer, &CaptionFit::openChords, &CaptionFit::openTooLong};
     for (const auto &open : windows)
         open(*this);
 

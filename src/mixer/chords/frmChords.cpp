@@ -12,6 +12,7 @@
 #include "mixer/chords/ChordEngine.h"
 #include "platform/engine/MidiCodes.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/PanelFont.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -43,14 +44,15 @@ long bgr(int paletteColour)
 frmChords::frmChords(ChordEngine &engine, QWidget *parent) : QWidget(parent), m_engine(engine)
 {
     setWindowTitle(QStringLiteral("Chords"));
+    usePanelFont(*this);
     m_lblChord = new QLabel(this);
     QFont big = m_lblChord->font();
-    big.setPointSize(20);
+    big.setPixelSize(26);
     big.setBold(true);
     m_lblChord->setFont(big);
-    m_lblChord->setMinimumWidth(160);
+    m_lblChord->setMinimumWidth(110);
     m_lblCh = new QLabel(this);
-    m_lblCh->setMinimumWidth(200);
+    m_lblCh->setMinimumWidth(150);
     // A chord shown or cleared must not move the keyboard: its resize redraws it empty.
     for (QLabel *label : {m_lblChord, m_lblCh}) {
         label->setText(QStringLiteral("Xg"));
@@ -61,21 +63,29 @@ frmChords::frmChords(ChordEngine &engine, QWidget *parent) : QWidget(parent), m_
         label = new QLabel(this);
     m_txtPrevChords = new QPlainTextEdit(this);
     m_txtPrevChords->setReadOnly(true);
-    m_txtPrevChords->setFixedWidth(110);
+    m_txtPrevChords->setFixedWidth(90);
 
+    // The channels in two rows under their caption: "A" and 1..8, then 9..16 under 1..8.
     auto *channels = new QButtonGroup(this);
-    auto *channelRow = new QHBoxLayout;
+    auto *channelGrid = new QGridLayout;
+    channelGrid->setHorizontalSpacing(4);
+    channelGrid->setVerticalSpacing(0);
     for (int i = 0; i < 17; ++i) {
         m_optCh[std::size_t(i)] =
             new QRadioButton(i == 0 ? QStringLiteral("A") : QString::number(i), this);
         channels->addButton(m_optCh[std::size_t(i)], i);
-        channelRow->addWidget(m_optCh[std::size_t(i)]);
+        if (i <= 8)
+            channelGrid->addWidget(m_optCh[std::size_t(i)], 0, i);
+        else
+            channelGrid->addWidget(m_optCh[std::size_t(i)], 1, i - 8);
     }
+    channelGrid->setColumnStretch(9, 1);
     connect(channels, &QButtonGroup::idClicked, this, [this](int i) { optCh_Click(i); });
 
     auto *scans = new QButtonGroup(this);
     const char *scanCaptions[] = {"C", "B", "1"};
     auto *scanRow = new QHBoxLayout;
+    scanRow->setSpacing(4);
     for (int i = 0; i < 3; ++i) {
         m_optScan[std::size_t(i)] = new QRadioButton(QString::fromLatin1(scanCaptions[i]), this);
         scans->addButton(m_optScan[std::size_t(i)], i);
@@ -88,9 +98,10 @@ frmChords::frmChords(ChordEngine &engine, QWidget *parent) : QWidget(parent), m_
     m_HSOt = new QScrollBar(Qt::Horizontal, this);
     m_HSOt->setRange(0, 6);
     m_HSOt->setPageStep(1);
-    m_HSOt->setFixedWidth(90);
+    m_HSOt->setFixedWidth(80);
     connect(m_HSOt, &QScrollBar::valueChanged, this, [this](int v) { HSOt_Change(v); });
     m_lblOt = new QLabel(this);
+    m_lblOt->setMinimumWidth(12);
     m_cmdPrint = new QPushButton(QStringLiteral("Song Book"), this);
     connect(m_cmdPrint, &QPushButton::clicked, this, [] { PrintChordWindowSongBook(); });
     m_cmdPrint->setEnabled(false); // the song book comes with its own window
@@ -98,31 +109,39 @@ frmChords::frmChords(ChordEngine &engine, QWidget *parent) : QWidget(parent), m_
     m_picture.setScaleMode(LyricPicture::Twips);
     m_picture.setFontSize(7);
     m_picKeyb = new PictureView(m_picture, this);
-    m_picKeyb->setMinimumSize(400, 80);
+    m_picKeyb->setMinimumSize(120, 80);
     m_picKeyb->installEventFilter(this);
     m_picKeyb->onResized = [this] { ClearKeyboard(); };
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_lblChord);
-    top->addWidget(m_labels[2]); // Label4: instrument
-    top->addWidget(m_lblCh, 1);
-    top->addWidget(m_labels[0]); // Label2: scan
-    top->addLayout(scanRow);
-    top->addWidget(m_chkNormC);
-    top->addWidget(m_labels[3]); // Label5: octave
-    top->addWidget(m_HSOt);
-    top->addWidget(m_lblOt);
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(m_labels[1]); // Label3: channel preset or auto
-    middle->addLayout(channelRow);
-    middle->addStretch(1);
+    // Rows narrow enough for the player's width: chord and instrument; scan and drawing;
+    // channel caption and octave; the channels; the keyboard.
+    auto *chordRow = new QHBoxLayout;
+    chordRow->addWidget(m_lblChord);
+    chordRow->addWidget(m_labels[2]); // Label4: instrument
+    chordRow->addWidget(m_lblCh, 1);
+    auto *scanLine = new QHBoxLayout;
+    scanLine->addWidget(m_labels[0]); // Label2: scan
+    scanLine->addLayout(scanRow);
+    scanLine->addSpacing(12);
+    scanLine->addWidget(m_chkNormC);
+    scanLine->addStretch(1);
+    auto *channelLine = new QHBoxLayout;
+    channelLine->addWidget(m_labels[1]); // Label3: channel preset or auto
+    channelLine->addStretch(1);
+    channelLine->addWidget(m_labels[3]); // Label5: octave
+    channelLine->addWidget(m_HSOt);
+    channelLine->addWidget(m_lblOt);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_picKeyb, 1);
     bottom->addWidget(m_txtPrevChords);
     bottom->addWidget(m_cmdPrint, 0, Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(middle);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(2);
+    layout->addLayout(chordRow);
+    layout->addLayout(scanLine);
+    layout->addLayout(channelLine);
+    layout->addLayout(channelGrid);
     layout->addLayout(bottom, 1);
 }
 
