@@ -1,5 +1,6 @@
 #include "dbtools/LibraryLink.h"
 
+#include "library/QueryList.h"
 #include "library/frmDataGrid.h"
 
 #include <QCheckBox>
@@ -59,4 +60,13 @@ int DataGridLink::currentRow() const
         return -1;
     const QModelIndex current = w->grdDataGrid->currentIndex();
     return current.isValid() ? current.row() : -1;
+}
+
+void DataGridLink::refillQueryList()
+{
+    frmDataGrid *w = m_window();
+    if (!w)
+        return;
+    if (SongDb *db = w->Data1().database())
+        ListaQuery(w->lstQuery, *db, QLatin1Char('*'), true);
 }

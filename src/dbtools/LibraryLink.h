@@ -29,6 +29,9 @@ public:
     virtual RecordSource *dataControl() = 0;
     // The grid's current row, -1 for none.
     virtual int currentRow() const = 0;
+    // Refills the library's list of song tables and saved queries, so a query stored, renamed
+    // or deleted by a tool shows there at once. Links without that list do nothing.
+    virtual void refillQueryList() {}
 };
 
 // The link to the library window in use (none before it loads).
@@ -44,6 +47,7 @@ public:
     void setDatabaseView() override;
     RecordSource *dataControl() override;
     int currentRow() const override;
+    void refillQueryList() override;
 
 private:
     std::function<frmDataGrid *()> m_window;
