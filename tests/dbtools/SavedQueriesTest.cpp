@@ -1,14 +1,25 @@
 #include "DbToolsFixture.h"
 
+#include "core/mainwindow/frmMain.h"
 #include "dbtools/DbEngine.h"
+#include "dbtools/DbToolsWindows.h"
 #include "dbtools/select/frmQueryes.h"
+#include "dbtools/select/frmSelect.h"
+#include "library/FakeLibraryDialogs.h"
 #include "library/SongFields.h"
+#include "library/frmDataGrid.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
+#include "support/FakeNeighbours.h"
 
+#include <QApplication>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -140,4 +151,55 @@ TEST_F(SavedQueries, DeleteAsksFirstAndTheLibraryListIsRefilledOnClose)
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(library.queryListRefills, 1);
+}
+
+// The real library window: its button and the Database menu open the windows, and its list of
+// sources follows what they store and delete.
+TEST_F(SavedQueries, TheLibraryListFollowsTheWindows)
+{
+    const QString path = sharedState().library.DatabaseName;
+    FakeNeighbours fakes; // resets the program-wide state
+    frmMain frame;
+    neighbours().frame = &frame;
+    FakeLibraryDialogs dialogs;
+    std::unique_ptr<frmDataGrid> grid;
+    DataGridLink link([&grid] { return grid.get(); });
+    DbToolsWindows tools(link, [](const QString &, bool, bool) { return LyricCheckResult(); });
+    neighbours().dbtools = &tools;
+    IniFile ini(AppFolder::settingsFile());
+    ini.writeString("DATABASE", "CurDB", path);
+    ini.writeInt("DATABASE", "DBorFiles", 1);
+    grid = std::make_unique<frmDataGrid>();
+    grid->setDialogs(&dialogs);
+    grid->Form_Load();
+    ASSERT_TRUE(grid->cmdSelectDB->isEnabled());
+    EXPECT_EQ(names(grid->lstQuery), QStringList({"0=T) All Songs", "1=Q) Ballads", "2=Q) Hits"}));
+
+    // Modal windows are answered from the event loop they run.
+    QTimer::singleShot(0, [this] {
+        auto *w = qobject_cast<frmQueryes *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        clickItem(w->lstQuery, "Ballads");
+        boxes.next = MessageBoxes::Yes;
+        w->cmdDelete->click();
+        w->cmdExit->click();
+    });
+    frame.menuItem("mnuDataBase", 12)->trigger();
+    EXPECT_EQ(names(grid->lstQuery), QStringList({"0=T) All Songs", "1=Q) Hits"}));
+
+    QTimer::singleShot(0, [] {
+        auto *w = qobject_cast<frmSelect *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        QTimer::singleShot(0, [] {
+            auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(input);
+            input->setTextValue("Top");
+            input->accept();
+        });
+        w->cmdSaveSQL->click();
+    });
+    grid->cmdSelectDB->click();
+    EXPECT_EQ(names(grid->lstQuery), QStringList({"0=T) All Songs", "1=Q) Hits", "2=Q) Top"}));
+    EXPECT_EQ(grid->Data1().recordSource(), sharedState().library.CurrentSQL);
+    EXPECT_EQ(grid->Data1().model().rowCount(), 2);
 }
