@@ -10,7 +10,6 @@
 #include "dbtools/report/frmReport.h"
 #include "dbtools/select/frmQueryes.h"
 #include "dbtools/select/frmSelect.h"
-#include "library/RecordSource.h"
 #include "library/SongFields.h"
 
 #include <QCoreApplication>
@@ -68,10 +67,7 @@ void DbToolsWindows::frmMidiUtil_Show()
 // Both windows work on the database the library's grid has open.
 bool DbToolsWindows::libraryDatabaseOpen()
 {
-    if (sharedState().library.DatabaseName.isEmpty())
-        return false;
-    RecordSource *data = m_library.dataControl();
-    return data && data->database();
+    return !sharedState().library.DatabaseName.isEmpty() && m_library.database();
 }
 
 void DbToolsWindows::frmSelect_Show()

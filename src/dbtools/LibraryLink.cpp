@@ -6,6 +6,12 @@
 #include <QCheckBox>
 #include <QTableView>
 
+SongDb *LibraryLink::database()
+{
+    RecordSource *data = dataControl();
+    return data ? data->database() : nullptr;
+}
+
 void DataGridLink::OpenRecordSource()
 {
     if (frmDataGrid *w = m_window())

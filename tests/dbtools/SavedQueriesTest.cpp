@@ -127,6 +127,14 @@ TEST_F(SavedQueries, RenameStoresTheTrimmedNameOrReportsTheFailure)
     EXPECT_TRUE(nothingSelected(*w));
     EXPECT_EQ(rowsOf("Top"), 1);
     EXPECT_EQ(rowsOf("Hits"), -1);
+
+    // Quotes and blanks are part of a name, never of the statement around it.
+    clickItem(w->lstQuery, "Top");
+    w->txtRename->setText("Rock 'n' Roll");
+    w->cmdRename->click();
+    EXPECT_EQ(names(w->lstQuery), QStringList({"Ballads", "Rock 'n' Roll"}));
+    EXPECT_EQ(rowsOf("Rock 'n' Roll"), 1);
+    EXPECT_EQ(boxes.shown.size(), 1);
 }
 
 TEST_F(SavedQueries, DeleteAsksFirstAndTheLibraryListIsRefilledOnClose)

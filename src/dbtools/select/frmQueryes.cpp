@@ -6,7 +6,6 @@
 #include "dbtools/LibraryLink.h"
 #include "dbtools/select/StatementRule.h"
 #include "library/QueryList.h"
-#include "library/RecordSource.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -54,15 +53,9 @@ void frmQueryes::Form_Load()
     LoadQueryList();
 }
 
-SongDb *frmQueryes::database()
-{
-    RecordSource *data = m_library.dataControl();
-    return data ? data->database() : nullptr;
-}
-
 void frmQueryes::LoadQueryList()
 {
-    if (SongDb *db = database())
+    if (SongDb *db = m_library.database())
         ListaQuery(lstQuery, *db, QLatin1Char('Q'), false);
     else
         lstQuery->clear();
@@ -83,7 +76,7 @@ QString frmQueryes::selectedName() const
 void frmQueryes::lstQuery_Click()
 {
     const QString name = selectedName();
-    SongDb *db = database();
+    SongDb *db = m_library.database();
     if (name.isEmpty() || !db)
         return;
     QString sql;
@@ -106,7 +99,7 @@ void frmQueryes::txtRename_Change()
 void frmQueryes::cmdRename_Click()
 {
     const QString name = selectedName();
-    SongDb *db = database();
+    SongDb *db = m_library.database();
     if (name.isEmpty() || !db)
         return;
     if (DbError error = QueryDefs(*db).Rename(name, txtRename->text().trimmed())) {
@@ -119,7 +112,7 @@ void frmQueryes::cmdRename_Click()
 void frmQueryes::cmdDelete_Click()
 {
     const QString name = selectedName();
-    SongDb *db = database();
+    SongDb *db = m_library.database();
     if (name.isEmpty() || !db)
         return;
     if (!AskYesNo(QStringLiteral("Confirm delete for query:\r") + name))

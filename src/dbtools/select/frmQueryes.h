@@ -7,7 +7,6 @@ class QListWidget;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class SongDb;
 
 // Saved-query maintenance: lists the saved queries of the library's database, shows a
 // query's SQL, renames and deletes queries.
@@ -37,7 +36,6 @@ private:
     void txtRename_Change();
     // The stored name of the selected query; empty when nothing is selected.
     QString selectedName() const;
-    SongDb *database();
 
     LibraryLink &m_library;
 };

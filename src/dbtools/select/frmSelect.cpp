@@ -26,16 +26,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-namespace {
-
-SongDb *openDatabase(LibraryLink &library)
-{
-    RecordSource *data = library.dataControl();
-    return data ? data->database() : nullptr;
-}
-
-} // namespace
-
 frmSelect::frmSelect(LibraryLink &library, LibraryDialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_library(library), m_dialogs(dialogs)
 {
@@ -166,7 +156,7 @@ void frmSelect::Form_Load()
 {
     CaricaCaptionEMenu();
     lstQuery->clear();
-    if (SongDb *db = openDatabase(m_library)) {
+    if (SongDb *db = m_library.database()) {
         for (const QueryListEntry &entry : BuildQueryList(*db, QLatin1Char('*'), true))
             lstQuery->addItem(entry.display, entry.name);
     }
@@ -332,7 +322,7 @@ void frmSelect::cmdSaveSQL_Click()
         m_dialogs.inputText(QStringLiteral("Please input Query name:"), QString(), QString());
     if (!name || name->isEmpty())
         return;
-    SongDb *db = openDatabase(m_library);
+    SongDb *db = m_library.database();
     if (!db)
         return;
     const QString sql = statement();
