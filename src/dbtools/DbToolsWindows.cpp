@@ -1,12 +1,15 @@
 #include "dbtools/DbToolsWindows.h"
 
 #include "core/neighbours/SharedState.h"
+#include "dbtools/LibraryLink.h"
 #include "dbtools/SongFileActions.h"
 #include "dbtools/duplicates/ShortNameRepair.h"
 #include "dbtools/duplicates/frmMidiUtil.h"
 #include "dbtools/frmImport.h"
 #include "dbtools/frmQuickSelect.h"
 #include "dbtools/report/frmReport.h"
+#include "dbtools/select/frmQueryes.h"
+#include "dbtools/select/frmSelect.h"
 #include "library/SongFields.h"
 
 #include <QCoreApplication>
@@ -61,8 +64,33 @@ void DbToolsWindows::frmMidiUtil_Show()
     window.exec();
 }
 
+// Both windows work on the database the library's grid has open.
+bool DbToolsWindows::libraryDatabaseOpen()
+{
+    return !sharedState().library.DatabaseName.isEmpty() && m_library.database();
+}
+
+void DbToolsWindows::frmSelect_Show()
+{
+    if (!libraryDatabaseOpen())
+        return;
+    frmSelect window(m_library, m_dialogs);
+    window.Form_Load();
+    window.exec();
+}
+
+void DbToolsWindows::frmQueryes_Show()
+{
+    if (!libraryDatabaseOpen())
+        return;
+    frmQueryes window(m_library);
+    window.Form_Load();
+    window.exec();
+}
+
 bool DbToolsWindows::hasWindow(const QString &name) const
 {
     return name == QLatin1String("frmImport") || name == QLatin1String("frmQuickSelect") ||
-           name == QLatin1String("frmReport") || name == QLatin1String("frmMidiUtil");
+           name == QLatin1String("frmReport") || name == QLatin1String("frmMidiUtil") ||
+           name == QLatin1String("frmSelect") || name == QLatin1String("frmQueryes");
 }

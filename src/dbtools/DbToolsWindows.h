@@ -2,6 +2,7 @@
 
 #include "core/neighbours/DbToolsServices.h"
 #include "dbtools/ImportRun.h"
+#include "library/LibraryDialogs.h"
 #include "platform/print/PrinterList.h"
 
 class LibraryLink;
@@ -15,16 +16,19 @@ public:
     void frmAutName_Show() override {}
     void frmUtilities_Show() override {}
     void frmMidiUtil_Show() override;
-    void frmSelect_Show() override {}
+    void frmSelect_Show() override;
     void frmImport_Show() override;
-    void frmQueryes_Show() override {}
+    void frmQueryes_Show() override;
     void frmReport_Show() override;
     void frmQuickSelect_Show() override;
 
     bool hasWindow(const QString &name) const override;
 
 private:
+    bool libraryDatabaseOpen();
+
     LibraryLink &m_library;
     ImportRun::LyricReader m_reader;
     SystemPrinterList m_printers;
+    QtLibraryDialogs m_dialogs{nullptr};
 };

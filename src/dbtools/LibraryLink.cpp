@@ -1,9 +1,16 @@
 #include "dbtools/LibraryLink.h"
 
+#include "library/QueryList.h"
 #include "library/frmDataGrid.h"
 
 #include <QCheckBox>
 #include <QTableView>
+
+SongDb *LibraryLink::database()
+{
+    RecordSource *data = dataControl();
+    return data ? data->database() : nullptr;
+}
 
 void DataGridLink::OpenRecordSource()
 {
@@ -59,4 +66,13 @@ int DataGridLink::currentRow() const
         return -1;
     const QModelIndex current = w->grdDataGrid->currentIndex();
     return current.isValid() ? current.row() : -1;
+}
+
+void DataGridLink::refillQueryList()
+{
+    frmDataGrid *w = m_window();
+    if (!w)
+        return;
+    if (SongDb *db = w->Data1().database())
+        ListaQuery(w->lstQuery, *db, QLatin1Char('*'), true);
 }

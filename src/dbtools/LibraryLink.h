@@ -8,6 +8,7 @@
 
 class frmDataGrid;
 class RecordSource;
+class SongDb;
 
 // What the database tools do to the library window after they change its rows or source.
 class LibraryLink {
@@ -27,8 +28,13 @@ public:
     virtual void setDatabaseView() = 0;
     // The library's Data1; null before the window loads.
     virtual RecordSource *dataControl() = 0;
+    // The database Data1 has open; null when none is.
+    SongDb *database();
     // The grid's current row, -1 for none.
     virtual int currentRow() const = 0;
+    // Refills the library's list of song tables and saved queries, so a query stored, renamed
+    // or deleted by a tool shows there at once. Links without that list do nothing.
+    virtual void refillQueryList() {}
 };
 
 // The link to the library window in use (none before it loads).
@@ -44,6 +50,7 @@ public:
     void setDatabaseView() override;
     RecordSource *dataControl() override;
     int currentRow() const override;
+    void refillQueryList() override;
 
 private:
     std::function<frmDataGrid *()> m_window;

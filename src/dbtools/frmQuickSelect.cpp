@@ -1,8 +1,8 @@
 #include "dbtools/frmQuickSelect.h"
 
+#include "dbtools/DbErrorBox.h"
 #include "dbtools/LibraryLink.h"
 #include "dbtools/QuickSearch.h"
-#include "platform/ui/MessageBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,10 +69,7 @@ void frmQuickSelect::cmdOK_Click()
 
     const DbError error = m_library.setRecordSource(BuildQuickSearchSql(m_selectClause, choice));
     if (error)
-        MessageBoxes::instance().show(QStringLiteral("Error on SQL:\r") +
-                                          QString::number(error.number) + QStringLiteral(" ") +
-                                          error.description,
-                                      QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+        ShowSqlError(error);
     else
         m_library.RifaiCaptionDB();
     m_library.resetGrid();

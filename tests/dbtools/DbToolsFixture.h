@@ -24,6 +24,7 @@ public:
     }
     DbError setRecordSource(const QString &sql) override
     {
+        ++sourcesSet;
         data1.setDatabaseName(sharedState().library.DatabaseName);
         data1.setRecordSource(sql);
         return data1.refresh();
@@ -34,10 +35,13 @@ public:
     void setDatabaseView() override { dbView = true; }
     RecordSource *dataControl() override { return &data1; }
     int currentRow() const override { return row; }
+    void refillQueryList() override { ++queryListRefills; }
 
     RecordSource data1;
     int reopened = 0;
     int captions = 0;
+    int sourcesSet = 0;
+    int queryListRefills = 0;
     int gridResets = 0;
     bool dbView = false;
     int row = -1;
