@@ -13,11 +13,14 @@
 #include "support/SongDatabases.h"
 #include "support/WidgetBenchMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace {
 
@@ -25,8 +28,6 @@ constexpr int SongCount = 100000;
 constexpr int AddedFiles = 20000;
 constexpr int DeletedRows = 10000;
 constexpr int ListedSongs = 10000;
-
-const QString Folder = QStringLiteral("/bench/Pop Dance/the blue band/");
 
 GeneratedSongDatabase &songs()
 {
@@ -60,11 +61,23 @@ QString shrunkCopy(const QString &name)
     return path;
 }
 
-QStringList addedPaths()
+QString songFolder()
 {
-    QStringList paths;
-    for (int i = 0; i < AddedFiles; ++i)
-        paths << Folder + QStringLiteral("added song %1.kar").arg(i);
+    return work().path() + QStringLiteral("/Pop Dance/the blue band/");
+}
+
+// The 20,000 selected files, made once (empty: adding reads no file).
+const QStringList &addedPaths()
+{
+    static const QStringList paths = [] {
+        QDir().mkpath(songFolder());
+        QStringList out;
+        for (int i = 0; i < AddedFiles; ++i) {
+            out << songFolder() + QStringLiteral("added song %1.kar").arg(i);
+            QFile(out.last()).open(QIODevice::WriteOnly);
+        }
+        return out;
+    }();
     return paths;
 }
 
@@ -82,9 +95,27 @@ public:
     int count = 0;
 };
 
+// Times the sqlite3 tool running `script` on the database that `prepare` makes, untimed,
+// before each run.
+void timeCliScript(benchmark::State &state, const std::function<QString()> &prepare,
+                   const QByteArray &script)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = prepare();
+        state.ResumeTiming();
+        const double ms = sqliteCliScriptMilliseconds(path, script);
+        if (ms < 0) {
+            state.SkipWithError("no sqlite3 tool");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
 void AddFiles(benchmark::State &state)
 {
-    const QStringList paths = addedPaths();
+    const QStringList &paths = addedPaths();
     CountingBoxes boxes;
     for (auto _ : state) {
         state.PauseTiming();
@@ -92,7 +123,7 @@ void AddFiles(benchmark::State &state)
         auto db = openSongDatabase(copyOfSongs("add.zdb"), error);
         AddedSongFiles result;
         state.ResumeTiming();
-        addSongFiles(*db, paths, Folder, result);
+        addSongFiles(*db, paths, songFolder(), result);
         state.counters["added"] = result.added;
     }
     state.counters["boxes"] = boxes.count;
@@ -106,17 +137,8 @@ void CliInsert(benchmark::State &state)
                   "VALUES (0, 'The Blue Band', 'Pop Dance', NULL, 'added song', '" +
                   path.toUtf8() + "');\n";
     script += "COMMIT;\n";
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = copyOfSongs("cli-add.zdb");
-        state.ResumeTiming();
-        const double ms = sqliteCliScriptMilliseconds(path, script);
-        if (ms < 0) {
-            state.SkipWithError("no sqlite3 tool");
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-    }
+    timeCliScript(
+        state, [] { return copyOfSongs("cli-add.zdb"); }, script);
 }
 
 void Compact(benchmark::State &state)
@@ -136,19 +158,13 @@ void Compact(benchmark::State &state)
 void CliVacuum(benchmark::State &state)
 {
     const QString target = work().path() + "/cli-vacuum-copy.zdb";
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = shrunkCopy("cli-vacuum.zdb");
-        QFile::remove(target);
-        state.ResumeTiming();
-        const double ms =
-            sqliteCliScriptMilliseconds(path, "VACUUM INTO '" + target.toUtf8() + "';\n");
-        if (ms < 0) {
-            state.SkipWithError("no sqlite3 tool");
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-    }
+    timeCliScript(
+        state,
+        [&target] {
+            QFile::remove(target);
+            return shrunkCopy("cli-vacuum.zdb");
+        },
+        "VACUUM INTO '" + target.toUtf8() + "';\n");
 }
 
 void PaintList(benchmark::State &state)
@@ -180,5 +196,6 @@ int main(int argc, char **argv)
     return runWidgetBenchmarks(argc, argv, [] {
         InitFileTypes();
         songs();
+        addedPaths();
     });
 }

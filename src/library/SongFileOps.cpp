@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +41,11 @@ void showDatabaseError(const DbError &error)
     MessageBoxes::instance().show(GetMessageText(689) + QString::number(error.number) +
                                       QLatin1Char('\r') + error.description,
                                   QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+}
+
+DbError fileGoneError()
+{
+    return {ENOENT, QString::fromLocal8Bit(std::strerror(ENOENT))};
 }
 
 bool isGone(const QString &path)
@@ -75,6 +82,11 @@ void addSongFiles(DbConnection &db, const QStringList &paths, const QString &fol
     int added = 0;
     for (int i = 0; i < songs.size(); ++i) {
         const QString &path = songs[i];
+        if (!QFileInfo(path).isFile()) {
+            ++result.notAdded;
+            showAddError(path, fileGoneError());
+            continue;
+        }
         const QString fileName = FileNameOfPath(path);
         row.name = textOrNull(fileName.left(fileName.indexOf(QLatin1Char('.'))));
         row.midiFile = path;

@@ -14,14 +14,14 @@ class QTreeWidget;
 // How the files given to addSongFiles fared.
 struct AddedSongFiles {
     int added = 0;
-    int notAdded = 0; // already a song, or refused by the database
+    int notAdded = 0; // already a song, gone, or refused by the database
     int skipped = 0;  // archives and files of no known song type
 };
 
 // Adds each song file of `paths` as a new song of `db`, all in one transaction, with the
 // author and category that `folder` proposes and the file name up to its first "." as the
-// name. A path already stored counts as not added without a word; any other refusal shows
-// its box and the loop goes on.
+// name. A path already stored counts as not added without a word; a file that is gone, or any
+// other refusal, shows its box and the loop goes on.
 void addSongFiles(DbConnection &db, const QStringList &paths, const QString &folder,
                   AddedSongFiles &result);
 

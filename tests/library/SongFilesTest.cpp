@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
+#include <cerrno>
 
 namespace {
 
@@ -170,19 +171,23 @@ TEST_F(SongFiles, AddingCutsLongFolderNamesAndARefusedRowFailsAlone)
         "CREATE TRIGGER refuse BEFORE INSERT ON [All Songs] WHEN NEW.Name = 'bad' "
         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
     const QString category(25, 'c'), author(40, 'a');
-    const QString folder = "/x/" + category + "/" + author + "/";
-    const QStringList paths = {folder + "a.kar", folder + "bad.kar", folder + "c.mid"};
+    const QString folder = home.root() + "/" + category + "/" + author + "/";
+    const QStringList paths = {write(folder + "a.kar"), write(folder + "bad.kar"),
+                               folder + "vanished.kar", write(folder + "c.mid")};
 
     AddedSongFiles result;
     addSongFiles(songs->connection(), paths, folder, result);
 
     EXPECT_EQ(result.added, 2);
-    EXPECT_EQ(result.notAdded, 1);
-    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(result.notAdded, 2);
+    ASSERT_EQ(boxes.shown.size(), 2);
     const auto &box = boxes.shown[0];
     EXPECT_TRUE(box.text.startsWith(GetMessageText(845) + "'" + paths[1] + "'\r\r"));
     EXPECT_TRUE(box.text.endsWith("  refused by the test")) << box.text.toStdString();
     EXPECT_EQ(box.icon, MessageBoxes::Exclamation);
+    EXPECT_TRUE(boxes.shown[1].text.startsWith(GetMessageText(845) + "'" + paths[2] + "'\r\r" +
+                                               QString::number(ENOENT) + "  "))
+        << "a vanished file is named with its error";
     ResultTable rows;
     ASSERT_FALSE(songs->connection().query(
         "SELECT Author, Category, Name FROM [All Songs] ORDER BY Name", {}, rows));
