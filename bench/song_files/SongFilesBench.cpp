@@ -4,6 +4,7 @@
 // - compacting after 10,000 rows were deleted (Compact) against the sqlite3 tool's VACUUM INTO
 //   of the same file (CliVacuum); goal at most 1.5 x;
 // - painting a selected list of 10,000 songs to a PDF file (PaintList); goal under 3 s.
+#include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 #include "library/DatabaseFile.h"
 #include "library/SelectedSongsReport.h"
@@ -195,6 +196,8 @@ int main(int argc, char **argv)
 {
     return runWidgetBenchmarks(argc, argv, [] {
         InitFileTypes();
+        InitLanguages();
+        useLanguageCatalogue(0);
         songs();
         addedPaths();
     });

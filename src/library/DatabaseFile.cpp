@@ -80,6 +80,10 @@ DbError checkIntegrity(const QString &path)
     auto db = openSongDatabase(path, error);
     if (!db)
         return error;
+    // The check looks up every index entry: with the whole file in memory it takes a fraction
+    // of the time it takes through the default page cache.
+    db->exec(QStringLiteral("PRAGMA cache_size = -131072"));
+    db->exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
     QVariant verdict;
     if ((error = db->scalar(QStringLiteral("PRAGMA integrity_check"), {}, verdict)))
         return error;

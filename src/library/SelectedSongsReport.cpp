@@ -16,6 +16,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 
 #include <memory>
 
@@ -55,6 +56,9 @@ bool showPreview(const SelectedSongsReport &report)
     QPrintPreviewDialog preview(printer.get());
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                      [&report](QPrinter *p) { report.paint(*p); });
+    // Sized to the screen as well, for desktops whose window manager does not maximise.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        preview.resize(screen->availableGeometry().size());
     preview.setWindowState(Qt::WindowMaximized);
     QApplication::restoreOverrideCursor();
     preview.exec();
