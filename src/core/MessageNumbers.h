@@ -122,6 +122,16 @@ inline constexpr int ChordTableDamaged = 2400;
 // "The sound effect %1 could not be played." (the wave file's name) The sound-effects pad.
 inline constexpr int SoundEffectNotPlayed = 2420;
 
+// Song files in the database and the selected-songs list (block 2460-2479).
+// "%1 is a folder, not a song file: it was not deleted." (the path)
+inline constexpr int SongFileIsFolder = 2460;
+// "The song file %1 no longer exists. Remove its song from the database?" (the path)
+inline constexpr int SongFileMissingQuestion = 2461;
+// "%1: %2 songs", the selected-songs list's title line (database file name, count).
+inline constexpr int SelectedSongsTitle = 2462;
+// "Compacting %1..." (the database file), the compaction's progress label.
+inline constexpr int CompactingDatabase = 2463;
+
 // Duplicate search (block 2500-2519). "Files kept with their songs: %1 differ from the kept
 // song's file, %2 could not be deleted or moved." after a deletion action or run.
 inline constexpr int DuplicateFilesKept = 2500;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/LyricCounts.h"
-#include "dbtools/AllSongsTable.h"
+#include "library/AllSongsTable.h"
 #include "dbtools/ImportScan.h"
 
 #include <functional>

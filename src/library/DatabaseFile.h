@@ -10,9 +10,18 @@ class QFile;
 
 // Creating a song database file from the template without ever leaving the chosen name
 // empty: the template is copied to a temporary file in the target folder, an existing file
-// of that name then goes to the trash, and the copy is renamed into place.
+// of that name then goes to the trash, and the copy is renamed into place. Compacting writes
+// a compact copy beside the file and renames it over the original only once it is whole.
 class DatabaseFile {
 public:
+    // Renames `from` over `to`, replacing it; false (and `error`) on failure.
+    using RenameFunction =
+        std::function<bool(const QString &from, const QString &to, DbError &error)>;
+    // Asked now and then while a compaction runs: true stops it.
+    using CancelCheck = std::function<bool()>;
+    // The error of a compaction stopped by its CancelCheck.
+    static constexpr int Cancelled = 9; // SQLite's "interrupted"
+
     // Writes the template's bytes into the open `target`; false (and `error`) on failure.
     using CopyFunction =
         std::function<bool(const QString &templatePath, QFile &target, DbError &error)>;
@@ -20,6 +29,8 @@ public:
     DatabaseFile();
     // Replaces the copying step (tests make it fail).
     void setCopyFunction(CopyFunction copy) { m_copy = std::move(copy); }
+    // Replaces the final rename of a compaction (tests make it fail).
+    void setRenameFunction(RenameFunction rename) { m_rename = std::move(rename); }
 
     // The template's length; 0 when it is missing.
     static qint64 templateLength(const QString &templatePath);
@@ -28,6 +39,12 @@ public:
     // that name is still in place and no temporary file is left.
     DbError create(const QString &templatePath, const QString &target);
 
+    // Compacts the song database `path` (VACUUM INTO a temporary file in its folder, which
+    // must pass an integrity check and reach the disk before it replaces the original). On
+    // failure or cancel the original is untouched and no temporary file is left.
+    DbError compact(const QString &path, const CancelCheck &cancelled = {});
+
 private:
     CopyFunction m_copy;
+    RenameFunction m_rename;
 };

@@ -10,7 +10,10 @@
 #include "core/neighbours/SongRequest.h"
 #include "core/shortcuts/ExecuteShortcut.h"
 #include "library/BookingQueuePanel.h"
+#include "library/DatabaseCompaction.h"
+#include "library/SelectedSongsReport.h"
 #include "library/SongFields.h"
+#include "library/SongFileOps.h"
 #include "library/frmDataGrid.h"
 #include "platform/ui/Beeper.h"
 
@@ -60,6 +63,9 @@ void LibraryWindowServices::frmDataGrid_Load()
         m_child.setWidget(window);
     }
     neighbours().windows.frmDataGrid = &m_child;
+    m_songFileOps = std::make_unique<SongFileOps>(*window);
+    m_compaction = std::make_unique<DatabaseCompaction>(*window);
+    m_songsPrinter = std::make_unique<SelectedSongsPrinter>(*window);
     window->ExecuteShortcut = [](int &code) { ::ExecuteShortcut(code); };
     window->Form_Load();
 }
@@ -249,23 +255,39 @@ void LibraryWindowServices::SetGridColumnWidths()
         m_window->SetGridColumnWidths();
 }
 
+void LibraryWindowServices::DeleteSongs(const QString &paths, bool inDatabase)
+{
+    if (m_window)
+        m_songFileOps->DeleteSongs(paths, inDatabase);
+}
+
+void LibraryWindowServices::AddFilesToDB()
+{
+    if (m_window)
+        m_songFileOps->AddFilesToDB();
+}
+
+void LibraryWindowServices::CompactDatabaseFile()
+{
+    if (m_window)
+        m_compaction->CompactDatabaseFile();
+}
+
+void LibraryWindowServices::PrintSelectedSongs(const QString &database, const QString &sql,
+                                               int view)
+{
+    if (m_window)
+        m_songsPrinter->PrintSelectedSongs(database, sql, view);
+}
+
 int LibraryWindowServices::chkBooking() const
 {
     return m_window && m_window->chkBooking->isChecked() ? 1 : 0;
 }
 
-// The list's selected item: the current one when it is selected, else the first selected.
 int LibraryWindowServices::ListView1SelectedItem() const
 {
-    if (!m_window)
-        return 0;
-    QTreeWidget *list = m_window->ListView1;
-    QTreeWidgetItem *item = list->currentItem();
-    if (!item || !item->isSelected()) {
-        const QList<QTreeWidgetItem *> selected = list->selectedItems();
-        item = selected.isEmpty() ? nullptr : selected.first();
-    }
-    return item ? list->indexOfTopLevelItem(item) + 1 : 0;
+    return m_window ? selectedListItem(m_window->ListView1) : 0;
 }
 
 void LibraryWindowServices::ListView1_EnsureVisible()

@@ -8,6 +8,12 @@
 
 #include <QPointer>
 
+#include <memory>
+
+class DatabaseCompaction;
+class SelectedSongsPrinter;
+class SongFileOps;
+
 // The library's side of the core's LibraryServices: the library window frmDataGrid as a
 // child of the main frame. Members of Parts not built yet do nothing.
 class LibraryWindowServices : public LibraryServices {
@@ -55,8 +61,8 @@ public:
     void ShowSongList() override;
     void SelectQueryByKey(QChar key) override;
     void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
-    void DeleteSongs(const QString &, bool) override {}
-    void AddFilesToDB() override {}
+    void DeleteSongs(const QString &paths, bool inDatabase) override;
+    void AddFilesToDB() override;
     void FillFileList() override;
     void ReloadTreeView(const QString &) override {}
     void NewFolder() override {}
@@ -65,9 +71,15 @@ public:
     void DB_New() override;
     void DB_Open() override;
     void DB_Close() override;
-    void CompactDatabaseFile() override {}
+    void CompactDatabaseFile() override;
     void SetGridColumnWidths() override;
-    void PrintSelectedSongs(const QString &, const QString &, int) override {}
+    void PrintSelectedSongs(const QString &database, const QString &sql, int view) override;
+
+    // The song-file commands of the loaded window (tests replace their trash, progress and
+    // preview); they exist once the window is loaded.
+    SongFileOps &songFileOps() { return *m_songFileOps; }
+    DatabaseCompaction &databaseCompaction() { return *m_compaction; }
+    SelectedSongsPrinter &selectedSongsPrinter() { return *m_songsPrinter; }
 
     Recordset &Data1Recordset() override { return m_records; }
     int chkBooking() const override;
@@ -80,4 +92,7 @@ private:
     GridRecordset m_records;
     ProgramSongParamsEngine m_programEngine;
     SongParamsEngine *m_songParamsEngine = &m_programEngine;
+    std::unique_ptr<SongFileOps> m_songFileOps;
+    std::unique_ptr<DatabaseCompaction> m_compaction;
+    std::unique_ptr<SelectedSongsPrinter> m_songsPrinter;
 };

@@ -33,9 +33,10 @@ QString FreeBackupName(const QString &folder, const QString &name)
 long MoveSongToBackup(const QString &path, bool move, const QString &name)
 {
     const QString folder = BackupFolder(sharedState().library.DatabaseName);
+    // Only the file-name part of `name` counts: a backup never lands outside its folder.
+    const QString own = QFileInfo(name).fileName();
     QDir().mkpath(folder);
-    const QString target =
-        FreeBackupName(folder, name.isEmpty() ? QFileInfo(path).fileName() : name);
+    const QString target = FreeBackupName(folder, own.isEmpty() ? QFileInfo(path).fileName() : own);
     return CopyOrMoveFile(path, folder + target, move, false, true);
 }
 

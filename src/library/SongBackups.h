@@ -8,8 +8,8 @@
 QString BackupFolder(const QString &databasePath);
 
 // Copies or moves the song file into the backup folder of the open database (DatabaseName),
-// under `name` or the file's own name, numbered while that name is taken (Hit.mid,
-// Hit-001.mid, Hit-002.mid). Creates the folders; asks nothing. 0 on success, else the
+// under the file-name part of `name` or the file's own name, numbered while that name is taken
+// (Hit.mid, Hit-001.mid, Hit-002.mid). Creates the folders; asks nothing. 0 on success, else the
 // file operation's error.
 long MoveSongToBackup(const QString &path, bool move, const QString &name = QString());
 

@@ -315,6 +315,7 @@ void frmDataGrid::connectControls()
     connect(cmdNewDB, &QPushButton::clicked, this, [this] { DB_New(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { DB_Close(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(cmdLyric, &QPushButton::clicked, this, [this] { cmdLyric_Click(); });
     connect(lstQuery, &QListWidget::itemClicked, this, [this] { lstQuery_Click(); });
     connect(cmdSelectDB, &QPushButton::clicked, this,
             [] { neighbours().dbtools->frmSelect_Show(); });

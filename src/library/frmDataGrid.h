@@ -50,6 +50,9 @@ public:
     void DB_New();
     void DB_Close();
     void RifaiCaptionDB();
+    // The request of the database file dialogs: the title, the song database filter, starting
+    // in the open database's folder, else the home folder.
+    LibraryDialogs::FileRequest databaseFileRequest(int titleMessage) const;
 
     // The grid.
     void OpenRecordSource();
@@ -64,6 +67,7 @@ public:
     // Buttons and the mode switch.
     void optDBFile_Click();
     void cmdRefresh_Click();
+    void cmdLyric_Click();
     void picButtons_Resize();
 
     RecordSource &Data1() { return m_data1; }
@@ -154,7 +158,6 @@ private:
     bool databaseOpen() const;
     bool databaseMode() const;
     void setDatabaseMenu(std::initializer_list<int> items, bool enabled);
-    LibraryDialogs::FileRequest databaseFileRequest(int titleMessage) const;
 
     RecordSource m_data1;
     // Counts the fills: a fill that yields and finds a newer one started stops there.

@@ -1,6 +1,6 @@
 #include "DbToolsFixture.h"
 
-#include "dbtools/AllSongsTable.h"
+#include "library/AllSongsTable.h"
 #include "dbtools/DbEngine.h"
 
 TEST_F(DbToolsFixture, AllSongsTableSeeksAddsAndRefusesADuplicatePath)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbtools/AllSongsTable.h"
+#include "library/AllSongsTable.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,8 +7,8 @@
 
 struct sqlite3_stmt;
 
-// The song table [All Songs] as the import and the duplicate search use it: a lookup by
-// MidiFile through its unique index, a new row, the rewrite of a stored path or of the codes,
+// The song table [All Songs] as the import, adding files and the duplicate search use it: a lookup
+// by MidiFile through its unique index, a new row, the rewrite of a stored path or of the codes,
 // and the deletion of a row. Each statement is prepared once and
 // reused for every row; values are always bound.
 class AllSongsTable {

@@ -1,4 +1,4 @@
-#include "dbtools/AllSongsTable.h"
+#include "library/AllSongsTable.h"
 
 #include <sqlite3.h>
 
