@@ -80,6 +80,12 @@ inline constexpr int ExtractionCancelled = 2357;
 inline constexpr int AssociationsNotWritten = 2358;
 inline constexpr int NoXdgMime = 2359;
 
+// The folder browser (block 2360-2379): a folder that vanished (%1), a folder that could not
+// be created in %1 for the reason %2, and a folder the trash did not take (%1).
+inline constexpr int FolderGone = 2360;
+inline constexpr int FolderNotCreated = 2361;
+inline constexpr int FolderNotTrashed = 2362;
+
 // "Zelvio is already running but does not answer. Nothing was handed over to it: try again
 // in a moment." A copy started while the running one is busy for too long shows it.
 inline constexpr int RunningCopyNotAnswering = 2660;

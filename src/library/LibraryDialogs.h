@@ -15,7 +15,8 @@ public:
         QString folder; // where the dialog starts
         QString filter; // "Zelvio song database (*.zdb)"
         QString defaultSuffix;
-        QString proposedName; // the file name offered first (save dialog)
+        QString proposedName;         // the file name offered first (save dialog)
+        bool confirmOverwrite = true; // the save dialog asks before a file is replaced
     };
     struct SortChoice {
         QString column;

@@ -295,3 +295,51 @@ void LibraryWindowServices::ListView1_EnsureVisible()
     if (m_window && m_window->ListView1->currentItem())
         m_window->ListView1->scrollToItem(m_window->ListView1->currentItem());
 }
+
+void LibraryWindowServices::ListView1_DblClick()
+{
+    if (m_window)
+        m_window->ListView1_DblClick();
+}
+
+void LibraryWindowServices::ListView1_StartLabelEdit()
+{
+    if (m_window)
+        m_window->ListView1_StartLabelEdit();
+}
+
+void LibraryWindowServices::tvwDirTree_StartLabelEdit()
+{
+    if (m_window)
+        m_window->tvwDirTree_StartLabelEdit();
+}
+
+long LibraryWindowServices::FindInFolder(const QString &folder)
+{
+    return m_window ? m_window->FindInFolder(folder) : 1;
+}
+
+void LibraryWindowServices::CopyOrMoveFilesTo(const QString &source, const QString &baseName,
+                                              bool move)
+{
+    if (m_window)
+        m_window->CopyOrMoveFilesTo(source, baseName, move);
+}
+
+void LibraryWindowServices::ReloadTreeView(const QString &folder)
+{
+    if (m_window)
+        m_window->ReloadTreeView(folder);
+}
+
+void LibraryWindowServices::NewFolder()
+{
+    if (m_window)
+        m_window->NewFolder();
+}
+
+void LibraryWindowServices::DeleteFolder()
+{
+    if (m_window)
+        m_window->DeleteFolder();
+}

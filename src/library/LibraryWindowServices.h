@@ -43,30 +43,30 @@ public:
     int ListView1Count() const override;
     QString ListView1Text(int item) const override;
     bool ListView1Selected(int item) const override;
-    void ListView1_DblClick() override {}
+    void ListView1_DblClick() override;
     void ListView1_SetFocus() override;
-    void ListView1_StartLabelEdit() override {}
+    void ListView1_StartLabelEdit() override;
     void SelectListItem(long n) override;
 
-    void tvwDirTree_StartLabelEdit() override {}
+    void tvwDirTree_StartLabelEdit() override;
     void picFiles_Refresh() override;
     void Data1_Refresh() override;
     QString Data1RecordSource() const override;
     void setData1RecordSource(const QString &source) override;
 
     void FindInColumn(const QString &text) override;
-    long FindInFolder(const QString &) override { return 0; }
+    long FindInFolder(const QString &folder) override;
     void FindNext() override;
     void QuickSelect() override;
     void ShowSongList() override;
     void SelectQueryByKey(QChar key) override;
-    void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
+    void CopyOrMoveFilesTo(const QString &source, const QString &baseName, bool move) override;
     void DeleteSongs(const QString &paths, bool inDatabase) override;
     void AddFilesToDB() override;
     void FillFileList() override;
-    void ReloadTreeView(const QString &) override {}
-    void NewFolder() override {}
-    void DeleteFolder() override {}
+    void ReloadTreeView(const QString &folder) override;
+    void NewFolder() override;
+    void DeleteFolder() override;
     void cmdRefresh_Click() override;
     void DB_New() override;
     void DB_Open() override;

@@ -28,6 +28,8 @@
 #include "platform/ui/PanelFont.h"
 #include "platform/ui/ZelvioLogo.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -371,14 +373,10 @@ void frmDataGrid::buildExtensionBoxes()
         box->setText(FileTypes[size_t(i)].Extension.toString());
         const bool shown = active.mid(i - 1, 1) == QLatin1String("*");
         box->setChecked(shown);
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::WindowText, shown ? QColor(0, 128, 0) : QColor(255, 0, 0));
-        palette.setColor(QPalette::Window, shown ? palette.color(QPalette::ToolTipBase)
-                                                 : palette.color(QPalette::Window));
-        box->setAutoFillBackground(true);
-        box->setPalette(palette);
+        paintExtensionBox(box, shown);
         box->setVisible(true);
     }
+    connectFileList();
 }
 
 void frmDataGrid::Form_Load()
@@ -909,6 +907,29 @@ void frmDataGrid::InitPrenGrid()
 
 bool frmDataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == tvwDirTree->viewport() && treeDragEvent(event))
+        return true;
+    if (watched == ListView1->viewport() && fileListEvent(event))
+        return true;
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        const auto box = std::find(chkEst.begin() + 1, chkEst.end(), watched);
+        if (chkEst.size() > 1 && box != chkEst.end()) {
+            chkEst_MouseDown(int(box - chkEst.begin()));
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && !LabelEditing &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        if (watched == ListView1) {
+            mnupData_Click(PopDelete);
+            return true;
+        }
+        if (watched == tvwDirTree) {
+            DeleteFolder();
+            return true;
+        }
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         // The Shift state of the latest mouse action on the grid; recorded at the press,

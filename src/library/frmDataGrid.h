@@ -3,6 +3,7 @@
 #include "library/LibraryDialogs.h"
 #include "library/LibraryKeyMap.h"
 #include "library/RecordSource.h"
+#include "library/browser/VolumeNodes.h"
 
 #include <QList>
 #include <QWidget>
@@ -135,6 +136,32 @@ public:
     // Lists the files of CurrentFolder whose types are switched on (every file in the
     // personal folder); an unreadable folder falls back to the program folder.
     virtual void FillFileList();
+    // Removes every node and builds the tree again, open down to `path`.
+    void ReloadTreeView(const QString &path);
+    // Where the tree's volume nodes come from; tests give their own mounts.
+    MountSource Mounts = SystemMounts;
+
+    // The file list: playing, sorting, the type boxes, renaming in place.
+    void ListView1_DblClick();
+    void ListView1_ColumnClick(int column);
+    void chkEst_Click(int i);
+    // A right click on a box: that type alone is listed.
+    void chkEst_MouseDown(int i);
+    // A name typed over a file of the list, or over a folder of the tree; true when the file
+    // or folder now has that name (the handlers set the item's text themselves).
+    bool ListView1_AfterLabelEdit(QTreeWidgetItem *item, const QString &name);
+    bool tvwDirTree_AfterLabelEdit(QTreeWidgetItem *node, const QString &name);
+    void ListView1_StartLabelEdit();
+    void tvwDirTree_StartLabelEdit();
+
+    // Folder operations on the highlighted folder, and copying a file to a chosen one.
+    void DeleteFolder();
+    void NewFolder();
+    long FindInFolder(const QString &folder);
+    void CopyOrMoveFilesTo(const QString &source, const QString &baseName, bool move);
+    // The drops on the tree: the list's selected files, or files from another program.
+    void tvwDirTree_DragDrop(QTreeWidgetItem *target);
+    void tvwDirTree_OLEDragDrop(QTreeWidgetItem *target, const QStringList &files);
     void InitPrenGrid();
 
 protected:
@@ -149,6 +176,15 @@ private:
     void onHeaderClicked(int column);
     void onCurrentRowChanged();
     void onGridContextMenu(const QPoint &pos);
+    void onListContextMenu(const QPoint &pos);
+    void onTreeContextMenu(const QPoint &pos);
+    void connectFileList();
+    void paintExtensionBox(QCheckBox *box, bool shown);
+    bool isVolumeNode(const QTreeWidgetItem *node) const;
+    bool treeDragEvent(QEvent *event);
+    bool fileListEvent(QEvent *event);
+    void startListDrag();
+    void highlight(QTreeWidgetItem *node);
     LibraryKeyResult mapKeyDown(const QKeyEvent *event) const;
     bool handleKeyDown(QKeyEvent *event);
     bool handleKeyPress(QKeyEvent *event);
@@ -160,6 +196,14 @@ private:
     void setDatabaseMenu(std::initializer_list<int> items, bool enabled);
 
     RecordSource m_data1;
+    // The file list's sort column and order; the first sort is by name, ascending.
+    int m_sortColumn = 0;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    // A press on the file list with files selected, which may become a drag.
+    bool m_listPressed = false;
+    QPoint m_pressPos;
+    // The node of the current folder when a drag came over the tree.
+    QTreeWidgetItem *m_dragStartNode = nullptr;
     // Counts the fills: a fill that yields and finds a newer one started stops there.
     quint64 m_fillGeneration = 0;
     std::unique_ptr<DatabaseFile> m_databaseFile;

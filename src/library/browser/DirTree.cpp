@@ -120,6 +120,14 @@ void readChildren(QTreeWidgetItem *node)
         addNode(node->treeWidget(), node, childKey(key, name), displayName(name));
 }
 
+void forgetChildren(QTreeWidgetItem *node)
+{
+    qDeleteAll(node->takeChildren());
+    node->setExpanded(false);
+    if (hasSubFolder(nodeKey(node)))
+        new QTreeWidgetItem(node);
+}
+
 QTreeWidgetItem *openPath(QTreeWidget *tree, const QString &path)
 {
     const QString target = normalized(path);

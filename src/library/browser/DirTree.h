@@ -11,6 +11,8 @@ class QTreeWidgetItem;
 namespace DirTree {
 
 constexpr int KeyRole = Qt::UserRole;
+// The kind of a volume node: "hard", "net", "cdrom" or "floppy".
+constexpr int ImageRole = Qt::UserRole + 1;
 
 QString nodeKey(const QTreeWidgetItem *node);
 
@@ -26,6 +28,9 @@ QTreeWidgetItem *addNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QStri
 // Reads the node's folder on its first opening: the placeholder gives way to one node per
 // sub-folder (hidden ones too), sorted by text. Later calls change nothing.
 void readChildren(QTreeWidgetItem *node);
+
+// Drops the node's sub-folder nodes, to be read again on its next opening (after a rename).
+void forgetChildren(QTreeWidgetItem *node);
 
 // The node of `path` under the top nodes of `tree`: the top node whose key holds the path
 // most nearly, then down one folder at a time, reading each level. A name matches exactly,

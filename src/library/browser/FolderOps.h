@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+
+// The rules of the folder browser's file operations, free of widgets.
+namespace FolderOps {
+
+// The MIME type of a drag started in the file list: it carries no files, so the drag stays
+// in the program.
+inline constexpr char ListDragType[] = "application/x-zelvio-file-list";
+
+// A name typed for a file or folder: refused when blank, or holding "/" or NUL, or "." or "..".
+bool IsAcceptableName(const QString &name);
+
+// Creates the sub-folder `base` of `parent`, or "base 1", "base 2"... when the name is taken.
+// On success `created` is its path and the result 0; else the errno of the failure.
+int CreateNumberedFolder(const QString &parent, const QString &base, QString &created);
+
+// The local files of a drop from another program, in order; other addresses are left out.
+QStringList LocalDropPaths(const QMimeData *data);
+
+// Moves `folder` whole into `targetFolder`, never over an existing name. Across file systems
+// it is copied under a temporary name, renamed into place once whole, and only then removed
+// from where it was. 0, or the errno of the failure (the source is kept whole).
+int MoveFolderInto(const QString &folder, const QString &targetFolder);
+
+// The copy or move dialog's start: `remembered` when that folder exists, else `current`.
+QString CopyStartFolder(const QString &remembered, const QString &current);
+
+} // namespace FolderOps
