@@ -44,9 +44,11 @@ TEST_F(DbToolsFixture, RestoreFromBackupOnlyOntoAFreeAbsolutePath)
     EXPECT_FALSE(QFile::exists(path)) << "only asked whether a copy exists";
     EXPECT_FALSE(RestoreSongFromBackup(home.root() + "/songs/Other.mid", false));
 
-    // Refused: a relative path, a folder that is gone, a file already there.
-    EXPECT_FALSE(RestoreSongFromBackup("songs/Hit.mid", true));
-    EXPECT_FALSE(RestoreSongFromBackup(home.root() + "/gone/Hit.mid", true));
+    // Refused, and not offered: a relative path, a folder that is gone, a file already there.
+    for (bool now : {false, true}) {
+        EXPECT_FALSE(RestoreSongFromBackup("songs/Hit.mid", now));
+        EXPECT_FALSE(RestoreSongFromBackup(home.root() + "/gone/Hit.mid", now));
+    }
     EXPECT_FALSE(QDir(home.root() + "/gone").exists());
     touch("present/Hit.mid", "mine");
     EXPECT_FALSE(RestoreSongFromBackup(home.root() + "/present/Hit.mid", true));
