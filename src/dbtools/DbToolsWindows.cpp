@@ -1,7 +1,9 @@
 #include "dbtools/DbToolsWindows.h"
 
 #include "core/neighbours/SharedState.h"
+#include "dbtools/LibraryLink.h"
 #include "dbtools/SongFileActions.h"
+#include "dbtools/check/frmUtilities.h"
 #include "dbtools/duplicates/ShortNameRepair.h"
 #include "dbtools/duplicates/frmMidiUtil.h"
 #include "dbtools/frmImport.h"
@@ -61,8 +63,19 @@ void DbToolsWindows::frmMidiUtil_Show()
     window.exec();
 }
 
+void DbToolsWindows::frmUtilities_Show()
+{
+    if (sharedState().library.DatabaseName.isEmpty() || !m_library.dataControl())
+        return;
+    ShellSongFileActions files;
+    frmUtilities window(m_library, files, m_reader);
+    window.Form_Load();
+    window.exec();
+}
+
 bool DbToolsWindows::hasWindow(const QString &name) const
 {
     return name == QLatin1String("frmImport") || name == QLatin1String("frmQuickSelect") ||
-           name == QLatin1String("frmReport") || name == QLatin1String("frmMidiUtil");
+           name == QLatin1String("frmReport") || name == QLatin1String("frmMidiUtil") ||
+           name == QLatin1String("frmUtilities");
 }

@@ -13,7 +13,7 @@ public:
     DbToolsWindows(LibraryLink &library, ImportRun::LyricReader reader);
 
     void frmAutName_Show() override {}
-    void frmUtilities_Show() override {}
+    void frmUtilities_Show() override;
     void frmMidiUtil_Show() override;
     void frmSelect_Show() override {}
     void frmImport_Show() override;

@@ -3,10 +3,18 @@
 #include "core/LyricCounts.h"
 #include "core/MidiHeaderReader.h"
 #include "dbtools/check/DatabaseCheck.h"
+#include "dbtools/check/frmUtilities.h"
 #include "library/SongBackups.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "support/ReadOnlyFile.h"
 #include "support/SmfWriter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
 
 using Action = DatabaseCheck::ProblemAction;
 using Outcome = DatabaseCheck::Outcome;
@@ -70,6 +78,28 @@ protected:
                      onYield(yields);
              },
              {}});
+    }
+
+    std::unique_ptr<frmUtilities> openWindow(SongFileActions *fileActions = nullptr)
+    {
+        auto window =
+            std::make_unique<frmUtilities>(library, fileActions ? *fileActions : files,
+                                           [this](const QString &p, bool meta, bool wordBoxes) {
+                                               read << QFileInfo(p).fileName();
+                                               return ReadMidiFileInfo(p, meta, wordBoxes);
+                                           });
+        window->yield = [this] {
+            ++yields;
+            if (onYield)
+                onYield(yields);
+        };
+        window->Form_Load();
+        return window;
+    }
+    static QString cell(const frmUtilities &window, int row, int column)
+    {
+        const QTableWidgetItem *item = window.grdLyr->item(row, column);
+        return item ? item->text() : QString();
     }
 
     QVariant codes(qint64 id) { return scalar("SELECT Codes FROM [All Songs] WHERE ID = ?", {id}); }
@@ -320,4 +350,105 @@ TEST_F(DatabaseCheckFixture, AReadOnlyDatabaseStopsTheWalkWithOneError)
     EXPECT_EQ(check.processed(), 1);
     library.data1.close();
     EXPECT_EQ(allCodes(), QStringList(5, QString()));
+}
+
+TEST_F(DatabaseCheckFixture, GoRefusesABlankCode)
+{
+    fiveSongs();
+    auto window = openWindow();
+    window->optAction[1]->setChecked(true);
+    window->txtCodeLyr->setText("  ");
+    window->cmdWB_Click();
+    EXPECT_EQ(beeper.count, 1);
+    EXPECT_EQ(window->statusText(), GetMessageText(933));
+    EXPECT_EQ(window->focusWidget(), window->txtCodeLyr);
+
+    window->optAction[0]->setChecked(true);
+    window->optError[1]->setChecked(true);
+    window->txtError->clear();
+    window->cmdWB_Click();
+    EXPECT_EQ(beeper.count, 2);
+    EXPECT_EQ(window->focusWidget(), window->txtError);
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_EQ(yields, 0);
+    EXPECT_EQ(window->grdLyr->rowCount(), 1);
+
+    for (int option : {2, 3, 4}) {
+        window->chkError->setChecked(false);
+        window->optError[option]->click();
+        EXPECT_TRUE(window->chkError->isChecked()) << option;
+    }
+    window->chkError->setChecked(false);
+    window->optError[1]->click();
+    EXPECT_FALSE(window->chkError->isChecked());
+}
+
+TEST_F(DatabaseCheckFixture, WindowShowsCountsReportAndProgress)
+{
+    fiveSongs();
+    auto window = openWindow();
+    window->cmdWB_Click();
+    EXPECT_EQ(window->lblLyr->text(), GetMessageText(1245) + "2");
+    EXPECT_EQ(window->lblError->text(), GetMessageText(1246) + "2");
+    EXPECT_EQ(window->grdLyr->rowCount(), 1);
+    EXPECT_EQ(cell(*window, 0, 1), "");
+    EXPECT_EQ(window->statusText(), GetMessageText(1020));
+    EXPECT_EQ(window->progressText(), "5/5");
+    EXPECT_EQ(window->progress->value(), window->progress->maximum());
+    EXPECT_TRUE(window->cmdWB->isEnabled());
+    EXPECT_TRUE(window->frmError->isEnabled());
+
+    window->optAction[1]->setChecked(true);
+    window->optError[1]->setChecked(true);
+    window->chkError->setChecked(false);
+    window->cmdWB_Click();
+    ASSERT_EQ(window->grdLyr->rowCount(), 4);
+    EXPECT_EQ(cell(*window, 3, 1), "4");
+    EXPECT_EQ(cell(*window, 3, 2), QString::number(ids[3]));
+    EXPECT_EQ(cell(*window, 3, 3), "0");
+    EXPECT_EQ(cell(*window, 3, 4), "0");
+    EXPECT_EQ(cell(*window, 3, 5), "Empty - Red");
+    EXPECT_EQ(cell(*window, 0, 6), GetMessageText(1244) + "K  ");
+}
+
+TEST_F(DatabaseCheckFixture, WindowSumsUpFilesThatCouldNotBeRemoved)
+{
+    fiveSongs();
+    FailingSongFileActions failing;
+    auto window = openWindow(&failing);
+    window->optError[3]->click();
+    window->chkError->setChecked(false);
+    window->cmdWB_Click();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "Cannot delete or move 1 files!\r\nSet 'Codes' to 'E' !!");
+    EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
+}
+
+TEST_F(DatabaseCheckFixture, WindowBreakAndClose)
+{
+    fiveSongs();
+    auto window = openWindow();
+    window->optError[1]->setChecked(true);
+    window->chkError->setChecked(false);
+    bool closedDuringWalk = true;
+    onYield = [&](int n) {
+        if (n == 2)
+            closedDuringWalk = window->close();
+        if (n == 5)
+            window->cmdBreak->click();
+    };
+    window->cmdWB_Click();
+    EXPECT_FALSE(closedDuringWalk);
+    EXPECT_EQ(beeper.count, 1);
+    EXPECT_EQ(window->statusText(), GetMessageText(1020));
+    EXPECT_EQ(window->grdLyr->rowCount(), 1); // s3, the third row, was the last one
+    EXPECT_TRUE(window->cmdWB->isEnabled());
+    EXPECT_TRUE(window->cmdBreak->isHidden());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(library.reopened, 0);
+
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &esc);
+    EXPECT_TRUE(window->isClosed());
+    EXPECT_EQ(library.reopened, 1);
 }

@@ -124,7 +124,7 @@ LyricCheckResult DatabaseCheck::check(const Song &song, const Options &options)
 void DatabaseCheck::notify(int reportIndex)
 {
     if (m_services.changed)
-        m_services.changed(reportIndex);
+        m_services.changed(*this, reportIndex);
 }
 
 void DatabaseCheck::note(int reportIndex, const QString &text)

@@ -57,7 +57,7 @@ public:
         // Lets the event queue run (BREAK arrives through it).
         std::function<void()> yield;
         // A report row was added or its notes changed (its index), or a counter changed (-1).
-        std::function<void(int reportIndex)> changed;
+        std::function<void(const DatabaseCheck &check, int reportIndex)> changed;
     };
     explicit DatabaseCheck(Services services);
 
