@@ -8,6 +8,7 @@
 #include "dbtools/duplicates/frmMidiUtil.h"
 #include "dbtools/frmImport.h"
 #include "dbtools/frmQuickSelect.h"
+#include "dbtools/normaliser/frmAutName.h"
 #include "dbtools/report/frmReport.h"
 #include "library/SongFields.h"
 
@@ -73,9 +74,18 @@ void DbToolsWindows::frmUtilities_Show()
     window.exec();
 }
 
+void DbToolsWindows::frmAutName_Show()
+{
+    if (sharedState().library.DatabaseName.isEmpty() || !m_library.dataControl())
+        return;
+    frmAutName window(m_library);
+    window.Form_Load();
+    window.exec();
+}
+
 bool DbToolsWindows::hasWindow(const QString &name) const
 {
     return name == QLatin1String("frmImport") || name == QLatin1String("frmQuickSelect") ||
            name == QLatin1String("frmReport") || name == QLatin1String("frmMidiUtil") ||
-           name == QLatin1String("frmUtilities");
+           name == QLatin1String("frmUtilities") || name == QLatin1String("frmAutName");
 }

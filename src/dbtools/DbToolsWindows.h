@@ -12,7 +12,7 @@ class DbToolsWindows : public DbToolsServices {
 public:
     DbToolsWindows(LibraryLink &library, ImportRun::LyricReader reader);
 
-    void frmAutName_Show() override {}
+    void frmAutName_Show() override;
     void frmUtilities_Show() override;
     void frmMidiUtil_Show() override;
     void frmSelect_Show() override {}
