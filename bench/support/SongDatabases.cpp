@@ -38,6 +38,17 @@ QString pick(std::mt19937 &rng, int words)
     return out.join(' ');
 }
 
+// Twenty bytes inside the first sampled block whose byte sum is `v` (up to 5,100), so that
+// songs of equal length but other numbers rarely share a checksum and the stored copies form
+// distinct duplicate groups.
+QByteArray sampledTag(int v)
+{
+    QByteArray tag(20, '\0');
+    for (int j = 0; j < tag.size(); ++j)
+        tag[j] = char(std::clamp(v % 5100 - 255 * j, 0, 255));
+    return tag;
+}
+
 } // namespace
 
 bool copyEmptyDatabase(const QString &path)
@@ -123,6 +134,7 @@ GeneratedSongLibrary::GeneratedSongLibrary(int songCount)
         SmfWriter writer(0);
         SmfTrack &t = writer.addTrack();
         t.text(0, "song " + QByteArray::number(i));
+        t.meta(0, 0x7F, sampledTag(i / 20));
         if (i % 100 == 0)
             t.text(0, QByteArray(16200, 'p'));
         if (i % 10 == 0) {
