@@ -10,12 +10,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -44,7 +42,7 @@ int pixels(int twips)
 
 frmUtilities::frmUtilities(LibraryLink &library, SongFileActions &files,
                            ImportRun::LyricReader reader, QWidget *parent)
-    : QDialog(parent), m_library(library), m_files(files), m_reader(std::move(reader))
+    : BreakableDialog(parent), m_library(library), m_files(files), m_reader(std::move(reader))
 {
     yield = [] { QApplication::processEvents(QEventLoop::AllEvents); };
     buildControls();
@@ -302,32 +300,6 @@ bool frmUtilities::Form_Unload()
         Beeper::instance().beep();
         return false;
     }
-    m_closed = true;
     m_library.OpenRecordSource();
     return true;
-}
-
-void frmUtilities::reject()
-{
-    if (m_closed || Form_Unload())
-        QDialog::reject();
-}
-
-void frmUtilities::closeEvent(QCloseEvent *event)
-{
-    if (m_closed || Form_Unload()) {
-        QDialog::done(Rejected);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-void frmUtilities::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dbtools/BreakableDialog.h"
 #include "dbtools/ImportRun.h"
 
-#include <QDialog>
 #include <QList>
 
 #include <functional>
@@ -23,7 +23,7 @@ class SongFileActions;
 // The lyrics finder: walks the songs the library shows, lists those with lyrics and those with
 // a problem, and tags or repairs them as chosen before GO!. BREAK stops the walk after the row
 // in hand; the window cannot be closed while a walk runs.
-class frmUtilities : public QDialog {
+class frmUtilities : public BreakableDialog {
     Q_OBJECT
 public:
     frmUtilities(LibraryLink &library, SongFileActions &files, ImportRun::LyricReader reader,
@@ -42,7 +42,6 @@ public:
 
     QString statusText() const;
     QString progressText() const;
-    bool isClosed() const { return m_closed; }
 
     QGroupBox *frmLyrica = nullptr;
     QCheckBox *chkLyr = nullptr;
@@ -64,17 +63,12 @@ public:
     QLabel *progressPanel = nullptr;
     QProgressBar *progress = nullptr;
 
-public slots:
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool Form_Unload() override;
 
 private:
     void buildControls();
     void CaricaCaptionEMenu();
-    bool Form_Unload();
     bool codeMissing(QRadioButton *option, QLineEdit *code);
     void setFramesEnabled(bool enabled);
     void showStatus(const QString &path, const QString &progressText);
@@ -84,5 +78,4 @@ private:
     SongFileActions &m_files;
     ImportRun::LyricReader m_reader;
     DatabaseCheck *m_check = nullptr; // the walk in progress
-    bool m_closed = false;
 };
