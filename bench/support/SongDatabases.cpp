@@ -38,6 +38,21 @@ QString pick(std::mt19937 &rng, int words)
     return out.join(' ');
 }
 
+// Twenty bytes inside the first sampled block after the text "song <i>": their sum makes up
+// for the digits of i and adds i / 60, so that songs of one length (equal i % 60 and digit
+// count) never share a checksum and only the stored copies form duplicate groups.
+QByteArray sampledTag(int i)
+{
+    int digits = 0;
+    for (int n = i; n > 0; n /= 10)
+        digits += n % 10;
+    const int sum = 1000 - digits + i / 60; // within 0 .. 20 x 255 for up to 240,000 songs
+    QByteArray tag(20, '\0');
+    for (int j = 0; j < tag.size(); ++j)
+        tag[j] = char(std::clamp(sum - 255 * j, 0, 255));
+    return tag;
+}
+
 } // namespace
 
 bool copyEmptyDatabase(const QString &path)
@@ -123,6 +138,7 @@ GeneratedSongLibrary::GeneratedSongLibrary(int songCount)
         SmfWriter writer(0);
         SmfTrack &t = writer.addTrack();
         t.text(0, "song " + QByteArray::number(i));
+        t.meta(0, 0x7F, sampledTag(i));
         if (i % 100 == 0)
             t.text(0, QByteArray(16200, 'p'));
         if (i % 10 == 0) {

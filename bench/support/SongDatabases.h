@@ -24,7 +24,8 @@ private:
 };
 
 // A song library on disk for the database tools: `songCount` songs of the template database,
-// each with its own small MIDI file (a text event with its number and 1 to 60 notes; one in a
+// each with its own small MIDI file (a text event with its number, a tag that keeps files of
+// equal length apart in the sampled checksum, and 1 to 60 notes; one in a
 // hundred padded above 16,100 bytes; one in ten with 400 lyric events) in a temporary tree of
 // 1,000 folders, plus a second copy under another name of every twentieth song (5 %), with
 // its own row. The same count always gives the same files and rows.

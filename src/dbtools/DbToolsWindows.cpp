@@ -3,10 +3,12 @@
 #include "core/neighbours/SharedState.h"
 #include "dbtools/LibraryLink.h"
 #include "dbtools/SongFileActions.h"
+#include "dbtools/check/frmUtilities.h"
 #include "dbtools/duplicates/ShortNameRepair.h"
 #include "dbtools/duplicates/frmMidiUtil.h"
 #include "dbtools/frmImport.h"
 #include "dbtools/frmQuickSelect.h"
+#include "dbtools/normaliser/frmAutName.h"
 #include "dbtools/report/frmReport.h"
 #include "dbtools/select/frmQueryes.h"
 #include "dbtools/select/frmSelect.h"
@@ -64,7 +66,7 @@ void DbToolsWindows::frmMidiUtil_Show()
     window.exec();
 }
 
-// Both windows work on the database the library's grid has open.
+// The windows below work on the database the library's grid has open.
 bool DbToolsWindows::libraryDatabaseOpen()
 {
     return !sharedState().library.DatabaseName.isEmpty() && m_library.database();
@@ -88,9 +90,29 @@ void DbToolsWindows::frmQueryes_Show()
     window.exec();
 }
 
+void DbToolsWindows::frmUtilities_Show()
+{
+    if (sharedState().library.DatabaseName.isEmpty() || !m_library.dataControl())
+        return;
+    ShellSongFileActions files;
+    frmUtilities window(m_library, files, m_reader);
+    window.Form_Load();
+    window.exec();
+}
+
+void DbToolsWindows::frmAutName_Show()
+{
+    if (sharedState().library.DatabaseName.isEmpty() || !m_library.dataControl())
+        return;
+    frmAutName window(m_library);
+    window.Form_Load();
+    window.exec();
+}
+
 bool DbToolsWindows::hasWindow(const QString &name) const
 {
     return name == QLatin1String("frmImport") || name == QLatin1String("frmQuickSelect") ||
            name == QLatin1String("frmReport") || name == QLatin1String("frmMidiUtil") ||
-           name == QLatin1String("frmSelect") || name == QLatin1String("frmQueryes");
+           name == QLatin1String("frmSelect") || name == QLatin1String("frmQueryes") ||
+           name == QLatin1String("frmUtilities") || name == QLatin1String("frmAutName");
 }

@@ -13,8 +13,8 @@ class DbToolsWindows : public DbToolsServices {
 public:
     DbToolsWindows(LibraryLink &library, ImportRun::LyricReader reader);
 
-    void frmAutName_Show() override {}
-    void frmUtilities_Show() override {}
+    void frmAutName_Show() override;
+    void frmUtilities_Show() override;
     void frmMidiUtil_Show() override;
     void frmSelect_Show() override;
     void frmImport_Show() override;

@@ -50,12 +50,12 @@ bool RestoreSongFromBackup(const QString &path, bool restoreNow)
         backup = BackupFolder(QString()) + name;
     if (!QFileInfo(backup).isFile())
         return false;
-    if (!restoreNow)
-        return true;
     const QFileInfo target(path);
     if (!QDir::isAbsolutePath(path) || !QFileInfo(target.path()).isDir() || target.exists() ||
         target.isSymLink())
         return false;
+    if (!restoreNow)
+        return true;
     const QString temporary =
         target.path() + QStringLiteral("/.") + name + QStringLiteral(".restoring");
     QFile::remove(temporary);

@@ -17,8 +17,8 @@ long MoveSongToBackup(const QString &path, bool move, const QString &name = QStr
 QString FreeBackupName(const QString &folder, const QString &name);
 
 // True when a backup copy of the song's file exists, in the open database's backup folder or
-// else in Backups/Songs/ itself. With `restoreNow` the copy is put back at `path`, but only
-// onto an absolute path whose folder exists and where nothing is (no hidden file, no link),
-// written under a temporary name and renamed: then false when refused or the copy failed.
+// else in Backups/Songs/ itself, and it could be put back: `path` is absolute, its folder
+// exists and nothing is there (no hidden file, no link). With `restoreNow` the copy is put
+// back, written under a temporary name and renamed: then false also when the copy failed.
 // Nothing is ever replaced and no folder is created.
 bool RestoreSongFromBackup(const QString &path, bool restoreNow);

@@ -2,7 +2,14 @@
 
 #include "dbtools/normaliser/AuthorSearch.h"
 #include "dbtools/normaliser/NameAuthorCleaner.h"
+#include "dbtools/normaliser/frmAutName.h"
 #include "library/SongBackups.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 
 TEST(NameAuthorCleaner, CleansImportedNamesTable)
 {
@@ -44,9 +51,11 @@ TEST_F(DbToolsFixture, RestoreFromBackupOnlyOntoAFreeAbsolutePath)
     EXPECT_FALSE(QFile::exists(path)) << "only asked whether a copy exists";
     EXPECT_FALSE(RestoreSongFromBackup(home.root() + "/songs/Other.mid", false));
 
-    // Refused: a relative path, a folder that is gone, a file already there.
-    EXPECT_FALSE(RestoreSongFromBackup("songs/Hit.mid", true));
-    EXPECT_FALSE(RestoreSongFromBackup(home.root() + "/gone/Hit.mid", true));
+    // Refused, and not offered: a relative path, a folder that is gone, a file already there.
+    for (bool now : {false, true}) {
+        EXPECT_FALSE(RestoreSongFromBackup("songs/Hit.mid", now));
+        EXPECT_FALSE(RestoreSongFromBackup(home.root() + "/gone/Hit.mid", now));
+    }
     EXPECT_FALSE(QDir(home.root() + "/gone").exists());
     touch("present/Hit.mid", "mine");
     EXPECT_FALSE(RestoreSongFromBackup(home.root() + "/present/Hit.mid", true));
@@ -89,4 +98,113 @@ TEST_F(DbToolsFixture, AuthorSearchBindsEscapedTermsAndAddsNewAuthors)
         EXPECT_EQ(authors.mid(1), c.added) << c.author.toStdString();
         EXPECT_EQ(added, c.added.size());
     }
+}
+
+class NormaliserWindowTest : public DbToolsFixture {
+protected:
+    void SetUp() override
+    {
+        DbToolsFixture::SetUp();
+        RememberedAuthors() = {};
+    }
+    void TearDown() override
+    {
+        RememberedAuthors() = {};
+        DbToolsFixture::TearDown();
+    }
+
+    // The rows in the order added; the grid's current row is `row`.
+    void songs(const QList<QStringList> &authorName, int row = 0)
+    {
+        auto db = connect();
+        for (const QStringList &s : authorName)
+            db->exec("INSERT INTO [All Songs] (Author, Name, MidiFile) VALUES (?, ?, ?)",
+                     {s[0], s[1], s[0] + s[1]});
+        ASSERT_FALSE(library.setRecordSource("SELECT * FROM [All Songs] ORDER BY ID"));
+        library.row = row;
+    }
+    std::unique_ptr<frmAutName> open()
+    {
+        auto window = std::make_unique<frmAutName>(library);
+        window->Form_Load();
+        return window;
+    }
+    QStringList stored(int id)
+    {
+        QVariant author, name;
+        connect()->scalar("SELECT Author FROM [All Songs] WHERE ID = ?", {id}, author);
+        connect()->scalar("SELECT Name FROM [All Songs] WHERE ID = ?", {id}, name);
+        return {author.toString(), name.toString()};
+    }
+};
+
+TEST_F(NormaliserWindowTest, OkWritesTheChosenTextsCancelAndEscNothing)
+{
+    songs({{"Blue Moon Band", "Night Sky"}, {"blue moon band", "x"}, {"Red Band", "y"}});
+    auto window = open();
+    EXPECT_EQ(window->cmbAut->currentText(), "Blue Moon Band");
+    EXPECT_EQ(window->cmbName->currentText(), "Night sky");
+    EXPECT_EQ(window->cmbAut->findText("Red Band"), window->cmbAut->count() - 1);
+    EXPECT_EQ(window->lblAdded->text(), GetMessageText(1087) + "1 Authors");
+
+    window->cmbAut->setEditText("blue moon band");
+    window->cmbName->setEditText("night SKY");
+    window->cmdOK_Click();
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(stored(1), (QStringList{"Blue Moon Band", "night SKY"}));
+    EXPECT_EQ(library.data1.model().fieldText(0, SongField::Name), "night SKY");
+
+    for (bool esc : {false, true}) {
+        window = open();
+        window->cmbAut->setEditText("Other");
+        if (esc) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(window.get(), &key);
+        } else {
+            window->cmdAnnulla->click();
+        }
+        EXPECT_EQ(window->result(), QDialog::Rejected);
+        EXPECT_EQ(stored(1), (QStringList{"Blue Moon Band", "night SKY"}));
+    }
+}
+
+TEST_F(NormaliserWindowTest, ExchangeSwapsTheTextsAndAllowsAnotherSearch)
+{
+    songs({{"Blue Moon Band", "Night Sky"}});
+    auto window = open();
+    window->cmdCercaNelDB_Click();
+    EXPECT_FALSE(window->cmdCercaNelDB->isEnabled());
+    window->cmdInverti_Click();
+    EXPECT_EQ(window->cmbAut->currentText(), "Night Sky");
+    EXPECT_EQ(window->cmbName->currentText(), "Blue moon band");
+    EXPECT_TRUE(window->cmdCercaNelDB->isEnabled());
+}
+
+TEST_F(NormaliserWindowTest, ACorrectionMadeOnceIsProposedAgain)
+{
+    songs({{"", "Red Moon_Morning Star"}, {"Red Moon", "Other Song"}});
+    auto window = open();
+    EXPECT_EQ(window->cmbAut->currentText(), "Red Moon");
+    window->cmbAut->setEditText("The Red Moon");
+    window->cmdOK_Click();
+    EXPECT_EQ(stored(1)[0], "The Red Moon");
+
+    ASSERT_FALSE(library.setRecordSource("SELECT * FROM [All Songs] ORDER BY ID"));
+    library.row = 1;
+    window = open();
+    EXPECT_EQ(window->cmbAut->currentText(), "The Red Moon");
+}
+
+TEST_F(NormaliserWindowTest, ARefusedWriteKeepsTheWindowOpen)
+{
+    songs({{"Blue Moon Band", "Night Sky"}});
+    ASSERT_FALSE(library.setRecordSource("SELECT Name, Author FROM [All Songs]"));
+    auto window = open();
+    window->cmbAut->setEditText("Typed Author");
+    window->cmdOK_Click();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("Error on DB:"));
+    EXPECT_NE(window->result(), QDialog::Accepted);
+    EXPECT_EQ(window->cmbAut->currentText(), "Typed Author");
+    EXPECT_EQ(stored(1), (QStringList{"Blue Moon Band", "Night Sky"}));
 }

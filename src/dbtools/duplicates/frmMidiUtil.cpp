@@ -15,12 +15,10 @@
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -56,7 +54,7 @@ int pixels(int twips)
 
 frmMidiUtil::frmMidiUtil(LibraryLink &library, SongFileActions &files, ShortPathResolver &resolver,
                          QWidget *parent)
-    : QDialog(parent), m_library(library), m_files(files), m_resolver(resolver)
+    : BreakableDialog(parent), m_library(library), m_files(files), m_resolver(resolver)
 {
     yield = [] { QApplication::processEvents(QEventLoop::AllEvents); };
     buildControls();
@@ -559,7 +557,6 @@ bool frmMidiUtil::Form_Unload()
         Beeper::instance().beep();
         return false;
     }
-    m_closed = true;
     m_db.reset();
     m_library.OpenRecordSource();
     return true;
@@ -568,29 +565,4 @@ bool frmMidiUtil::Form_Unload()
 void frmMidiUtil::closeDialog()
 {
     close();
-}
-
-void frmMidiUtil::reject()
-{
-    if (m_closed || Form_Unload())
-        QDialog::reject();
-}
-
-void frmMidiUtil::closeEvent(QCloseEvent *event)
-{
-    if (m_closed || Form_Unload()) {
-        QDialog::done(Rejected);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-void frmMidiUtil::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "dbtools/BreakableDialog.h"
 #include "dbtools/duplicates/DuplicateActions.h"
 #include "dbtools/duplicates/DuplicateDetailModel.h"
 #include "dbtools/duplicates/DuplicateScan.h"
 
 #include <QDateTime>
-#include <QDialog>
 #include <QList>
 
 #include <functional>
@@ -29,7 +29,7 @@ class SongFileActions;
 // The duplicate search window: it searches by itself once loaded, lists the groups of songs
 // with equal files, shows the songs of the selected group with the one proposed for keeping
 // current, and applies the chosen action to that group or to all groups.
-class frmMidiUtil : public QDialog {
+class frmMidiUtil : public BreakableDialog {
     Q_OBJECT
 public:
     frmMidiUtil(LibraryLink &library, SongFileActions &files, ShortPathResolver &resolver,
@@ -59,7 +59,6 @@ public:
     int groupCount() const;
     int currentDetailRow() const;
     QString statusText() const;
-    bool isClosed() const { return m_closed; }
     long shortNameCount() const { return m_shortNameCount; }
 
     DuplicateDetailModel detail;
@@ -83,17 +82,12 @@ public:
     QProgressBar *progress = nullptr;
     QTimer *timWB = nullptr;
 
-public slots:
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool Form_Unload() override;
 
 private:
     void buildControls();
     void CaricaCaptionEMenu();
-    bool Form_Unload();
     void closeDialog();
     void setStatus(const QString &text);
     void showProgress(qint64 value, qint64 maximum);
@@ -113,6 +107,5 @@ private:
     DuplicateActions::Tally m_tally;
     bool m_break = false;
     bool m_autoRunning = false;
-    bool m_closed = false;
     long m_shortNameCount = 0;
 };

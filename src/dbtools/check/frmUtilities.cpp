@@ -1,0 +1,305 @@
+#include "dbtools/check/frmUtilities.h"
+
+#include "core/ZelLocalize.h"
+#include "dbtools/FlexGridFormat.h"
+#include "dbtools/LibraryLink.h"
+#include "dbtools/check/DatabaseCheck.h"
+#include "platform/ui/Beeper.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ReportGridFormat = QStringLiteral(
+    "^ |>    Prog |>    DB Id |>  W.Box |>  Meta |<     Song                                    "
+    "                                               | Notes                     ");
+constexpr int WidthTwips = 11500;
+constexpr int HeightTwips = 7500;
+constexpr int StatusPanelShortTwips = 1500;
+enum ReportColumn { Number = 1, Id, WordBoxes, Meta, Song, Notes };
+
+int pixels(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+
+} // namespace
+
+frmUtilities::frmUtilities(LibraryLink &library, SongFileActions &files,
+                           ImportRun::LyricReader reader, QWidget *parent)
+    : BreakableDialog(parent), m_library(library), m_files(files), m_reader(std::move(reader))
+{
+    yield = [] { QApplication::processEvents(QEventLoop::AllEvents); };
+    buildControls();
+}
+
+frmUtilities::~frmUtilities() = default;
+
+void frmUtilities::buildControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *options = new QHBoxLayout;
+
+    frmLyrica = new QGroupBox(this);
+    auto *lyrica = new QGridLayout(frmLyrica);
+    chkLyr = new QCheckBox(frmLyrica);
+    chkWB = new QCheckBox(frmLyrica);
+    chkLyr->setChecked(true);
+    chkWB->setChecked(true);
+    lyrica->addWidget(chkLyr, 0, 0);
+    lyrica->addWidget(chkWB, 1, 0);
+    frmAction = new QGroupBox(frmLyrica);
+    auto *action = new QGridLayout(frmAction);
+    for (int i = 0; i < 2; ++i) {
+        optAction << new QRadioButton(frmAction);
+        action->addWidget(optAction[i], i, 0);
+    }
+    optAction[0]->setChecked(true);
+    txtCodeLyr = new QLineEdit(QStringLiteral("K"), frmAction);
+    action->addWidget(txtCodeLyr, 1, 1);
+    lyrica->addWidget(frmAction, 2, 0);
+    options->addWidget(frmLyrica);
+
+    frmError = new QGroupBox(this);
+    auto *errors = new QGridLayout(frmError);
+    for (int i = 0; i < 5; ++i) {
+        auto *option = new QRadioButton(frmError);
+        optError << option;
+        errors->addWidget(option, i, 0);
+        connect(option, &QRadioButton::clicked, this, [this, i] { optError_Click(i); });
+    }
+    optError[0]->setChecked(true);
+    txtError = new QLineEdit(QStringLiteral("E"), frmError);
+    errors->addWidget(txtError, 1, 1);
+    chkError = new QCheckBox(frmError);
+    chkError->setChecked(true);
+    errors->addWidget(chkError, 5, 0, 1, 2);
+    options->addWidget(frmError);
+
+    auto *buttons = new QVBoxLayout;
+    cmdWB = new QPushButton(this);
+    cmdBreak = new QPushButton(QStringLiteral("BREAK"), this);
+    cmdBreak->hide();
+    lblLyr = new QLabel(this);
+    lblError = new QLabel(this);
+    buttons->addWidget(cmdWB);
+    buttons->addWidget(cmdBreak);
+    buttons->addWidget(lblLyr);
+    buttons->addWidget(lblError);
+    buttons->addStretch();
+    options->addLayout(buttons);
+    layout->addLayout(options);
+
+    grdLyr = new QTableWidget(this);
+    grdLyr->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdLyr->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdLyr->verticalHeader()->hide();
+    layout->addWidget(grdLyr, 1);
+
+    sBarUtil = new QStatusBar(this);
+    sBarUtil->setSizeGripEnabled(false);
+    statusPanel = new QLabel(sBarUtil);
+    progressPanel = new QLabel(sBarUtil);
+    progress = new QProgressBar(sBarUtil);
+    progress->setTextVisible(false);
+    sBarUtil->addWidget(statusPanel);
+    sBarUtil->addWidget(progressPanel);
+    sBarUtil->addWidget(progress, 1);
+    layout->addWidget(sBarUtil);
+
+    connect(cmdWB, &QPushButton::clicked, this, &frmUtilities::cmdWB_Click);
+    connect(cmdBreak, &QPushButton::clicked, this, &frmUtilities::cmdBreak_Click);
+}
+
+void frmUtilities::CaricaCaptionEMenu()
+{
+    setWindowTitle(GetMessageText(925));
+    frmLyrica->setTitle(GetMessageText(927));
+    frmAction->setTitle(GetMessageText(926));
+    chkLyr->setText(GetMessageText(930));
+    chkWB->setText(GetMessageText(931));
+    optAction[0]->setText(GetMessageText(1239));
+    optAction[1]->setText(GetMessageText(928));
+    frmError->setTitle(GetMessageText(1240));
+    optError[0]->setText(GetMessageText(1239));
+    optError[1]->setText(GetMessageText(928));
+    optError[2]->setText(GetMessageText(1248));
+    optError[3]->setText(GetMessageText(1249));
+    optError[4]->setText(GetMessageText(1249) + QStringLiteral(" - Backup File"));
+    chkError->setText(GetMessageText(1247));
+    cmdWB->setText(GetMessageText(932));
+}
+
+void frmUtilities::Form_Load()
+{
+    resize(pixels(WidthTwips), pixels(HeightTwips));
+    CaricaCaptionEMenu();
+    txtCodeLyr->setText(QStringLiteral("K"));
+    txtError->setText(QStringLiteral("E"));
+    statusPanel->setFixedWidth(pixels(WidthTwips - StatusPanelShortTwips));
+    statusPanel->setText(GetMessageText(1020));
+    ApplyFlexGridFormat(grdLyr, ReportGridFormat);
+}
+
+QString frmUtilities::statusText() const
+{
+    return statusPanel->text();
+}
+
+QString frmUtilities::progressText() const
+{
+    return progressPanel->text();
+}
+
+bool frmUtilities::codeMissing(QRadioButton *option, QLineEdit *code)
+{
+    if (!option->isChecked() || !code->text().trimmed().isEmpty())
+        return false;
+    Beeper::instance().beep();
+    statusPanel->setText(GetMessageText(933));
+    code->setFocus();
+    return true;
+}
+
+void frmUtilities::setFramesEnabled(bool enabled)
+{
+    frmLyrica->setEnabled(enabled);
+    frmError->setEnabled(enabled);
+}
+
+void frmUtilities::cmdWB_Click()
+{
+    if (codeMissing(optAction[1], txtCodeLyr) || codeMissing(optError[1], txtError))
+        return;
+    InitLyricGrid();
+    cmdBreak->show();
+    cmdWB->setEnabled(false);
+    setFramesEnabled(false);
+    CheckDatabase();
+    setFramesEnabled(true);
+}
+
+void frmUtilities::InitLyricGrid()
+{
+    lblLyr->clear();
+    lblError->clear();
+    ApplyFlexGridFormat(grdLyr, ReportGridFormat);
+}
+
+void frmUtilities::cmdBreak_Click()
+{
+    if (m_check)
+        m_check->requestBreak();
+    cmdBreak->hide();
+    cmdWB->setEnabled(true);
+}
+
+void frmUtilities::optError_Click(int index)
+{
+    if (index >= 2)
+        chkError->setChecked(true);
+}
+
+void frmUtilities::showStatus(const QString &path, const QString &progressText)
+{
+    statusPanel->setText(path);
+    progressPanel->setText(progressText);
+    if (m_check) {
+        progress->setRange(0, std::max(1, m_check->total()));
+        progress->setValue(m_check->processed());
+    }
+}
+
+void frmUtilities::showChange(const DatabaseCheck &check, int reportIndex)
+{
+    if (reportIndex < 0) {
+        if (check.lyricSongs() > 0)
+            lblLyr->setText(GetMessageText(1245) + QString::number(check.lyricSongs()));
+        if (check.problemSongs() > 0)
+            lblError->setText(GetMessageText(1246) + QString::number(check.problemSongs()));
+        return;
+    }
+    const DatabaseCheck::ReportRow &row = check.report()[size_t(reportIndex)];
+    if (grdLyr->rowCount() < reportIndex + 1)
+        grdLyr->setRowCount(reportIndex + 1);
+    const QString cells[] = {QString::number(row.number),
+                             QString::number(row.id),
+                             QString::number(row.wordBoxes),
+                             QString::number(row.metaCount),
+                             row.song,
+                             row.notes};
+    for (int c = Number; c <= Notes; ++c) {
+        auto *item = new QTableWidgetItem(cells[c - Number]);
+        item->setTextAlignment(FlexGridAlignment(grdLyr, c) | Qt::AlignVCenter);
+        grdLyr->setItem(reportIndex, c, item);
+    }
+    grdLyr->scrollToItem(grdLyr->item(reportIndex, Number), QAbstractItemView::PositionAtTop);
+}
+
+void frmUtilities::CheckDatabase()
+{
+    RecordSource *source = m_library.dataControl();
+    DatabaseCheck::Options options;
+    options.countMeta = chkLyr->isChecked();
+    options.countWordBoxes = chkWB->isChecked();
+    if (optAction[1]->isChecked())
+        options.lyricCode = txtCodeLyr->text();
+    for (int i = 0; i < optError.size(); ++i)
+        if (optError[i]->isChecked())
+            options.problemAction = DatabaseCheck::ProblemAction(i);
+    options.problemCode = txtError->text();
+    options.confirmProblems = chkError->isChecked();
+
+    DatabaseCheck check(
+        {m_reader, m_files,
+         [this](const QString &path, const QString &text) { showStatus(path, text); },
+         [this] { yield(); },
+         [this](const DatabaseCheck &walk, int index) { showChange(walk, index); }});
+    m_check = &check;
+    const DatabaseCheck::Outcome outcome =
+        source ? check.run(*source, options) : DatabaseCheck::Outcome::Failed;
+    m_check = nullptr;
+
+    cmdBreak->hide();
+    cmdWB->setEnabled(true);
+    statusPanel->setText(GetMessageText(1020));
+    if (outcome != DatabaseCheck::Outcome::Finished)
+        return;
+    progressPanel->setText(check.progressText());
+    progress->setRange(0, std::max(1, check.total()));
+    progress->setValue(std::max(1, check.processed()));
+    if (check.failedFiles() > 0) {
+        MessageBoxes::Box box;
+        box.text = QStringLiteral("Cannot delete or move %1 files!\r\nSet 'Codes' to '%2' !!")
+                       .arg(check.failedFiles())
+                       .arg(options.problemCode);
+        box.icon = MessageBoxes::Exclamation;
+        box.foreground = true;
+        MessageBoxes::instance().show(box);
+    }
+}
+
+bool frmUtilities::Form_Unload()
+{
+    if (!cmdBreak->isHidden()) {
+        Beeper::instance().beep();
+        return false;
+    }
+    m_library.OpenRecordSource();
+    return true;
+}
