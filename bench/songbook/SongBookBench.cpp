@@ -163,7 +163,7 @@ void PreviewRedraw(benchmark::State &state)
 
 void PrintTenPages(benchmark::State &state)
 {
-    SongBookEvents events = generatedSong(520);
+    SongBookEvents events = generatedSong(870);
     QTemporaryDir dir;
     std::vector<DrawnText> texts;
     int pages = 0;
