@@ -89,6 +89,19 @@ int main(int argc, char **argv)
         return PlayerEventHandler::factsOf(player.songHeader(), player.maxBeat());
     };
     neighbours().player = &player;
+    // The song book replays the song through the event handler and reads the sung rows.
+    {
+        SongBookCollector::Links &book = mixer.songBook().links();
+        book.song = &song;
+        book.processSongEvents = [&events](qint32 index) { events.ProcessSongEvents(index); };
+        book.currentLyricLine = [&events] { return events.printer().CurrentLyricLine; };
+        book.lyricSyllable = [&events] { return events.printer().LyricSyllable; };
+        book.lyricRow = [&lyrics](int row) {
+            const auto &rows = lyrics.display().rows().LyricRows;
+            return row >= 0 && row < int(rows.size()) ? rows[std::size_t(row)] : QString();
+        };
+        book.setStatus = [&core](const QString &text) { core.setPanelText(2, text); };
+    }
 
     int exitCode = 0;
     {

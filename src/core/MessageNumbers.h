@@ -125,6 +125,12 @@ inline constexpr int PrinterNotStarted = 2301;
 // "The chord table %1 is damaged: only its whole shapes (at most 70) were loaded." (file)
 inline constexpr int ChordTableDamaged = 2400;
 
+// The song book (block 2440-2459).
+// "The printer %1 could not print the song book: it did not start or did not finish the job."
+inline constexpr int SongBookNotPrinted = 2440;
+// "Song book: %1 of %2 events read", status panel 2 while the song's chords are collected.
+inline constexpr int SongBookProgress = 2441;
+
 // "The sound effect %1 could not be played." (the wave file's name) The sound-effects pad.
 inline constexpr int SoundEffectNotPlayed = 2420;
 

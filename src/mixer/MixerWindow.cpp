@@ -1,6 +1,7 @@
 #include "mixer/MixerWindow.h"
 
 #include "core/ZelvioMod.h"
+#include "core/mainwindow/SongPopup.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/shortcuts/ShortcutKeyFilter.h"
@@ -11,6 +12,7 @@
 #include "mixer/chords/frmChords.h"
 #include "mixer/frmIndic.h"
 #include "mixer/instruments/frmBank.h"
+#include "mixer/songbook/frmChansonnier.h"
 #include "mixer/soundpad/frmWaveSound.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/MidiCodes.h"
@@ -37,10 +39,21 @@ private:
 };
 
 MixerWindow::MixerWindow(TimerHost &timers, const Clock &clock)
-    : m_window(new frmIndic(timers, clock))
+    : m_songBook(std::make_unique<SongBookCollector>(m_chords.engine(), timers, clock)),
+      m_window(new frmIndic(timers, clock))
 {
+    SongBookCollector::Links &book = m_songBook->links();
+    book.player = [] { return neighbours().player; };
+    book.popupAction = [](int item) { SongPopupCommand(item); };
+    book.showBook = [](SongBookCollector &collector) { ShowSongBookWindow(collector); };
     wrapControls();
     m_window->onChordsToggled = [this] { m_chords.showWindow(sharedState().mixer.ChordsShown); };
+}
+
+void MixerWindow::frmChords_cmdPrint_Click(const SongRequest &song)
+{
+    m_chords.window().onEscape = [this] { m_songBook->cancel(); };
+    m_songBook->cmdPrint_Click(song);
 }
 
 MixerWindow::~MixerWindow()

@@ -5,6 +5,7 @@
 #include "mixer/MasterFadeOut.h"
 #include "mixer/chords/MixerChords.h"
 #include "mixer/frmIndic.h"
+#include "mixer/songbook/SongBookCollector.h"
 
 #include <QPointer>
 
@@ -77,7 +78,13 @@ public:
     void frmWaveSound_Show() override;
     void frmBank_Show() override;
     // The song book comes with its own window.
-    void frmChords_cmdPrint_Click(const SongRequest &) override {}
+    void frmChords_cmdPrint_Click(const SongRequest &song) override;
+    void AddSongBookLyric(const QString &text, qint32 time, int line, int position) override
+    {
+        m_songBook->AddSongBookLyric(text, time, line, position);
+    }
+    void AddSongBookChord(qint32 time) override { m_songBook->AddSongBookChord(time); }
+    SongBookCollector &songBook() { return *m_songBook; }
 
     QString ParseChordSymbol(const QString &text, qint32 index, int) override
     {
@@ -122,6 +129,7 @@ private:
     void wrapControls();
 
     MixerChords m_chords;
+    std::unique_ptr<SongBookCollector> m_songBook;
     QPointer<frmIndic> m_window; // owned by its sub-window once loaded, by this object before
     bool m_loaded = false;
     WidgetWindow m_frame;

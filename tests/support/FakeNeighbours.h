@@ -138,8 +138,8 @@ public:
     bool vocalist = false;
 
     // What the shortcut dispatcher reads and how the player answers it.
-    std::array<bool, 5> enabled{true, true, true, true, true}; // by Button
-    std::function<void()> onLoadSelectedSongFile;              // a command let through
+    std::array<bool, 6> enabled{true, true, true, true, true, true}; // by Button
+    std::function<void()> onLoadSelectedSongFile;                    // a command let through
     long mpegPosition = 0;
     long remainingMs = 0;      // what remainingSongMs answers
     long scanStopTime = 99999; // the last endSongAfter
@@ -378,6 +378,18 @@ public:
         printed << song;
     }
     QList<SongRequest> printed; // the songs whose song book was printed
+    void AddSongBookLyric(const QString &text, qint32 time, int line, int position) override
+    {
+        m_log.add(QStringLiteral("AddSongBookLyric %1@%2 %3:%4")
+                      .arg(text)
+                      .arg(time)
+                      .arg(line)
+                      .arg(position));
+    }
+    void AddSongBookChord(qint32 time) override
+    {
+        m_log.add(QStringLiteral("AddSongBookChord %1").arg(time));
+    }
     QString lblTrans() const override { return transCaption; }
     QString transCaption = QStringLiteral("0");
     // The channels' level displays pgrMidi.

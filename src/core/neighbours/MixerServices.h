@@ -131,6 +131,13 @@ public:
     }
     virtual void RecognizeChord() {}
     virtual QString LastChordName() const { return {}; }
+    // While the song book collects the song: a syllable just sung (its text, time, lyric line
+    // and 1-based position in it), and the chord last recognised, heard at `time`.
+    virtual void AddSongBookLyric(const QString &text, qint32 time, int line, int position)
+    {
+        (void)text, (void)time, (void)line, (void)position;
+    }
+    virtual void AddSongBookChord(qint32 time) { (void)time; }
     // Display text of a coded chord text, in the user's notation and the current key.
     virtual QString TranslateChordText(const QString &coded) const { return coded; }
     // The n-th chord of the song (1-based) in coded form; empty outside the list.

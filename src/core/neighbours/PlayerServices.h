@@ -15,7 +15,8 @@ class QMimeData;
 // event table and the markers come through IndexMarkerHost.
 class PlayerServices : public IndexMarkerHost {
 public:
-    enum Button { cmdPlay, cmdPause, cmdStop, cmdForward, cmdRewind };
+    // sliOut, the position slider, is enabled exactly while a loaded song can play.
+    enum Button { cmdPlay, cmdPause, cmdStop, cmdForward, cmdRewind, sliOut };
     enum CheckBox { chKAll, chkScan, chkRandom };
 
     virtual ~PlayerServices() = default;

@@ -76,6 +76,9 @@ struct MixerState {
     // semitones away, as the player's print button read it from the mixer.
     bool ChordPrinting = false;
     int PrintTranspose = 0;
+    // Where the melody starts while the song book collects: 300 ms before the melody
+    // channel's first note-on of velocity 16 or more; 0 until then.
+    qint32 ChordTime = 0;
     // The chord engine: the channel the chord window analyses (-1 automatic choice), how
     // often the player asks for recognition (-1 every note-on, 0 first beats, 1 odd beats),
     // the channel analysed last (-1 all channels or none), the pitch-class key looked up last

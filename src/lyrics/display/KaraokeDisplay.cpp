@@ -1,6 +1,9 @@
 #include "lyrics/display/KaraokeDisplay.h"
 
 #include "core/Settings.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/SharedState.h"
 #include "lyrics/linebuilder/LyricLineState.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/render/SongScreen.h"
@@ -125,7 +128,13 @@ int KaraokeDisplay::AdvanceWordBoxSyllable(const SongTable &table, qint32 index,
 void KaraokeDisplay::AdvanceLyricSyllable(const SongTable &table, qint32 index, int melodyChannel,
                                           int row, int &syllable)
 {
-    ::AdvanceLyricSyllable(m_renderer, {table, index, melodyChannel}, row, syllable);
+    SyllableRecorder toSongBook;
+    if (sharedState().mixer.ChordPrinting)
+        toSongBook = [](const QString &text, qint32 time, int line, int position) {
+            if (MixerServices *mixer = neighbours().mixer)
+                mixer->AddSongBookLyric(text, time, line, position);
+        };
+    ::AdvanceLyricSyllable(m_renderer, {table, index, melodyChannel}, row, syllable, toSongBook);
 }
 
 QString KaraokeDisplay::lblAccordo(int index) const

@@ -45,6 +45,7 @@ public:
     const std::array<bool, 12> &PitchClasses() const { return m_pitchClasses; }
     const std::array<bool, 24> &ChordKeys() const { return m_chordKeys; }
     const QString &LastChordName() const { return m_lastChordName; }
+    void clearLastChordName() { m_lastChordName.clear(); }
 
     // The keyboard picture: first octave shown and how many.
     int KeyboardOctave = 3;

@@ -104,7 +104,6 @@ frmChords::frmChords(ChordEngine &engine, QWidget *parent) : QWidget(parent), m_
     m_lblOt->setMinimumWidth(12);
     m_cmdPrint = new QPushButton(QStringLiteral("Song Book"), this);
     connect(m_cmdPrint, &QPushButton::clicked, this, [] { PrintChordWindowSongBook(); });
-    m_cmdPrint->setEnabled(false); // the song book comes with its own window
 
     m_picture.setScaleMode(LyricPicture::Twips);
     m_picture.setFontSize(7);
@@ -361,6 +360,10 @@ void frmChords::closeEvent(QCloseEvent *event)
 
 void frmChords::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && onEscape) {
+        onEscape();
+        return;
+    }
     if (!handleSongListKeys(event))
         QWidget::keyPressEvent(event);
 }

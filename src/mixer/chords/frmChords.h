@@ -66,6 +66,8 @@ public:
 
     // The close box: the mixer's Chords button does the unloading.
     std::function<void()> onCloseBox;
+    // The Esc key (ends a song book collection).
+    std::function<void()> onEscape;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

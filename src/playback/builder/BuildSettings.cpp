@@ -18,6 +18,7 @@ BuildSettings BuildSettings::fromSettings(const Settings &s)
     b.Lines.CompleteReformat = s.CompleteReformat;
     b.Lines.ContinuedLine = s.ContinuedLine;
     b.Lines.MetaSyllables = s.MetaSyllables;
+    b.Lines.ChordPrinting = sharedState().mixer.ChordPrinting;
     return b;
 }
 

@@ -6,6 +6,7 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "playback/player/DispatchedPlayer.h"
+#include "playback/songtable/SongEvent.h"
 
 #include <array>
 
@@ -182,6 +183,12 @@ void PlayerDispatchHost::RecognizeChord()
 {
     if (MixerServices *m = mixer())
         m->RecognizeChord();
+}
+
+void PlayerDispatchHost::FormatChord(const SongEvent &record)
+{
+    if (MixerServices *m = mixer())
+        m->AddSongBookChord(record.Time);
 }
 
 QString PlayerDispatchHost::LastChordName() const

@@ -39,7 +39,7 @@ public:
 
     void ChordNoteEvent(int channel, int note, int value) override;
     void RecognizeChord() override;
-    void FormatChord(const SongEvent &) override {}
+    void FormatChord(const SongEvent &record) override;
     QString LastChordName() const override;
     QString TranslateChordText(const QString &text) const override;
     QString ProgramName(int program) const override;

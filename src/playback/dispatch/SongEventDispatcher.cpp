@@ -257,9 +257,9 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
     if (state.ChordsShown && !m_song.InterruptAll &&
         (kind == Midi::NoteOn || kind == Midi::NoteOff)) {
         const int on = kind == Midi::NoteOn && e.Data2 > 0 ? 1 : 0;
-        if (on && state.ChordPrinting && state.ChordTime == 0 && c == mixer.SongMelodyChannel &&
+        if (on && state.ChordPrinting && mixer.ChordTime == 0 && c == mixer.SongMelodyChannel &&
             e.Data2 > 15)
-            state.ChordTime = e.Time - 300;
+            mixer.ChordTime = e.Time - 300;
         m_host.ChordNoteEvent(c, e.Data1 + mixer.CurrentTranspose, on);
         if (!sharedState().lyrics.LyricFullScreen && on) {
             const int scan = mixer.ChordScanMode;

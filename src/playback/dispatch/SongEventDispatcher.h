@@ -21,7 +21,6 @@ struct DispatchSongState {
     bool WordBoxShown = false;
     bool ChordPrinting = false; // the song book printer runs the song through the dispatch
     bool ChordsShown = false;   // the chord window is shown
-    qint32 ChordTime = 0;
     int LyricTrackValue = 0;
     int WordBoxCount = 0; // word-box records the file header gives
     int MaxBeat = 4;

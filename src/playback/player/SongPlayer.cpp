@@ -453,6 +453,8 @@ bool SongPlayer::isEnabled(Button button) const
         return m_view->isEnabled(PlayerControls::cmdForward);
     case PlayerServices::cmdRewind:
         return m_view->isEnabled(PlayerControls::cmdRewind);
+    case PlayerServices::sliOut:
+        return m_view->isEnabled(PlayerControls::sliOut);
     }
     return false;
 }

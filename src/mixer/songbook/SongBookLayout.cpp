@@ -1,0 +1,209 @@
+#include "mixer/songbook/SongBookLayout.h"
+
+#include "mixer/songbook/PagePrimitives.h"
+#include "mixer/songbook/SongBookCanvas.h"
+#include "mixer/songbook/SongBookEvents.h"
+
+namespace {
+
+// First letter of every word upper case, the rest lower.
+QString properCase(const QString &text)
+{
+    QString out = text.toLower();
+    bool wordStart = true;
+    for (QChar &c : out) {
+        if (c.isLetter() && wordStart)
+            c = c.toUpper();
+        wordStart = c.isSpace();
+    }
+    return out;
+}
+
+} // namespace
+
+SongBookLayout::SongBookLayout(PagePrimitives &pages, SongBookEvents &events, qint32 chordTime,
+                               QString fontName)
+    : m_pages(pages), m_events(events), m_chordTime(chordTime), m_fontName(std::move(fontName))
+{
+}
+
+bool SongBookLayout::skipped(int i) const
+{
+    const SongBookEvent &e = m_events.at(i);
+    return m_pages.options().OptSkipTitle && e.Kind == SongBookEvent::Lyric && e.Time < m_chordTime;
+}
+
+int SongBookLayout::mNextTypo(int i) const
+{
+    for (int j = i + 1; j <= m_events.count(); ++j) {
+        if (skipped(j))
+            continue;
+        return m_events.at(j).Kind == SongBookEvent::Lyric ? 1 : 0;
+    }
+    return 9;
+}
+
+bool SongBookLayout::mLyrSameRow(int i) const
+{
+    auto isLyric = [this](int j) {
+        return m_events.at(j).Kind == SongBookEvent::Lyric && !skipped(j);
+    };
+    int before = i - 1;
+    while (before >= 1 && !isLyric(before))
+        --before;
+    int after = i + 1;
+    while (after <= m_events.count() && !isLyric(after))
+        ++after;
+    if (before < 1 || after > m_events.count())
+        return false;
+    const int line = m_events.at(before).Line;
+    return line > 0 && line == m_events.at(after).Line;
+}
+
+int SongBookLayout::TrovaProssimoLyr(int i) const
+{
+    if (i >= m_events.count())
+        return -1;
+    for (int j = i + 1; j <= m_events.count(); ++j)
+        if (m_events.at(j).Kind == SongBookEvent::Lyric)
+            return m_events.at(j).Position == 1 ? j : -1;
+    return 0;
+}
+
+bool SongBookLayout::SenzaChordTraLyr(int i) const
+{
+    bool chordPassed = false;
+    for (int j = i + 1; j <= m_events.count() - 1; ++j) {
+        const SongBookEvent &e = m_events.at(j);
+        if (e.Kind == SongBookEvent::Lyric) {
+            if (e.Position == 1)
+                return true;
+            if (chordPassed)
+                return false;
+            continue;
+        }
+        chordPassed = true;
+        const SongBookEvent &next = m_events.at(j + 1);
+        if (next.Kind == SongBookEvent::Lyric)
+            return next.Position == 1;
+    }
+    return false;
+}
+
+void SongBookLayout::PrintChansTwo()
+{
+    SongBookCanvas &t = m_pages.target();
+    t.font = SongBookCanvas::Font{m_fontName, m_pages.options().ChordSize, false, false};
+    m_chordLift = 0.83 * t.TextHeight(QStringLiteral("AA"));
+    t.font.size = m_pages.options().LyricSize;
+
+    m_pendingChord.clear();
+    m_pages.PageFull = false;
+    m_prevLyricTime = -999999;
+    m_pages.LastChordEndX = 0;
+    m_pages.StrumMode = false;
+    m_firstLyric = true;
+    m_capitalise = false;
+    m_pages.PageNumber = 0;
+    m_pages.Prn_Intestazione();
+
+    for (int i = 1; i <= m_events.count() && !m_pages.PageFull; ++i) {
+        if (m_events.at(i).Kind == SongBookEvent::Lyric)
+            layLyric(i);
+        else
+            layChord(i);
+    }
+}
+
+void SongBookLayout::layLyric(int i)
+{
+    const SongBookOptions &opt = m_pages.options();
+    SongBookCanvas &t = m_pages.target();
+    if (skipped(i))
+        return;
+    SongBookEvent &e = m_events.at(i);
+    if (e.Text.endsWith(QLatin1Char('_'))) {
+        const int next = TrovaProssimoLyr(i);
+        if (next > 0) {
+            m_events.at(next).Position = 2;
+            e.Text.chop(1);
+        }
+    }
+    if (e.Position == 1 || (opt.OptSkipTitle && m_firstLyric)) {
+        m_firstLyric = false;
+        if (opt.OptLowcase && e.Time - m_prevLyricTime > 2850)
+            m_capitalise = true;
+        if (!m_pages.AtLineStart) {
+            if (!m_pendingChord.isEmpty() || !SenzaChordTraLyr(i))
+                m_pages.Prn_NewLineTwo();
+            else
+                m_pages.Prn_NewLine();
+        } else if (m_pages.NewLineOwed) {
+            m_pages.Prn_NewLine();
+            m_pages.NewLineOwed = false;
+        }
+    }
+    QString text = e.Text;
+    if (opt.OptLowcase)
+        text = m_capitalise ? properCase(text) : text.toLower();
+    m_pages.Prn_PrintLyr(text);
+    if (opt.OptLowcase)
+        m_capitalise = e.Text.trimmed().endsWith(QLatin1Char('.'));
+    if (m_pages.PageFull)
+        return;
+
+    const double keptX = t.CurrentX, keptY = t.CurrentY;
+    m_pages.AtLineStart = false;
+    if (!m_pendingChord.isEmpty()) {
+        printPendingChord();
+        t.CurrentX = keptX;
+        t.CurrentY = keptY;
+        m_pendingChord.clear();
+    }
+    m_prevLyricTime = e.Time;
+}
+
+void SongBookLayout::printPendingChord()
+{
+    SongBookCanvas &t = m_pages.target();
+    double x = m_pages.LyricX;
+    QString chord = m_pendingChord;
+    t.CurrentY -= m_chordLift;
+    if (x > m_pages.columnLeft() && x < m_pages.LastChordEndX + 1.5) {
+        x = m_pages.LastChordEndX;
+        chord.prepend(QLatin1Char('/'));
+    }
+    t.CurrentX = x;
+    if (x + t.TextWidth(chord) <= m_pages.columnRight())
+        m_pages.Prn_PrintChord(chord);
+    m_pages.LastChordEndX = t.CurrentX;
+}
+
+void SongBookLayout::layChord(int i)
+{
+    SongBookCanvas &t = m_pages.target();
+    const QString &text = m_events.at(i).Text;
+    if (m_pages.StrumMode) {
+        if (mNextTypo(i) == 1) {
+            m_pages.Prn_NewLineTwo();
+            m_pages.AtLineStart = true;
+            m_pendingChord = text;
+            m_pages.StrumMode = false;
+        } else {
+            m_pages.Prn_PrintChord(text + QStringLiteral("  "));
+        }
+        return;
+    }
+    if (mLyrSameRow(i) || mNextTypo(i) == 1) {
+        m_pendingChord = text;
+        return;
+    }
+    m_pages.StrumMode = true;
+    if (t.CurrentX > m_pages.columnLeft())
+        m_pages.Prn_NewLine();
+    t.CurrentY += 1.6;
+    m_pages.Prn_PrintStrum(QStringLiteral("[..]"));
+    m_pages.StrumX = t.CurrentX;
+    m_pages.Prn_PrintChord(text + QStringLiteral("  "));
+    m_pages.NewLineOwed = false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class PagePrimitives;
+class SongBookEvents;
+
+// Sets the song book's entries as text: each lyric line on a row, the chords on a row
+// above it over the syllables they belong to, chords without words on "[..]" strum rows.
+class SongBookLayout {
+public:
+    SongBookLayout(PagePrimitives &pages, SongBookEvents &events, qint32 chordTime,
+                   QString fontName);
+
+    // Lays out the whole list from page 1; on the preview it stops at the first full page.
+    // Joins a syllable ending in "_" to the line that follows it, in the list itself.
+    void PrintChansTwo();
+
+    // 1 when the next entry after i is a syllable, 0 a chord, 9 none.
+    int mNextTypo(int i) const;
+    // The syllables either side of entry i are on the same lyric line.
+    bool mLyrSameRow(int i) const;
+    // The first syllable after i when it opens a line; -1 when it does not (or i is last),
+    // 0 when no syllable follows.
+    int TrovaProssimoLyr(int i) const;
+    // The lyric line starting at i carries no chord.
+    bool SenzaChordTraLyr(int i) const;
+
+private:
+    bool skipped(int i) const;
+    void layLyric(int i);
+    void layChord(int i);
+    void printPendingChord();
+
+    PagePrimitives &m_pages;
+    SongBookEvents &m_events;
+    qint32 m_chordTime;
+    QString m_fontName;
+
+    QString m_pendingChord;
+    double m_chordLift = 0;
+    qint32 m_prevLyricTime = -999999;
+    bool m_capitalise = false;
+    bool m_firstLyric = true;
+};

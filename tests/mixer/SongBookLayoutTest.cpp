@@ -1,0 +1,394 @@
+#include "mixer/songbook/SongBookLayout.h"
+#include "mixer/ConsolePalette.h"
+#include "mixer/songbook/PagePrimitives.h"
+#include "mixer/songbook/SongBookEvents.h"
+
+#include "core/neighbours/SharedState.h"
+
+#include "support/FakeMessageBoxes.h"
+#include "support/RecordingCanvas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList texts(const SongBookEvents &events)
+{
+    QStringList out;
+    for (int i = 1; i <= events.count(); ++i)
+        out << QStringLiteral("%1%2@%3:%4")
+                   .arg(events.at(i).Kind == SongBookEvent::Lyric ? "L" : "C", events.at(i).Text)
+                   .arg(events.at(i).Time)
+                   .arg(events.at(i).Line);
+    return out;
+}
+
+// Appends lyrics ("text" at a time) and chords ("=name" at a time) in order.
+struct Step {
+    const char *text;
+    qint32 time;
+};
+
+SongBookEvents build(std::initializer_list<Step> steps)
+{
+    SongBookEvents events;
+    int line = 1;
+    for (const Step &s : steps) {
+        const QString text = QString::fromUtf8(s.text);
+        if (text.startsWith('='))
+            events.AddSongBookChord(s.time, text.mid(1));
+        else
+            events.AddSongBookLyric(text, s.time, line++, 1);
+    }
+    return events;
+}
+
+} // namespace
+
+TEST(SongBookEvents, AppendRules)
+{
+    struct Case {
+        const char *name;
+        std::initializer_list<Step> steps;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"60 ms apart", {{"=C", 1000}, {"=G", 1060}}, {"CC/G@1000:0"}},
+        {"100 ms apart", {{"=C", 1000}, {"=G", 1100}}, {"CC@1000:0", "CG@1100:0"}},
+        {"120 ms after a syllable", {{"la", 1000}, {"=C", 1120}}, {"CC@1000:1", "Lla@1000:1"}},
+        {"150 ms after a syllable", {{"la", 1000}, {"=C", 1150}}, {"Lla@1000:1", "CC@1150:1"}},
+        {"same name again",
+         {{"=C", 1000}, {"la", 2000}, {"=C", 3000}},
+         {"CC@1000:0", "Lla@2000:1"}},
+        {"joined equal to the one before", {{"=C/G", 0}, {"=C", 500}, {"=G", 550}}, {"CC/G@0:0"}},
+        {"moved equal to the one before",
+         {{"=Cm", 0}, {"la", 1000}, {"=C m", 1100}},
+         {"CCm@0:0", "Lla@1000:1"}},
+        {"blanks removed", {{"=C  m", 0}}, {"CCm@0:0"}},
+    };
+    for (const Case &c : cases) {
+        SongBookEvents events = build(c.steps);
+        EXPECT_EQ(texts(events), c.expected) << c.name;
+    }
+}
+
+TEST(SongBookEvents, ResetEmptiesListAndLastChord)
+{
+    SongBookEvents events = build({{"=C", 0}, {"la", 10}});
+    events.reset();
+    EXPECT_EQ(events.count(), 0);
+    events.AddSongBookChord(0, "C");
+    EXPECT_EQ(texts(events), QStringList{"CC@0:0"});
+}
+
+namespace {
+
+struct Page {
+    explicit Page(SongBookOptions options = {}, bool toPrinter = false, double width = 190,
+                  double height = 277)
+        : canvas(width, height), pages(canvas, options, toPrinter)
+    {
+        canvas.font.name = "DejaVu Sans";
+        pages.Title = "My Song";
+    }
+    RecordingCanvas canvas;
+    PagePrimitives pages;
+};
+
+SongBookOptions twoColumns()
+{
+    SongBookOptions o;
+    o.OptTwoCol = true;
+    return o;
+}
+
+} // namespace
+
+TEST(SongBookPages, HeaderPrintsNumberBannerTitleAndRule)
+{
+    Page p;
+    p.pages.Title = QString(60, 'T'); // too long even at 8 pt
+    p.pages.Prn_Intestazione();
+    const auto *number = p.canvas.find("Pag. 1");
+    ASSERT_TRUE(number);
+    EXPECT_DOUBLE_EQ(number->y, 0);
+    EXPECT_DOUBLE_EQ(number->x + 0.2 * 10 * 6, 190);
+    const auto *banner = p.canvas.find("ZELVIO Song Book");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->x, 34);
+    EXPECT_EQ(banner->font.size, 20);
+    EXPECT_TRUE(banner->font.bold && banner->font.italic);
+    EXPECT_EQ(banner->colour, ConsolePalette::colour(4));
+    const auto *title = p.canvas.find(p.pages.Title);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->font.size, 8);
+    EXPECT_EQ(title->x, 100);
+    const auto &rule = p.canvas.ops.last();
+    ASSERT_EQ(rule.kind, RecordingCanvas::Line_);
+    EXPECT_EQ(rule.x, 0);
+    EXPECT_EQ(rule.x2, 190);
+    EXPECT_GT(rule.y, title->y);
+    EXPECT_DOUBLE_EQ(p.pages.ColumnTop, rule.y);
+    EXPECT_TRUE(p.pages.NewLineOwed && p.pages.AtLineStart);
+
+    Page shortTitle;
+    shortTitle.pages.Prn_Intestazione();
+    EXPECT_EQ(shortTitle.canvas.find("My Song")->font.size, 14);
+}
+
+TEST(SongBookPages, LeftColumnBreaksThenPrinterPageOrPreviewStops)
+{
+    for (bool toPrinter : {true, false}) {
+        Page p(twoColumns(), toPrinter, 190, 100);
+        p.pages.Prn_Intestazione();
+        const double line = 0.4 * 12;
+        int rows = 0;
+        while (p.pages.CurrentColumn == 1) {
+            const double y = p.canvas.CurrentY;
+            p.pages.Prn_NewLine();
+            ++rows;
+            if (p.pages.CurrentColumn == 2) {
+                EXPECT_GT(y + 2 * line, 100 - 3);
+            }
+        }
+        const auto &separator = p.canvas.ops.last();
+        ASSERT_EQ(separator.kind, RecordingCanvas::Line_);
+        EXPECT_EQ(separator.x, 95);
+        EXPECT_EQ(separator.y, p.pages.ColumnTop);
+        EXPECT_EQ(separator.y2, 96);
+        EXPECT_EQ(p.canvas.CurrentX, 97);
+        EXPECT_EQ(p.canvas.CurrentY, p.pages.ColumnTop);
+
+        for (int i = 0; i < rows + 2; ++i)
+            p.pages.Prn_NewLine();
+        if (toPrinter) {
+            EXPECT_TRUE(p.canvas.find("Pag. 2"));
+            EXPECT_FALSE(p.pages.PageFull);
+        } else {
+            EXPECT_TRUE(p.pages.PageFull);
+            const auto before = p.canvas.ops.size();
+            p.pages.Prn_PrintLyr("more");
+            p.pages.Prn_PrintChord("C");
+            p.pages.Prn_PrintStrum("[..]");
+            EXPECT_EQ(p.canvas.ops.size(), before);
+        }
+    }
+}
+
+TEST(SongBookPages, LongLyricAndStrumRowsWrap)
+{
+    Page p;
+    p.pages.Prn_Intestazione();
+    p.canvas.CurrentX = 170;
+    const double y = p.canvas.CurrentY;
+    p.pages.Prn_PrintLyr("   words"); // 2.4 mm a character at 12 pt
+    const auto ops = p.canvas.texts();
+    EXPECT_EQ(ops[ops.size() - 2].text, " _");
+    EXPECT_EQ(ops.last().text, "words");
+    EXPECT_EQ(ops.last().x, 0);
+    EXPECT_DOUBLE_EQ(ops.last().y, y + 2 * 0.4 * 12);
+
+    p.pages.StrumMode = true;
+    p.pages.StrumX = 12;
+    p.canvas.CurrentX = 180;
+    p.pages.Prn_PrintChord("Am7  ");
+    EXPECT_EQ(p.canvas.texts().last().x, 12);
+}
+
+TEST(SongBookPages, ChordAndStrumColours)
+{
+    struct Case {
+        bool toPrinter;
+        bool colour;
+        int chord;
+        int strum;
+    };
+    for (const Case &c :
+         {Case{false, false, 4, 2}, Case{true, true, 4, 2}, Case{true, false, 0, 0}}) {
+        SongBookOptions o;
+        o.OptColor = c.colour;
+        Page p(o, c.toPrinter);
+        p.pages.Prn_PrintChord("C");
+        p.pages.Prn_PrintStrum("[..]");
+        EXPECT_EQ(p.canvas.find("C")->colour, ConsolePalette::colour(c.chord));
+        EXPECT_EQ(p.canvas.find("[..]")->colour, ConsolePalette::colour(c.strum));
+        EXPECT_EQ(p.canvas.colour, QColor(Qt::black));
+    }
+}
+
+TEST(SongBookPages, LogoFailureSkipsHeaderAndFlagsPrinter)
+{
+    FakeMessageBoxes boxes;
+    sharedState().dbtools.PrintCancelled = false;
+    Page p;
+    p.canvas.failLogo = true;
+    p.pages.Prn_Intestazione();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "Printer error !!");
+    EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
+    EXPECT_TRUE(sharedState().dbtools.PrintCancelled);
+    EXPECT_TRUE(p.canvas.texts().isEmpty());
+    sharedState().dbtools.PrintCancelled = false;
+
+    // The layout goes on below the missing header.
+    SongBookEvents events;
+    events.AddSongBookLyric("la", 0, 1, 1);
+    SongBookLayout(p.pages, events, 0, "DejaVu Sans").PrintChansTwo();
+    EXPECT_TRUE(p.canvas.find("la"));
+}
+
+namespace {
+
+struct Book {
+    explicit Book(SongBookOptions options = {}, qint32 chordTime = 0)
+        : page(options), layout(page.pages, events, chordTime, "DejaVu Sans")
+    {
+    }
+    void lyric(const QString &text, qint32 time, int line, int position)
+    {
+        events.AddSongBookLyric(text, time, line, position);
+    }
+    void chord(const QString &name, qint32 time, int line = 0)
+    {
+        SongBookEvent e;
+        e.Text = name;
+        e.Time = time;
+        e.Line = line;
+        events.AddSongBookLyric(name, time, line, 0);
+        events.at(events.count()) = e;
+    }
+    void run() { layout.PrintChansTwo(); }
+    QStringList drawn() const
+    {
+        QStringList out;
+        const auto ops = page.canvas.texts();
+        for (const auto &op : ops)
+            if (!op.text.startsWith("Pag.") && op.text != "ZELVIO Song Book" &&
+                op.text != "My Song")
+                out << op.text;
+        return out;
+    }
+
+    SongBookEvents events;
+    Page page;
+    SongBookLayout layout;
+};
+
+} // namespace
+
+TEST(SongBookLayout, SongWithoutLyricsIsOneStrumRow)
+{
+    Book b;
+    for (int i = 0; i < 30; ++i)
+        b.chord(i % 2 ? "G7" : "C", i * 1000);
+    b.run();
+    const QStringList drawn = b.drawn();
+    EXPECT_EQ(drawn.count("[..]"), 1);
+    EXPECT_EQ(drawn[1], "C  ");
+    EXPECT_EQ(drawn[2], "G7  ");
+    const double strumX = b.page.pages.StrumX;
+    const auto ops = b.page.canvas.texts();
+    double firstY = b.page.canvas.find("[..]")->y;
+    bool wrapped = false;
+    for (const auto &op : ops)
+        if (op.text == "C  " && op.y > firstY + 1) {
+            EXPECT_DOUBLE_EQ(op.x, strumX);
+            wrapped = true;
+        }
+    EXPECT_TRUE(wrapped);
+}
+
+TEST(SongBookLayout, ChordsGoOverTheirSyllable)
+{
+    Book b;
+    b.lyric("Hel", 0, 1, 1);
+    b.chord("D", 400, 1);
+    b.chord("C", 500, 1);
+    b.lyric("l", 600, 1, 4);
+    b.chord("G", 700, 1);
+    b.lyric("x", 800, 1, 5); // 2.4 mm after "l": G moves onto C's end with "/"
+    b.chord("A7", 900, 1);
+    b.lyric(QString(60, 'w'), 1000, 1, 8); // pushes the chord past the edge
+    b.run();
+    const auto *lo = b.page.canvas.find("l");
+    const auto *c = b.page.canvas.find("C");
+    ASSERT_TRUE(lo && c);
+    EXPECT_FALSE(b.page.canvas.find("D"));
+    EXPECT_DOUBLE_EQ(c->x, lo->x);
+    EXPECT_DOUBLE_EQ(c->y, lo->y - 0.83 * 0.4 * 9);
+    const auto *g = b.page.canvas.find("/G");
+    ASSERT_TRUE(g);
+    EXPECT_DOUBLE_EQ(g->x, c->x + 0.2 * 9 * 1);
+    EXPECT_FALSE(b.page.canvas.find("A7"));
+    EXPECT_FALSE(b.drawn().contains("[..]"));
+}
+
+TEST(SongBookLayout, ChordRowOnlyForLinesWithChords)
+{
+    Book b;
+    b.lyric("one", 0, 1, 1);
+    b.lyric("two", 1000, 2, 1);
+    b.chord("C", 1900, 2);
+    b.lyric("three", 2000, 3, 1);
+    b.lyric("end", 3000, 4, 1);
+    // The scan stops before the last entry, so the last two lines always get a chord row.
+    b.lyric("last", 4000, 5, 1);
+    b.lyric("more", 5000, 6, 1);
+    b.run();
+    const double line = 0.4 * 12;
+    const auto y = [&](const char *t) { return b.page.canvas.find(t)->y; };
+    EXPECT_DOUBLE_EQ(y("two") - y("one"), line);
+    EXPECT_DOUBLE_EQ(y("three") - y("two"), 2 * line);
+    EXPECT_DOUBLE_EQ(y("end") - y("three"), line);
+}
+
+TEST(SongBookLayout, LowerCaseCapitalisesAfterPauseOrFullStop)
+{
+    SongBookOptions o;
+    o.OptLowcase = true;
+    Book b(o);
+    b.lyric("HELLO ", 0, 1, 1);
+    b.lyric("WORLD.", 500, 1, 7);
+    b.lyric("AND ", 1000, 2, 1);  // after "."
+    b.lyric("SO ", 4900, 2, 5);   // a pause inside the line
+    b.lyric("ON", 5000, 3, 1);    // no pause, no "."
+    b.lyric("AGAIN", 8000, 4, 1); // after a pause of 3000 ms
+    b.run();
+    EXPECT_EQ(b.drawn(), (QStringList{"Hello ", "world.", "And ", "so ", "on", "Again"}));
+}
+
+TEST(SongBookLayout, SkipTitleDropsLyricsBeforeTheMelody)
+{
+    SongBookOptions o;
+    o.OptSkipTitle = true;
+    Book b(o, 2000);
+    b.lyric("Title ", 0, 1, 1);
+    b.lyric("by me", 500, 1, 7);
+    b.lyric("sung", 2500, 1, 12); // not a line start, yet it starts the row
+    b.lyric("next", 3000, 2, 1);
+    b.run();
+    EXPECT_EQ(b.drawn(), (QStringList{"sung", "next"}));
+    EXPECT_EQ(b.page.canvas.find("sung")->x, 0);
+    EXPECT_GT(b.page.canvas.find("sung")->y, b.page.pages.ColumnTop);
+}
+
+TEST(SongBookLayout, CutWordJoinsTheNextLineOnce)
+{
+    Book b;
+    b.lyric("won_", 0, 1, 1);
+    b.lyric("der", 500, 2, 1);
+    b.lyric("ful", 900, 2, 4);
+    b.run();
+    EXPECT_EQ(b.events.at(1).Text, "won");
+    EXPECT_EQ(b.events.at(2).Position, 2);
+    EXPECT_DOUBLE_EQ(b.page.canvas.find("der")->y, b.page.canvas.find("won")->y);
+    const auto first = b.page.canvas.ops;
+    b.page.canvas.ops.clear();
+    b.page.canvas.CurrentX = b.page.canvas.CurrentY = 0;
+    b.run();
+    ASSERT_EQ(b.page.canvas.ops.size(), first.size());
+    for (int i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(b.page.canvas.ops[i].text, first[i].text);
+        EXPECT_DOUBLE_EQ(b.page.canvas.ops[i].y, first[i].y);
+    }
+}
