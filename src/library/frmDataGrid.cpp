@@ -20,6 +20,7 @@
 #include "library/PlayRow.h"
 #include "library/QueryChooser.h"
 #include "library/QueryList.h"
+#include "library/QuickTitleView.h"
 #include "library/SongFields.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
@@ -42,7 +43,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -282,7 +282,8 @@ void frmDataGrid::buildControls()
     grdPren = new QTableView(this);
     place(grdPren, 0, 1500, QueueMaxWidth, 2880);
     m_bookingQueue = new BookingQueuePanel(*this);
-    grdSongs = new QTableWidget(this);
+    grdSongs = new QuickTitleView(this);
+    grdSongs->setObjectName(QStringLiteral("grdSongs"));
     grdSongs->hide();
 
     const std::pair<QWidget *, const char *> names[] = {{optDBFile, "optDBFile"},
@@ -333,6 +334,8 @@ void frmDataGrid::connectControls()
             [this] { onCurrentRowChanged(); });
     connect(grdDataGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { onGridContextMenu(pos); });
+    connect(grdSongs, &QuickTitleView::selectRequested, this, [this] { SelezionaSong(); });
+    connect(grdSongs, &QuickTitleView::closeRequested, this, [this] { grdSongs_LostFocus(); });
 }
 
 // ---- loading, captions, mode ----
@@ -908,6 +911,9 @@ void frmDataGrid::InitPrenGrid()
 
 bool frmDataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_keyPreview &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         // The Shift state of the latest mouse action on the grid; recorded at the press,
@@ -1004,14 +1010,19 @@ void frmDataGrid::runKeyAction(int action, QChar character)
     case LibraryKeyAction::SelectQueryByKey:
         SelectQueryByKey(character);
         break;
-    case LibraryKeyAction::FindInGridByInitial:
+    case LibraryKeyAction::FindInGridByInitial: {
+        // The titles are searched in the Name column, wherever the source puts it.
+        const SongTableModel &model = m_data1.model();
+        if (!model.columns().has(SongField::Name))
+            break;
         FindText = QString(character) + QLatin1Char('*');
-        if (m_data1.model().rowCount() > 0)
-            grdDataGrid->setCurrentIndex(m_data1.model().index(0, 1));
+        if (model.rowCount() > 0)
+            grdDataGrid->setCurrentIndex(model.index(0, model.columns()[SongField::Name]));
         QuietFind = true;
         FindNext();
         QuietFind = false;
         break;
+    }
     case LibraryKeyAction::SelectFileByInitial: {
         for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
             if (ListView1->topLevelItem(i)->text(0).left(1).toUpper() == QString(character)) {

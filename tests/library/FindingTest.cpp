@@ -5,15 +5,20 @@
 #include "core/mainwindow/frmMain.h"
 #include "library/ColumnFinder.h"
 #include "library/LibraryWindowServices.h"
+#include "library/QuickTitleView.h"
 #include "library/SongFields.h"
 #include "platform/IniFile.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QListWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 // The library window loaded through the library's services on a database with a few songs
 // and saved queries.
@@ -142,7 +147,8 @@ TEST_F(Finding, AnEntryThatFailsToOpenLeavesTheStoredSource)
     EXPECT_FALSE(boxes.shown.isEmpty());
 }
 
-// The search runs the same on a source read by ID a page at a time and on one read whole.
+// The search runs the same on a source read by ID a page at a time and on one read whole,
+// wherever the source puts the columns.
 class FindingInBothKinds : public Finding, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(FindingInBothKinds, FindsInTheCurrentColumnWithoutLetterCase)
@@ -210,10 +216,6 @@ TEST_P(FindingInBothKinds, PatternsAndFailures)
     EXPECT_EQ(boxes.shown.size(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, FindingInBothKinds,
-                         ::testing::Values("SELECT * FROM [All Songs] ORDER BY ID",
-                                           "SELECT Name, Author FROM [All Songs] ORDER BY ID"));
-
 TEST_F(Finding, RepeatBeforeAnySearchAsksAndASecondSearchWhileAskingDoesNothing)
 {
     load(Songs);
@@ -228,9 +230,9 @@ TEST_F(Finding, RepeatBeforeAnySearchAsksAndASecondSearchWhileAskingDoesNothing)
     EXPECT_FALSE(window().LabelEditing);
 }
 
-TEST_F(Finding, CtrlShiftLetterJumpsSilentlyToTheNextTitleWithThatInitial)
+TEST_P(FindingInBothKinds, CtrlShiftLetterJumpsSilentlyToTheNextTitleWithThatInitial)
 {
-    load(Songs, "SELECT * FROM [All Songs] ORDER BY ID");
+    load(Songs, GetParam());
     setCurrent(4, SongField::Author);
     QTest::keyClick(grid(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window().FindText, "M*");
@@ -240,6 +242,11 @@ TEST_F(Finding, CtrlShiftLetterJumpsSilentlyToTheNextTitleWithThatInitial)
     EXPECT_EQ(currentRow(), 0);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, FindingInBothKinds,
+                         ::testing::Values("SELECT * FROM [All Songs] ORDER BY ID",
+                                           "SELECT Author, ID, Name FROM [All Songs] ORDER BY ID",
+                                           "SELECT Name, Author FROM [All Songs] ORDER BY ID"));
 
 class Filtering : public Finding {
 protected:
@@ -305,4 +312,136 @@ TEST_F(Filtering, WithoutRowsItBeepsAndAsksNothing)
     EXPECT_EQ(boxes.shown[0].text, GetMessageText(1104));
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_TRUE(dialogs.inputs.isEmpty());
+}
+
+// The F2 list over the library window, shown on screen so that focus moves as for the user.
+class QuickList : public Finding {
+protected:
+    frmDataGrid &loadShown(const QList<SongRow> &rows, const QString &source)
+    {
+        load(rows, source);
+        frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        setWidthTwips(5760); // three titles a row
+        return window();
+    }
+    void setWidthTwips(int twips) { window().resize(twips / 15, window().height()); }
+    QuickTitleView *list() { return window().grdSongs; }
+    QStringList row(int r)
+    {
+        QStringList out;
+        for (int c = 0; c < list()->model()->columnCount(); ++c)
+            out << list()->model()->index(r, c).data().toString();
+        return out;
+    }
+    void type(QChar c) { QTest::keyClicks(list(), QString(c)); }
+    const QString source = "SELECT * FROM [All Songs] ORDER BY ID";
+};
+
+TEST_F(QuickList, F2ListsTheTitlesAlongTheRowsAndEnterSelectsOne)
+{
+    loadShown(Songs, source);
+    QTest::keyClick(grid(), Qt::Key_F2);
+    ASSERT_TRUE(list()->isVisible());
+    EXPECT_TRUE(list()->hasFocus());
+    EXPECT_EQ(row(0), QStringList({"ALPHA", "BRAVO", "DELTA"}));
+    EXPECT_EQ(row(1), QStringList({"ECHO", "MARS", "MOON"}));
+    EXPECT_EQ(list()->currentIndex(), list()->model()->index(0, 0));
+    EXPECT_EQ(list()->currentIndex().data(Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 255));
+
+    // Keys typed into the list are its own: "M" is no shortcut of the library window here.
+    type('m');
+    EXPECT_EQ(list()->currentIndex(), list()->model()->index(1, 1));
+    EXPECT_TRUE(list()->currentIndex().data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(list()->model()->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
+    type('z');
+    EXPECT_EQ(beeper.count, 1);
+    EXPECT_EQ(list()->currentIndex(), list()->model()->index(1, 1));
+
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_EQ(currentName(), "Mars");
+    EXPECT_TRUE(grid()->hasFocus());
+}
+
+TEST_F(QuickList, ASecondF2ShowsTheSameListUnlessTheWidthOrSourceChanged)
+{
+    loadShown(Songs, source);
+    library.ShowSongList(); // as F2 in the player window does
+    QTest::keyClick(list(), Qt::Key_Escape);
+    EXPECT_FALSE(list()->isVisible());
+    open(path)->connection().exec("UPDATE [All Songs] SET Name = 'Zulu' WHERE Name = 'Alpha'");
+
+    library.ShowSongList();
+    EXPECT_EQ(row(0).first(), "ALPHA"); // not read again
+    QTest::keyClick(list(), Qt::Key_Escape);
+
+    setWidthTwips(3840);
+    library.ShowSongList();
+    EXPECT_EQ(row(0), QStringList({"BRAVO", "DELTA"}));
+    EXPECT_EQ(row(2), QStringList({"MOON", "ZULU"}));
+    QTest::keyClick(list(), Qt::Key_Escape);
+
+    window().Data1().setRecordSource("SELECT * FROM [Rock]");
+    ASSERT_FALSE(window().Data1().refresh());
+    library.ShowSongList();
+    EXPECT_EQ(row(0), QStringList({"ECHO", "MOON"}));
+}
+
+TEST_F(QuickList, EmptyCellsAndEmptySourcesGiveNothing)
+{
+    loadShown(Songs, source);
+    setWidthTwips(7680); // four a row: two empty cells at the end
+    library.ShowSongList();
+    list()->setCurrentIndex(list()->model()->index(1, 3));
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_TRUE(list()->isVisible());
+    QTest::keyClick(list(), Qt::Key_Escape);
+
+    window().Data1().setRecordSource("SELECT * FROM [All Songs] WHERE ID < 0");
+    ASSERT_FALSE(window().Data1().refresh());
+    library.ShowSongList();
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_EQ(beeper.count, 1);
+}
+
+TEST_F(QuickList, AnUnnamedSongShowsNullAndItsParenthesisFindsIt)
+{
+    loadShown({{"beta", "X", 0, "", "/s/1.kar"}, {"", "Y", 0, "", "/s/2.kar"}}, source);
+    open(path)->connection().exec("UPDATE [All Songs] SET Name = NULL WHERE Author = 'Y'");
+    ASSERT_FALSE(window().Data1().refresh());
+    library.ShowSongList();
+    EXPECT_EQ(row(0), QStringList({"(Null)", "BETA", ""}));
+    type('b');
+    type('(');
+    QTest::keyClick(list(), Qt::Key_Enter);
+    EXPECT_EQ(window().Data1().model().fieldText(currentRow(), SongField::Author), "Y");
+}
+
+TEST_F(QuickList, InFolderModeItListsTheFilesAndSelectsTheChosenOne)
+{
+    loadShown(Songs, source);
+    QTemporaryDir folder;
+    for (const char *name : {"b.kar", "a.mid", "c.kar"}) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    window().optDBFile->setChecked(false);
+    sharedState().library.CurrentFolder = folder.path() + "/";
+    window().FillFileList();
+    QTest::keyClick(window().ListView1, Qt::Key_F2);
+    ASSERT_TRUE(list()->isVisible());
+    EXPECT_EQ(row(0), QStringList({"A.MID", "B.KAR", "C.KAR"}));
+    type('c');
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_FALSE(list()->isVisible());
+    ASSERT_TRUE(window().ListView1->currentItem());
+    EXPECT_EQ(window().ListView1->currentItem()->text(0), "c.kar");
+    EXPECT_TRUE(window().ListView1->hasFocus());
+
+    sharedState().library.CurrentFolder = QTemporaryDir().path() + "/";
+    window().ListView1->clear();
+    library.ShowSongList();
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_EQ(beeper.count, 1);
 }
