@@ -1,6 +1,19 @@
 #include "library/SongTableModel.h"
 
+#include "core/ZelLocalize.h"
+#include "library/CellRules.h"
 #include "library/SongDb.h"
+#include "platform/ui/MessageBoxes.h"
+
+namespace {
+
+void showRefusal(const QString &text)
+{
+    MessageBoxes::instance().show(text, QString(), MessageBoxes::Exclamation, MessageBoxes::Ok,
+                                  true);
+}
+
+} // namespace
 
 SongTableModel::SongTableModel(QObject *parent) : QAbstractTableModel(parent)
 {
@@ -111,7 +124,8 @@ QVariant SongTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return m_rows.text(index.row(), index.column());
     case Qt::EditRole:
-        return m_rows.value(index.row(), index.column());
+        // Edited as text: the column's rule reads what was typed, numbers or not.
+        return m_rows.text(index.row(), index.column());
     default:
         return {};
     }
@@ -124,4 +138,47 @@ QVariant SongTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal)
         return columnName(section);
     return section + 1;
+}
+
+std::optional<SongField> SongTableModel::fieldOf(int column) const
+{
+    for (int f = 0; f < SongFieldCount; ++f) {
+        if (column >= 0 && m_columns[SongField(f)] == column)
+            return SongField(f);
+    }
+    return std::nullopt;
+}
+
+Qt::ItemFlags SongTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (m_editMode && index.isValid() && !isReadOnly() &&
+        (isColumnWritable(index.column()) || fieldOf(index.column()) == SongField::ID))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool SongTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const std::optional<SongField> field = fieldOf(index.column());
+    QVariant stored = value;
+    if (field) {
+        const CellVerdict verdict = checkCell(*field, value.toString());
+        if (!verdict.text) {
+            QStringList lines;
+            for (int number : verdict.messages)
+                lines << GetMessageText(number);
+            showRefusal(lines.join(QStringLiteral("\r\n")));
+            return false;
+        }
+        stored = isNumberField(*field) ? QVariant(verdict.text->toInt()) : QVariant(*verdict.text);
+    }
+    if (DbError e = writeCell(index.row(), index.column(), stored)) {
+        showRefusal(GetMessageText(1106) + QString::number(e.number) + QLatin1Char(' ') +
+                    e.description);
+        return false;
+    }
+    return true;
 }

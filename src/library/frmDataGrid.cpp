@@ -254,6 +254,7 @@ void frmDataGrid::buildControls()
     grdDataGrid->setModel(&m_data1.model());
     grdDataGrid->setSortingEnabled(false);
     grdDataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDataGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdDataGrid->setContextMenuPolicy(Qt::CustomContextMenu);
 
     picFiles = new QWidget(this);
@@ -334,6 +335,7 @@ void frmDataGrid::connectControls()
             [this] { onCurrentRowChanged(); });
     connect(grdDataGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { onGridContextMenu(pos); });
+    connect(chkUpd, &QCheckBox::toggled, this, [this] { chkUpd_Click(); });
     connect(grdSongs, &QuickTitleView::selectRequested, this, [this] { SelezionaSong(); });
     connect(grdSongs, &QuickTitleView::closeRequested, this, [this] { grdSongs_LostFocus(); });
 }
@@ -941,6 +943,10 @@ bool frmDataGrid::eventFilter(QObject *watched, QEvent *event)
             event->accept();
         break;
     }
+    case QEvent::MouseMove:
+        if (watched == grdDataGrid->viewport())
+            setGridToolTip(static_cast<QMouseEvent *>(event)->position().toPoint().x());
+        break;
     case QEvent::KeyPress: {
         // A key that no control took travels up to the parents and comes by again; it is
         // acted on at most once, because an acted-on key stops there.
@@ -948,6 +954,11 @@ bool frmDataGrid::eventFilter(QObject *watched, QEvent *event)
         if (!widget || !(widget == this || isAncestorOf(widget)))
             break;
         auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == grdDataGrid && key->key() == Qt::Key_Delete && chkUpd->isChecked() &&
+            grdDataGrid->selectionModel()->hasSelection()) {
+            deleteSelectedRows();
+            return true;
+        }
         if (handleKeyDown(key) || handleKeyPress(key))
             return true;
         break;

@@ -62,6 +62,14 @@ public:
     void SetGridColumnWidths();
     void SelectListItem(int n);
 
+    // Editing rows: `chkUpd_Click` switches the grid between browse and edit mode; in edit
+    // mode Delete removes the selected rows, each after a question unless the program
+    // itself is deleting (`RecordsDeleted`).
+    void chkUpd_Click();
+    // True when the row may go.
+    bool grdDataGrid_BeforeDelete();
+    void deleteSelectedRows();
+
     // Buttons and the mode switch.
     void optDBFile_Click();
     void cmdRefresh_Click();
@@ -157,6 +165,8 @@ private:
     void reportOpenFailure(const DbError &error, bool queryListWasEmpty);
     // The titles of the quick list in their order; false (and a beep) when there is none.
     bool readQuickTitles(std::vector<QuickTitleList::Title> &titles);
+    // The edit-mode hint of the column under the pointer.
+    void setGridToolTip(int x);
     bool databaseOpen() const;
     bool databaseMode() const;
     void setDatabaseMenu(std::initializer_list<int> items, bool enabled);
