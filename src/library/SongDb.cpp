@@ -406,6 +406,29 @@ DbError SongDb::updateSongField(const QString &table, const QString &field, cons
     return m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(*t, *f), {value, id});
 }
 
+DbError SongDb::updateSongFields(const QString &table,
+                                 const QList<std::pair<QString, QVariant>> &values, qint64 id)
+{
+    const auto t = bracketName(table);
+    if (!t)
+        return badNameError(table);
+    if (values.isEmpty())
+        return {};
+    QStringList sets;
+    QVariantList bound;
+    for (const auto &[field, value] : values) {
+        const auto f = bracketName(field);
+        if (!f)
+            return badNameError(field);
+        sets << *f + QStringLiteral(" = ?");
+        bound << value;
+    }
+    bound << id;
+    return m_db->exec(
+        QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(*t, sets.join(QStringLiteral(", "))),
+        bound);
+}
+
 DbError SongDb::deleteSong(const QString &table, qint64 id)
 {
     const auto t = bracketName(table);

@@ -84,6 +84,9 @@ public:
     // --- rows of a song table ---
     DbError updateSongField(const QString &table, const QString &field, const QVariant &value,
                             qint64 id);
+    // Several fields of one row in one UPDATE: all of them are stored or none.
+    DbError updateSongFields(const QString &table,
+                             const QList<std::pair<QString, QVariant>> &values, qint64 id);
     DbError deleteSong(const QString &table, qint64 id);
     // Puts `folder` in front of the MidiFile of every row of `All Songs` (the demo song
     // database is built with file names only).

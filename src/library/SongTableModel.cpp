@@ -94,6 +94,25 @@ DbError SongTableModel::writeCell(int row, int column, const QVariant &value)
     return {};
 }
 
+DbError SongTableModel::writeFields(int row, const QList<std::pair<SongField, QVariant>> &values)
+{
+    QList<std::pair<QString, QVariant>> fields;
+    for (const auto &[field, value] : values) {
+        const int column = m_columns[field];
+        if (!isColumnWritable(column) || row < 0 || row >= rowCount())
+            return {DbError::InvalidStatement, QStringLiteral("This column cannot be changed")};
+        fields.append({m_rows.origins().value(column).column, value});
+    }
+    if (DbError e = m_db->updateSongFields(m_songTable, fields, songId(row)))
+        return e;
+    for (const auto &[field, value] : values) {
+        const int column = m_columns[field];
+        m_rows.setValue(row, column, value);
+        emit dataChanged(index(row, column), index(row, column));
+    }
+    return {};
+}
+
 DbError SongTableModel::deleteRow(int row)
 {
     if (isReadOnly() || row < 0 || row >= rowCount())

@@ -39,6 +39,9 @@ public:
 
     // The edit path: writes the cell to its base field of the song table, then shows it.
     DbError writeCell(int row, int column, const QVariant &value);
+    // Writes grid fields of a row in one update, then shows them; a field the source lacks
+    // or cannot write fails the whole write.
+    DbError writeFields(int row, const QList<std::pair<SongField, QVariant>> &values);
     // Deletes the row's song from the song table and from the view.
     DbError deleteRow(int row);
 

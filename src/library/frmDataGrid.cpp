@@ -336,6 +336,7 @@ void frmDataGrid::connectControls()
     connect(grdDataGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { onGridContextMenu(pos); });
     connect(chkUpd, &QCheckBox::toggled, this, [this] { chkUpd_Click(); });
+    connect(cmdSaveMidiOut, &QPushButton::clicked, this, [this] { cmdSaveMidiOut_Click(); });
     connect(grdSongs, &QuickTitleView::selectRequested, this, [this] { SelezionaSong(); });
     connect(grdSongs, &QuickTitleView::closeRequested, this, [this] { grdSongs_LostFocus(); });
 }

@@ -69,6 +69,9 @@ public:
     // True when the row may go.
     bool grdDataGrid_BeforeDelete();
     void deleteSelectedRows();
+    // Stores the mixer's settings into the current row (frmSaveParam); beeps when there is
+    // no current row or the source cannot be written.
+    void cmdSaveMidiOut_Click();
 
     // Buttons and the mode switch.
     void optDBFile_Click();

@@ -1,9 +1,13 @@
 // Editing the song rows in the library window's grid.
 
 #include "core/ZelLocalize.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "library/CellRules.h"
 #include "library/frmDataGrid.h"
+#include "library/frmSaveParam.h"
+#include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QCheckBox>
@@ -66,4 +70,18 @@ void frmDataGrid::deleteSelectedRows()
             return;
         }
     }
+}
+
+void frmDataGrid::cmdSaveMidiOut_Click()
+{
+    const QModelIndex current = grdDataGrid->currentIndex();
+    MixerServices *mixer = neighbours().mixer;
+    if (!current.isValid() || m_data1.model().isReadOnly() || !mixer) {
+        Beeper::instance().beep();
+        return;
+    }
+    frmSaveParam dialog(m_data1.model(), current.row(),
+                        {mixer->masterVolume(), mixer->udTrans().value(), mixer->udTempo().value()},
+                        this);
+    dialog.exec();
 }
