@@ -229,12 +229,19 @@ bool SongDb::IsSongTable(const QString &table)
 
 QStringList SongDb::songTables()
 {
-    ResultTable tables;
     QStringList names;
-    if (m_db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                   "ORDER BY name COLLATE NOCASE"),
-                    {}, tables))
-        return names;
+    songTables(names);
+    return names;
+}
+
+DbError SongDb::songTables(QStringList &names)
+{
+    names.clear();
+    ResultTable tables;
+    if (DbError e = m_db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                               "'table' ORDER BY name COLLATE NOCASE"),
+                                {}, tables))
+        return e;
     for (qsizetype r = 0; r < tables.rowCount(); ++r) {
         const QString name = tables.text(r, 0);
         if (name.startsWith(QLatin1Char('~')) || name.startsWith(QLatin1String("MSys")))
@@ -242,7 +249,7 @@ QStringList SongDb::songTables()
         if (IsSongTable(name))
             names << name;
     }
-    return names;
+    return {};
 }
 
 bool SongDb::hasQueryTable()
@@ -257,18 +264,25 @@ bool SongDb::hasQueryTable()
 QList<SongDb::SavedQuery> SongDb::savedQueries()
 {
     QList<SavedQuery> queries;
+    savedQueries(queries);
+    return queries;
+}
+
+DbError SongDb::savedQueries(QList<SavedQuery> &queries)
+{
+    queries.clear();
     if (!hasQueryTable())
-        return queries;
+        return {};
     ResultTable rows;
-    if (m_db->query(QStringLiteral("SELECT q.Name, q.SQL FROM MSysZelQueries q "
-                                   "JOIN sqlite_master m ON m.type = 'view' "
-                                   "AND m.name = q.Name COLLATE NOCASE "
-                                   "ORDER BY q.Name COLLATE NOCASE"),
-                    {}, rows))
-        return queries;
+    if (DbError e = m_db->query(QStringLiteral("SELECT q.Name, q.SQL FROM MSysZelQueries q "
+                                               "JOIN sqlite_master m ON m.type = 'view' "
+                                               "AND m.name = q.Name COLLATE NOCASE "
+                                               "ORDER BY q.Name COLLATE NOCASE"),
+                                {}, rows))
+        return e;
     for (qsizetype r = 0; r < rows.rowCount(); ++r)
         queries << SavedQuery{rows.text(r, 0), rows.text(r, 1)};
-    return queries;
+    return {};
 }
 
 DbError SongDb::ensureQueryTable()

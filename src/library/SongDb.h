@@ -62,6 +62,7 @@ public:
     bool IsSongTable(const QString &table);
     // Tables listed for the user: not "~..." or "MSys...", and song tables only.
     QStringList songTables();
+    DbError songTables(QStringList &names);
 
     struct SavedQuery {
         QString name;
@@ -69,6 +70,7 @@ public:
     };
     // The saved queries with their SQL as written, by name.
     QList<SavedQuery> savedQueries();
+    DbError savedQueries(QList<SavedQuery> &queries);
     // Creates a saved query; 3012 when a table or query of that name exists.
     DbError createQuery(const QString &name, const QString &sql);
     DbError replaceQuery(const QString &name, const QString &sql);

@@ -571,6 +571,7 @@ void frmDataGrid::OpenRecordSource()
     auto &state = library();
     const bool queryListWasEmpty = lstQuery->count() == 0;
     DbError error;
+    DbError listError;
     {
         BusyCursor busy;
         m_data1.setDatabaseName(state.DatabaseName);
@@ -588,9 +589,14 @@ void frmDataGrid::OpenRecordSource()
             setDatabaseMenu({MenuQueries, MenuPreview, MenuPrint, MenuClose}, true);
             optDBFile->setEnabled(true);
             if (SongDb *db = m_data1.database())
-                ListaQuery(lstQuery, *db, QLatin1Char('*'), true);
-            return;
+                listError = ListaQuery(lstQuery, *db, QLatin1Char('*'), true);
+            if (!listError)
+                return;
         }
+    }
+    if (listError) {
+        queryListFailed(listError);
+        return;
     }
     setDatabaseMenu({MenuSelect, MenuImport, MenuUtilities}, false);
     cmdLyric->setEnabled(false);
@@ -601,6 +607,19 @@ void frmDataGrid::OpenRecordSource()
     state.CurrentSQL.clear();
     state.DatabaseName.clear();
     reportOpenFailure(error, queryListWasEmpty);
+}
+
+// The tables and queries could not be listed: the database counts as closed.
+void frmDataGrid::queryListFailed(const DbError &error)
+{
+    MessageBoxes::instance().show(message(1134) + QLatin1Char('\r') +
+                                      QString::number(error.number) + QLatin1Char(' ') +
+                                      error.description,
+                                  QString());
+    library().CurrentSQL.clear();
+    library().DatabaseName.clear();
+    optDBFile->setChecked(false);
+    optDBFile->setEnabled(false);
 }
 
 void frmDataGrid::reportOpenFailure(const DbError &error, bool queryListWasEmpty)

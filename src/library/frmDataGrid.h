@@ -166,6 +166,7 @@ private:
     void runKeyAction(int action, QChar character);
     void afterDatabaseChosen(const QString &file);
     void reportOpenFailure(const DbError &error, bool queryListWasEmpty);
+    void queryListFailed(const DbError &error);
     // The titles of the quick list in their order; false (and a beep) when there is none.
     bool readQuickTitles(std::vector<QuickTitleList::Title> &titles);
     // The edit-mode hint of the column under the pointer.

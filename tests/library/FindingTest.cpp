@@ -67,6 +67,24 @@ TEST_F(Finding, AnEntryThatFailsToOpenLeavesTheStoredSource)
     EXPECT_FALSE(boxes.shown.isEmpty());
 }
 
+TEST_F(Finding, ADatabaseWhoseQueriesCannotBeListedCountsAsClosed)
+{
+    path = makeDatabase("damaged.zdb", Songs);
+    {
+        auto db = open(path);
+        ASSERT_FALSE(db->createQuery("Rock", "SELECT * FROM [All Songs] WHERE Author='R'"));
+        ASSERT_FALSE(db->connection().exec("ALTER TABLE MSysZelQueries RENAME COLUMN SQL TO X"));
+    }
+    openWindow(DefaultRecordSource());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(GetMessageText(1134) + "\r"))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(currentSql().isEmpty());
+    EXPECT_TRUE(sharedState().library.DatabaseName.isEmpty());
+    EXPECT_FALSE(window().optDBFile->isChecked());
+    EXPECT_FALSE(window().optDBFile->isEnabled());
+}
+
 // The search runs the same on a source read by ID a page at a time and on one read whole,
 // wherever the source puts the columns.
 class FindingInBothKinds : public Finding, public ::testing::WithParamInterface<const char *> {};
