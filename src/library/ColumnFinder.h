@@ -2,9 +2,12 @@
 
 #include "platform/db/DbError.h"
 
+#include <QList>
+#include <QObject>
 #include <QString>
 
 #include <optional>
+#include <unordered_set>
 
 class frmDataGrid;
 
@@ -15,7 +18,10 @@ class frmDataGrid;
 // (quotes doubled), which is also what the not-found message shows.
 class ColumnFinder {
 public:
-    explicit ColumnFinder(frmDataGrid &window) : m_window(window) {}
+    explicit ColumnFinder(frmDataGrid &window);
+    ~ColumnFinder();
+    ColumnFinder(const ColumnFinder &) = delete;
+    ColumnFinder &operator=(const ColumnFinder &) = delete;
 
     void FindInColumn(const QString &defaultText);
     void FindNext();
@@ -26,13 +32,23 @@ public:
 
 private:
     // The first row from `fromRow` whose cell in `column` matches `FindText`.
-    std::optional<int> firstMatch(int column, int fromRow, DbError &error) const;
+    std::optional<int> firstMatch(int column, int fromRow, DbError &error);
     // Searches the current column from `fromRow`; `quiet` shows nothing and stays put when
     // nothing matches.
     void search(int fromRow, bool quiet);
     int currentColumn() const;
 
+    // The IDs of a paged source whose cell in `column` matches `pattern`, kept for the
+    // repeats of a search until the rows change.
+    struct Hits {
+        QString column;
+        QString pattern;
+        std::unordered_set<qint64> ids;
+    };
+
     frmDataGrid &m_window;
+    std::optional<Hits> m_hits;
+    QList<QMetaObject::Connection> m_connections;
     bool m_findBusy = false;
     bool m_nextBusy = false;
 };
