@@ -135,23 +135,19 @@ std::optional<int> ColumnFinder::firstMatch(int column, int fromRow, DbError &er
         }
         return std::nullopt;
     }
-    // One read of the ID and the column per pattern; the rows are then walked by ID alone.
+    // The matching IDs are read once per pattern (the database runs the same matcher); the
+    // rows are then walked by ID alone.
     const QString name = model.columnName(column);
     if (!m_hits || m_hits->column != name || m_hits->pattern != m_window.FindText) {
         m_hits.reset();
-        ResultTable cells;
         SongDb *db = m_window.Data1().database();
         if (!db)
             return std::nullopt;
-        error = db->readSourceColumns(m_window.Data1().recordSource(), {rows.idColumn(), name},
-                                      QString(), cells);
+        Hits hits{name, m_window.FindText, {}};
+        error = db->matchingIds(m_window.Data1().recordSource(), rows.idColumn(), name,
+                                patternOf(m_window.FindText), hits.ids);
         if (error)
             return std::nullopt;
-        Hits hits{name, m_window.FindText, {}};
-        for (qsizetype r = 0; r < cells.rowCount(); ++r) {
-            if (matches(cells.value(r, 1), cells.text(r, 1)))
-                hits.ids.insert(cells.value(r, 0).toLongLong());
-        }
         m_hits = std::move(hits);
     }
     for (int r = std::max(fromRow, 0); r < count && !m_hits->ids.empty(); ++r) {

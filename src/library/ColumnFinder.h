@@ -12,9 +12,10 @@
 class frmDataGrid;
 
 // Finds a text in the grid's current column with the wildcards "*", "?", "#" and "[...]"
-// (`FindInColumn`) and finds it again from the row after the current one (`FindNext`). The
-// column is read once per search and matched in memory, so a large paged source is never
-// walked cell by cell. The window's `FindText` holds the pattern as an SQL literal's body
+// (`FindInColumn`) and finds it again from the row after the current one (`FindNext`). A
+// source read whole is matched in memory; for a paged source the IDs of the matching rows
+// are read once per search (the pattern a bound value), so it is never walked cell by cell.
+// The window's `FindText` holds the pattern as an SQL literal's body
 // (quotes doubled), which is also what the not-found message shows.
 class ColumnFinder {
 public:

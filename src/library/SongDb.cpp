@@ -167,6 +167,26 @@ DbError SongDb::readSourceColumns(const QString &source, const QStringList &colu
     return m_db->query(statement, {}, out);
 }
 
+DbError SongDb::matchingIds(const QString &source, const QString &idColumn, const QString &column,
+                            const QString &pattern, std::unordered_set<qint64> &ids)
+{
+    ids.clear();
+    const auto id = bracketName(idColumn);
+    const auto name = bracketName(column);
+    if (!id || !name)
+        return badNameError(id ? column : idColumn);
+    QString statement;
+    if (DbError e =
+            overSource(source, *id, QStringLiteral(" WHERE like(?, %1)").arg(*name), statement))
+        return e;
+    ResultTable rows;
+    if (DbError e = m_db->query(statement, {pattern}, rows))
+        return e;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r)
+        ids.insert(rows.value(r, 0).toLongLong());
+    return {};
+}
+
 DbError SongDb::readSourceRows(const QString &source, const QString &idColumn,
                                const std::vector<qint64> &ids, ResultTable &out)
 {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // The open song database and every SQL text of the library: record sources, counts, the
@@ -51,6 +52,11 @@ public:
     // without letter case.
     DbError readSourceColumns(const QString &source, const QStringList &columns,
                               const QString &orderColumn, ResultTable &out);
+
+    // The ID of every row whose `column` matches the LIKE `pattern` ("*", "?", "#", "[...]"),
+    // which goes in as a bound value; NULL matches nothing.
+    DbError matchingIds(const QString &source, const QString &idColumn, const QString &column,
+                        const QString &pattern, std::unordered_set<qint64> &ids);
 
     // The statements above, for tools that run the same SQL elsewhere.
     DbError idsStatement(const QString &source, const QString &idColumn, const Order &order,
