@@ -1,4 +1,5 @@
 #include "library/ColumnFinder.h"
+#include "library/DbErrorBox.h"
 
 #include "core/ZelLocalize.h"
 #include "core/ZelvioMod.h"
@@ -81,9 +82,7 @@ void ColumnFinder::search(int fromRow, bool quiet)
     DbError error;
     const std::optional<int> row = firstMatch(column, fromRow, error);
     if (error) {
-        MessageBoxes::instance().show(GetMessageText(1106) + QString::number(error.number) +
-                                          QLatin1Char(' ') + error.description,
-                                      QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+        showDbErrorBox(error);
         return;
     }
     if (row) {

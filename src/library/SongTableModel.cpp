@@ -1,4 +1,5 @@
 #include "library/SongTableModel.h"
+#include "library/DbErrorBox.h"
 
 #include "core/ZelLocalize.h"
 #include "library/CellRules.h"
@@ -195,8 +196,7 @@ bool SongTableModel::setData(const QModelIndex &index, const QVariant &value, in
         stored = isNumberField(*field) ? QVariant(verdict.text->toInt()) : QVariant(*verdict.text);
     }
     if (DbError e = writeCell(index.row(), index.column(), stored)) {
-        showRefusal(GetMessageText(1106) + QString::number(e.number) + QLatin1Char(' ') +
-                    e.description);
+        showDbErrorBox(e);
         return false;
     }
     return true;

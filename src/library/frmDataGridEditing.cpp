@@ -5,6 +5,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "library/CellRules.h"
+#include "library/DbErrorBox.h"
 #include "library/frmDataGrid.h"
 #include "library/frmSaveParam.h"
 #include "platform/ui/Beeper.h"
@@ -64,9 +65,7 @@ void frmDataGrid::deleteSelectedRows()
         if (!grdDataGrid_BeforeDelete())
             continue;
         if (DbError e = m_data1.model().deleteRow(row)) {
-            MessageBoxes::instance().show(
-                GetMessageText(1106) + QString::number(e.number) + QLatin1Char(' ') + e.description,
-                QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+            showDbErrorBox(e);
             return;
         }
     }

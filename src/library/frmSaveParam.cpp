@@ -1,9 +1,9 @@
 #include "library/frmSaveParam.h"
+#include "library/DbErrorBox.h"
 
 #include "core/ZelLocalize.h"
 #include "library/PlayRow.h"
 #include "library/SongTableModel.h"
-#include "platform/ui/MessageBoxes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -109,9 +109,7 @@ bool frmSaveParam::AggiornaDB()
             ticked.append({values[i].first, values[i].second});
     }
     if (DbError e = m_model.writeFields(m_row, ticked)) {
-        MessageBoxes::instance().show(GetMessageText(1106) + QString::number(e.number) +
-                                          QLatin1Char(' ') + e.description,
-                                      QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+        showDbErrorBox(e);
         return false;
     }
     return true;
