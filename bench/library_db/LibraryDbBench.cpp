@@ -1,14 +1,23 @@
-// The song grid over a 100,000-song database, without a window: (a) opening the default
-// record source up to its first rows, (b) sorting by Name and by Author, both ways, (c) the
-// count of the status line. Beside each figure, `cli_ms` is the sqlite3 command-line tool
-// running the same SQL on the same file (output to /dev/null): the floor, process start
-// included. For (a) and (b) that SQL is the pass over the IDs, the bulk of the work; the
-// grid then reads the rows in view by ID.
+// The song grid over a 100,000-song database: (a) opening the default record source up to
+// its first rows, (b) sorting by Name and by Author, both ways, (c) the count of the status
+// line, without a window; then in the library window (d) finding "love" in the Name column
+// from the first row and (e) finding it again from the current row, (f) the quick title list
+// built afresh and (g) shown again unchanged. Beside each figure, `cli_ms` is the sqlite3
+// command-line tool running the same SQL (for (d) to (g) the nearest plain SQL) on the same
+// file (output to /dev/null): the floor, process start included. For (a) and (b) that SQL
+// is the pass over the IDs, the bulk of the work; the grid then reads the rows in view by ID.
+#include "library/LibraryDialogs.h"
+#include "library/QuickTitleView.h"
 #include "library/RecordSource.h"
 #include "library/SongFields.h"
+#include "library/frmDataGrid.h"
+#include "platform/ui/MessageBoxes.h"
 #include "support/SongDatabases.h"
+#include "support/WidgetBenchMain.h"
 
-#include <QCoreApplication>
+#include <QCheckBox>
+#include <QTableView>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +85,101 @@ void Count(benchmark::State &state)
     state.counters["cli_ms"] = cliMilliseconds(sql);
 }
 
+// The search text, and no dialog or message box on screen.
+class Answers : public LibraryDialogs {
+public:
+    QString openFile(const FileRequest &) override { return {}; }
+    QString saveFile(const FileRequest &) override { return {}; }
+    std::optional<SortChoice> chooseSortColumn(const QString &, const QString &,
+                                               const QStringList &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
+    {
+        return QStringLiteral("love");
+    }
+};
+
+class NoBoxes : public MessageBoxes {
+public:
+    using MessageBoxes::show;
+    Answer show(const Box &) override { return AnswerOk; }
+};
+
+// The library window in database mode on the generated database.
+struct LibraryWindow {
+    LibraryWindow()
+    {
+        window.setDialogs(&answers);
+        MessageBoxes::setInstance(&boxes);
+        window.SuppressEvents = true; // the mode box writes no settings here
+        window.optDBFile->setChecked(true);
+        window.Data1().setDatabaseName(database().path());
+        window.Data1().setRecordSource(DefaultRecordSource());
+        window.Data1().refresh();
+    }
+    ~LibraryWindow() { MessageBoxes::setInstance(nullptr); }
+    void toFirstRow()
+    {
+        const SongTableModel &model = window.Data1().model();
+        window.grdDataGrid->setCurrentIndex(model.index(0, model.columns()[SongField::Name]));
+    }
+
+    Answers answers;
+    NoBoxes boxes;
+    frmDataGrid window;
+};
+
+void FindInColumn(benchmark::State &state)
+{
+    LibraryWindow w;
+    for (auto _ : state) {
+        w.toFirstRow();
+        w.window.FindInColumn(QString());
+    }
+    state.counters["row"] = w.window.grdDataGrid->currentIndex().row();
+    state.counters["cli_ms"] =
+        cliMilliseconds("SELECT ID FROM [All Songs] WHERE Name LIKE '%love%'");
+}
+
+void FindNext(benchmark::State &state)
+{
+    LibraryWindow w;
+    w.toFirstRow();
+    w.window.FindInColumn(QString());
+    for (auto _ : state)
+        w.window.FindNext();
+    state.counters["row"] = w.window.grdDataGrid->currentIndex().row();
+    state.counters["cli_ms"] =
+        cliMilliseconds("SELECT ID FROM [All Songs] WHERE Name LIKE '%love%'");
+}
+
+// `rebuild`: the window's width changes by one pixel before each showing.
+void QuickList(benchmark::State &state, bool rebuild)
+{
+    LibraryWindow w;
+    w.window.resize(1200, 600);
+    w.window.ShowSongList();
+    w.window.grdSongs_LostFocus();
+    int step = 1;
+    for (auto _ : state) {
+        if (rebuild) {
+            state.PauseTiming();
+            step = -step;
+            w.window.resize(w.window.width() + step, w.window.height());
+            state.ResumeTiming();
+        }
+        w.window.ShowSongList();
+        state.PauseTiming();
+        w.window.grdSongs_LostFocus();
+        state.ResumeTiming();
+    }
+    state.counters["titles"] =
+        w.window.grdSongs->model()->rowCount() * double(w.window.grdSongs->model()->columnCount());
+    state.counters["cli_ms"] = cliMilliseconds("SELECT ID, Name FROM [All Songs] ORDER BY Name");
+}
+
 void configure(benchmark::internal::Benchmark *b)
 {
     b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
@@ -85,16 +189,18 @@ void configure(benchmark::internal::Benchmark *b)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    database(); // build the file before any timing
+    // The window reads and writes nothing of the user's own program folder.
+    QTemporaryDir home;
+    qputenv("ZELVIO_HOME", home.path().toUtf8());
     configure(benchmark::RegisterBenchmark("a_OpenFirstRows", OpenFirstRows));
     configure(benchmark::RegisterBenchmark("b_Sort/Name", Sort, QString("Name"), false));
     configure(benchmark::RegisterBenchmark("b_Sort/Name_desc", Sort, QString("Name"), true));
     configure(benchmark::RegisterBenchmark("b_Sort/Author", Sort, QString("Author"), false));
     configure(benchmark::RegisterBenchmark("b_Sort/Author_desc", Sort, QString("Author"), true));
     configure(benchmark::RegisterBenchmark("c_Count", Count));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    configure(benchmark::RegisterBenchmark("d_FindInColumn/love", FindInColumn));
+    configure(benchmark::RegisterBenchmark("e_FindNext/love", FindNext)->Iterations(10));
+    configure(benchmark::RegisterBenchmark("f_QuickList/first", QuickList, true));
+    configure(benchmark::RegisterBenchmark("g_QuickList/again", QuickList, false));
+    return runWidgetBenchmarks(argc, argv, [] { database(); }); // the file is built untimed
 }

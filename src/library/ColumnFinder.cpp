@@ -1,4 +1,5 @@
 #include "library/ColumnFinder.h"
+#include "library/DbErrorBox.h"
 
 #include "core/ZelLocalize.h"
 #include "core/ZelvioMod.h"
@@ -7,8 +8,6 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include <QTableView>
-
-#include <unordered_set>
 
 namespace {
 
@@ -58,6 +57,7 @@ void ColumnFinder::FindInColumn(const QString &defaultText)
         if (!answer || answer->isEmpty())
             return;
         m_window.FindText = findTextOf(*answer);
+        m_hits.reset(); // a new search reads the column afresh
         search(0, false);
     });
 }
@@ -82,9 +82,7 @@ void ColumnFinder::search(int fromRow, bool quiet)
     DbError error;
     const std::optional<int> row = firstMatch(column, fromRow, error);
     if (error) {
-        MessageBoxes::instance().show(GetMessageText(1106) + QString::number(error.number) +
-                                          QLatin1Char(' ') + error.description,
-                                      QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+        showDbErrorBox(error);
         return;
     }
     if (row) {
@@ -101,50 +99,59 @@ void ColumnFinder::search(int fromRow, bool quiet)
     grid->setFocus();
 }
 
-std::optional<int> ColumnFinder::firstMatch(int column, int fromRow, DbError &error) const
+ColumnFinder::ColumnFinder(frmDataGrid &window) : m_window(window)
 {
-    const QString pattern = patternOf(m_window.FindText);
-    bool badPattern = false;
-    auto matches = [&](const QVariant &value, const QString &text) {
-        if (value.isNull())
-            return false;
-        const JetLikeResult r = jetLike(pattern, text);
-        badPattern = badPattern || r == JetLikeResult::BadPattern;
-        return r == JetLikeResult::Match;
-    };
-    if (jetLike(pattern, QString()) == JetLikeResult::BadPattern) {
+    // Rows read again or a cell written: the next search reads the column afresh.
+    const SongTableModel &model = m_window.Data1().model();
+    m_connections = {
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { m_hits.reset(); }),
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, [this] { m_hits.reset(); })};
+}
+
+ColumnFinder::~ColumnFinder()
+{
+    for (const QMetaObject::Connection &c : m_connections)
+        QObject::disconnect(c);
+}
+
+std::optional<int> ColumnFinder::firstMatch(int column, int fromRow, DbError &error)
+{
+    const JetLikeMatcher matcher(patternOf(m_window.FindText));
+    if (!matcher.isValid()) {
         error = dbErrorFromSqlite(1, QStringLiteral("Invalid pattern string in LIKE"));
         return std::nullopt;
     }
+    auto matches = [&](const QVariant &value, const QString &text) {
+        return !value.isNull() && matcher.matches(text);
+    };
     const SongTableModel &model = m_window.Data1().model();
     const SongRows &rows = model.rows();
     const int count = model.rowCount();
     if (!rows.isPaged()) {
-        for (int r = std::max(fromRow, 0); r < count && !badPattern; ++r) {
+        for (int r = std::max(fromRow, 0); r < count; ++r) {
             if (matches(rows.value(r, column), rows.text(r, column)))
                 return r;
         }
-    } else {
-        // One read of the ID and the column; the rows are then walked by ID alone.
-        ResultTable cells;
-        SongDb *db = m_window.Data1().database();
-        error = db ? db->readSourceColumns(m_window.Data1().recordSource(),
-                                           {rows.idColumn(), model.columnName(column)}, QString(),
-                                           cells)
-                   : DbError{};
-        if (error || !db)
-            return std::nullopt;
-        std::unordered_set<qint64> hits;
-        for (qsizetype r = 0; r < cells.rowCount() && !badPattern; ++r) {
-            if (matches(cells.value(r, 1), cells.text(r, 1)))
-                hits.insert(cells.value(r, 0).toLongLong());
-        }
-        for (int r = std::max(fromRow, 0); r < count && !hits.empty() && !badPattern; ++r) {
-            if (hits.count(rows.idAt(r)))
-                return r;
-        }
+        return std::nullopt;
     }
-    if (badPattern)
-        error = dbErrorFromSqlite(1, QStringLiteral("Invalid pattern string in LIKE"));
+    // The matching IDs are read once per pattern (the database runs the same matcher); the
+    // rows are then walked by ID alone.
+    const QString name = model.columnName(column);
+    if (!m_hits || m_hits->column != name || m_hits->pattern != m_window.FindText) {
+        m_hits.reset();
+        SongDb *db = m_window.Data1().database();
+        if (!db)
+            return std::nullopt;
+        Hits hits{name, m_window.FindText, {}};
+        error = db->matchingIds(m_window.Data1().recordSource(), rows.idColumn(), name,
+                                patternOf(m_window.FindText), hits.ids);
+        if (error)
+            return std::nullopt;
+        m_hits = std::move(hits);
+    }
+    for (int r = std::max(fromRow, 0); r < count && !m_hits->ids.empty(); ++r) {
+        if (m_hits->ids.count(rows.idAt(r)))
+            return r;
+    }
     return std::nullopt;
 }

@@ -2,20 +2,27 @@
 
 #include "platform/db/DbError.h"
 
+#include <QList>
+#include <QObject>
 #include <QString>
 
 #include <optional>
+#include <unordered_set>
 
 class frmDataGrid;
 
 // Finds a text in the grid's current column with the wildcards "*", "?", "#" and "[...]"
-// (`FindInColumn`) and finds it again from the row after the current one (`FindNext`). The
-// column is read once per search and matched in memory, so a large paged source is never
-// walked cell by cell. The window's `FindText` holds the pattern as an SQL literal's body
+// (`FindInColumn`) and finds it again from the row after the current one (`FindNext`). A
+// source read whole is matched in memory; for a paged source the IDs of the matching rows
+// are read once per search (the pattern a bound value), so it is never walked cell by cell.
+// The window's `FindText` holds the pattern as an SQL literal's body
 // (quotes doubled), which is also what the not-found message shows.
 class ColumnFinder {
 public:
-    explicit ColumnFinder(frmDataGrid &window) : m_window(window) {}
+    explicit ColumnFinder(frmDataGrid &window);
+    ~ColumnFinder();
+    ColumnFinder(const ColumnFinder &) = delete;
+    ColumnFinder &operator=(const ColumnFinder &) = delete;
 
     void FindInColumn(const QString &defaultText);
     void FindNext();
@@ -26,13 +33,23 @@ public:
 
 private:
     // The first row from `fromRow` whose cell in `column` matches `FindText`.
-    std::optional<int> firstMatch(int column, int fromRow, DbError &error) const;
+    std::optional<int> firstMatch(int column, int fromRow, DbError &error);
     // Searches the current column from `fromRow`; `quiet` shows nothing and stays put when
     // nothing matches.
     void search(int fromRow, bool quiet);
     int currentColumn() const;
 
+    // The IDs of a paged source whose cell in `column` matches `pattern`, kept for the
+    // repeats of a search until the rows change.
+    struct Hits {
+        QString column;
+        QString pattern;
+        std::unordered_set<qint64> ids;
+    };
+
     frmDataGrid &m_window;
+    std::optional<Hits> m_hits;
+    QList<QMetaObject::Connection> m_connections;
     bool m_findBusy = false;
     bool m_nextBusy = false;
 };

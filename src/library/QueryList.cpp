@@ -24,9 +24,9 @@ QString codeOf(int n)
 
 } // namespace
 
-QList<QueryListEntry> BuildQueryList(SongDb &db, QChar kind, bool numbering)
+DbError BuildQueryList(SongDb &db, QChar kind, bool numbering, QList<QueryListEntry> &entries)
 {
-    QList<QueryListEntry> entries;
+    entries.clear();
     const bool tables = kind == QLatin1Char('T') || kind == QLatin1Char('*');
     const bool queries = kind == QLatin1Char('Q') || kind == QLatin1Char('*');
     auto add = [&](const QString &name, bool isQuery) {
@@ -37,23 +37,32 @@ QList<QueryListEntry> BuildQueryList(SongDb &db, QChar kind, bool numbering)
         entries << QueryListEntry{display, name, isQuery};
     };
     if (tables) {
-        for (const QString &name : db.songTables())
+        QStringList names;
+        if (DbError e = db.songTables(names))
+            return e;
+        for (const QString &name : names)
             add(name, false);
     }
     if (queries) {
-        for (const SongDb::SavedQuery &query : db.savedQueries()) {
+        QList<SongDb::SavedQuery> saved;
+        if (DbError e = db.savedQueries(saved))
+            return e;
+        for (const SongDb::SavedQuery &query : saved) {
             if (listsQuery(query))
                 add(query.name, true);
         }
     }
-    return entries;
+    return {};
 }
 
-void ListaQuery(QListWidget *list, SongDb &db, QChar kind, bool numbering)
+DbError ListaQuery(QListWidget *list, SongDb &db, QChar kind, bool numbering)
 {
     list->clear();
-    for (const QueryListEntry &entry : BuildQueryList(db, kind, numbering)) {
+    QList<QueryListEntry> entries;
+    const DbError error = BuildQueryList(db, kind, numbering, entries);
+    for (const QueryListEntry &entry : entries) {
         auto *item = new QListWidgetItem(entry.display, list);
         item->setData(Qt::UserRole, entry.name);
     }
+    return error;
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/db/DbError.h"
+
 class QListWidget;
 class SongDb;
 
@@ -15,11 +17,11 @@ struct QueryListEntry {
     bool isQuery = false;
 };
 
-// kind: 'T' tables, 'Q' queries, '*' both.
-QList<QueryListEntry> BuildQueryList(SongDb &db, QChar kind, bool numbering);
+// kind: 'T' tables, 'Q' queries, '*' both. On failure `entries` holds what was read before.
+DbError BuildQueryList(SongDb &db, QChar kind, bool numbering, QList<QueryListEntry> &entries);
 
 // `ListaQuery`: clears `list` and fills it with BuildQueryList; Qt::UserRole holds the name.
-void ListaQuery(QListWidget *list, SongDb &db, QChar kind, bool numbering);
+DbError ListaQuery(QListWidget *list, SongDb &db, QChar kind, bool numbering);
 
 // The key code characters, one per entry in list order.
 inline constexpr const char *QueryKeyCodes = "0123456789ABCDEGHIJKLMNOPQRSTUVXYZ";

@@ -167,6 +167,26 @@ DbError SongDb::readSourceColumns(const QString &source, const QStringList &colu
     return m_db->query(statement, {}, out);
 }
 
+DbError SongDb::matchingIds(const QString &source, const QString &idColumn, const QString &column,
+                            const QString &pattern, std::unordered_set<qint64> &ids)
+{
+    ids.clear();
+    const auto id = bracketName(idColumn);
+    const auto name = bracketName(column);
+    if (!id || !name)
+        return badNameError(id ? column : idColumn);
+    QString statement;
+    if (DbError e =
+            overSource(source, *id, QStringLiteral(" WHERE like(?, %1)").arg(*name), statement))
+        return e;
+    ResultTable rows;
+    if (DbError e = m_db->query(statement, {pattern}, rows))
+        return e;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r)
+        ids.insert(rows.value(r, 0).toLongLong());
+    return {};
+}
+
 DbError SongDb::readSourceRows(const QString &source, const QString &idColumn,
                                const std::vector<qint64> &ids, ResultTable &out)
 {
@@ -229,12 +249,19 @@ bool SongDb::IsSongTable(const QString &table)
 
 QStringList SongDb::songTables()
 {
-    ResultTable tables;
     QStringList names;
-    if (m_db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                   "ORDER BY name COLLATE NOCASE"),
-                    {}, tables))
-        return names;
+    songTables(names);
+    return names;
+}
+
+DbError SongDb::songTables(QStringList &names)
+{
+    names.clear();
+    ResultTable tables;
+    if (DbError e = m_db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                               "'table' ORDER BY name COLLATE NOCASE"),
+                                {}, tables))
+        return e;
     for (qsizetype r = 0; r < tables.rowCount(); ++r) {
         const QString name = tables.text(r, 0);
         if (name.startsWith(QLatin1Char('~')) || name.startsWith(QLatin1String("MSys")))
@@ -242,7 +269,7 @@ QStringList SongDb::songTables()
         if (IsSongTable(name))
             names << name;
     }
-    return names;
+    return {};
 }
 
 bool SongDb::hasQueryTable()
@@ -257,18 +284,25 @@ bool SongDb::hasQueryTable()
 QList<SongDb::SavedQuery> SongDb::savedQueries()
 {
     QList<SavedQuery> queries;
+    savedQueries(queries);
+    return queries;
+}
+
+DbError SongDb::savedQueries(QList<SavedQuery> &queries)
+{
+    queries.clear();
     if (!hasQueryTable())
-        return queries;
+        return {};
     ResultTable rows;
-    if (m_db->query(QStringLiteral("SELECT q.Name, q.SQL FROM MSysZelQueries q "
-                                   "JOIN sqlite_master m ON m.type = 'view' "
-                                   "AND m.name = q.Name COLLATE NOCASE "
-                                   "ORDER BY q.Name COLLATE NOCASE"),
-                    {}, rows))
-        return queries;
+    if (DbError e = m_db->query(QStringLiteral("SELECT q.Name, q.SQL FROM MSysZelQueries q "
+                                               "JOIN sqlite_master m ON m.type = 'view' "
+                                               "AND m.name = q.Name COLLATE NOCASE "
+                                               "ORDER BY q.Name COLLATE NOCASE"),
+                                {}, rows))
+        return e;
     for (qsizetype r = 0; r < rows.rowCount(); ++r)
         queries << SavedQuery{rows.text(r, 0), rows.text(r, 1)};
-    return queries;
+    return {};
 }
 
 DbError SongDb::ensureQueryTable()
@@ -404,6 +438,29 @@ DbError SongDb::updateSongField(const QString &table, const QString &field, cons
     if (!t || !f)
         return badNameError(t ? field : table);
     return m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(*t, *f), {value, id});
+}
+
+DbError SongDb::updateSongFields(const QString &table,
+                                 const QList<std::pair<QString, QVariant>> &values, qint64 id)
+{
+    const auto t = bracketName(table);
+    if (!t)
+        return badNameError(table);
+    if (values.isEmpty())
+        return {};
+    QStringList sets;
+    QVariantList bound;
+    for (const auto &[field, value] : values) {
+        const auto f = bracketName(field);
+        if (!f)
+            return badNameError(field);
+        sets << *f + QStringLiteral(" = ?");
+        bound << value;
+    }
+    bound << id;
+    return m_db->exec(
+        QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(*t, sets.join(QStringLiteral(", "))),
+        bound);
 }
 
 DbError SongDb::deleteSong(const QString &table, qint64 id)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // The open song database and every SQL text of the library: record sources, counts, the
@@ -52,6 +53,11 @@ public:
     DbError readSourceColumns(const QString &source, const QStringList &columns,
                               const QString &orderColumn, ResultTable &out);
 
+    // The ID of every row whose `column` matches the LIKE `pattern` ("*", "?", "#", "[...]"),
+    // which goes in as a bound value; NULL matches nothing.
+    DbError matchingIds(const QString &source, const QString &idColumn, const QString &column,
+                        const QString &pattern, std::unordered_set<qint64> &ids);
+
     // The statements above, for tools that run the same SQL elsewhere.
     DbError idsStatement(const QString &source, const QString &idColumn, const Order &order,
                          QString &statement);
@@ -62,6 +68,7 @@ public:
     bool IsSongTable(const QString &table);
     // Tables listed for the user: not "~..." or "MSys...", and song tables only.
     QStringList songTables();
+    DbError songTables(QStringList &names);
 
     struct SavedQuery {
         QString name;
@@ -69,6 +76,7 @@ public:
     };
     // The saved queries with their SQL as written, by name.
     QList<SavedQuery> savedQueries();
+    DbError savedQueries(QList<SavedQuery> &queries);
     // Creates a saved query; 3012 when a table or query of that name exists.
     DbError createQuery(const QString &name, const QString &sql);
     DbError replaceQuery(const QString &name, const QString &sql);
@@ -84,6 +92,9 @@ public:
     // --- rows of a song table ---
     DbError updateSongField(const QString &table, const QString &field, const QVariant &value,
                             qint64 id);
+    // Several fields of one row in one UPDATE: all of them are stored or none.
+    DbError updateSongFields(const QString &table,
+                             const QList<std::pair<QString, QVariant>> &values, qint64 id);
     DbError deleteSong(const QString &table, qint64 id);
     // Puts `folder` in front of the MidiFile of every row of `All Songs` (the demo song
     // database is built with file names only).

@@ -1,6 +1,20 @@
 #include "library/SongTableModel.h"
+#include "library/DbErrorBox.h"
 
+#include "core/ZelLocalize.h"
+#include "library/CellRules.h"
 #include "library/SongDb.h"
+#include "platform/ui/MessageBoxes.h"
+
+namespace {
+
+void showRefusal(const QString &text)
+{
+    MessageBoxes::instance().show(text, QString(), MessageBoxes::Exclamation, MessageBoxes::Ok,
+                                  true);
+}
+
+} // namespace
 
 SongTableModel::SongTableModel(QObject *parent) : QAbstractTableModel(parent)
 {
@@ -81,6 +95,25 @@ DbError SongTableModel::writeCell(int row, int column, const QVariant &value)
     return {};
 }
 
+DbError SongTableModel::writeFields(int row, const QList<std::pair<SongField, QVariant>> &values)
+{
+    QList<std::pair<QString, QVariant>> fields;
+    for (const auto &[field, value] : values) {
+        const int column = m_columns[field];
+        if (!isColumnWritable(column) || row < 0 || row >= rowCount())
+            return {DbError::InvalidStatement, QStringLiteral("This column cannot be changed")};
+        fields.append({m_rows.origins().value(column).column, value});
+    }
+    if (DbError e = m_db->updateSongFields(m_songTable, fields, songId(row)))
+        return e;
+    for (const auto &[field, value] : values) {
+        const int column = m_columns[field];
+        m_rows.setValue(row, column, value);
+        emit dataChanged(index(row, column), index(row, column));
+    }
+    return {};
+}
+
 DbError SongTableModel::deleteRow(int row)
 {
     if (isReadOnly() || row < 0 || row >= rowCount())
@@ -111,7 +144,8 @@ QVariant SongTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return m_rows.text(index.row(), index.column());
     case Qt::EditRole:
-        return m_rows.value(index.row(), index.column());
+        // Edited as text: the column's rule reads what was typed, numbers or not.
+        return m_rows.text(index.row(), index.column());
     default:
         return {};
     }
@@ -124,4 +158,46 @@ QVariant SongTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal)
         return columnName(section);
     return section + 1;
+}
+
+std::optional<SongField> SongTableModel::fieldOf(int column) const
+{
+    for (int f = 0; f < SongFieldCount; ++f) {
+        if (column >= 0 && m_columns[SongField(f)] == column)
+            return SongField(f);
+    }
+    return std::nullopt;
+}
+
+Qt::ItemFlags SongTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (m_editMode && index.isValid() && !isReadOnly() &&
+        (isColumnWritable(index.column()) || fieldOf(index.column()) == SongField::ID))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool SongTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const std::optional<SongField> field = fieldOf(index.column());
+    QVariant stored = value;
+    if (field) {
+        const CellVerdict verdict = checkCell(*field, value.toString());
+        if (!verdict.text) {
+            QStringList lines;
+            for (int number : verdict.messages)
+                lines << GetMessageText(number);
+            showRefusal(lines.join(QStringLiteral("\r\n")));
+            return false;
+        }
+        stored = isNumberField(*field) ? QVariant(verdict.text->toInt()) : QVariant(*verdict.text);
+    }
+    if (DbError e = writeCell(index.row(), index.column(), stored)) {
+        showDbErrorBox(e);
+        return false;
+    }
+    return true;
 }

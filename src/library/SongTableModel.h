@@ -7,6 +7,8 @@
 
 #include <QAbstractTableModel>
 
+#include <optional>
+
 // The grid's rows. Columns are found by name once per source, whatever order the source
 // gives them. When the source's ID column is a song table's own ID, cells of that table's
 // columns can be written and rows deleted; otherwise the model is read-only.
@@ -37,14 +39,28 @@ public:
 
     // The edit path: writes the cell to its base field of the song table, then shows it.
     DbError writeCell(int row, int column, const QVariant &value);
+    // Writes grid fields of a row in one update, then shows them; a field the source lacks
+    // or cannot write fails the whole write.
+    DbError writeFields(int row, const QList<std::pair<SongField, QVariant>> &values);
     // Deletes the row's song from the song table and from the view.
     DbError deleteRow(int row);
+
+    // In edit mode the writable cells (and the ID, whose edits are refused) can be edited in
+    // the grid; each edit is checked by its field's rule before it is written.
+    void setEditMode(bool on) { m_editMode = on; }
+    bool editMode() const { return m_editMode; }
+    // The grid field a column holds; nothing for a column of no grid field.
+    std::optional<SongField> fieldOf(int column) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // An edit from the grid: a broken rule or a write the database refuses shows its message
+    // and keeps the old value.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
     void traceSongTable();
@@ -53,4 +69,5 @@ private:
     SongColumns m_columns;
     SongDb *m_db = nullptr;
     QString m_songTable;
+    bool m_editMode = false;
 };

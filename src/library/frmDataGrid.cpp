@@ -20,6 +20,7 @@
 #include "library/PlayRow.h"
 #include "library/QueryChooser.h"
 #include "library/QueryList.h"
+#include "library/QuickTitleView.h"
 #include "library/SongFields.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
@@ -44,7 +45,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -256,6 +256,7 @@ void frmDataGrid::buildControls()
     grdDataGrid->setModel(&m_data1.model());
     grdDataGrid->setSortingEnabled(false);
     grdDataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDataGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdDataGrid->setContextMenuPolicy(Qt::CustomContextMenu);
 
     picFiles = new QWidget(this);
@@ -284,7 +285,8 @@ void frmDataGrid::buildControls()
     grdPren = new QTableView(this);
     place(grdPren, 0, 1500, QueueMaxWidth, 2880);
     m_bookingQueue = new BookingQueuePanel(*this);
-    grdSongs = new QTableWidget(this);
+    grdSongs = new QuickTitleView(this);
+    grdSongs->setObjectName(QStringLiteral("grdSongs"));
     grdSongs->hide();
 
     const std::pair<QWidget *, const char *> names[] = {{optDBFile, "optDBFile"},
@@ -336,6 +338,10 @@ void frmDataGrid::connectControls()
             [this] { onCurrentRowChanged(); });
     connect(grdDataGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { onGridContextMenu(pos); });
+    connect(chkUpd, &QCheckBox::toggled, this, [this] { chkUpd_Click(); });
+    connect(cmdSaveMidiOut, &QPushButton::clicked, this, [this] { cmdSaveMidiOut_Click(); });
+    connect(grdSongs, &QuickTitleView::selectRequested, this, [this] { SelezionaSong(); });
+    connect(grdSongs, &QuickTitleView::closeRequested, this, [this] { grdSongs_LostFocus(); });
 }
 
 // ---- loading, captions, mode ----
@@ -564,6 +570,7 @@ void frmDataGrid::OpenRecordSource()
     auto &state = library();
     const bool queryListWasEmpty = lstQuery->count() == 0;
     DbError error;
+    DbError listError;
     {
         BusyCursor busy;
         m_data1.setDatabaseName(state.DatabaseName);
@@ -581,9 +588,14 @@ void frmDataGrid::OpenRecordSource()
             setDatabaseMenu({MenuQueries, MenuPreview, MenuPrint, MenuClose}, true);
             optDBFile->setEnabled(true);
             if (SongDb *db = m_data1.database())
-                ListaQuery(lstQuery, *db, QLatin1Char('*'), true);
-            return;
+                listError = ListaQuery(lstQuery, *db, QLatin1Char('*'), true);
+            if (!listError)
+                return;
         }
+    }
+    if (listError) {
+        queryListFailed(listError);
+        return;
     }
     setDatabaseMenu({MenuSelect, MenuImport, MenuUtilities}, false);
     cmdLyric->setEnabled(false);
@@ -594,6 +606,19 @@ void frmDataGrid::OpenRecordSource()
     state.CurrentSQL.clear();
     state.DatabaseName.clear();
     reportOpenFailure(error, queryListWasEmpty);
+}
+
+// The tables and queries could not be listed: the database counts as closed.
+void frmDataGrid::queryListFailed(const DbError &error)
+{
+    MessageBoxes::instance().show(message(1134) + QLatin1Char('\r') +
+                                      QString::number(error.number) + QLatin1Char(' ') +
+                                      error.description,
+                                  QString());
+    library().CurrentSQL.clear();
+    library().DatabaseName.clear();
+    optDBFile->setChecked(false);
+    optDBFile->setEnabled(false);
 }
 
 void frmDataGrid::reportOpenFailure(const DbError &error, bool queryListWasEmpty)
@@ -907,6 +932,9 @@ void frmDataGrid::InitPrenGrid()
 
 bool frmDataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_keyPreview &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
+        return QWidget::eventFilter(watched, event);
     if (watched == tvwDirTree->viewport() && treeDragEvent(event))
         return true;
     if (watched == ListView1->viewport() && fileListEvent(event))
@@ -957,6 +985,10 @@ bool frmDataGrid::eventFilter(QObject *watched, QEvent *event)
             event->accept();
         break;
     }
+    case QEvent::MouseMove:
+        if (watched == grdDataGrid->viewport())
+            setGridToolTip(static_cast<QMouseEvent *>(event)->position().toPoint().x());
+        break;
     case QEvent::KeyPress: {
         // A key that no control took travels up to the parents and comes by again; it is
         // acted on at most once, because an acted-on key stops there.
@@ -964,6 +996,11 @@ bool frmDataGrid::eventFilter(QObject *watched, QEvent *event)
         if (!widget || !(widget == this || isAncestorOf(widget)))
             break;
         auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == grdDataGrid && key->key() == Qt::Key_Delete && chkUpd->isChecked() &&
+            grdDataGrid->selectionModel()->hasSelection()) {
+            deleteSelectedRows();
+            return true;
+        }
         if (handleKeyDown(key) || handleKeyPress(key))
             return true;
         break;
@@ -1026,14 +1063,19 @@ void frmDataGrid::runKeyAction(int action, QChar character)
     case LibraryKeyAction::SelectQueryByKey:
         SelectQueryByKey(character);
         break;
-    case LibraryKeyAction::FindInGridByInitial:
+    case LibraryKeyAction::FindInGridByInitial: {
+        // The titles are searched in the Name column, wherever the source puts it.
+        const SongTableModel &model = m_data1.model();
+        if (!model.columns().has(SongField::Name))
+            break;
         FindText = QString(character) + QLatin1Char('*');
-        if (m_data1.model().rowCount() > 0)
-            grdDataGrid->setCurrentIndex(m_data1.model().index(0, 1));
+        if (model.rowCount() > 0)
+            grdDataGrid->setCurrentIndex(model.index(0, model.columns()[SongField::Name]));
         QuietFind = true;
         FindNext();
         QuietFind = false;
         break;
+    }
     case LibraryKeyAction::SelectFileByInitial: {
         for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
             if (ListView1->topLevelItem(i)->text(0).left(1).toUpper() == QString(character)) {

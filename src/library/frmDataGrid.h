@@ -2,6 +2,7 @@
 
 #include "library/LibraryDialogs.h"
 #include "library/LibraryKeyMap.h"
+#include "library/QuickTitleList.h"
 #include "library/RecordSource.h"
 #include "library/browser/VolumeNodes.h"
 
@@ -21,7 +22,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QTableView;
-class QTableWidget;
+class QuickTitleView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -65,6 +66,17 @@ public:
     void SetGridColumnWidths();
     void SelectListItem(int n);
 
+    // Editing rows: `chkUpd_Click` switches the grid between browse and edit mode; in edit
+    // mode Delete removes the selected rows, each after a question unless the program
+    // itself is deleting (`RecordsDeleted`).
+    void chkUpd_Click();
+    // True when the row may go.
+    bool grdDataGrid_BeforeDelete();
+    void deleteSelectedRows();
+    // Stores the mixer's settings into the current row (frmSaveParam); beeps when there is
+    // no current row or the source cannot be written.
+    void cmdSaveMidiOut_Click();
+
     // Buttons and the mode switch.
     void optDBFile_Click();
     void cmdRefresh_Click();
@@ -103,7 +115,7 @@ public:
     QPushButton *cmdClearPlayList = nullptr;
     QComboBox *cmbPlayList = nullptr;
     QPushButton *cmdSalvaPlayList = nullptr;
-    QTableWidget *grdSongs = nullptr;
+    QuickTitleView *grdSongs = nullptr;
 
     // Window variables.
     bool SuppressEvents = false;
@@ -126,8 +138,11 @@ public:
     void lstQuery_Click();
     void SelectQueryByKey(QChar key);
 
-    // Filled by the quick-list, folder and queue parts of the library.
-    virtual void ShowSongList() {}
+    // The quick title list (F2): every title of the grid's source, or every file of the file
+    // list, laid over the window; `SelezionaSong` selects the current cell's song and closes it.
+    void ShowSongList();
+    void SelezionaSong();
+    void grdSongs_LostFocus();
     // Rebuilds the folder tree (the computer, the personal folder, the root volume) and
     // opens it down to `path`, whose node becomes the highlighted one.
     void LoadTreeView(const QString &path);
@@ -191,6 +206,11 @@ private:
     void runKeyAction(int action, QChar character);
     void afterDatabaseChosen(const QString &file);
     void reportOpenFailure(const DbError &error, bool queryListWasEmpty);
+    void queryListFailed(const DbError &error);
+    // The titles of the quick list in their order; false (and a beep) when there is none.
+    bool readQuickTitles(std::vector<QuickTitleList::Title> &titles);
+    // The edit-mode hint of the column under the pointer.
+    void setGridToolTip(int x);
     bool databaseOpen() const;
     bool databaseMode() const;
     void setDatabaseMenu(std::initializer_list<int> items, bool enabled);
@@ -212,6 +232,8 @@ private:
     BookingQueuePanel *m_bookingQueue = nullptr; // a child of this window
     std::unique_ptr<QtLibraryDialogs> m_qtDialogs;
     LibraryDialogs *m_dialogs = nullptr;
+    // Off while the quick list is open: the window's own key handlers leave the keys to it.
+    bool m_keyPreview = true;
     // Where the pending sort's column and direction come from.
     LibraryDialogs::SortChoice m_pendingSort;
 };

@@ -1,91 +1,16 @@
-#include "FakeLibraryDialogs.h"
-#include "support/LibraryFixture.h"
+#include "LibraryWindowFixture.h"
 
 #include "core/ZelLocalize.h"
-#include "core/mainwindow/frmMain.h"
 #include "library/ColumnFinder.h"
-#include "library/LibraryWindowServices.h"
-#include "library/SongFields.h"
-#include "platform/IniFile.h"
-#include "support/FakeBeeper.h"
-#include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
+#include "library/QuickTitleView.h"
 
-#include <QListWidget>
-#include <QTableView>
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
-// The library window loaded through the library's services on a database with a few songs
-// and saved queries.
-class Finding : public LibraryFixture {
-protected:
-    void SetUp() override
-    {
-        LibraryFixture::SetUp();
-        frame = std::make_unique<frmMain>();
-        neighbours().frame = frame.get();
-        neighbours().library = &library;
-    }
-
-    frmDataGrid &load(const QList<SongRow> &rows, const QString &source = DefaultRecordSource())
-    {
-        path = makeDatabase("songs.zdb", rows);
-        {
-            auto db = open(path);
-            EXPECT_FALSE(db->createQuery("Rock", "SELECT * FROM [All Songs] WHERE Author='R'"));
-            EXPECT_FALSE(db->createQuery("~x", "SELECT * FROM [All Songs]"));
-            EXPECT_FALSE(db->createQuery("A_DONTUSEIT", "SELECT * FROM [All Songs]"));
-            EXPECT_FALSE(db->createQuery("Cnt", "SELECT COUNT(*) FROM [All Songs]"));
-            for (const auto &[name, sql] : extraQueries)
-                EXPECT_FALSE(db->createQuery(name, sql));
-        }
-        ini().writeString("DATABASE", "CurDB", path);
-        ini().writeString("DATABASE", "RecordSource", source);
-        ini().writeInt("DATABASE", "DBorFiles", 1);
-        library.frmDataGrid_Load();
-        library.window()->setDialogs(&dialogs);
-        return *library.window();
-    }
-
-    IniFile ini() { return IniFile(AppFolder::settingsFile()); }
-    QString storedSource() { return ini().readString("DATABASE", "RecordSource", "", 4096); }
-    QString &currentSql() { return sharedState().library.CurrentSQL; }
-
-    QStringList entries()
-    {
-        QStringList out;
-        for (int i = 0; i < window().lstQuery->count(); ++i)
-            out << window().lstQuery->item(i)->text();
-        return out;
-    }
-    frmDataGrid &window() { return *library.window(); }
-    QTableView *grid() { return window().grdDataGrid; }
-    int currentRow() { return grid()->currentIndex().row(); }
-    void setCurrent(int row, SongField field)
-    {
-        const auto &m = window().Data1().model();
-        grid()->setCurrentIndex(m.index(row, m.columns()[field]));
-    }
-    QString currentName()
-    {
-        return window().Data1().model().fieldText(currentRow(), SongField::Name);
-    }
-
-    QList<std::pair<QString, QString>> extraQueries;
-    QString path;
-    FakeMessageBoxes boxes;
-    FakeBeeper beeper;
-    FakeNeighbours fakes;
-    std::unique_ptr<frmMain> frame;
-    LibraryWindowServices library;
-    FakeLibraryDialogs dialogs;
-};
-
-const QList<SongRow> Songs = {
-    {"Alpha", "Smith", 0, "", "/s/1.kar"},     {"Moon", "R", 0, "", "/s/2.kar"},
-    {"Bravo", "o'neil jr", 0, "", "/s/3.kar"}, {"Mars", "Adams", 0, "", "/s/4.kar"},
-    {"Delta", "O'NEIL", 0, "", "/s/5.kar"},    {"Echo", "R", 0, "", "/s/6.kar"},
-};
+class Finding : public LibraryWindowFixture {};
 
 TEST_F(Finding, ListsSongTablesThenSavedQueriesWithTheirCodes)
 {
@@ -142,7 +67,26 @@ TEST_F(Finding, AnEntryThatFailsToOpenLeavesTheStoredSource)
     EXPECT_FALSE(boxes.shown.isEmpty());
 }
 
-// The search runs the same on a source read by ID a page at a time and on one read whole.
+TEST_F(Finding, ADatabaseWhoseQueriesCannotBeListedCountsAsClosed)
+{
+    path = makeDatabase("damaged.zdb", Songs);
+    {
+        auto db = open(path);
+        ASSERT_FALSE(db->createQuery("Rock", "SELECT * FROM [All Songs] WHERE Author='R'"));
+        ASSERT_FALSE(db->connection().exec("ALTER TABLE MSysZelQueries RENAME COLUMN SQL TO X"));
+    }
+    openWindow(DefaultRecordSource());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(GetMessageText(1134) + "\r"))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(currentSql().isEmpty());
+    EXPECT_TRUE(sharedState().library.DatabaseName.isEmpty());
+    EXPECT_FALSE(window().optDBFile->isChecked());
+    EXPECT_FALSE(window().optDBFile->isEnabled());
+}
+
+// The search runs the same on a source read by ID a page at a time and on one read whole,
+// wherever the source puts the columns.
 class FindingInBothKinds : public Finding, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(FindingInBothKinds, FindsInTheCurrentColumnWithoutLetterCase)
@@ -210,10 +154,6 @@ TEST_P(FindingInBothKinds, PatternsAndFailures)
     EXPECT_EQ(boxes.shown.size(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, FindingInBothKinds,
-                         ::testing::Values("SELECT * FROM [All Songs] ORDER BY ID",
-                                           "SELECT Name, Author FROM [All Songs] ORDER BY ID"));
-
 TEST_F(Finding, RepeatBeforeAnySearchAsksAndASecondSearchWhileAskingDoesNothing)
 {
     load(Songs);
@@ -228,9 +168,9 @@ TEST_F(Finding, RepeatBeforeAnySearchAsksAndASecondSearchWhileAskingDoesNothing)
     EXPECT_FALSE(window().LabelEditing);
 }
 
-TEST_F(Finding, CtrlShiftLetterJumpsSilentlyToTheNextTitleWithThatInitial)
+TEST_P(FindingInBothKinds, CtrlShiftLetterJumpsSilentlyToTheNextTitleWithThatInitial)
 {
-    load(Songs, "SELECT * FROM [All Songs] ORDER BY ID");
+    load(Songs, GetParam());
     setCurrent(4, SongField::Author);
     QTest::keyClick(grid(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window().FindText, "M*");
@@ -240,6 +180,11 @@ TEST_F(Finding, CtrlShiftLetterJumpsSilentlyToTheNextTitleWithThatInitial)
     EXPECT_EQ(currentRow(), 0);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, FindingInBothKinds,
+                         ::testing::Values("SELECT * FROM [All Songs] ORDER BY ID",
+                                           "SELECT Author, ID, Name FROM [All Songs] ORDER BY ID",
+                                           "SELECT Name, Author FROM [All Songs] ORDER BY ID"));
 
 class Filtering : public Finding {
 protected:
@@ -305,4 +250,136 @@ TEST_F(Filtering, WithoutRowsItBeepsAndAsksNothing)
     EXPECT_EQ(boxes.shown[0].text, GetMessageText(1104));
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_TRUE(dialogs.inputs.isEmpty());
+}
+
+// The F2 list over the library window, shown on screen so that focus moves as for the user.
+class QuickList : public Finding {
+protected:
+    frmDataGrid &loadShown(const QList<SongRow> &rows, const QString &source)
+    {
+        load(rows, source);
+        frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        setWidthTwips(5760); // three titles a row
+        return window();
+    }
+    void setWidthTwips(int twips) { window().resize(twips / 15, window().height()); }
+    QuickTitleView *list() { return window().grdSongs; }
+    QStringList row(int r)
+    {
+        QStringList out;
+        for (int c = 0; c < list()->model()->columnCount(); ++c)
+            out << list()->model()->index(r, c).data().toString();
+        return out;
+    }
+    void type(QChar c) { QTest::keyClicks(list(), QString(c)); }
+    const QString source = "SELECT * FROM [All Songs] ORDER BY ID";
+};
+
+TEST_F(QuickList, F2ListsTheTitlesAlongTheRowsAndEnterSelectsOne)
+{
+    loadShown(Songs, source);
+    QTest::keyClick(grid(), Qt::Key_F2);
+    ASSERT_TRUE(list()->isVisible());
+    EXPECT_TRUE(list()->hasFocus());
+    EXPECT_EQ(row(0), QStringList({"ALPHA", "BRAVO", "DELTA"}));
+    EXPECT_EQ(row(1), QStringList({"ECHO", "MARS", "MOON"}));
+    EXPECT_EQ(list()->currentIndex(), list()->model()->index(0, 0));
+    EXPECT_EQ(list()->currentIndex().data(Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 255));
+
+    // Keys typed into the list are its own: "M" is no shortcut of the library window here.
+    type('m');
+    EXPECT_EQ(list()->currentIndex(), list()->model()->index(1, 1));
+    EXPECT_TRUE(list()->currentIndex().data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(list()->model()->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
+    type('z');
+    EXPECT_EQ(beeper.count, 1);
+    EXPECT_EQ(list()->currentIndex(), list()->model()->index(1, 1));
+
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_EQ(currentName(), "Mars");
+    EXPECT_TRUE(grid()->hasFocus());
+}
+
+TEST_F(QuickList, ASecondF2ShowsTheSameListUnlessTheWidthOrSourceChanged)
+{
+    loadShown(Songs, source);
+    library.ShowSongList(); // as F2 in the player window does
+    QTest::keyClick(list(), Qt::Key_Escape);
+    EXPECT_FALSE(list()->isVisible());
+    open(path)->connection().exec("UPDATE [All Songs] SET Name = 'Zulu' WHERE Name = 'Alpha'");
+
+    library.ShowSongList();
+    EXPECT_EQ(row(0).first(), "ALPHA"); // not read again
+    QTest::keyClick(list(), Qt::Key_Escape);
+
+    setWidthTwips(3840);
+    library.ShowSongList();
+    EXPECT_EQ(row(0), QStringList({"BRAVO", "DELTA"}));
+    EXPECT_EQ(row(2), QStringList({"MOON", "ZULU"}));
+    QTest::keyClick(list(), Qt::Key_Escape);
+
+    window().Data1().setRecordSource("SELECT * FROM [Rock]");
+    ASSERT_FALSE(window().Data1().refresh());
+    library.ShowSongList();
+    EXPECT_EQ(row(0), QStringList({"ECHO", "MOON"}));
+}
+
+TEST_F(QuickList, EmptyCellsAndEmptySourcesGiveNothing)
+{
+    loadShown(Songs, source);
+    setWidthTwips(7680); // four a row: two empty cells at the end
+    library.ShowSongList();
+    list()->setCurrentIndex(list()->model()->index(1, 3));
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_TRUE(list()->isVisible());
+    QTest::keyClick(list(), Qt::Key_Escape);
+
+    window().Data1().setRecordSource("SELECT * FROM [All Songs] WHERE ID < 0");
+    ASSERT_FALSE(window().Data1().refresh());
+    library.ShowSongList();
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_EQ(beeper.count, 1);
+}
+
+TEST_F(QuickList, AnUnnamedSongShowsNullAndItsParenthesisFindsIt)
+{
+    loadShown({{"beta", "X", 0, "", "/s/1.kar"}, {"", "Y", 0, "", "/s/2.kar"}}, source);
+    open(path)->connection().exec("UPDATE [All Songs] SET Name = NULL WHERE Author = 'Y'");
+    ASSERT_FALSE(window().Data1().refresh());
+    library.ShowSongList();
+    EXPECT_EQ(row(0), QStringList({"(Null)", "BETA", ""}));
+    type('b');
+    type('(');
+    QTest::keyClick(list(), Qt::Key_Enter);
+    EXPECT_EQ(window().Data1().model().fieldText(currentRow(), SongField::Author), "Y");
+}
+
+TEST_F(QuickList, InFolderModeItListsTheFilesAndSelectsTheChosenOne)
+{
+    loadShown(Songs, source);
+    QTemporaryDir folder;
+    for (const char *name : {"b.kar", "a.mid", "c.kar"}) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    window().optDBFile->setChecked(false);
+    sharedState().library.CurrentFolder = folder.path() + "/";
+    window().FillFileList();
+    QTest::keyClick(window().ListView1, Qt::Key_F2);
+    ASSERT_TRUE(list()->isVisible());
+    EXPECT_EQ(row(0), QStringList({"A.MID", "B.KAR", "C.KAR"}));
+    type('c');
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_FALSE(list()->isVisible());
+    ASSERT_TRUE(window().ListView1->currentItem());
+    EXPECT_EQ(window().ListView1->currentItem()->text(0), "c.kar");
+    EXPECT_TRUE(window().ListView1->hasFocus());
+
+    sharedState().library.CurrentFolder = QTemporaryDir().path() + "/";
+    window().ListView1->clear();
+    library.ShowSongList();
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_EQ(beeper.count, 1);
 }

@@ -289,6 +289,27 @@ JetLikeResult jetLike(const QString &pattern, const QString &value)
                : JetLikeResult::NoMatch;
 }
 
+struct JetLikeMatcher::Impl {
+    std::unique_ptr<CompiledPattern> pattern;
+};
+
+JetLikeMatcher::JetLikeMatcher(const QString &pattern)
+{
+    if (auto compiled = compilePattern(pattern))
+        m_impl.reset(new Impl{std::move(compiled)});
+}
+
+JetLikeMatcher::~JetLikeMatcher() = default;
+
+bool JetLikeMatcher::matches(const QString &value) const
+{
+    if (!m_impl)
+        return false;
+    const QByteArray text = value.toUtf8();
+    return m_impl->pattern->matches(reinterpret_cast<const unsigned char *>(text.constData()),
+                                    size_t(text.size()));
+}
+
 int registerJetLike(sqlite3 *db)
 {
     return sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
