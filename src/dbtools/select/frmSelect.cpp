@@ -157,7 +157,11 @@ void frmSelect::Form_Load()
     CaricaCaptionEMenu();
     lstQuery->clear();
     if (SongDb *db = m_library.database()) {
-        for (const QueryListEntry &entry : BuildQueryList(*db, QLatin1Char('*'), true))
+        // A database whose sources cannot be listed leaves the list empty; the library
+        // window has already said why.
+        QList<QueryListEntry> entries;
+        BuildQueryList(*db, QLatin1Char('*'), true, entries);
+        for (const QueryListEntry &entry : entries)
             lstQuery->addItem(entry.display, entry.name);
     }
     lstQuery->setCurrentIndex(lstQuery->count() > 0 ? 0 : -1);
