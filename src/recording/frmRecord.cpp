@@ -146,6 +146,8 @@ frmRecord::~frmRecord()
 {
     if (neighbours().windows.frmRecord == &m_child)
         neighbours().windows.frmRecord = nullptr;
+    if (neighbours().recorder == this)
+        neighbours().recorder = nullptr;
     if (m_device)
         m_device->Create(-1);
     m_state.CaptureDevice = nullptr;
@@ -154,7 +156,7 @@ frmRecord::~frmRecord()
 
 void frmRecord::frmRecord_Load()
 {
-    if (m_loaded)
+    if (m_child.widget())
         return;
     MainFrame *frame = neighbours().frame;
     if (frame && frame->mdiArea()) {
@@ -162,9 +164,10 @@ void frmRecord::frmRecord_Load()
                                             WindowWidth * 15.0, (WindowHeight + 30) * 15.0);
         // It closes only with the program, and not while a recording runs.
         sub->mayClose = [this] {
-            QCloseEvent probe;
-            closeEvent(&probe);
-            return probe.isAccepted() && coreState().ProgramClosing;
+            if (coreState().ProgramClosing)
+                return Form_QueryUnload();
+            refusesClose(); // tells why during a capture; the window stays either way
+            return false;
         };
         m_child.setWidget(sub);
     } else {
@@ -172,7 +175,8 @@ void frmRecord::frmRecord_Load()
     }
     ShortcutKeyFilter::install(this);
     neighbours().windows.frmRecord = &m_child;
-    Form_Load();
+    if (!m_loaded)
+        Form_Load();
 }
 
 void frmRecord::Form_Load()
@@ -769,20 +773,27 @@ void frmRecord::cmdOptions_Click()
 
 // ---- window ----
 
-void frmRecord::closeEvent(QCloseEvent *event)
+bool frmRecord::refusesClose()
 {
     if (m_device && m_device->CapturingNow()) {
         MessageBoxes::instance().show(GetMessageText(1340), QString::fromUtf8(AppTitle),
                                       MessageBoxes::Exclamation, MessageBoxes::Ok, true);
-        event->ignore();
-        return;
+        return true;
     }
-    if (m_state.Recording) {
-        event->ignore();
-        return;
-    }
+    return m_state.Recording;
+}
+
+bool frmRecord::Form_QueryUnload()
+{
+    if (refusesClose())
+        return false;
     ReleaseRecording();
-    event->accept();
+    return true;
+}
+
+void frmRecord::closeEvent(QCloseEvent *event)
+{
+    event->setAccepted(Form_QueryUnload());
 }
 
 void frmRecord::keyPressEvent(QKeyEvent *event)

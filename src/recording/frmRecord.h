@@ -71,6 +71,9 @@ public:
     void timAction_Timer();
     void timStatus_Timer();
     bool SyncRecordStop();
+    // False while a capture (with message 1340) or an audio recording runs; otherwise the
+    // unsaved recording is offered for saving and true returned.
+    bool Form_QueryUnload();
     void ShowRecordSettings();
     void UpdatePhotoButton();
     bool ReleaseRecording();
@@ -108,6 +111,7 @@ private:
     void drawLiveFrame(const QImage &frame, int formatSize) override;
 
     void setStatus(const QString &text, int colour);
+    bool refusesClose();
     void layoutLabels(bool preview);
     void installCaptureCallbacks();
     void removeCaptureCallbacks();

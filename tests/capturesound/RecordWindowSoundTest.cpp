@@ -1,6 +1,7 @@
 // The recording window records the private server's default source, where the built-in
 // synthesizer plays a held A4, and saves it at once into the personal folder.
 #include "capturesound/CaptureSoundServer.h"
+#include "capturesound/HeldNote.h"
 #include "core/CoreState.h"
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
@@ -33,31 +34,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-KaraokeSong heldFluteA4()
-{
-    KaraokeSong song;
-    song.firstNoteMs = 200;
-    song.lengthMs = 31000;
-    song.noteEveryMs = 31000;
-    song.noteLengthMs = 30000;
-    song.lyricEveryMs = 31000;
-    song.keys = {69};
-    song.syllables = {"Ah"};
-    song.program = 73;
-    return song;
-}
-
-void runEventsFor(int ms)
-{
-    const QDeadlineTimer until(ms);
-    while (!until.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-} // namespace
-
 TEST(RecordWindowSound, TheSoundInputIsSavedAsAWavOfTheSungNote)
 {
     PulseAudioServer *server = captureSoundServer();
@@ -67,27 +43,11 @@ TEST(RecordWindowSound, TheSoundInputIsSavedAsAWavOfTheSungNote)
     ASSERT_TRUE(HasSoundInput());
 
     TempAppHome home;
-    const QString song = home.writeFile("held A4.kar", heldFluteA4().toBytes());
+    const QString song = home.writeFile("held A4.kar", heldA4().toBytes());
     PlayerOnSynth synth;
-    synth.player.PlaySong(SongRequest::ofFile(song, SongRequest::Origin::Library));
-    const QDeadlineTimer playing(20000);
-    while (!playing.hasExpired() && !(mMidiOutPosition() >= 600 && mMidiOutPosition() < 99999999))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_FALSE(playing.hasExpired()) << "the song never started";
-    // On a loaded machine the note reaches the sink's monitor late: record once it is heard.
-    {
-        MicrophoneSource probe;
-        float loudest = 0;
-        ASSERT_TRUE(probe.start(WaveFormat::pcm(22050, 16, 2), [&](const QByteArray &pcm, int) {
-            for (int at = 0; at + 2 <= pcm.size(); at += 2)
-                loudest = std::max(
-                    loudest, std::abs(qFromLittleEndian<qint16>(pcm.constData() + at) / 32768.0f));
-        }));
-        const QDeadlineTimer heard(20000);
-        while (loudest < 0.01f && !heard.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        ASSERT_GE(loudest, 0.01f) << "the note never reached the sound input";
-    }
+    playUntilHeard(synth, song);
+    if (HasFatalFailure())
+        return;
 
     FakeMessageBoxes boxes;
     FakeBeeper beeper;

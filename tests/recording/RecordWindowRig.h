@@ -7,6 +7,7 @@
 #include "library/FakeLibraryDialogs.h"
 #include "lyrics/FakeKaraokeWindow.h"
 #include "lyrics/render/LyricRenderer.h"
+#include "platform/capture/TestPatternBackend.h"
 #include "platform/engine/VirtualClock.h"
 #include "platform/media/WaveAudioDevice.h"
 #include "recording/VidCap.h"
@@ -56,6 +57,7 @@ struct RecordWindowRig {
     QStringList audioLog, captureLog;
     bool haveSource = true;
     bool driverConnects = true;
+    bool testPattern = false; // capture objects over the test pattern instead of the log
     QStringList drivers{"Test camera"};
     RecordingBackend *backend = nullptr; // of the capture object in use
     WaveAudioDevice audio{[this]() -> std::unique_ptr<AudioRecordSource> {
@@ -83,7 +85,14 @@ struct RecordWindowRig {
         audio.log = [this](const QString &command) { audioLog << command; };
         window = std::make_unique<frmRecord>(frmRecord::Services{
             timers, clock, settings, state, audio, dialogs, core,
-            [this] {
+            [this]() -> std::unique_ptr<VidCap> {
+                if (testPattern) {
+                    auto pattern =
+                        std::make_unique<TestPatternBackend>(clock, [this](const CaptureSetup &) {
+                            return std::make_unique<ToneSource>(clock);
+                        });
+                    return std::make_unique<VidCap>(std::move(pattern), personal() + "CAPTURE.AVI");
+                }
                 auto owned = std::make_unique<RecordingBackend>();
                 owned->drivers = drivers;
                 owned->connectSucceeds = driverConnects;

@@ -1,11 +1,15 @@
 #include "core/ZelLocalize.h"
+#include "core/shortcuts/ShortcutTable.h"
 #include "platform/capture/CaptureRun.h"
 #include "recording/RecordSettingsText.h"
 #include "recording/RecordWindowRig.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,36 @@ TEST(RecordWindowVideo, ACaptureRunsFromRecToItsEndAndIsSaved)
     EXPECT_TRUE(w.cmdRec->isEnabled());
     EXPECT_TRUE(rig.captureLog.contains("save as " + rig.personal() + "KV_2004_05_19_143005.AVI"));
     EXPECT_FALSE(w.cmdSave->isEnabled());
+}
+
+TEST(RecordWindowVideo, ATestPatternCaptureIsSavedAsTheWorkFile)
+{
+    RecordWindowRig rig;
+    rig.testPattern = true;
+    rig.settings.CapSave = 3;
+    frmRecord &w = *rig.window;
+    w.chkVideo->setChecked(true);
+    const QString work = coreState().ServiceFolder + "/Work.AVI";
+    EXPECT_EQ(QFileInfo(work).size(), 10'000'000);
+
+    w.cmdRec_Click();
+    rig.timers.runUntil(20);
+    ASSERT_TRUE(rig.state.CaptureActive);
+    rig.timers.runUntil(2020);
+    QCoreApplication::processEvents();
+    w.cmdStop_Click();
+    for (int i = 0; i < 10 && rig.state.CaptureActive; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(rig.state.CaptureActive) << rig.status().toStdString();
+
+    const QString saved = rig.personal() + "KV_2004_05_19_143005.AVI";
+    QFile a(work), b(saved);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    const QByteArray workBytes = a.readAll();
+    EXPECT_GT(workBytes.size(), 1000);
+    EXPECT_TRUE(workBytes == b.readAll()) << "the saved file is the work file";
+    EXPECT_TRUE(rig.frame.enabled);
 }
 
 TEST(RecordWindowVideo, AnErrorEndsTheCaptureOnceWithoutSaving)
@@ -252,4 +286,17 @@ TEST(RecordWindowKeys, F2AndCtrlKeysReachTheLibrary)
     QCoreApplication::sendEvent(rig.window.get(), &ctrl7);
     EXPECT_EQ(rig.fakes.log.calls,
               (QStringList{"ShowSongList", "QuickSelect", "SelectQueryByKey(7)"}));
+}
+
+TEST(RecordWindowKeys, LoadingRegistersTheWindowAndLettersRunTheirShortcut)
+{
+    RecordWindowRig rig;
+    const QString saved = Settings::instance().ShortCuts;
+    Settings::instance().ShortCuts = QString::fromLatin1(DefaultShortCuts);
+    rig.fakes.mixer.tempo.v = 10;
+    rig.window->frmRecord_Load();
+    EXPECT_EQ(neighbours().windows.frmRecord, &rig.window->childWindow());
+    QTest::keyClick(rig.window.get(), 't');
+    EXPECT_EQ(rig.fakes.mixer.tempo.v, 9);
+    Settings::instance().ShortCuts = saved;
 }
