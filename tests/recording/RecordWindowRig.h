@@ -2,14 +2,17 @@
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/SharedState.h"
 #include "library/FakeLibraryDialogs.h"
 #include "lyrics/FakeKaraokeWindow.h"
 #include "lyrics/render/LyricRenderer.h"
+#include "platform/AppFolder.h"
 #include "platform/capture/TestPatternBackend.h"
 #include "platform/engine/VirtualClock.h"
 #include "platform/media/WaveAudioDevice.h"
+#include "platform/messages/MessageCatalogue.h"
 #include "recording/VidCap.h"
 #include "recording/frmRecord.h"
 #include "support/FakeBeeper.h"
@@ -78,6 +81,8 @@ struct RecordWindowRig {
             renderer = std::make_unique<LyricRenderer>(settings);
             renderer->setKaraokeForm(&karaoke);
         }
+        // The English texts, so that a message shows what the user reads.
+        setMessageCataloguePath(AppFolder::dataFolder() + "lang/ZelMessE.txt");
         neighbours().frame = &frame;
         coreState().ServiceFolder = home.appFolder() + "Service";
         QDir().mkpath(coreState().ServiceFolder);
@@ -103,7 +108,11 @@ struct RecordWindowRig {
             renderer.get(), [this] { ++reinits; }, [this] { return now; }});
         window->Form_Load();
     }
-    ~RecordWindowRig() { window.reset(); }
+    ~RecordWindowRig()
+    {
+        window.reset();
+        setMessageCataloguePath(QString());
+    }
 
     QString personal() const { return home.appFolder() + "Audio-Video/"; }
     QStringList personalFiles() const { return QDir(personal()).entryList(QDir::Files); }
