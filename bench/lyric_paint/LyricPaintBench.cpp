@@ -1,14 +1,18 @@
 // How fast the lyric rows paint on a full-HD lyrics window: one syllable turning sung at
 // 88 pt on a 1920-px-wide row, and a whole refresh of 4 rows over a stretched 1920x1080
-// background picture against the same refresh over the plain background colour.
+// background picture against the same refresh over the plain background colour; and a live
+// camera frame of 640x480 put behind three rows as the stretched background, against a plain
+// QPainter::drawImage of the frame scaled to 1920x1080.
 
 #include "core/Settings.h"
 #include "lyrics/FakeKaraokeWindow.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/surface/LyricPicture.h"
+#include "recording/LiveBackground.h"
 #include "support/WidgetBenchMain.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -112,8 +116,52 @@ void BM_RefreshLyricsStretchedPicture(benchmark::State &state)
     refresh(state, backgroundFile());
 }
 
+QImage cameraFrame()
+{
+    QImage frame(640, 480, QImage::Format_RGB32);
+    QPainter p(&frame);
+    for (int bar = 0; bar < 8; ++bar)
+        p.fillRect(bar * 80, 0, 80, 480, QColor::fromHsv(bar * 45, 200, 230));
+    return frame;
+}
+
+// One frame drawn into picWork, handed to the stretched background and three rows repainted
+// over it, as the live karaoke background does for each frame it shows.
+void BM_LiveFrameBehindThreeRows(benchmark::State &state)
+{
+    PaintedRows rows(backgroundFile());
+    rows.settings.KaraokeRows = 3;
+    rows.settings.KaraokeBackPicture = QStringLiteral("FrameCap");
+    rows.renderer.CaptureBackground = true;
+    LyricPicture picWork;
+    LiveBackground live(picWork, rows.renderer, rows.settings);
+    live.screenSize = [] { return QSize(1920, 1080); };
+    const QImage frame = cameraFrame();
+    for (auto _ : state)
+        live.draw(frame, LiveBackground::PlainFormatSize);
+}
+
+// The yardstick: the frame scaled to 1920x1080 by one drawImage.
+void BM_DrawFrameScaledToFullHd(benchmark::State &state)
+{
+    const QImage frame = cameraFrame();
+    QImage target(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&target);
+        p.drawImage(target.rect(), frame);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LiveFrameBehindThreeRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawFrameScaledToFullHd)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PaintLyricSung)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)

@@ -11,15 +11,20 @@
 #include "dbtools/DbToolsWindows.h"
 #include "dbtools/LibraryLink.h"
 #include "library/DemoLibrary.h"
+#include "library/LibraryDialogs.h"
 #include "library/LibraryWindowServices.h"
 #include "lyrics/LyricsWindowServices.h"
 #include "lyrics/display/KaraokeDisplay.h"
 #include "lyrics/linebuilder/KaraokeFormMeasurer.h"
 #include "lyrics/linebuilder/LineBuilder.h"
+#include "lyrics/window/frmLyric.h"
 #include "mixer/MixerWindow.h"
 #include "options/OptionsWindows.h"
+#include "platform/AppFolder.h"
+#include "platform/capture/WaveFormatAudio.h"
 #include "platform/engine/Clock.h"
 #include "platform/media/QtMediaBackend.h"
+#include "platform/media/WaveAudioDevice.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "playback/SongState.h"
@@ -29,6 +34,9 @@
 #include "playback/player/SongPlayer.h"
 #include "playback/player/frmPlay.h"
 #include "playback/timers/QtTimerHost.h"
+#include "recording/CaptureBackendFactory.h"
+#include "recording/VidCap.h"
+#include "recording/frmRecord.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,6 +111,26 @@ int main(int argc, char **argv)
         book.setStatus = [&core](const QString &text) { core.setPanelText(2, text); };
     }
 
+    // The recording window: sound through the "waveaudio" recorder from the sound input, or
+    // the synthesizer's own sound when there is none; pictures through the capture object.
+    WaveAudioDevice audioRecorder(
+        [] {
+            CaptureSetup setup;
+            setup.audioBufferSize =
+                std::uint32_t(std::max(0, Settings::instance().AudioBufferSize));
+            return CaptureSoundSource(setup, HasSoundInput());
+        },
+        AppFolder::path() + QStringLiteral("Service"));
+    RecordingState recordingState;
+    QtLibraryDialogs recordDialogs(nullptr);
+    QPointer<frmRecord> recorder =
+        new frmRecord({timers, clock, Settings::instance(), recordingState, audioRecorder,
+                       recordDialogs, core, MakeVidCap, &lyrics.renderer(), [&lyrics] {
+                           if (lyrics.window())
+                               lyrics.window()->ReinitLyricWindow();
+                       }});
+    neighbours().recorder = recorder.data();
+
     int exitCode = 0;
     {
         Main::Services services;
@@ -118,6 +146,8 @@ int main(int argc, char **argv)
         exitCode = program.exec(app.arguments().mid(1), QDir::currentPath());
     }
     neighbours().player = nullptr;
+    neighbours().recorder = nullptr;
+    delete recorder.data();
     lyrics.setSongInfoSources(nullptr, nullptr);
     dispatchHost.setPlayer(nullptr);
     delete window.data();

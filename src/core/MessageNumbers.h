@@ -166,6 +166,15 @@ inline constexpr int VideoFormatCaption = 2567;
 // "The capture could not be started: " and the reason.
 inline constexpr int CaptureNotStarted = 2568;
 
+// The recording window (block 2580-2599). The sound recorder's error texts, numbered as its
+// errors: the recorder is open already, not open, an unknown command, a refused sound format,
+// no source to record from, the work file not encoded or written, the saved copy not written,
+// the WAV size limit reached, nothing recorded to save.
+inline constexpr int SoundRecorderAliasInUse = 2580;
+inline constexpr int SoundRecorderLastError = 2588;
+// "The audio encoder "%1" is not known: the recording is saved as WAV." (the program named)
+inline constexpr int UnknownAudioEncoder = 2589;
+
 // The printed database report (block 2540-2559).
 // "PDF file", the entry after the printers.
 inline constexpr int PdfFileEntry = 2540;

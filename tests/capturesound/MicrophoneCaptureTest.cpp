@@ -1,6 +1,7 @@
 // The built-in synthesizer plays a held A4 into the private server's null sink; a capture
 // records the sink's monitor, the default source, through the desktop's sound input.
 #include "capturesound/CaptureSoundServer.h"
+#include "capturesound/HeldNote.h"
 #include "platform/capture/MicrophoneSource.h"
 #include "platform/capture/QtCameraBackend.h"
 #include "platform/capture/TestPatternBackend.h"
@@ -21,32 +22,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-KaraokeSong heldA4()
-{
-    KaraokeSong song;
-    song.firstNoteMs = 200;
-    // Held long enough for a loaded machine's slow start.
-    song.lengthMs = 31000;
-    song.noteEveryMs = 31000;
-    song.noteLengthMs = 30000;
-    song.lyricEveryMs = 31000;
-    song.keys = {69};
-    song.syllables = {"Ah"};
-    song.program = 73; // flute: a near-pure tone
-    return song;
-}
-
-void runEventsFor(int ms)
-{
-    const QDeadlineTimer until(ms);
-    while (!until.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-} // namespace
-
 TEST(MicrophoneCapture, TheDefaultSourceIsRecordedIntoTheCaptureFile)
 {
     PulseAudioServer *server = captureSoundServer();
@@ -60,31 +35,9 @@ TEST(MicrophoneCapture, TheDefaultSourceIsRecordedIntoTheCaptureFile)
     TempAppHome home;
     const QString song = home.writeFile("held A4.kar", heldA4().toBytes());
     PlayerOnSynth synth;
-    synth.player.PlaySong(SongRequest::ofFile(song, SongRequest::Origin::Library));
-    const QDeadlineTimer playing(20000);
-    while (!playing.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const qint32 position = mMidiOutPosition();
-        if (position >= 600 && position < 99999999)
-            break;
-    }
-    ASSERT_FALSE(playing.hasExpired()) << "the song never started";
-    // On a loaded machine the note can reach the sink's monitor well after the engine plays
-    // it: the capture starts once the sound input hears it.
-    {
-        MicrophoneSource probe;
-        float loudest = 0;
-        ASSERT_TRUE(probe.start(WaveFormat::pcm(22050, 16, 2), [&](const QByteArray &pcm, int) {
-            for (int at = 0; at + 2 <= pcm.size(); at += 2)
-                loudest = std::max(
-                    loudest,
-                    std::abs(qFromLittleEndian<std::int16_t>(pcm.constData() + at) / 32768.0f));
-        }));
-        const QDeadlineTimer heard(20000);
-        while (loudest < 0.01f && !heard.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        ASSERT_GE(loudest, 0.01f) << "the note never reached the sound input";
-    }
+    playUntilHeard(synth, song);
+    if (HasFatalFailure())
+        return;
 
     SteadyClock clock;
     VidCap cap(std::make_unique<TestPatternBackend>(clock,

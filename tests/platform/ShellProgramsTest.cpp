@@ -53,9 +53,16 @@ TEST(DesktopTools, StartsTheFirstToolOnThePathWithItsArguments)
     QFile args(record);
     args.open(QIODevice::ReadOnly);
     EXPECT_EQ(args.readAll(), "/songs/a b|") << "the folder is one argument";
+    args.close();
+    QFile::remove(record);
+    EXPECT_TRUE(startDesktopTool(DesktopTool::RecordingMixer));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(record).size() > 0; }, 5000));
+    args.open(QIODevice::ReadOnly);
+    EXPECT_EQ(args.readAll(), "--tab=4|") << "the recording page of the volume control";
 
     qputenv("PATH", "");
     EXPECT_FALSE(startDesktopTool(DesktopTool::Sound));
     EXPECT_FALSE(startDesktopTool(DesktopTool::Display));
+    EXPECT_FALSE(startDesktopTool(DesktopTool::RecordingMixer));
     qputenv("PATH", path);
 }

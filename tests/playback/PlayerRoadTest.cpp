@@ -22,7 +22,11 @@ class OpenFileRecorder : public RecorderServices {
 public:
     explicit OpenFileRecorder(SongPlayer &player) : m_player(player) {}
     void chkPreview_Click() override {}
-    void SyncRecordStart() override { openFiles << m_player.Midifile1().MessageCount(); }
+    bool SyncRecordStart() override
+    {
+        openFiles << m_player.Midifile1().MessageCount();
+        return false;
+    }
     QList<qint32> openFiles;
 
 private:

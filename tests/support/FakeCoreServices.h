@@ -21,9 +21,11 @@ public:
     }
     void OpenDocument(const QString &path) override { opened << path; }
     void OpenSoundControlPanel() override { ++soundPanelOpened; }
+    void OpenRecordingMixer() override { ++recordingMixerOpened; }
     void FocusSongList() override { ++focusMoves; }
     void EndProgram(int code) override { endCodes << code; }
 
+    int recordingMixerOpened = 0;
     QMap<int, QString> panels;
     QList<int> shortcuts;
     std::function<void(int)> onShortcut;

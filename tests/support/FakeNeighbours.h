@@ -106,7 +106,7 @@ public:
         m_log.add("ShowMP3Info(" + path + ")");
         return mp3Info;
     }
-    QString mp3Info;               // what ShowMP3Info answers
+    QString mp3Info; // what ShowMP3Info answers
     bool LoadingControls() const override { return loadingControls; }
     bool loadingControls = false;
     void AddMarker(const QString &caption, qint16, qint16, qint32, qint16 number, qint16 &) override
@@ -264,7 +264,8 @@ public:
     void CopyOrMoveFilesTo(const QString &, const QString &, bool) override {}
     void DeleteSongs(const QString &, bool) override {}
     void AddFilesToDB() override {}
-    void FillFileList() override {}
+    void FillFileList() override { ++fileListFills; }
+    int fileListFills = 0;
     void ReloadTreeView(const QString &) override {}
     void NewFolder() override {}
     void DeleteFolder() override {}
@@ -492,7 +493,11 @@ class FakeRecorder : public PlaceholderRecorder {
 public:
     explicit FakeRecorder(CallLog &log) : m_log(log) {}
     void chkPreview_Click() override { m_log.add("chkPreview_Click"); }
-    void SyncRecordStart() override { m_log.add("SyncRecordStart"); }
+    bool SyncRecordStart() override
+    {
+        m_log.add("SyncRecordStart");
+        return false;
+    }
 
 private:
     CallLog &m_log;

@@ -20,6 +20,11 @@ public:
     std::vector<CaptureSetup> setups; // every setup sent
     std::set<QByteArray> refusedChunks;
     WaveFormat audioFormat;
+    // The callbacks installed, for a test to play the capture's part.
+    CaptureErrorCallback onError;
+    CaptureStatusCallback onStatus;
+    CaptureVideoStreamCallback onVideoStream;
+    bool saveSucceeds = true;
 
     bool driverDescription(int index, QString &name, QString &version) override
     {
@@ -30,15 +35,21 @@ public:
         return true;
     }
     void setPreviewWindow(QWidget *) override {}
-    bool setCallbackOnError(CaptureErrorCallback cb) override { return note("on error", bool(cb)); }
+    bool setCallbackOnError(CaptureErrorCallback cb) override
+    {
+        onError = cb;
+        return note("on error", bool(cb));
+    }
     bool setCallbackOnStatus(CaptureStatusCallback cb) override
     {
+        onStatus = cb;
         return note("on status", bool(cb));
     }
     bool setCallbackOnYield(CaptureYieldCallback cb) override { return note("on yield", bool(cb)); }
     bool setCallbackOnFrame(CaptureFrameCallback cb) override { return note("on frame", bool(cb)); }
     bool setCallbackOnVideoStream(CaptureVideoStreamCallback cb) override
     {
+        onVideoStream = cb;
         return note("on video stream", bool(cb));
     }
     bool setCallbackOnCapControl(CaptureControlCallback cb) override
@@ -61,7 +72,11 @@ public:
     {
         return note(QStringLiteral("alloc %1").arg(bytes));
     }
-    bool fileSaveAs(const QString &name) override { return note("save as " + name); }
+    bool fileSaveAs(const QString &name) override
+    {
+        note("save as " + name);
+        return saveSucceeds;
+    }
     bool fileSetInfoChunk(const InfoChunk &chunk) override
     {
         record("info chunk " + QString::fromLatin1(chunk.id) + " " +

@@ -46,6 +46,11 @@ void OpenSoundControlPanel()
     startTool(DesktopTool::Sound, MessageNumber::NoSoundSettingsTool);
 }
 
+void OpenRecordingMixer()
+{
+    startTool(DesktopTool::RecordingMixer, MessageNumber::NoSoundSettingsTool);
+}
+
 void OpenDisplaySettings()
 {
     startTool(DesktopTool::Display, MessageNumber::NoDisplaySettingsTool);

@@ -11,6 +11,8 @@ void OpenFolder(const QString &folder);
 // The desktop's file search on `folder`; false (after the message) when there is no tool.
 bool OpenFileSearch(const QString &folder);
 void OpenSoundControlPanel();
+// The recording volume control (pavucontrol's input page, else the sound settings).
+void OpenRecordingMixer();
 void OpenDisplaySettings();
 // Opens an http, https or mailto address; any other address is refused with a message.
 // False when refused or when the desktop could not open it.

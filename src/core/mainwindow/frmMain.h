@@ -35,6 +35,7 @@ public:
     QString panelText(int panel) const override;
     void setPanelText(int panel, const QString &text) override;
     QMdiArea *mdiArea() override { return m_mdiArea; }
+    void setFrameEnabled(bool enabled) override { setEnabled(enabled); }
 
     void setFrameState(WindowState state);
     // Sets the outer size, in twips; the resize rule runs as for any size change.

@@ -19,6 +19,8 @@ public:
     virtual void OpenDocument(const QString &path) = 0;
     // Opens the desktop's sound settings, or tells the user there is no such tool.
     virtual void OpenSoundControlPanel() = 0;
+    // Opens the desktop's recording volume control, or tells the user there is none.
+    virtual void OpenRecordingMixer() = 0;
     // Gives the keyboard focus back to the library's song view (not while the lyrics fill
     // the screen).
     virtual void FocusSongList() = 0;

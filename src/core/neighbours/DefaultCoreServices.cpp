@@ -53,6 +53,11 @@ void DefaultCoreServices::OpenSoundControlPanel()
     ::OpenSoundControlPanel();
 }
 
+void DefaultCoreServices::OpenRecordingMixer()
+{
+    ::OpenRecordingMixer();
+}
+
 void DefaultCoreServices::FocusSongList()
 {
     if (!sharedState().lyrics.LyricFullScreen)

@@ -12,6 +12,7 @@ public:
     void ExecuteShortcut(int keyCode) override;
     void OpenDocument(const QString &path) override;
     void OpenSoundControlPanel() override;
+    void OpenRecordingMixer() override;
     void FocusSongList() override;
     void EndProgram(int code) override;
 };

@@ -23,6 +23,9 @@ public:
     virtual QString panelText(int panel) const = 0;
     virtual void setPanelText(int panel, const QString &text) = 0;
 
+    // Enables or disables the whole main window (while a capture file is finished).
+    virtual void setFrameEnabled(bool enabled) { Q_UNUSED(enabled); }
+
     // Where MDI children are added; null in tests without a real frame.
     virtual QMdiArea *mdiArea() = 0;
 

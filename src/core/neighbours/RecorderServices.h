@@ -1,17 +1,21 @@
 #pragma once
 
 // What the application core uses of performance recording. The recording window frmRecord
-// registers itself in the child-window registry once it exists.
+// registers itself in the child-window registry when it loads.
 class RecorderServices {
 public:
     virtual ~RecorderServices() = default;
+
+    // Creates the recording window inside the main frame (start-up, with the other windows).
+    virtual void frmRecord_Load() {}
 
     // The preview switch: changes the preview, then arranges.
     virtual void chkPreview_Click() = 0;
 
     // What song loading and the lyrics read. No-ops until the recording window lands.
-    // A recording armed to follow playback starts now (song loading, before the file opens).
-    virtual void SyncRecordStart() {}
+    // A recording armed to follow playback starts now (song loading, before the file opens);
+    // true when it started.
+    virtual bool SyncRecordStart() { return false; }
     // The captured video frame is the lyric background: the background is left alone.
     virtual bool CaptureBackground() const { return false; }
     // The recording's frame procedure repaints the lyric pictures right now.

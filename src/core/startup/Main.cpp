@@ -16,6 +16,7 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
 #include "core/startup/StartupTables.h"
 #include "platform/AppFolder.h"
@@ -234,8 +235,7 @@ void Main::showSecondCopyMessage(int number)
 {
     InitLanguages();
     const IniFile ini(AppFolder::settingsFile());
-    useLanguageCatalogue(
-        int(ini.readInt(QStringLiteral("SETUP"), QStringLiteral("Language"), -1)));
+    useLanguageCatalogue(int(ini.readInt(QStringLiteral("SETUP"), QStringLiteral("Language"), -1)));
     MessageBoxes::instance().show(GetMessageText(number), QString::fromLatin1(AppTitle),
                                   MessageBoxes::Exclamation, MessageBoxes::Ok, true);
 }
@@ -263,6 +263,10 @@ void Main::loadPermanentWindows()
         n.mixer->frmIndic_Load();
         hide(n.windows.frmIndic);
     }
+    if (n.recorder) {
+        n.recorder->frmRecord_Load();
+        hide(n.windows.frmRecord);
+    }
     core.ProgramNames =
         ReadProgramNames(AppFolder::findFile(AppFolder::path(), QStringLiteral("programs.txt")));
     if (n.mixer)
@@ -274,12 +278,12 @@ void Main::loadPermanentWindows()
         lblDDE_Change(text);
 }
 
-// 21-22. The four windows shown and tiled, the focus in the player.
+// 21-22. The permanent windows shown and tiled, the focus in the player.
 void Main::showPermanentWindows()
 {
     Neighbours &n = neighbours();
-    for (ChildWindow *window :
-         {n.windows.frmPlay, n.windows.frmDataGrid, n.windows.frmLyric, n.windows.frmIndic}) {
+    for (ChildWindow *window : {n.windows.frmPlay, n.windows.frmDataGrid, n.windows.frmLyric,
+                                n.windows.frmIndic, n.windows.frmRecord}) {
         if (window)
             window->setVisible(true);
     }

@@ -142,7 +142,13 @@ bool LyricPicture::loadPicture(const QString &path)
     QImage file;
     if (path.isEmpty() || !file.load(path))
         return false;
-    file = file.convertToFormat(QImage::Format_RGB32);
+    setPicture(file);
+    return true;
+}
+
+void LyricPicture::setPicture(const QImage &picture)
+{
+    const QImage file = picture.convertToFormat(QImage::Format_RGB32);
     if (AutoSize) {
         m_width = file.width();
         m_height = file.height();
@@ -154,7 +160,6 @@ bool LyricPicture::loadPicture(const QString &path)
     painter.drawImage(0, 0, file);
     painter.end();
     Refresh();
-    return true;
 }
 
 void LyricPicture::Refresh()

@@ -68,6 +68,8 @@ public:
     // Loads a picture file; false (and the content unchanged) when it cannot be read. With
     // AutoSize the picture takes the file's size, otherwise the file is drawn at the top left.
     bool loadPicture(const QString &path);
+    // Puts `picture` in as loadPicture does with a file (AutoSize takes its size).
+    void setPicture(const QImage &picture);
     bool AutoSize = false;
 
     QImage &image() { return m_image; }

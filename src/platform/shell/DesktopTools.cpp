@@ -39,6 +39,9 @@ std::vector<Tool> toolsOf(DesktopTool kind, const QString &desktop)
                                          {"gnome-control-center", {"sound"}},
                                          {"mate-volume-control", {}},
                                          {"cinnamon-settings", {"sound"}}};
+    // The recording volumes: pavucontrol's input page, else the desktop's sound settings.
+    static const std::vector<Tool> recording{{"pavucontrol", {"--tab=4"}},
+                                             {"gnome-control-center", {"sound"}}};
     static const std::vector<Tool> display{{"gnome-control-center", {"display"}},
                                            {"xfce4-display-settings", {}},
                                            {"arandr", {}},
@@ -53,6 +56,8 @@ std::vector<Tool> toolsOf(DesktopTool kind, const QString &desktop)
         return sound;
     case DesktopTool::Display:
         return display;
+    case DesktopTool::RecordingMixer:
+        return recording;
     case DesktopTool::SystemInfo:
         return systemInfoTools(desktop);
     case DesktopTool::FileSearch:

@@ -7,7 +7,7 @@
 
 // The desktop's own settings, search and information programs. Each kind has a short list of
 // known tools; the first one found in PATH is started detached, with an argument list.
-enum class DesktopTool { Sound, Display, FileSearch, SystemInfo };
+enum class DesktopTool { Sound, Display, FileSearch, SystemInfo, RecordingMixer };
 
 // How a tool is found and started; tests replace both.
 struct DesktopToolRunner {

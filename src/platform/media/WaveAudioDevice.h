@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/capture/AudioRecordSource.h"
+#include "platform/media/AudioFileEncoder.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+// The "waveaudio" sound recorder driven by command strings:
+//   open new type waveaudio alias A      close A          seek A to start
+//   set A alignment n bitspersample n samplespersec n channels n bytespersec n
+//   set A time format bytes|ms           status A length  record A
+//   stop A                               save A <path, the rest of the line>
+// Each command returns 0 or an error number; the error numbers are also the message numbers
+// of their texts. `record` feeds the sound source into a work file through the encoder;
+// `save` copies the work file to its place.
+class WaveAudioDevice {
+public:
+    enum Error {
+        AliasInUse = 2580,
+        NotOpen = 2581,
+        UnknownCommand = 2582,
+        FormatRefused = 2583,
+        NoSource = 2584,
+        EncoderFailed = 2585,
+        NotSaved = 2586,
+        WavLimitReached = 2587,
+        NotRecorded = 2588,
+    };
+    // The source to record from (the sound input, else the synthesizer); null when none.
+    using SourceFactory = std::function<std::unique_ptr<AudioRecordSource>()>;
+
+    // Work files are made in `workFolder`.
+    WaveAudioDevice(SourceFactory sources, QString workFolder);
+    ~WaveAudioDevice();
+    WaveAudioDevice(const WaveAudioDevice &) = delete;
+    WaveAudioDevice &operator=(const WaveAudioDevice &) = delete;
+
+    // Runs one command; `answer` gets the result of `status`.
+    int sendString(const QString &command, QString *answer = nullptr);
+    // The encoder of the next recording.
+    void setEncoder(const AudioEncoderChoice &choice) { m_choice = choice; }
+    // Hands on what a source without a thread of its own holds; called on the recorder's pace.
+    void pump();
+    bool recording() const;
+    // Every command as it arrives, for tests.
+    std::function<void(const QString &)> log;
+    // A WAV file stops growing before this many data bytes (below 4 GiB by default).
+    std::int64_t wavDataLimit = 0xFFFFFFFFLL - 4096;
+
+private:
+    struct Alias;
+    int open(const QString &alias);
+    int close(const QString &alias);
+    int set(Alias &a, const QStringList &words);
+    int record(Alias &a);
+    int stop(Alias &a);
+    int save(Alias &a, const QString &path);
+    void takeBlock(Alias &a, const QByteArray &pcm, int frames);
+
+    SourceFactory m_sources;
+    QString m_workFolder;
+    AudioEncoderChoice m_choice;
+    std::map<QString, std::unique_ptr<Alias>> m_aliases;
+};

@@ -1,0 +1,71 @@
+#include "recording/CaptureCallbacks.h"
+
+#include "platform/capture/CaptureRun.h"
+#include "recording/RecordingState.h"
+
+#include <algorithm>
+
+namespace {
+constexpr ClockMicros StatusInterval = 980'000;
+}
+
+CaptureCallbacks::CaptureCallbacks(CaptureCallbackHost &host, RecordingState &state,
+                                   const Clock &clock)
+    : m_host(host), m_state(state), m_clock(clock)
+{
+}
+
+void CaptureCallbacks::resetThrottles()
+{
+    m_lastStatus.reset();
+    m_lastFrame.reset();
+}
+
+void CaptureCallbacks::CaptureErrorCallback(int id, const QString &text)
+{
+    if (m_state.CaptureError || id == 0)
+        return;
+    m_host.ShowStatusError(text);
+    m_state.CaptureError = true;
+    m_host.abortCapture();
+    m_host.RecordingEnded();
+}
+
+void CaptureCallbacks::CaptureStatusCallback(int id, const QString &text)
+{
+    if (m_state.CaptureError || !m_state.CaptureActive)
+        return;
+    switch (id) {
+    case CaptureStatusId::Ended:
+        m_host.RecordingEnded();
+        return;
+    case CaptureStatusId::Clear:
+        m_host.clearStatus();
+        return;
+    case CaptureStatusId::SummaryWithSound:
+    case CaptureStatusId::Summary:
+        m_host.ShowStatusInfo(text);
+        m_host.showFinishing();
+        return;
+    default:
+        break;
+    }
+    const ClockMicros now = m_clock.now();
+    if (m_lastStatus && now - *m_lastStatus <= StatusInterval)
+        return;
+    m_host.ShowStatusInfo(text);
+    m_lastStatus = now;
+}
+
+int CaptureCallbacks::CaptureFrameCallback(const QImage &frame, int formatSize, long previewRate)
+{
+    if (!m_state.CaptureBackground)
+        return 0;
+    const ClockMicros interval = 1'000'000 / std::max(1L, previewRate);
+    const ClockMicros now = m_clock.now();
+    if (m_lastFrame && now - *m_lastFrame < interval)
+        return 0;
+    m_lastFrame = now;
+    m_host.drawLiveFrame(frame, formatSize);
+    return 1;
+}

@@ -1,0 +1,149 @@
+#include "recording/LiveBackground.h"
+#include "lyrics/PixelCounts.h"
+#include "recording/RecordWindowRig.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Eight vertical colour bars of 20 px on a 160 x 120 frame.
+QImage colourBars(int shift = 0)
+{
+    static const QList<QRgb> bars{0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00,
+                                  0xFF00FF, 0xFF0000, 0x0000FF, 0x101010};
+    QImage image(160, 120, QImage::Format_RGB32);
+    QPainter p(&image);
+    for (int i = 0; i < 8; ++i)
+        p.fillRect(i * 20, 0, 20, 120, QColor::fromRgb(bars[(i + shift) % 8]));
+    return image;
+}
+
+QRgb at(const QImage &image, int x, int y)
+{
+    return image.pixel(x, y) | 0xFF000000u;
+}
+
+struct LiveRig : RecordWindowRig {
+    explicit LiveRig(bool stretched) : RecordWindowRig(true)
+    {
+        settings.KaraokeStretched = stretched;
+        settings.KaraokeBackPicture = "back.jpg";
+        settings.PreviewRate = 3;
+        settings.KaraokeForeColor = 0x000080;
+        settings.KaraokePlayColor = 0x008000;
+        renderer->ShowSongScreen = [this] { ++idleScreens; };
+        renderer->SetupLyricFonts();
+        karaoke.lyr.setHeight(3000);
+        window->chkVideo->setChecked(true);
+        window->chkKarView->setChecked(true);
+        timers.runUntil(20);
+        renderer->SetLyricRow(1, "Live and loud");
+        renderer->PaintLyricSung(1, 1, 4);
+        idleScreens = 0;
+    }
+    // A frame every 100 ms for 1 s; the times at which one was drawn.
+    QList<int> feedFrames()
+    {
+        QList<int> drawn;
+        const ClockMicros start = clock.now();
+        for (int ms = 0; ms < 1000; ms += 100) {
+            clock.advanceTo(start + ms * 1000);
+            const QImage before = window->picWork.image();
+            backend->onVideoStream(colourBars(ms / 100), 40, ms);
+            if (window->picWork.image() != before)
+                drawn << ms;
+        }
+        return drawn;
+    }
+    int idleScreens = 0;
+};
+
+} // namespace
+
+TEST(LiveBackground, FramesAreDrawnAtThePreviewRateAndTiledBehindTheRows)
+{
+    LiveRig rig(false);
+    EXPECT_TRUE(rig.captureLog.contains("capture no file"));
+    EXPECT_EQ(rig.settings.KaraokeBackPicture, "FrameCap");
+    EXPECT_TRUE(rig.renderer->CaptureBackground);
+    EXPECT_TRUE(rig.window->CaptureBackground());
+    EXPECT_EQ(rig.feedFrames(), (QList<int>{0, 400, 800}));
+
+    const QImage &back = rig.karaoke.backWork.image();
+    ASSERT_GT(back.width(), 320);
+    for (int x : {10, 30, 150})
+        EXPECT_EQ(at(back, x, 5), at(back, x + 160, 5)) << x;
+    EXPECT_EQ(at(back, 10, 5), at(rig.window->picWork.image(), 10, 5));
+    // The rows lie over the frame in both colours, and no idle screen covered them.
+    EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.KaraokeForeColor), 0);
+    EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.KaraokePlayColor), 0);
+    EXPECT_EQ(rig.idleScreens, 0);
+    EXPECT_FALSE(rig.renderer->FrameRepaint);
+
+    rig.window->chkKarView->setChecked(false);
+    EXPECT_EQ(rig.settings.KaraokeBackPicture, "back.jpg");
+    EXPECT_EQ(rig.reinits, 1);
+    EXPECT_FALSE(rig.renderer->CaptureBackground);
+}
+
+TEST(LiveBackground, AStretchedBackgroundSpreadsTheFrameOverTheRowWidth)
+{
+    LiveRig rig(true);
+    rig.backend->onVideoStream(colourBars(), 40, 0);
+    const QImage &lyr = rig.karaoke.lyr.image();
+    const int w = lyr.width();
+    ASSERT_GT(w, 320);
+    // Each of the eight bars covers an eighth of the width; the top line holds no text.
+    for (int bar = 0; bar < 8; ++bar)
+        EXPECT_EQ(at(lyr, w * (2 * bar + 1) / 16, 0), at(colourBars(), bar * 20 + 10, 0)) << bar;
+}
+
+TEST(LiveBackground, APaletteFrameKeepsTheLastPictureAndRepaintsTheRows)
+{
+    LiveRig rig(false);
+    rig.backend->onVideoStream(colourBars(), 40, 0);
+    const QImage before = rig.window->picWork.image();
+    rig.karaoke.lyr.Cls();
+    rig.clock.advanceByMs(500);
+    rig.backend->onVideoStream(colourBars(3), 40 + 4 * 256, 500);
+    EXPECT_EQ(rig.window->picWork.image(), before);
+    EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.KaraokeForeColor), 0);
+}
+
+TEST(LiveBackground, ARecordingDuringTheLiveBackgroundIsSavedAndTheBackgroundResumes)
+{
+    LiveRig rig(false);
+    rig.settings.CapSave = 3;
+    rig.window->cmdRec_Click();
+    rig.timers.runUntil(rig.timers.nowMs() + 20);
+    EXPECT_TRUE(rig.state.CaptureActive);
+    EXPECT_FALSE(rig.captureLog.contains("on yield set"));
+    rig.window->cmdStop_Click();
+    rig.captureLog.clear();
+    const CaptureStatusCallback status = rig.backend->onStatus;
+    status(301, QString());
+    EXPECT_TRUE(rig.captureLog.contains("save as " + rig.personal() + "KV_2004_05_19_143005.AVI"));
+    EXPECT_TRUE(rig.window->chkKarView->isChecked());
+    rig.timers.runUntil(rig.timers.nowMs() + 20);
+    EXPECT_EQ(rig.captureLog.last(), "capture no file");
+    EXPECT_EQ(rig.settings.KaraokeBackPicture, "FrameCap");
+}
+
+TEST(LiveBackground, APhotoOfTheLiveBackgroundIsPicWork)
+{
+    LiveRig rig(false);
+    rig.backend->onVideoStream(colourBars(), 40, 0);
+    EXPECT_TRUE(rig.window->cmdPhoto->isEnabled());
+    rig.window->cmdPhoto_Click();
+    const QImage saved(rig.personal() + "KV_2004_05_19_143005.BMP");
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+              rig.window->picWork.image().convertToFormat(QImage::Format_RGB32));
+
+    // A folder that cannot be written: the red text, no file.
+    sharedState().library.PersonalFolder = "/proc/no-such-folder/";
+    rig.window->cmdPhoto_Click();
+    EXPECT_EQ(rig.status(), "Error: Cannot write Photo !!");
+    EXPECT_EQ(rig.window->statusColour(), 12);
+}

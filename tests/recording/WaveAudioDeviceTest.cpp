@@ -1,0 +1,251 @@
+#include "platform/media/WaveAudioDevice.h"
+#include "platform/engine/VirtualClock.h"
+#include "support/RiffReader.h"
+#include "support/ToneAnalysis.h"
+#include "support/ToneSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString SetDefault = QStringLiteral(
+    "set a alignment 4 bitspersample 16 samplespersec 22050 channels 2 bytespersec 88200");
+
+struct Device {
+    QTemporaryDir dir;
+    VirtualClock clock;
+    bool haveSource = true;
+    ToneSource *tone = nullptr;
+    WaveAudioDevice device{[this]() -> std::unique_ptr<AudioRecordSource> {
+                               if (!haveSource)
+                                   return nullptr;
+                               auto source = std::make_unique<ToneSource>(clock);
+                               tone = source.get();
+                               return source;
+                           },
+                           dir.path() + "/Service"};
+
+    int send(const QString &command, QString *answer = nullptr)
+    {
+        return device.sendString(command, answer);
+    }
+    // Opens, sets the default format and records `ms` of the tone, then stops.
+    void recordFor(int ms)
+    {
+        ASSERT_EQ(send("open new type waveaudio alias a"), 0);
+        ASSERT_EQ(send(SetDefault), 0);
+        ASSERT_EQ(send("record a"), 0);
+        for (int t = 0; t < ms; t += 100) {
+            clock.advanceByMs(100);
+            device.pump();
+        }
+        ASSERT_EQ(send("stop a"), 0);
+    }
+    QStringList files() const { return QDir(dir.path() + "/Service").entryList(QDir::Files); }
+};
+
+// The data chunk of a WAV file (empty when it has none) and its format chunk.
+struct WavFile {
+    QByteArray fmt, data;
+    static WavFile read(const QString &path)
+    {
+        QFile f(path);
+        WavFile w;
+        if (!f.open(QIODevice::ReadOnly))
+            return w;
+        const QByteArray all = f.readAll();
+        if (!all.startsWith("RIFF") || all.mid(8, 4) != "WAVE")
+            return w;
+        for (int at = 12; at + 8 <= all.size();) {
+            const QByteArray id = all.mid(at, 4);
+            const quint32 size = qFromLittleEndian<quint32>(all.constData() + at + 4);
+            if (id == "fmt ")
+                w.fmt = all.mid(at + 8, int(size));
+            else if (id == "data")
+                w.data = all.mid(at + 8, int(size));
+            at += 8 + int(size) + int(size & 1);
+        }
+        return w;
+    }
+};
+
+} // namespace
+
+TEST(WaveAudioDevice, CommandsAnswerWithTheirErrorNumbers)
+{
+    struct Case {
+        QStringList before;
+        QString command;
+        int expected;
+    };
+    const QList<Case> cases{
+        {{}, "open new type waveaudio alias a", 0},
+        {{"open new type waveaudio alias a"},
+         "open new type waveaudio alias A",
+         WaveAudioDevice::AliasInUse},
+        {{}, "close a", WaveAudioDevice::NotOpen},
+        {{}, "seek a to start", WaveAudioDevice::NotOpen},
+        {{"open new type waveaudio alias a"}, "seek a to start", 0},
+        {{"open new type waveaudio alias a"}, SetDefault, 0},
+        // block align is not channels x bits / 8, then bytes per second not align x rate
+        {{"open new type waveaudio alias a"},
+         "set a alignment 2 bitspersample 16 samplespersec 22050 channels 2 bytespersec 44100",
+         WaveAudioDevice::FormatRefused},
+        {{"open new type waveaudio alias a"},
+         "set a alignment 4 bitspersample 16 samplespersec 22050 channels 2 bytespersec 88000",
+         WaveAudioDevice::FormatRefused},
+        // consistent, but no input takes 96 kHz
+        {{"open new type waveaudio alias a"},
+         "set a alignment 4 bitspersample 16 samplespersec 96000 channels 2 bytespersec 384000",
+         WaveAudioDevice::FormatRefused},
+        {{"open new type waveaudio alias a"},
+         "set a time format frames",
+         WaveAudioDevice::UnknownCommand},
+        {{"open new type waveaudio alias a"}, "play a", WaveAudioDevice::UnknownCommand},
+        {{"open new type waveaudio alias a"}, "save a /tmp/x.wav", WaveAudioDevice::NotRecorded},
+        {{"open new type waveaudio alias a"}, "close a", 0},
+    };
+    for (const Case &c : cases) {
+        Device d;
+        for (const QString &command : c.before)
+            ASSERT_EQ(d.send(command), 0) << command.toStdString();
+        EXPECT_EQ(d.send(c.command), c.expected) << c.command.toStdString();
+    }
+}
+
+TEST(WaveAudioDevice, RecordWithoutAnySourceFails)
+{
+    Device d;
+    d.haveSource = false;
+    ASSERT_EQ(d.send("open new type waveaudio alias a"), 0);
+    EXPECT_EQ(d.send("record a"), WaveAudioDevice::NoSource);
+    EXPECT_FALSE(d.device.recording());
+}
+
+TEST(WaveAudioDevice, StatusCountsThePcmTakenInAsBytesAndMilliseconds)
+{
+    Device d;
+    ASSERT_EQ(d.send("open new type waveaudio alias a"), 0);
+    ASSERT_EQ(d.send(SetDefault), 0);
+    ASSERT_EQ(d.send("record a"), 0);
+    d.clock.advanceByMs(2000);
+    QString bytes, ms;
+    ASSERT_EQ(d.send("set a time format bytes"), 0);
+    ASSERT_EQ(d.send("status a length", &bytes), 0);
+    ASSERT_EQ(d.send("set a time format ms"), 0);
+    ASSERT_EQ(d.send("status a length", &ms), 0);
+    EXPECT_EQ(bytes, "176400");
+    EXPECT_EQ(ms, "2000");
+}
+
+TEST(WaveAudioDevice, SavedWavHoldsTheRecordedToneAndCloseRemovesTheWorkFile)
+{
+    Device d;
+    d.recordFor(1000);
+    const QString target = d.dir.path() + "/out dir/take one.WAV";
+    QDir().mkpath(d.dir.path() + "/out dir");
+    ASSERT_EQ(d.send("save a " + target), 0);
+
+    const WavFile wav = WavFile::read(target);
+    ASSERT_EQ(wav.fmt.size(), 16);
+    EXPECT_EQ(qFromLittleEndian<quint16>(wav.fmt.constData()), 1); // PCM
+    EXPECT_EQ(qFromLittleEndian<quint16>(wav.fmt.constData() + 2), 2);
+    EXPECT_EQ(qFromLittleEndian<quint32>(wav.fmt.constData() + 4), 22050u);
+    EXPECT_EQ(qFromLittleEndian<quint16>(wav.fmt.constData() + 14), 16);
+    EXPECT_EQ(wav.data.size(), 88200);
+    std::vector<float> left;
+    for (int i = 0; i + 4 <= wav.data.size(); i += 4)
+        left.push_back(qFromLittleEndian<qint16>(wav.data.constData() + i) / 32768.0f);
+    EXPECT_NEAR(strongestFrequency(left, 22050, 100, 2000), 440, 9);
+
+    EXPECT_FALSE(d.files().isEmpty());
+    ASSERT_EQ(d.send("close a"), 0);
+    EXPECT_TRUE(d.files().isEmpty());
+    EXPECT_EQ(QDir(d.dir.path() + "/out dir").entryList(QDir::Files), QStringList{"take one.WAV"});
+}
+
+TEST(WaveAudioDevice, ASaveThatCannotBeWrittenLeavesNoFile)
+{
+    Device d;
+    d.recordFor(300);
+    EXPECT_EQ(d.send("save a " + d.dir.path() + "/missing/x.WAV"), WaveAudioDevice::NotSaved);
+    EXPECT_FALSE(QDir(d.dir.path() + "/missing").exists());
+}
+
+TEST(WaveAudioDevice, WavStopsAtItsSizeLimitAndKeepsWhatCameBefore)
+{
+    Device d;
+    d.device.wavDataLimit = 10000;
+    d.recordFor(500);
+    QString answer;
+    EXPECT_EQ(d.send("status a length", &answer), WaveAudioDevice::WavLimitReached);
+    const QString target = d.dir.path() + "/cut.WAV";
+    ASSERT_EQ(d.send("save a " + target), 0);
+    EXPECT_EQ(WavFile::read(target).data.size(), 10000);
+}
+
+TEST(AudioEncoderChoice, TheProgramNamePicksTheEncoder)
+{
+    using K = AudioEncoderChoice::Kind;
+    struct Case {
+        QString program, parameters;
+        K kind;
+        bool known;
+        int bitrate, quality;
+        QString extension;
+    };
+    const QList<Case> cases{
+        {"", "", K::Wav, true, 0, -1, "WAV"},
+        {"WAV", "", K::Wav, true, 0, -1, "WAV"},
+        {"lame", "-b 128", K::Mp3, true, 128, -1, "MP3"},
+        {"C:/Tools/LAME.EXE", "-h -b 192 --silent", K::Mp3, true, 192, -1, "MP3"},
+        {"/usr/bin/oggenc", "-q 5", K::Ogg, true, 0, 5, "OGG"},
+        {"vorbis", "-q 14", K::Ogg, true, 0, 10, "OGG"},
+        {"sox", "", K::Wav, false, 0, -1, "WAV"},
+    };
+    for (const Case &c : cases) {
+        const AudioEncoderChoice choice = AudioEncoderChoice::from(c.program, c.parameters);
+        EXPECT_EQ(choice.kind, c.kind) << c.program.toStdString();
+        EXPECT_EQ(choice.known, c.known) << c.program.toStdString();
+        EXPECT_EQ(choice.bitrateKbps, c.bitrate) << c.program.toStdString();
+        EXPECT_EQ(choice.vorbisQuality, c.quality) << c.program.toStdString();
+        EXPECT_EQ(choice.extension(), c.extension) << c.program.toStdString();
+    }
+    EXPECT_EQ(AudioEncoderChoice::programName("/usr/bin/sox.exe"), "sox");
+}
+
+TEST(WaveAudioDevice, EncodersWriteMp3AndOggOfTheRecordedLength)
+{
+    struct Case {
+        QString program, parameters, expect;
+    };
+    const QList<Case> cases{
+        {"lame", "-b 128", "MPEG-1 Layer 3"},
+        {"/usr/bin/oggenc", "-q 5", "Vorbis"},
+    };
+    for (const Case &c : cases) {
+        Device d;
+        d.device.setEncoder(AudioEncoderChoice::from(c.program, c.parameters));
+        d.recordFor(2000);
+        const QString target = d.dir.path() + "/take";
+        ASSERT_EQ(d.send("save a " + target), 0);
+        QProcess discover;
+        discover.start("gst-discoverer-1.0", {target});
+        ASSERT_TRUE(discover.waitForFinished(30000));
+        const QString out = QString::fromUtf8(discover.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(c.expect)) << out.toStdString();
+        const auto duration =
+            QRegularExpression("Duration: 0:00:(\\d+\\.\\d+)").match(out).captured(1).toDouble();
+        EXPECT_NEAR(duration, 2.0, 0.15) << out.toStdString();
+        if (c.program == "lame") {
+            EXPECT_TRUE(out.contains("Bitrate: 128000")) << out.toStdString();
+        }
+    }
+}
