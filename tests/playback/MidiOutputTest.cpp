@@ -219,7 +219,7 @@ TEST(MidiOutput, TheMapperIsTheBuiltInSynthesizer)
     out.setDeviceID(-1);
     EXPECT_EQ(out.DeviceID(), -1);
     EXPECT_EQ(out.ProductName(), "Built-in synthesizer");
-    EXPECT_EQ(out.DeviceType(), 7);
+    EXPECT_EQ(out.DeviceType(), OutputDeviceCaps::Synth);
     out.setDeviceID(4);
     EXPECT_EQ(out.ProductName(), "");
     installMidiEngine(nullptr);

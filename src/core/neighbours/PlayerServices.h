@@ -15,7 +15,7 @@ class QMimeData;
 // event table and the markers come through IndexMarkerHost.
 class PlayerServices : public IndexMarkerHost {
 public:
-    enum Button { cmdPlay, cmdPause, cmdStop, cmdForward, cmdRewind };
+    enum Button { cmdPlay, cmdPause, cmdStop, cmdForward, cmdRewind, cmdInizio };
     enum CheckBox { chKAll, chkScan, chkRandom };
 
     virtual ~PlayerServices() = default;
@@ -44,7 +44,8 @@ public:
     // Fills the table of the GM, GS and XG reset messages.
     virtual void InitResetSysex() = 0;
 
-    // Transport buttons: their actions and their Enabled state.
+    // Transport buttons: their actions and their Enabled state (cmdInizio, go to start, is
+    // enabled exactly while a song is loaded).
     virtual void cmdPlay_Click() = 0;
     virtual void cmdPause_Click() = 0;
     virtual void cmdStop_Click() = 0;
