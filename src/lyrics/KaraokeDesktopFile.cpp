@@ -31,22 +31,26 @@ KaraokeDesktopLook KaraokeDesktopFile::read(const QString &path)
     return look;
 }
 
+QList<std::pair<QString, QString>> KaraokeDesktopFile::keyValues(const KaraokeDesktopLook &look,
+                                                                 const QString &name)
+{
+    return {{"KaraokeFont", look.FontName},
+            {"KaraokeForecolor", QString::number(look.ForeColor)},
+            {"KaraokeBackcolor", QString::number(look.BackColor)},
+            {"KaraokeBackPicture", look.BackPicture},
+            {"KaraokePlaycolor", QString::number(look.PlayColor)},
+            {"KaraokeCenteredH", flag(look.CenteredH)},
+            {"KaraokeCenteredV", flag(look.CenteredV)},
+            {"KaraokeStretched", flag(look.Stretched)},
+            {"KaraokeDesktop", name}};
+}
+
 bool KaraokeDesktopFile::write(const QString &path, const KaraokeDesktopLook &look,
                                const QString &name)
 {
-    const QList<std::pair<const char *, QString>> keys = {
-        {"KaraokeFont", look.FontName},
-        {"KaraokeForecolor", QString::number(look.ForeColor)},
-        {"KaraokeBackcolor", QString::number(look.BackColor)},
-        {"KaraokeBackPicture", look.BackPicture},
-        {"KaraokePlaycolor", QString::number(look.PlayColor)},
-        {"KaraokeCenteredH", flag(look.CenteredH)},
-        {"KaraokeCenteredV", flag(look.CenteredV)},
-        {"KaraokeStretched", flag(look.Stretched)},
-        {"KaraokeDesktop", name}};
     QByteArray bytes = "[" + Section.toUtf8() + "]\r\n";
-    for (const auto &[key, value] : keys)
-        bytes += QByteArray(key) + "=" + value.toUtf8() + "\r\n";
+    for (const auto &[key, value] : keyValues(look, name))
+        bytes += key.toUtf8() + "=" + value.toUtf8() + "\r\n";
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

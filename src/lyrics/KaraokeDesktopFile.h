@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 // The look a karaoke desktop file holds, with the values a missing key or file gives.
 struct KaraokeDesktopLook {
@@ -29,6 +32,11 @@ public:
     // Writes the file afresh: [OPTIONS] and the nine keys in order, "KaraokeDesktop" = `name`
     // last. The old file is replaced only by a complete new one: false leaves it whole.
     static bool write(const QString &path, const KaraokeDesktopLook &look, const QString &name);
+
+    // The nine keys and their values as written, in order ("KaraokeFont", ...,
+    // "KaraokeDesktop" = `name`); the settings file takes the same keys.
+    static QList<std::pair<QString, QString>> keyValues(const KaraokeDesktopLook &look,
+                                                        const QString &name);
 
     // The desktops of `folder`: its regular files ending in ".KDT" (in any case), sorted by
     // name without case, each named by what comes before its last ".".

@@ -251,8 +251,8 @@ TEST_F(OptionsDialog, DeviceListNamesEveryOutputAndSelectsTheStoredOne)
     engine.devices[0] = alpha;
     engine.ports = 1;
     installMidiEngine(&engine);
-    DevicePlayer player;
-    neighbours().player = &player;
+    DevicePlayer devicePlayer;
+    neighbours().player = &devicePlayer;
 
     struct Case {
         const char *stored;
@@ -268,7 +268,7 @@ TEST_F(OptionsDialog, DeviceListNamesEveryOutputAndSelectsTheStoredOne)
         EXPECT_EQ(dialog->OutputDevCombo->currentIndex(), c.row) << c.stored;
         EXPECT_TRUE(dialog->OutputDevCombo->isEnabled());
     }
-    player.songLoaded = true;
+    devicePlayer.songLoaded = true;
     coreState().OptionsCaller = 2;
     auto loaded = open();
     EXPECT_FALSE(loaded->OutputDevCombo->isEnabled());
@@ -281,8 +281,8 @@ TEST_F(OptionsDialog, TheRealEngineListsTheBuiltInSynthesizer)
     SystemOutputDevices devices(SystemOutputDevices::Options{{}, {}, {}, "/nonexistent/seq"});
     TimedMidiEngine engine(clock, devices);
     installMidiEngine(&engine);
-    DevicePlayer player;
-    neighbours().player = &player;
+    DevicePlayer devicePlayer;
+    neighbours().player = &devicePlayer;
     auto dialog = open();
     EXPECT_EQ(rows(dialog->OutputDevCombo),
               QStringList{"Built-in synthesizer (Int Synth - Driver Vers.2.3)"});
@@ -326,7 +326,7 @@ TEST_F(OptionsDialog, OptionAndBoxHandlers)
     dialog->option("optReset", 3)->click();
     EXPECT_TRUE(dialog->button("cmdReset")->isEnabled());
     dialog->button("cmdReset")->click();
-    EXPECT_EQ(fakes.log.starting("MidiReset"), QStringList{"MidiReset(2)"});
+    EXPECT_EQ(player.resets, QStringList{"2"});
 
     dialog->tbsOptions->setCurrentIndex(2);
     dialog->option("optReText", 0)->click();

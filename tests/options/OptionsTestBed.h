@@ -91,6 +91,14 @@ public:
     QStringList added;
 };
 
+// The player as the options dialog asks it: no song loaded, no output object; resets logged.
+class ResetLogPlayer : public PlaceholderPlayer {
+public:
+    QStringList resets;
+    void MidiReset(int kind) override { resets << QString::number(kind); }
+    bool isEnabled(Button) const override { return false; }
+};
+
 // The recording window's two boxes; setting one is logged.
 class BoxRecorder : public PlaceholderRecorder {
 public:
@@ -120,6 +128,7 @@ struct OptionsTestBed {
         QDir().mkpath(coreState().ServiceFolder);
         for (int p = 0; p < 128; ++p)
             coreState().ProgramNames[p] = QStringLiteral("Program %1").arg(p);
+        neighbours().player = &player;
         neighbours().frame = &frame;
         neighbours().lyrics = &lyrics;
         neighbours().recorder = &recorder;
@@ -146,6 +155,7 @@ struct OptionsTestBed {
     FakeTimerHost timers{clock};
     Settings settings;
     ScriptedOptionsDialogs dialogs;
+    ResetLogPlayer player;
     PatchMenuFrame frame;
     DesktopListLyrics lyrics;
     BoxRecorder recorder;

@@ -1,12 +1,6 @@
 #pragma once
 
-#include <QFile>
-#include <QString>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include "support/ReadOnlyFile.h"
 
 // Makes a folder in which no file can be created, replaced or removed, whoever runs the
 // test: its write bits go, and for root the folder is marked immutable where the file system
@@ -33,18 +27,7 @@ private:
     static constexpr QFile::Permissions ReadOnly =
         QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
 
-    bool setImmutable(bool on) const
-    {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
-    }
+    bool setImmutable(bool on) const { return setImmutableFlag(m_path, on); }
 
     QString m_path;
     bool m_immutable = false;

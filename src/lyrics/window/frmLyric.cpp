@@ -415,18 +415,7 @@ void frmLyric::cmbKarDesk_Click()
     m_settings.KaraokeDesktop = name;
 
     IniFile ini(AppFolder::settingsFile());
-    const auto flag = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
-    const QString section = "OPTIONS";
-    const bool written = ini.writeStrings(
-        section, {{"KaraokeFont", m_settings.KaraokeFont},
-                  {"KaraokeForecolor", QString::number(m_settings.KaraokeForeColor)},
-                  {"KaraokeBackcolor", QString::number(m_settings.KaraokeBackColor)},
-                  {"KaraokeBackPicture", m_settings.KaraokeBackPicture},
-                  {"KaraokePlaycolor", QString::number(m_settings.KaraokePlayColor)},
-                  {"KaraokeCenteredH", flag(m_settings.KaraokeCenteredH)},
-                  {"KaraokeCenteredV", flag(m_settings.KaraokeCenteredV)},
-                  {"KaraokeStretched", flag(m_settings.KaraokeStretched)},
-                  {"KaraokeDesktop", m_settings.KaraokeDesktop}});
+    const bool written = ini.writeStrings("OPTIONS", KaraokeDesktopFile::keyValues(look, name));
     noticeUnlessWritten(written, ini);
 
     LoadingControls = true;
