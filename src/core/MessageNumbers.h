@@ -181,4 +181,9 @@ inline constexpr int PdfFileEntry = 2540;
 // "The PDF file could not be written (folder not writable or disk full): %1" (the path)
 inline constexpr int PdfNotWritten = 2541;
 
+// Options dialog (block 2600-2619).
+// "The karaoke desktop could not be saved (folder not writable or disk full): %1" (the path);
+// the file that was there stays as it was.
+inline constexpr int DesktopNotSaved = 2600;
+
 } // namespace MessageNumber

@@ -174,6 +174,12 @@ void LyricsWindowServices::ClearHighlightRow()
     m_renderer->rows.HighlightRow = 0;
 }
 
+void LyricsWindowServices::addKaraokeDesktop(const QString &name)
+{
+    if (m_window)
+        m_window->addDesktop(name);
+}
+
 void LyricsWindowServices::setSongInfoSources(const SongState *song, const SongChordSource *chords)
 {
     m_song = song;

@@ -46,6 +46,7 @@ public:
     // The open song information window; null when none.
     frmMidiInfo *midiInfo() const;
     void ClearHighlightRow() override;
+    void addKaraokeDesktop(const QString &name) override;
 
     LyricRenderer &renderer() { return *m_renderer; }
     SongScreen &songScreen() { return *m_screen; }

@@ -8,14 +8,16 @@
 #include <algorithm>
 #include <cstring>
 
-MidiOutput::MidiOutput()
+MidiOutput::MidiOutput() = default;
+
+quint8 MidiOutput::DeviceCount() const
 {
     OutputDeviceCaps caps;
     int count = mMidiOutDeviceCaps(-1, &caps) ? 1 : 0;
     const int ports = mMidiOutDeviceCount();
     for (int device = 0; device < ports; ++device)
         count += mMidiOutDeviceCaps(device, &caps) ? 1 : 0;
-    m_deviceCount = quint8(std::min(count, 255));
+    return quint8(std::min(count, 255));
 }
 
 qint32 MidiOutput::MidiSongPosition() const

@@ -60,8 +60,9 @@ public:
     qint16 DeviceID() const { return m_deviceId; }
     // Selects a device (-1 = the mapper) and reads its description.
     void setDeviceID(qint16 device);
-    quint8 DeviceCount() const { return m_deviceCount; }
-    void setDeviceCount(quint8 count) { m_deviceCount = count; }
+    // The devices the engine can describe now, the mapper (-1) among them. Asked of the
+    // engine at each reading: the object exists before the engine is initialised.
+    quint8 DeviceCount() const;
     quint8 Data1() const { return m_data1; }
     void setData1(quint8 value) { m_data1 = value; }
     quint8 Data2() const { return m_data2; }
@@ -102,7 +103,6 @@ private:
     quint8 m_message = 0;
     qint32 m_handle = 0;
     qint16 m_deviceId = -1;
-    quint8 m_deviceCount = 0;
     quint8 m_data1 = 0;
     quint8 m_data2 = 0;
     QByteArray m_buffer;

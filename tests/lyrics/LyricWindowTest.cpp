@@ -444,3 +444,30 @@ TEST_F(WindowFixture, DroppedSongsGoToThePlayer)
     ASSERT_EQ(fakes.player.drops.size(), 1);
     EXPECT_EQ(fakes.player.drops[0].data, &data);
 }
+
+TEST_F(WindowFixture, DesktopListAndOptionsButton)
+{
+    for (const char *name : {"b.KDT", "A.kdt", "notes.txt"})
+        home.writeFile(QStringLiteral("Service/") + name, "[OPTIONS]\n");
+    settings.KaraokeDesktop = "a"; // not exactly any entry
+    const QString service = coreState().ServiceFolder;
+    FakeNeighbours fakes; // resets the core's state
+    coreState().ServiceFolder = service;
+    frmLyric window(settings, renderer);
+    QStringList listed;
+    for (int i = 0; i < window.cmbKarDesk->count(); ++i)
+        listed << window.cmbKarDesk->itemText(i);
+    EXPECT_EQ(listed, QStringList({"A", "b"}));
+    EXPECT_EQ(window.cmbKarDesk->currentIndex(), -1);
+
+    // A desktop saved by the options joins the list, selected, and nothing is loaded.
+    const int fore = settings.KaraokeForeColor;
+    window.addDesktop("party");
+    EXPECT_EQ(window.cmbKarDesk->currentText(), "party");
+    EXPECT_EQ(settings.KaraokeForeColor, fore);
+    EXPECT_FALSE(window.LoadingControls);
+
+    window.cmdOptions->click();
+    EXPECT_EQ(fakes.log.starting("frmOptions"), QStringList{"frmOptions"});
+    EXPECT_EQ(coreState().OptionsCaller, 3);
+}

@@ -68,7 +68,7 @@ TEST(SystemOutputDevices, ListsTheBuiltInSynthesizerAndNoPortsWithoutASequencer)
     OutputDeviceCaps caps;
     ASSERT_TRUE(devices.describe(-1, caps));
     EXPECT_STREQ(caps.productName, "Built-in synthesizer");
-    EXPECT_EQ(caps.technology, 7);
+    EXPECT_EQ(caps.technology, OutputDeviceCaps::Synth);
     EXPECT_FALSE(devices.describe(0, caps));
 }
 

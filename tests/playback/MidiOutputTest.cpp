@@ -192,11 +192,11 @@ TEST(MidiOutput, CountsAndDescribesDevices)
         EXPECT_EQ(MidiOutput().DeviceCount(), 0);
     }
     Recorded r;
+    MidiOutput out; // made before the engine knows its devices, as the player's is
     r.engine.devices[-1] = caps("Built-in synthesizer", 7);
     r.engine.devices[0] = caps("A:1", 1);
     r.engine.devices[2] = caps("C:1", 1);
     r.engine.ports = 3; // port 1 cannot be described
-    MidiOutput out;
     EXPECT_EQ(out.DeviceCount(), 3);
     out.setDeviceID(0);
     EXPECT_EQ(out.ProductName(), "A:1");
@@ -219,7 +219,7 @@ TEST(MidiOutput, TheMapperIsTheBuiltInSynthesizer)
     out.setDeviceID(-1);
     EXPECT_EQ(out.DeviceID(), -1);
     EXPECT_EQ(out.ProductName(), "Built-in synthesizer");
-    EXPECT_EQ(out.DeviceType(), 7);
+    EXPECT_EQ(out.DeviceType(), OutputDeviceCaps::Synth);
     out.setDeviceID(4);
     EXPECT_EQ(out.ProductName(), "");
     installMidiEngine(nullptr);

@@ -44,4 +44,7 @@ public:
     virtual void frmMidiInfo_Show() {}
     // No lyric row stays marked as sung: the next paint starts from none.
     virtual void ClearHighlightRow() {}
+    // A newly saved karaoke desktop joins the lyric window's desktop list, selected, while
+    // the list's handler is muted (nothing is loaded).
+    virtual void addKaraokeDesktop(const QString &name) { (void)name; }
 };

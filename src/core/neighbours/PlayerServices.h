@@ -16,7 +16,7 @@ class QMimeData;
 class PlayerServices : public IndexMarkerHost {
 public:
     // sliOut, the position slider, is enabled exactly while a loaded song can play.
-    enum Button { cmdPlay, cmdPause, cmdStop, cmdForward, cmdRewind, sliOut };
+    enum Button { cmdPlay, cmdPause, cmdStop, cmdForward, cmdRewind, cmdInizio, sliOut };
     enum CheckBox { chKAll, chkScan, chkRandom };
 
     virtual ~PlayerServices() = default;
@@ -45,7 +45,8 @@ public:
     // Fills the table of the GM, GS and XG reset messages.
     virtual void InitResetSysex() = 0;
 
-    // Transport buttons: their actions and their Enabled state.
+    // Transport buttons: their actions and their Enabled state (cmdInizio, go to start, is
+    // enabled exactly while a song is loaded).
     virtual void cmdPlay_Click() = 0;
     virtual void cmdPause_Click() = 0;
     virtual void cmdStop_Click() = 0;

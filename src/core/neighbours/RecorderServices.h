@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // What the application core uses of performance recording. The recording window frmRecord
 // registers itself in the child-window registry when it loads.
 class RecorderServices {
@@ -20,4 +22,17 @@ public:
     virtual bool CaptureBackground() const { return false; }
     // The recording's frame procedure repaints the lyric pictures right now.
     virtual bool FrameRepaint() const { return false; }
+    // The background picture the live camera background replaced (kept while
+    // CaptureBackground is set).
+    virtual QString SavedBackPicture() const { return {}; }
+
+    // The recording window's audio and video boxes (0/1). Reading them loads the window
+    // hidden; setting one runs its click handler, which connects or releases the driver.
+    enum RecordBox { chkAudio, chkVideo };
+    virtual int value(RecordBox box) const
+    {
+        (void)box;
+        return 0;
+    }
+    virtual void setValue(RecordBox box, int value) { (void)box, (void)value; }
 };

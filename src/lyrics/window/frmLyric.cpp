@@ -8,8 +8,10 @@
 #include "core/ZelLocalize.h"
 
 #include "core/neighbours/Neighbours.h"
+#include "core/neighbours/OptionsServices.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "lyrics/KaraokeDesktopFile.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/surface/CountdownBar.h"
 #include "lyrics/surface/KaraokeColors.h"
@@ -155,6 +157,7 @@ frmLyric::frmLyric(Settings &settings, LyricRenderer &renderer, QWidget *parent)
     QObject::connect(cmbKarDesk, &QComboBox::activated, this, [this] { cmbKarDesk_Click(); });
     QObject::connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmbKarDesk_Click(); });
     QObject::connect(chkStretched, &QCheckBox::clicked, this, [this] { chkStretched_Click(); });
+    QObject::connect(cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
 
     auto repaintLyrics = [this] {
         if (!LyricRelayout) {
@@ -374,11 +377,8 @@ void frmLyric::FillDesktops()
     const bool saved = LoadingControls;
     LoadingControls = true;
     cmbKarDesk->clear();
-    const QDir service(coreState().ServiceFolder);
-    for (const QFileInfo &file : service.entryInfoList(QDir::Files, QDir::Name)) {
-        if (file.suffix().compare("KDT", Qt::CaseInsensitive) == 0)
-            cmbKarDesk->addItem(file.completeBaseName());
-    }
+    cmbKarDesk->addItems(KaraokeDesktopFile::list(coreState().ServiceFolder));
+    cmbKarDesk->setCurrentIndex(-1); // the combo would take the first entry by itself
     if (!m_settings.KaraokeDesktop.isEmpty()) {
         const int index = cmbKarDesk->findText(m_settings.KaraokeDesktop,
                                                Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -388,41 +388,48 @@ void frmLyric::FillDesktops()
     LoadingControls = saved;
 }
 
+void frmLyric::addDesktop(const QString &name)
+{
+    const bool saved = LoadingControls;
+    LoadingControls = true;
+    cmbKarDesk->addItem(name);
+    cmbKarDesk->setCurrentIndex(cmbKarDesk->count() - 1);
+    LoadingControls = saved;
+}
+
 void frmLyric::cmbKarDesk_Click()
 {
     if (LoadingControls || cmbKarDesk->count() == 0 || cmbKarDesk->currentIndex() < 0)
         return;
     const QString name = cmbKarDesk->currentText();
-    const IniFile preset(QDir(coreState().ServiceFolder).filePath(name + ".KDT"));
-    const QString section = "OPTIONS";
-    m_settings.KaraokeBackColor = int(preset.readInt(section, "KaraokeBackColor", 16777215));
-    m_settings.KaraokeForeColor = int(preset.readInt(section, "KaraokeForeColor", 0));
-    m_settings.KaraokePlayColor = int(preset.readInt(section, "KaraokePlayColor", 255));
-    m_settings.KaraokeCenteredH = preset.readInt(section, "KaraokeCenteredH", -1) != 0;
-    m_settings.KaraokeCenteredV = preset.readInt(section, "KaraokeCenteredV", -1) != 0;
-    m_settings.KaraokeStretched = preset.readInt(section, "KaraokeStretched", 0) != 0;
-    m_settings.KaraokeFont = preset.readString(section, "KaraokeFont", "Arial").left(128);
-    m_settings.KaraokeBackPicture = preset.readString(section, "KaraokeBackPicture", "").left(255);
+    const KaraokeDesktopLook look =
+        KaraokeDesktopFile::read(KaraokeDesktopFile::pathOf(coreState().ServiceFolder, name));
+    m_settings.KaraokeBackColor = int(look.BackColor);
+    m_settings.KaraokeForeColor = int(look.ForeColor);
+    m_settings.KaraokePlayColor = int(look.PlayColor);
+    m_settings.KaraokeCenteredH = look.CenteredH;
+    m_settings.KaraokeCenteredV = look.CenteredV;
+    m_settings.KaraokeStretched = look.Stretched;
+    m_settings.KaraokeFont = look.FontName;
+    m_settings.KaraokeBackPicture = look.BackPicture;
     m_settings.KaraokeDesktop = name;
 
     IniFile ini(AppFolder::settingsFile());
-    const auto flag = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
-    const bool written = ini.writeStrings(
-        section, {{"KaraokeFont", m_settings.KaraokeFont},
-                  {"KaraokeForecolor", QString::number(m_settings.KaraokeForeColor)},
-                  {"KaraokeBackcolor", QString::number(m_settings.KaraokeBackColor)},
-                  {"KaraokeBackPicture", m_settings.KaraokeBackPicture},
-                  {"KaraokePlaycolor", QString::number(m_settings.KaraokePlayColor)},
-                  {"KaraokeCenteredH", flag(m_settings.KaraokeCenteredH)},
-                  {"KaraokeCenteredV", flag(m_settings.KaraokeCenteredV)},
-                  {"KaraokeStretched", flag(m_settings.KaraokeStretched)},
-                  {"KaraokeDesktop", m_settings.KaraokeDesktop}});
+    const bool written = ini.writeStrings("OPTIONS", KaraokeDesktopFile::keyValues(look, name));
     noticeUnlessWritten(written, ini);
 
     LoadingControls = true;
     chkStretched->setChecked(m_settings.KaraokeStretched);
     LoadingControls = false;
     ReinitLyricWindow();
+}
+
+void frmLyric::cmdOptions_Click()
+{
+    if (OptionsServices *options = neighbours().options) {
+        coreState().OptionsCaller = OptionsPage;
+        options->frmOptions_Show();
+    }
 }
 
 void frmLyric::chkStretched_Click()

@@ -61,6 +61,11 @@ public:
     void chkStretched_Click();
     // Fills the desktop list from the *.KDT files of the Service folder.
     void FillDesktops();
+    // A desktop saved elsewhere joins the list, selected, without being loaded.
+    void addDesktop(const QString &name);
+    // The options dialog on its karaoke page.
+    void cmdOptions_Click();
+    static constexpr long OptionsPage = 3;
     // The maximised state: doubled font, time displays shown, no enlarge button.
     void applyWindowState(bool maximized);
     void RefreshLyricLayout();

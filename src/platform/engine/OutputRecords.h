@@ -41,7 +41,7 @@ using MidiEngineCallbackProc = void (*)(std::int32_t value);
 // What the engine tells about an output device (the capability record of the device list).
 struct OutputDeviceCaps {
     // Technology codes as the device list reports them.
-    enum Technology : std::int16_t { MidiPort = 1, Synth = 2, Mapper = 5, SoftwareSynth = 7 };
+    enum Technology : std::int16_t { MidiPort = 1, Synth = 2, Mapper = 5 };
 
     char productName[32] = {}; // NUL-terminated
     std::uint32_t driverVersion = 0;

@@ -36,7 +36,7 @@ bool SystemOutputDevices::describe(int device, OutputDeviceCaps &caps)
     caps.channelMask = 0xFFFF;
     if (device == -1) {
         setProductName(caps, FluidSynthOutput::ProductName);
-        caps.technology = OutputDeviceCaps::SoftwareSynth;
+        caps.technology = OutputDeviceCaps::Synth;
         caps.driverVersion =
             std::uint32_t(FLUIDSYNTH_VERSION_MAJOR << 8 | FLUIDSYNTH_VERSION_MINOR);
         caps.voices = 256;

@@ -453,6 +453,8 @@ bool SongPlayer::isEnabled(Button button) const
         return m_view->isEnabled(PlayerControls::cmdForward);
     case PlayerServices::cmdRewind:
         return m_view->isEnabled(PlayerControls::cmdRewind);
+    case PlayerServices::cmdInizio:
+        return m_view->isEnabled(PlayerControls::cmdInizio);
     case PlayerServices::sliOut:
         return m_view->isEnabled(PlayerControls::sliOut);
     }
