@@ -153,6 +153,7 @@ const std::pair<const char *, const char *> FixedTexts[] = {
     {"optReset(3)", "GS"},         {"optReset(4)", "XG"},
     {"frmVocal", "Vocalist"},      {"lblVocInstr", "Program"},
     {"Label11", "LSB "},           {"Label12", "MSB "},
+    {"lblEmulator", "Emulator"},
     {"frmVideo", "Video"},         {"frmVideoCap", "Video"},
     {"frmAudioCap", "Audio"},      {"lblAudioEncoder", "Audio-Encoder program"},
     {"lblEncParam", "Params "},    {"lblCapYield", "Yield"},
@@ -353,6 +354,7 @@ void frmOptions::buildMidiPage(QWidget *page)
 
     QGroupBox *vocal = newFrame("frmVocal", page);
     QVBoxLayout *inVocal = column(vocal);
+    inVocal->addWidget(newLabel("lblEmulator", vocal)); // the frame sets the vocalist emulator
     inVocal->addWidget(newScrollRow("Label8", "HSVoc", vocal));
     inVocal->addWidget(newLabel("Label10", vocal));
     QHBoxLayout *voice = row(inVocal);

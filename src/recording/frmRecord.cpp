@@ -312,6 +312,17 @@ bool frmRecord::ReleaseRecording()
 
 // ---- check boxes ----
 
+int frmRecord::value(RecordBox box) const
+{
+    return (box == RecorderServices::chkAudio ? chkAudio : chkVideo)->isChecked() ? 1 : 0;
+}
+
+// A changed box runs its click handler through its toggled signal.
+void frmRecord::setValue(RecordBox box, int value)
+{
+    (box == RecorderServices::chkAudio ? chkAudio : chkVideo)->setChecked(value != 0);
+}
+
 void frmRecord::chkAudio_Click()
 {
     ReleaseRecording();

@@ -58,6 +58,9 @@ public:
     bool SyncRecordStart() override;
     bool CaptureBackground() const override { return m_state.CaptureBackground; }
     bool FrameRepaint() const override;
+    QString SavedBackPicture() const override { return m_state.SavedBackPicture; }
+    int value(RecordBox box) const override;
+    void setValue(RecordBox box, int value) override;
 
     void Form_Load();
     void chkAudio_Click();

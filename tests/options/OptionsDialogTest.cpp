@@ -116,6 +116,7 @@ TEST_F(OptionsDialog, CaptionsComeFromTheCatalogueByNumber)
     EXPECT_EQ(dialog->option("optReset", 3)->text(), "GS");
     EXPECT_EQ(dialog->option("optReset", 4)->text(), "XG");
     EXPECT_EQ(dialog->frame("frmVocal")->title(), "Vocalist");
+    EXPECT_EQ(dialog->label("lblEmulator")->text(), "Emulator");
     // Not in the test catalogue.
     EXPECT_EQ(dialog->button("cmdApply")->text(), "!!?!!");
     EXPECT_EQ(dialog->check("chkLine")->toolTip(), "!!?!!");

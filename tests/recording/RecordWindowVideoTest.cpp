@@ -300,3 +300,24 @@ TEST(RecordWindowKeys, LoadingRegistersTheWindowAndLettersRunTheirShortcut)
     EXPECT_EQ(rig.fakes.mixer.tempo.v, 9);
     Settings::instance().ShortCuts = saved;
 }
+
+// The options dialog reaches the boxes through the recorder's services: setting the video box
+// connects the driver as a tick does, and clearing it releases the driver.
+TEST(RecordWindowVideo, TheServicesBoxesConnectAndReleaseTheDriver)
+{
+    RecordWindowRig rig;
+    RecorderServices &services = *rig.window;
+    services.setValue(RecorderServices::chkVideo, 1);
+    EXPECT_EQ(services.value(RecorderServices::chkVideo), 1);
+    EXPECT_NE(rig.state.CaptureDevice, nullptr);
+    EXPECT_EQ(rig.state.RecordMode, 2);
+
+    services.setValue(RecorderServices::chkVideo, 0);
+    EXPECT_EQ(services.value(RecorderServices::chkVideo), 0);
+    EXPECT_EQ(rig.state.CaptureDevice, nullptr);
+    EXPECT_EQ(rig.state.RecordMode, 0);
+
+    services.setValue(RecorderServices::chkAudio, 1);
+    EXPECT_EQ(services.value(RecorderServices::chkAudio), 1);
+    EXPECT_EQ(rig.state.RecordMode, 1);
+}

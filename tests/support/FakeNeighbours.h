@@ -138,7 +138,7 @@ public:
     bool vocalist = false;
 
     // What the shortcut dispatcher reads and how the player answers it.
-    std::array<bool, 6> enabled{true, true, true, true, true, true}; // by Button
+    std::array<bool, 7> enabled{true, true, true, true, true, true, true}; // by Button
     std::function<void()> onLoadSelectedSongFile;                    // a command let through
     long mpegPosition = 0;
     long remainingMs = 0;      // what remainingSongMs answers
