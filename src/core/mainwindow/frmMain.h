@@ -36,7 +36,7 @@ public:
     void setPanelText(int panel, const QString &text) override;
     QMdiArea *mdiArea() override { return m_mdiArea; }
 
-    void setFrameState(WindowState state);
+    void setFrameState(WindowState state) override;
     // Sets the outer size, in twips; the resize rule runs as for any size change.
     void setFrameSize(double widthTwips, double heightTwips);
 
