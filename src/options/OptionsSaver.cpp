@@ -44,6 +44,28 @@ int flag(bool on)
     return on ? -1 : 0;
 }
 
+// Stages rows of one section: a setting takes a box's tick or a number, and its key gets it.
+struct Rows {
+    const OptionsValues &values;
+    IniFile::Batch &batch;
+    QString section;
+
+    void tick(const char *box, const char *key, bool &variable) const
+    {
+        variable = values.ticked(box);
+        batch.writeBool(section, key, variable);
+    }
+    void number(const char *key, int &variable, int value) const
+    {
+        variable = value;
+        batch.writeInt(section, key, variable);
+    }
+    void bar(const char *bar, const char *key, int &variable) const
+    {
+        number(key, variable, values.bar(bar));
+    }
+};
+
 } // namespace
 
 OptionsSaver::OptionsSaver(Services services) : m_services(std::move(services)) {}
@@ -99,45 +121,38 @@ void OptionsSaver::saveMarkers(OptionsValues &values, IniFile::Batch &batch)
 void OptionsSaver::savePlayerAndLyricBoxes(const OptionsValues &values, IniFile::Batch &batch)
 {
     Settings &s = m_services.settings;
-    const auto tick = [&](const char *box, const char *key, bool &variable) {
-        variable = values.ticked(box);
-        batch.writeBool(Options, key, variable);
-    };
-    const auto number = [&](const char *bar, const char *key, int &variable) {
-        variable = values.bar(bar);
-        batch.writeInt(Options, key, variable);
-    };
-    tick("chkVertical", "karaokevertical", s.karaokeVertical);
-    tick("chkVideoAlternate", "VideoAlternate", s.VideoAlternate);
-    tick("chkVideoFullScreen", "VideoFullScreen", s.VideoFullScreen);
-    tick("chkSysex", "SysExOut", s.SysExOut);
-    tick("chkSysexWB", "SysExWBOut", s.SysExWBOut);
-    tick("chkItalian", "ItalianNotation", s.ItalianNotation);
-    tick("chkTurboStart", "TurboStart", s.TurboStart);
+    const Rows rows{values, batch, Options};
+    rows.tick("chkVertical", "karaokevertical", s.karaokeVertical);
+    rows.tick("chkVideoAlternate", "VideoAlternate", s.VideoAlternate);
+    rows.tick("chkVideoFullScreen", "VideoFullScreen", s.VideoFullScreen);
+    rows.tick("chkSysex", "SysExOut", s.SysExOut);
+    rows.tick("chkSysexWB", "SysExWBOut", s.SysExWBOut);
+    rows.tick("chkItalian", "ItalianNotation", s.ItalianNotation);
+    rows.tick("chkTurboStart", "TurboStart", s.TurboStart);
     // A ticked box starts songs at once; the setting holds whether they wait paused.
     s.AutoStart = values.check("chkAutoStart") == 0;
     batch.writeBool(Options, "AutoStart", s.AutoStart);
-    number("HSPrepTime", "Timeload", s.TimeLoad);
+    rows.bar("HSPrepTime", "Timeload", s.TimeLoad);
     s.TimeLoadCurrent = s.TimeLoad;
-    number("HSFadeOut", "FadeOutTime", s.FadeOutTime);
-    number("HSScan", "ScanTime", s.ScanTime);
-    number("HSAccuracy", "TimerAccuracy", s.TimerAccuracy);
-    number("HSTempo", "TempoChange", s.TempoChange);
-    number("HSKey", "KeyChange", s.KeyChange);
-    number("HSSolo", "SoloLevel", s.SoloLevel);
+    rows.bar("HSFadeOut", "FadeOutTime", s.FadeOutTime);
+    rows.bar("HSScan", "ScanTime", s.ScanTime);
+    rows.bar("HSAccuracy", "TimerAccuracy", s.TimerAccuracy);
+    rows.bar("HSTempo", "TempoChange", s.TempoChange);
+    rows.bar("HSKey", "KeyChange", s.KeyChange);
+    rows.bar("HSSolo", "SoloLevel", s.SoloLevel);
     batch.writeInt(Options, "MelodyChannel", values.bar("HSMelody"));
     s.MelodyChannel = values.bar("HSMelody") - 1;
     s.MelodyVolume = values.sliVolMel;
     batch.writeInt(Options, "MelodyVolume", s.MelodyVolume);
-    number("HSDelay", "DelayTimeReset", s.DelayTimeReset);
-    tick("chkMCI", "ExternalMCI", s.ExternalMCI);
-    tick("chkPBar", "ProgBar", s.ProgBar);
-    tick("chkCVol", "VolumeExpand", s.VolumeExpand);
-    tick("chkMelSet", "MelodySet", s.MelodySet);
+    rows.bar("HSDelay", "DelayTimeReset", s.DelayTimeReset);
+    rows.tick("chkMCI", "ExternalMCI", s.ExternalMCI);
+    rows.tick("chkPBar", "ProgBar", s.ProgBar);
+    rows.tick("chkCVol", "VolumeExpand", s.VolumeExpand);
+    rows.tick("chkMelSet", "MelodySet", s.MelodySet);
     s.MelodyPatch = values.working.MelodyPatchChoice;
     batch.writeInt(Options, "MelodyPatch", s.MelodyPatch);
-    tick("chkSkip", "SkipData", s.SkipData);
-    tick("chkReal", "RealTime", s.RealTime);
+    rows.tick("chkSkip", "SkipData", s.SkipData);
+    rows.tick("chkReal", "RealTime", s.RealTime);
 }
 
 void OptionsSaver::saveTimingAndInitEngine(const OptionsValues &values, IniFile::Batch &batch)
@@ -177,50 +192,40 @@ void OptionsSaver::saveLyricAndReset(const OptionsValues &values, IniFile::Batch
     if (values.selected("optDefLyr") >= 0)
         s.DefaultLyric = values.selected("optDefLyr");
     batch.writeInt(Options, "DefaultLyric", s.DefaultLyric);
-    const auto tick = [&](const char *box, const char *key, bool &variable) {
-        variable = values.ticked(box);
-        batch.writeBool(Options, key, variable);
-    };
-    tick("chkFilterLyrics", "FilterLyrics", s.FilterLyrics);
-    tick("chkWB", "WordBoxSyllables", s.WordBoxSyllables);
-    tick("chkMeta", "MetaSyllables", s.MetaSyllables);
-    tick("chkDCont", "ContinuedLine", s.ContinuedLine);
-    tick("chkLine", "EntireLine", s.EntireLine);
+    const Rows rows{values, batch, Options};
+    rows.tick("chkFilterLyrics", "FilterLyrics", s.FilterLyrics);
+    rows.tick("chkWB", "WordBoxSyllables", s.WordBoxSyllables);
+    rows.tick("chkMeta", "MetaSyllables", s.MetaSyllables);
+    rows.tick("chkDCont", "ContinuedLine", s.ContinuedLine);
+    rows.tick("chkLine", "EntireLine", s.EntireLine);
     s.ResetType = values.working.ResetTypeChoice;
     batch.writeInt(Options, "ResetType", s.ResetType);
-    tick("chkReset", "ResetStart", s.ResetStart);
-    tick("chkBank", "NoBank", s.NoBank);
+    rows.tick("chkReset", "ResetStart", s.ResetStart);
+    rows.tick("chkBank", "NoBank", s.NoBank);
 }
 
 void OptionsSaver::saveCapture(const OptionsValues &values, IniFile::Batch &batch)
 {
     Settings &s = m_services.settings;
-    const auto tick = [&](const char *box, const char *key, bool &variable) {
-        variable = values.ticked(box);
-        batch.writeBool(Capture, key, variable);
-    };
-    const auto number = [&](const char *key, int &variable, int value) {
-        variable = value;
-        batch.writeInt(Capture, key, variable);
-    };
-    number("CaptureRate", s.CaptureRate, values.bar("HSCaptureRate"));
-    number("PreviewRate", s.PreviewRate, values.bar("HSPreviewRate"));
-    number("MaxTime", s.MaxTime, values.bar("HSMaxTime"));
+    const Rows rows{values, batch, Capture};
+    rows.bar("HSCaptureRate", "CaptureRate", s.CaptureRate);
+    rows.bar("HSPreviewRate", "PreviewRate", s.PreviewRate);
+    rows.bar("HSMaxTime", "MaxTime", s.MaxTime);
     if (values.check("chkVideoOverlay") != 2) // grey keeps the setting
         s.VideoOverlay = values.ticked("chkVideoOverlay");
     batch.writeBool(Capture, "VideoOverlay", s.VideoOverlay);
-    tick("chkAudioCapture", "AudioCapture", s.AudioCapture);
-    tick("chkSavePhoto", "SavePhoto", s.SavePhoto);
-    tick("chkPhotoOnWindow", "PhotoOnWindow", s.PhotoOnWindow);
-    number("CapSave", s.CapSave, values.working.CapSaveChoice);
-    tick("chkAudioFmtHard", "AudioFmtHard", s.AudioFmtHard);
-    tick("chkShowCompression", "ShowCompression", s.ShowCompression);
+    rows.tick("chkAudioCapture", "AudioCapture", s.AudioCapture);
+    rows.tick("chkSavePhoto", "SavePhoto", s.SavePhoto);
+    rows.tick("chkPhotoOnWindow", "PhotoOnWindow", s.PhotoOnWindow);
+    rows.number("CapSave", s.CapSave, values.working.CapSaveChoice);
+    rows.tick("chkAudioFmtHard", "AudioFmtHard", s.AudioFmtHard);
+    rows.tick("chkShowCompression", "ShowCompression", s.ShowCompression);
     s.AudioEncoder = values.txtAudioEncoder.trimmed();
     batch.writeString(Capture, "AudioEncoder", s.AudioEncoder);
     s.AudioEncoderParam = values.txtEncParams;
     batch.writeString(Capture, "AudioEncoderParam", s.AudioEncoderParam);
-    number("YieldValue", s.YieldValue, boundedNumber(values.txtCapYield, 1, 5, 2));
-    number("FPSView", s.FPSView, boundedNumber(values.txtFPSView, 1, 9, 3));
+    rows.number("YieldValue", s.YieldValue, boundedNumber(values.txtCapYield, 1, 5, 2));
+    rows.number("FPSView", s.FPSView, boundedNumber(values.txtFPSView, 1, 9, 3));
 }
 
 void OptionsSaver::saveVocalist(const OptionsValues &values, IniFile::Batch &batch)
