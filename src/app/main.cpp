@@ -72,6 +72,7 @@ int main(int argc, char **argv)
     // through the player's MidiOutput1.
     MixerWindow mixer(timers, clock);
     mixer.setEngine(&engine);
+    options.setEngine(&engine);
     neighbours().mixer = &mixer;
     SongState song;
     mixer.setSong(&song);

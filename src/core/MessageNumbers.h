@@ -186,4 +186,9 @@ inline constexpr int PdfNotWritten = 2541;
 // the file that was there stays as it was.
 inline constexpr int DesktopNotSaved = 2600;
 
+// Saving the options (block 2620-2639).
+// "The MIDI engine could not be started with the new timing options: songs may play silently
+// until the program is started again." The other settings are saved all the same.
+inline constexpr int EngineNotRestarted = 2620;
+
 } // namespace MessageNumber

@@ -222,6 +222,11 @@ void MixerWindow::setLblTempo(const QString &text)
     m_window->setLblTempo(text);
 }
 
+void MixerWindow::ApplyChannelDisplays()
+{
+    m_window->ApplyChannelDisplays();
+}
+
 void MixerWindow::setMelodyToolTip(const QString &text)
 {
     m_window->cmdMelody()->setToolTip(text);

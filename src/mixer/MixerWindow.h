@@ -33,6 +33,7 @@ public:
     void setEngine(EngineControl *engine);
 
     void frmIndic_Load() override;
+    void ApplyChannelDisplays() override;
     void LoadChords() override { m_chords.LoadChords(); }
     // The program's song, whose chord records the symbol parser marks.
     void setSong(SongState *song) { m_chords.setSong(song); }

@@ -286,18 +286,26 @@ void frmIndic::ResetMixerControls()
     MixerState &mixer = mixerState();
     mixer.MixerLoading = true;
     m_imgVoc->hide();
-    const bool progBar = Settings::instance().ProgBar;
     for (int ch = 0; ch < Channels; ++ch) {
         ChannelStrip *strip = picMidi(ch);
         const int defaults[ControllerTable::SliderEntries] = {127, 64, 0, 0};
         for (int entry = 0; entry < ControllerTable::SliderEntries; ++entry)
             strip->slider(entry)->setValue(defaults[entry]);
         strip->setPgrMidi(0);
+    }
+    ApplyChannelDisplays();
+    mixer.MixerLoading = false;
+}
+
+void frmIndic::ApplyChannelDisplays()
+{
+    const bool progBar = Settings::instance().ProgBar;
+    for (int ch = 0; ch < Channels; ++ch) {
+        ChannelStrip *strip = picMidi(ch);
         setChannelLight(ch, std::nullopt);
         strip->ppgrMidi()->setVisible(progBar);
         strip->lblOn()->setVisible(!progBar);
     }
-    mixer.MixerLoading = false;
 }
 
 void frmIndic::setChannelLevel(int ch, int level)

@@ -50,6 +50,9 @@ public:
     void ResetChannelIndicators();
     void SetChannelLabels();
     void ResetMixerControls();
+    // Each channel's light takes the strip's colour; ProgBar shows the level bars in place of
+    // the lights.
+    void ApplyChannelDisplays();
 
     // What the player's event handler shows while a song plays: a channel's level, and the
     // song's own control changes of listed controllers.

@@ -580,19 +580,12 @@ void frmOptions::connectHandlers()
     connect(check("chkStretch"), &QCheckBox::stateChanged, this, [this] { chkStretch_Click(); });
     connect(check("chkCent"), &QCheckBox::stateChanged, this, [this] { chkCent_Click(); });
     connect(check("chkCentV"), &QCheckBox::stateChanged, this, [this] { chkCentV_Click(); });
-    connect(button("cmdCancel"), &QPushButton::clicked, this, [this] { reject(); });
+    connect(button("cmdCancel"), &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     const bool canSave = bool(m_services.save);
     button("cmdOK")->setEnabled(canSave);
     button("cmdApply")->setEnabled(canSave);
-    connect(button("cmdApply"), &QPushButton::clicked, this, [this] {
-        if (m_services.save)
-            m_services.save(*this);
-    });
-    connect(button("cmdOK"), &QPushButton::clicked, this, [this] {
-        if (m_services.save)
-            m_services.save(*this);
-        accept();
-    });
+    connect(button("cmdApply"), &QPushButton::clicked, this, [this] { cmdApply_Click(); });
+    connect(button("cmdOK"), &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 }
 
 // ---- captions and loading ----

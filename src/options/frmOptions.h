@@ -3,6 +3,7 @@
 #include "options/KaraokeLook.h"
 #include "options/KaraokePreview.h"
 #include "options/OptionsLoad.h"
+#include "options/OptionsValues.h"
 
 #include <QDialog>
 #include <QMap>
@@ -42,8 +43,9 @@ public:
         QString audioFormat;
         // The capture page's driver test, run each time the page is selected.
         std::function<void()> captureDriverTest;
-        // OK and Apply: writes the settings; without it both buttons are disabled.
-        std::function<void(frmOptions &)> save;
+        // OK and Apply: saves and applies the settings, false when the settings file could
+        // not be written; without it both buttons are disabled.
+        std::function<bool(frmOptions &)> save;
     };
     static constexpr int PageCount = 5;
     static constexpr int StartDelayMs = 50;
@@ -102,6 +104,14 @@ public:
     void chkCentV_Click();
     void ProvaKaraoke();
     void LoadKaraokeDesktop();
+
+    // OK saves and closes (a save that could not be written keeps the dialog open), Apply
+    // saves and stays, Cancel closes without saving.
+    void cmdOK_Click();
+    void cmdApply_Click();
+    void cmdCancel_Click();
+    // What the controls and working values hold now, for a save.
+    OptionsValues currentValues() const;
 
     void done(int result) override;
 

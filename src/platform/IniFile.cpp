@@ -432,6 +432,16 @@ void setValue(QByteArray &bytes, const QByteArray &newline, const QString &secti
     }
 }
 
+QString intText(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
@@ -482,14 +492,43 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 
 bool IniFile::writeStrings(const QString &section, const QList<KeyValue> &values)
 {
+    QList<Batch::Write> writes;
+    for (const KeyValue &kv : values)
+        writes.append({section, kv.first, kv.second});
+    return writeAll(writes);
+}
+
+bool IniFile::writeAll(const QList<Batch::Write> &writes)
+{
     const RawFile raw = load(m_path);
     if (!raw.exists && QFileInfo::exists(m_path))
         return false; // there but unreadable: writing now would throw its other keys away
     const QByteArray newline = raw.bytes.contains("\r\n") || !raw.exists ? "\r\n" : "\n";
     QByteArray out = raw.bytes;
-    for (const KeyValue &kv : values)
-        setValue(out, newline, section, kv.first, kv.second);
+    for (const Batch::Write &w : writes)
+        setValue(out, newline, w.section, w.key, w.value);
     return save(out);
+}
+
+void IniFile::Batch::writeString(const QString &section, const QString &key, const QString &value)
+{
+    m_writes.append({section, key, value});
+}
+
+void IniFile::Batch::writeInt(const QString &section, const QString &key, qint64 value)
+{
+    writeString(section, key, intText(value));
+}
+
+void IniFile::Batch::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeString(section, key, boolText(value));
+}
+
+bool IniFile::Batch::commit()
+{
+    const QList<Write> writes = std::exchange(m_writes, {});
+    return writes.isEmpty() || m_file.writeAll(writes);
 }
 
 bool IniFile::save(const QByteArray &bytes)
@@ -562,12 +601,12 @@ bool IniFile::deleteSection(const QString &section)
 
 bool IniFile::writeInt(const QString &section, const QString &key, qint64 value)
 {
-    return writeString(section, key, QString::number(value));
+    return writeString(section, key, intText(value));
 }
 
 bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 {
-    return writeString(section, key, value ? QStringLiteral("-1") : QStringLiteral("0"));
+    return writeString(section, key, boolText(value));
 }
 
 QStringList IniFile::lines() const

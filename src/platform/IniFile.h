@@ -40,6 +40,31 @@ public:
     using KeyValue = std::pair<QString, QString>;
     bool writeStrings(const QString &section, const QList<KeyValue> &values);
 
+    // Writes staged across sections, each following the rules of writeString, and saved
+    // together by commit(): the file holds all of them or none. Nothing reaches the file
+    // before commit(), so reads in between see the file as it was.
+    class Batch {
+    public:
+        explicit Batch(IniFile &file) : m_file(file) {}
+
+        void writeString(const QString &section, const QString &key, const QString &value);
+        void writeInt(const QString &section, const QString &key, qint64 value);
+        void writeBool(const QString &section, const QString &key, bool value);
+
+        bool isEmpty() const { return m_writes.isEmpty(); }
+        // Saves the staged writes once and clears them; false (and the old file whole) when
+        // the file can't be written.
+        bool commit();
+
+    private:
+        struct Write {
+            QString section, key, value;
+        };
+        IniFile &m_file;
+        QList<Write> m_writes;
+        friend class IniFile;
+    };
+
     // The key names of a section in file order, and the section names in file order.
     QStringList keys(const QString &section) const;
     QStringList sections() const;
@@ -56,6 +81,7 @@ public:
     static qint64 parseLeadingInt(const QString &text);
 
 private:
+    bool writeAll(const QList<Batch::Write> &writes);
     bool save(const QByteArray &bytes);
 
     QString m_path;

@@ -388,3 +388,20 @@ TEST(MixerStrip, WithoutAnOutputOfItsOwnTheMixerSendsThroughThePlayers)
     f.slider(0, 1)->setValue(10);
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(0, 10, 10)}));
 }
+
+TEST(MixerStrip, ChannelDisplaysFollowTheLevelBarSetting)
+{
+    MixerFixture f;
+    f.mixer.setLblOnColour(4, 0x0000FF);
+    for (const bool progBar : {true, false}) {
+        Settings::instance().ProgBar = progBar;
+        f.mixer.ApplyChannelDisplays();
+        for (int ch : {0, 4, 15}) {
+            EXPECT_EQ(f.w.picMidi(ch)->ppgrMidi()->isHidden(), !progBar) << ch;
+            EXPECT_EQ(f.w.picMidi(ch)->lblOn()->isHidden(), progBar) << ch;
+        }
+        EXPECT_EQ(f.w.picMidi(4)->lblOn()->palette().color(QPalette::Window),
+                  f.w.picMidi(4)->palette().color(QPalette::Window))
+            << "the light takes the strip's colour";
+    }
+}

@@ -134,7 +134,8 @@ struct OptionsTestBed {
         neighbours().recorder = &recorder;
     }
 
-    std::unique_ptr<frmOptions> open(std::function<void()> driverTest = {})
+    std::unique_ptr<frmOptions> open(std::function<void()> driverTest = {},
+                                     std::function<bool(frmOptions &)> save = {})
     {
         auto dialog =
             std::make_unique<frmOptions>(frmOptions::Services{settings,
@@ -142,7 +143,7 @@ struct OptionsTestBed {
                                                               dialogs,
                                                               QStringLiteral("PCM; 22.050 kHz"),
                                                               std::move(driverTest),
-                                                              {}});
+                                                              std::move(save)});
         timers.runUntil(timers.nowMs() + frmOptions::StartDelayMs);
         return dialog;
     }

@@ -209,3 +209,49 @@ TEST(IniFile, SeveralKeysThatCannotBeWrittenLeaveTheFileWhole)
     EXPECT_FALSE(IniFile(path).writeStrings("A", {{"x", "2"}, {"y", "3"}}));
     EXPECT_EQ(readAll(path), before);
 }
+
+TEST(IniFile, BatchWritesWhatSingleWritesWouldWriteInOneSave)
+{
+    TempAppHome home;
+    const QByteArray before = "[OPTIONS]\r\nTimeload=5\r\n\r\n[CHORUS]\r\nLSB=1\r\n";
+    const QString one = home.writeFile("one.ini", before);
+    const QString many = home.writeFile("many.ini", before);
+    IniFile single(one);
+    ASSERT_TRUE(single.writeInt("OPTIONS", "Timeload", 3));
+    ASSERT_TRUE(single.writeBool("CHORUS", "Emulator", true));
+    ASSERT_TRUE(single.writeString("VideoCapture", "AudioEncoder", "lame"));
+    ASSERT_TRUE(single.writeBool("options", "AutoStart", false));
+
+    IniFile file(many);
+    IniFile::Batch batch(file);
+    batch.writeInt("OPTIONS", "Timeload", 3);
+    batch.writeBool("CHORUS", "Emulator", true);
+    batch.writeString("VideoCapture", "AudioEncoder", "lame");
+    batch.writeBool("options", "AutoStart", false);
+    EXPECT_EQ(readAll(many), before) << "nothing is written before the commit";
+    ASSERT_TRUE(batch.commit());
+    EXPECT_EQ(readAll(many), readAll(one));
+    EXPECT_TRUE(batch.isEmpty());
+}
+
+TEST(IniFile, BatchThatCannotBeSavedReportsItAndLeavesTheFileWhole)
+{
+    TempAppHome home;
+    QDir().mkpath(home.appFolder() + "ZELVIO.INI"); // a folder holds the file's name
+    IniFile blocked(home.appFolder() + "ZELVIO.INI");
+    IniFile::Batch batch(blocked);
+    batch.writeInt("OPTIONS", "Timeload", 3);
+    EXPECT_FALSE(batch.commit());
+
+    const QByteArray before = "[A]\nx=1\n";
+    const QString path = home.writeFile("ro.ini", before);
+    const ReadOnlyFile readOnly(path);
+    if (!readOnly.active())
+        GTEST_SKIP() << "no way to make a file read-only here";
+    IniFile file(path);
+    IniFile::Batch second(file);
+    second.writeString("A", "x", "2");
+    second.writeString("B", "y", "3");
+    EXPECT_FALSE(second.commit());
+    EXPECT_EQ(readAll(path), before);
+}

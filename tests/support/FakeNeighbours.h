@@ -137,6 +137,26 @@ public:
     bool interruptAll = false;
     bool vocalist = false;
 
+    // The play timer and the output device as a save of the options switches them. A device
+    // in `failingDevices` is reported (as 704) and the mapper -1 opened instead.
+    void setTimer2Enabled(bool enabled) override
+    {
+        m_log.add(enabled ? "Timer2 on" : "Timer2 off");
+    }
+    int MidiOutDevice() const override { return midiOutDevice; }
+    void setMidiOutDevice(int device) override { midiOutDevice = device; }
+    void OpenMidiOutDevice() override
+    {
+        m_log.add(QStringLiteral("OpenMidiOutDevice(%1)").arg(midiOutDevice));
+        if (failingDevices.contains(midiOutDevice)) {
+            m_log.add("device box 704");
+            midiOutDevice = -1;
+            m_log.add("OpenMidiOutDevice(-1)");
+        }
+    }
+    int midiOutDevice = -1;
+    QList<int> failingDevices;
+
     // What the shortcut dispatcher reads and how the player answers it.
     std::array<bool, 7> enabled{true, true, true, true, true, true, true}; // by Button
     std::function<void()> onLoadSelectedSongFile;                    // a command let through
@@ -347,6 +367,7 @@ public:
     int chordMark = 0;
     int chordShift = 0;
 
+    void ApplyChannelDisplays() override { m_log.add("ApplyChannelDisplays"); }
     void frmIndic_Load() override
     {
         m_log.add("frmIndic_Load");

@@ -37,7 +37,7 @@ public:
     QMdiArea *mdiArea() override { return m_mdiArea; }
     void setFrameEnabled(bool enabled) override { setEnabled(enabled); }
 
-    void setFrameState(WindowState state);
+    void setFrameState(WindowState state) override;
     // Sets the outer size, in twips; the resize rule runs as for any size change.
     void setFrameSize(double widthTwips, double heightTwips);
 

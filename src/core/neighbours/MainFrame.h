@@ -17,6 +17,8 @@ public:
     virtual double frameWidth() const = 0;
     virtual double frameHeight() const = 0;
     virtual WindowState frameState() const = 0;
+    // Normal or maximized; the frame lays out its child windows after the change.
+    virtual void setFrameState(WindowState state) { Q_UNUSED(state); }
     virtual double statusBarHeight() const = 0;
 
     // Panels 1 transient messages, 2 song and player status, 3 database status, 4 Caps Lock.

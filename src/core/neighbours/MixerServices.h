@@ -53,6 +53,8 @@ public:
     // What a song's stored parameters set in the mixer (the library's ApplySongParams and
     // RestoreMasterVolume). The mixer window overrides them; the controls' own change handlers
     // then send, as a user's change would.
+    // Each channel shows its level bar (ProgBar on) or its on/off light in the strip's colour.
+    virtual void ApplyChannelDisplays() {}
     // Tool tip of the melody button cmdMelody.
     virtual void setMelodyToolTip(const QString &text) { (void)text; }
     // Colour (console palette 0..15) of a channel's switch picture picBut.

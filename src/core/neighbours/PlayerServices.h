@@ -127,6 +127,14 @@ public:
     virtual void setTempoPercent(int percent) { (void)percent; }
     virtual void MPEGSetVolume(int volume, int pan) { (void)volume, (void)pan; }
 
+    // What a save of the options changes in the player: the play timer Timer2 (it pumps the
+    // song while the player is timer-driven), and the output device, reopened from
+    // MidiOutDevice (a device that fails is reported, and the mapper -1 is opened instead).
+    virtual void setTimer2Enabled(bool enabled) { (void)enabled; }
+    virtual int MidiOutDevice() const { return -1; }
+    virtual void setMidiOutDevice(int device) { (void)device; }
+    virtual void OpenMidiOutDevice() {}
+
     // The marker buttons take the karaoke font (the lyrics window's font loading).
     virtual void SetKarFont(const QString &name) { (void)name; }
 };

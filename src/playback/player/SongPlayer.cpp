@@ -385,6 +385,30 @@ void SongPlayer::SetKarFont(const QString &name)
     m_view->setMarkerFont(name);
 }
 
+void SongPlayer::setTimer2Enabled(bool enabled)
+{
+    HostTimer &timer = *m_timers->Timer2;
+    if (!enabled)
+        timer.stop();
+    else if (!timer.isActive())
+        timer.start(timer.interval() > 0 ? timer.interval() : PlayerTimers::Timer2Interval);
+}
+
+int SongPlayer::MidiOutDevice() const
+{
+    return m_device->MidiOutDevice;
+}
+
+void SongPlayer::setMidiOutDevice(int device)
+{
+    m_device->MidiOutDevice = qint16(device);
+}
+
+void SongPlayer::OpenMidiOutDevice()
+{
+    m_device->OpenMidiOutDevice();
+}
+
 void SongPlayer::cmdPlay_Click()
 {
     step([this] { m_transport->cmdPlay_Click(); });

@@ -134,6 +134,10 @@ public:
     bool LoadingControls() const override;
     QString MidiOutput1ProductName() const override;
     void SetKarFont(const QString &name) override;
+    void setTimer2Enabled(bool enabled) override;
+    int MidiOutDevice() const override;
+    void setMidiOutDevice(int device) override;
+    void OpenMidiOutDevice() override;
 
     // PlayerServices: the transport, the modes and drops.
     void cmdPlay_Click() override;

@@ -1,0 +1,398 @@
+#include "options/OptionsSaver.h"
+#include "core/MessageNumbers.h"
+#include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/neighbours/MainFrame.h"
+#include "options/LyricWindowLink.h"
+#include "options/OptionsValues.h"
+#include "platform/IniFile.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeNeighbours.h"
+#include "support/TempAppHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeFrame : public MainFrame {
+public:
+    explicit FakeFrame(CallLog &log) : m_log(log) {}
+    WindowState state = WindowState::Normal;
+    double frameWidth() const override { return 12000; }
+    double frameHeight() const override { return 9000; }
+    WindowState frameState() const override { return state; }
+    void setFrameState(WindowState s) override
+    {
+        state = s;
+        m_log.add(s == WindowState::Maximized ? "frame maximized" : "frame normal");
+    }
+    double statusBarHeight() const override { return 300; }
+    QString panelText(int) const override { return {}; }
+    void setPanelText(int, const QString &) override {}
+    QMdiArea *mdiArea() override { return nullptr; }
+
+private:
+    CallLog &m_log;
+};
+
+class FakeLyricLink : public LyricWindowLink {
+public:
+    explicit FakeLyricLink(CallLog &log) : m_log(log) {}
+    void ReinitLyricWindow() override { m_log.add("ReinitLyricWindow"); }
+    void showDesktop(const QString &desktop, bool stretched) override
+    {
+        m_log.add(QStringLiteral("showDesktop(%1,%2)").arg(desktop).arg(stretched));
+    }
+
+private:
+    CallLog &m_log;
+};
+
+// The saver over a fresh settings file and the neighbour fakes, with the dialog's values as
+// loading would have set them from the settings.
+class OptionsSaverTest : public ::testing::Test {
+protected:
+    OptionsSaverTest()
+    {
+        values.look = KaraokeLook::fromSettings(settings, false, {});
+        values.bars = {{"HSMelody", 4}, {"HSVoc", 16}, {"HSPrepTime", 3}};
+        values.options = {{"chkMarkers", settings.MarkersVisible},
+                          {"optCPU", 0},
+                          {"optReText", 0},
+                          {"optDefLyr", settings.DefaultLyric}};
+    }
+
+    OptionsSaver saver(bool captureBackground = false, const QString &saved = {})
+    {
+        OptionsSaver::Services services{settings, IniFile(path), sharedState().player};
+        services.engine = &fakes.engine;
+        services.player = &fakes.player;
+        services.mixer = &fakes.mixer;
+        services.frame = &frame;
+        services.lyricWindow = &lyric;
+        services.optionShown = [this](long n) { return n != 0 && markersRoom; };
+        services.captureBackground = captureBackground;
+        services.savedBackPicture = saved;
+        return OptionsSaver(std::move(services));
+    }
+    bool save() { return saver().SaveOptions(values); }
+    QString key(const QString &section, const QString &key) const
+    {
+        return IniFile(path).readString(section, key, "<none>");
+    }
+    // The keys of the file in file order.
+    QStringList fileKeys() const
+    {
+        QStringList out;
+        for (const QString &line : IniFile(path).lines())
+            if (line.contains('='))
+                out << line.section('=', 0, 0);
+        return out;
+    }
+
+    TempAppHome home;
+    QString path = home.appFolder() + "ZELVIO.INI";
+    Settings settings;
+    FakeNeighbours fakes;
+    FakeMessageBoxes boxes;
+    FakeFrame frame{fakes.log};
+    FakeLyricLink lyric{fakes.log};
+    bool markersRoom = true;
+    OptionsValues values;
+};
+
+const QStringList RowsOneToFiftySix = {"MarkersVisible",
+                                       "karaokevertical",
+                                       "VideoAlternate",
+                                       "VideoFullScreen",
+                                       "SysExOut",
+                                       "SysExWBOut",
+                                       "ItalianNotation",
+                                       "TurboStart",
+                                       "AutoStart",
+                                       "Timeload",
+                                       "FadeOutTime",
+                                       "ScanTime",
+                                       "TimerAccuracy",
+                                       "TempoChange",
+                                       "KeyChange",
+                                       "SoloLevel",
+                                       "MelodyChannel",
+                                       "MelodyVolume",
+                                       "DelayTimeReset",
+                                       "ExternalMCI",
+                                       "ProgBar",
+                                       "VolumeExpand",
+                                       "MelodySet",
+                                       "MelodyPatch",
+                                       "SkipData",
+                                       "RealTime",
+                                       "CallBack",
+                                       "CompleteReformat",
+                                       "LineBreakTime",
+                                       "DefaultLyric",
+                                       "FilterLyrics",
+                                       "WordBoxSyllables",
+                                       "MetaSyllables",
+                                       "ContinuedLine",
+                                       "EntireLine",
+                                       "ResetType",
+                                       "ResetStart",
+                                       "NoBank",
+                                       "CaptureRate",
+                                       "PreviewRate",
+                                       "MaxTime",
+                                       "VideoOverlay",
+                                       "AudioCapture",
+                                       "SavePhoto",
+                                       "PhotoOnWindow",
+                                       "CapSave",
+                                       "AudioFmtHard",
+                                       "ShowCompression",
+                                       "AudioEncoder",
+                                       "AudioEncoderParam",
+                                       "YieldValue",
+                                       "FPSView",
+                                       "Program",
+                                       "LSB",
+                                       "MSB",
+                                       "VocalistChannel"};
+
+const QStringList KaraokeRows = {"KaraokeFont",        "KaraokeForecolor", "KaraokeBackcolor",
+                                 "KaraokeBackPicture", "KaraokePlaycolor", "KaraokeCenteredH",
+                                 "KaraokeCenteredV",   "KaraokeStretched", "KaraokeDesktop"};
+
+} // namespace
+
+TEST_F(OptionsSaverTest, ChannelsPreparationAndAutoStartGoToFileAndMemoryInTheirForms)
+{
+    values.checks["chkAutoStart"] = 1;
+    ASSERT_TRUE(save());
+    EXPECT_EQ(key("OPTIONS", "AutoStart"), "0");
+    EXPECT_EQ(key("OPTIONS", "Timeload"), "3");
+    EXPECT_EQ(key("OPTIONS", "MelodyChannel"), "4");
+    EXPECT_EQ(key("CHORUS", "VocalistChannel"), "16");
+    EXPECT_FALSE(settings.AutoStart);
+    EXPECT_EQ(settings.TimeLoad, 3);
+    EXPECT_EQ(settings.TimeLoadCurrent, 3);
+    EXPECT_EQ(settings.MelodyChannel, 3);
+    EXPECT_EQ(settings.VocalistChannel, 15);
+
+    values.checks["chkAutoStart"] = 0;
+    ASSERT_TRUE(save());
+    EXPECT_EQ(key("OPTIONS", "AutoStart"), "-1");
+    EXPECT_TRUE(settings.AutoStart);
+}
+
+TEST_F(OptionsSaverTest, FreshFileGetsTheRowsInOrderAndTheHiddenBoxesOverrideTheFile)
+{
+    ASSERT_TRUE(save());
+    EXPECT_EQ(fileKeys(), RowsOneToFiftySix);
+    EXPECT_EQ(IniFile(path).sections(), QStringList({"OPTIONS", "VideoCapture", "CHORUS"}));
+
+    // A file that held other values: the hidden boxes' numbers, with their range rule.
+    IniFile(path).writeStrings("VideoCapture", {{"YieldValue", "5"}, {"FPSView", "7"}});
+    ASSERT_TRUE(save());
+    EXPECT_EQ(key("VideoCapture", "YieldValue"), "2");
+    EXPECT_EQ(key("VideoCapture", "FPSView"), "3");
+    const struct {
+        const char *yield, *fps;
+        int yieldValue, fpsValue;
+    } hidden[] = {{"4.6", "9", 5, 9}, {"0", "10", 2, 3}, {"6", "0.4", 2, 3}, {"x", "", 2, 3}};
+    for (const auto &c : hidden) {
+        values.txtCapYield = c.yield;
+        values.txtFPSView = c.fps;
+        ASSERT_TRUE(save());
+        EXPECT_EQ(settings.YieldValue, c.yieldValue) << c.yield;
+        EXPECT_EQ(settings.FPSView, c.fpsValue) << c.fps;
+    }
+}
+
+TEST_F(OptionsSaverTest, ChoicesBecomeTheirKeys)
+{
+    values.bars["HSReFix"] = 1200;
+    const struct {
+        int reText;
+        const char *complete, *lineBreak;
+    } reformat[] = {{0, "0", "0"}, {1, "0", "1200"}, {2, "-1", "1200"}};
+    for (const auto &c : reformat) {
+        values.options["optReText"] = c.reText;
+        ASSERT_TRUE(save());
+        EXPECT_EQ(key("OPTIONS", "CompleteReformat"), c.complete) << c.reText;
+        EXPECT_EQ(key("OPTIONS", "LineBreakTime"), c.lineBreak) << c.reText;
+    }
+
+    // Grey overlay and unselected arrays keep the settings' values.
+    settings.VideoOverlay = true;
+    settings.MarkersVisible = 2;
+    settings.DefaultLyric = 1;
+    values.checks["chkVideoOverlay"] = 2;
+    values.options["chkMarkers"] = -1;
+    values.options["optDefLyr"] = -1;
+    values.txtAudioEncoder = "  lame  ";
+    values.txtEncParams = " -b 128";
+    ASSERT_TRUE(save());
+    EXPECT_EQ(key("VideoCapture", "VideoOverlay"), "-1");
+    EXPECT_EQ(key("OPTIONS", "MarkersVisible"), "2");
+    EXPECT_EQ(key("OPTIONS", "DefaultLyric"), "1");
+    EXPECT_EQ(key("VideoCapture", "AudioEncoder"), "lame");
+    EXPECT_EQ(key("VideoCapture", "AudioEncoderParam"), " -b 128");
+
+    values.checks["chkVideoOverlay"] = 0;
+    ASSERT_TRUE(save());
+    EXPECT_EQ(key("VideoCapture", "VideoOverlay"), "0");
+}
+
+TEST_F(OptionsSaverTest, UnchangedLookWritesNoKaraokeKeysButSetsTheLyricControls)
+{
+    settings.KaraokeDesktop = "Stage";
+    values.look.DesktopName = "Stage";
+    ASSERT_TRUE(save());
+    EXPECT_EQ(fileKeys(), RowsOneToFiftySix);
+    EXPECT_EQ(fakes.log.starting("ReinitLyricWindow"), QStringList());
+    EXPECT_EQ(fakes.log.starting("showDesktop"), QStringList({"showDesktop(Stage,0)"}));
+}
+
+TEST_F(OptionsSaverTest, ChangedDesktopNameAloneWritesAllNineKaraokeKeysInOrder)
+{
+    values.look.DesktopName = "stage"; // case counts
+    settings.KaraokeDesktop = "Stage";
+    ASSERT_TRUE(save());
+    // The karaoke keys close the [OPTIONS] section, which ends after row 38.
+    EXPECT_EQ(fileKeys(), RowsOneToFiftySix.mid(0, 38) + KaraokeRows + RowsOneToFiftySix.mid(38));
+    EXPECT_EQ(key("OPTIONS", "KaraokeDesktop"), "stage");
+    EXPECT_EQ(key("OPTIONS", "KaraokeBackcolor"), QString::number(values.look.BackColor));
+    EXPECT_EQ(key("OPTIONS", "KaraokeCenteredH"), values.look.CenteredH ? "-1" : "0");
+    const QStringList lyricCalls =
+        fakes.log.starting("ReinitLyricWindow") + fakes.log.starting("showDesktop");
+    EXPECT_EQ(lyricCalls, QStringList({"ReinitLyricWindow", "showDesktop(stage,0)"}));
+}
+
+TEST_F(OptionsSaverTest, EqualColoursWithoutPictureWarnOnceAndStillSave)
+{
+    values.look.BackColor = 0;
+    values.look.ForeColor = 0;
+    values.look.BackPicture.clear();
+    ASSERT_TRUE(save());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
+    EXPECT_TRUE(boxes.shown[0].foreground);
+    EXPECT_EQ(key("OPTIONS", "KaraokeBackcolor"), "0");
+    EXPECT_EQ(settings.KaraokeForeColor, 0);
+
+    values.look.BackPicture = "/pictures/stage.jpg"; // a picture hides the colours
+    ASSERT_TRUE(save());
+    EXPECT_EQ(boxes.shown.size(), 1);
+}
+
+TEST_F(OptionsSaverTest, LiveCameraBackgroundComparesWithTheHostsPicture)
+{
+    settings.KaraokeBackPicture = "FrameCap";
+    values.look = KaraokeLook::fromSettings(settings, true, "/pictures/host.jpg");
+    OptionsSaver unchanged = saver(true, "/pictures/host.jpg");
+    ASSERT_TRUE(unchanged.SaveOptions(values));
+    EXPECT_EQ(key("OPTIONS", "KaraokeBackPicture"), "<none>");
+    EXPECT_EQ(unchanged.newSavedBackPicture(), "");
+
+    values.look.BackPicture = "/pictures/new.jpg";
+    OptionsSaver changed = saver(true, "/pictures/host.jpg");
+    ASSERT_TRUE(changed.SaveOptions(values));
+    EXPECT_EQ(key("OPTIONS", "KaraokeBackPicture"), "/pictures/new.jpg");
+    EXPECT_EQ(changed.newSavedBackPicture(), "/pictures/new.jpg");
+    EXPECT_EQ(settings.KaraokeBackPicture, "FrameCap");
+}
+
+TEST_F(OptionsSaverTest, EngineIsInitialisedWithTheNewTimingAndThePlayerFollows)
+{
+    settings.ChorusEmulator = true;
+    values.checks["chkReal"] = 1;
+    values.bars["HSAccuracy"] = 2;
+    values.working.VocalistMSBChoice = 0x108; // low bytes go out
+    values.working.VocalistLSBChoice = 1;
+    values.working.VocalistProgramChoice = 52;
+    const struct {
+        bool playing;
+        int cpu;
+        QStringList calls;
+    } cases[] = {
+        {true, 1, {"Timer2 off", "mMidiOutInit(0,-1,-1,-1,2)", "SendInstrument(8,1,52,15,0)"}},
+        {true, 0, {"Timer2 on", "mMidiOutInit(0,-1,-1,0,2)", "SendInstrument(8,1,52,15,0)"}},
+        {false, 1, {"mMidiOutInit(0,-1,-1,-1,2)"}},
+    };
+    for (const auto &c : cases) {
+        fakes.log.calls.clear();
+        sharedState().player.Playing = c.playing;
+        values.options["optCPU"] = c.cpu;
+        ASSERT_TRUE(save());
+        QStringList calls;
+        for (const QString &call : fakes.log.calls)
+            if (call.startsWith("Timer2") || call.startsWith("mMidiOutInit") ||
+                call.startsWith("SendInstrument"))
+                calls << call;
+        EXPECT_EQ(calls, c.calls) << c.playing << c.cpu;
+        EXPECT_EQ(key("OPTIONS", "CallBack"), c.cpu == 1 ? "-1" : "0");
+    }
+}
+
+TEST_F(OptionsSaverTest, EngineThatFailsToStartIsReportedAndSavingGoesOn)
+{
+    fakes.engine.initResult = 0;
+    ASSERT_TRUE(save());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::EngineNotRestarted));
+    EXPECT_EQ(fileKeys(), RowsOneToFiftySix);
+}
+
+TEST_F(OptionsSaverTest, OutputDeviceIsReopenedOnlyWhileTheListIsEnabled)
+{
+    fakes.player.failingDevices = {1};
+    values.outputDevicesEnabled = true;
+    values.outputDeviceRow = 2;
+    ASSERT_TRUE(save());
+    EXPECT_EQ(fakes.log.starting("OpenMidiOutDevice"),
+              QStringList({"OpenMidiOutDevice(1)", "OpenMidiOutDevice(-1)"}));
+    EXPECT_EQ(key("LOAD", "MIDIDEVICE"), "-1");
+
+    QFile::remove(path);
+    fakes.log.calls.clear();
+    values.outputDevicesEnabled = false; // a song is loaded
+    values.checks["chkMCI"] = 1;
+    ASSERT_TRUE(save());
+    EXPECT_EQ(fakes.log.starting("OpenMidiOutDevice"), QStringList());
+    EXPECT_EQ(key("LOAD", "MIDIDEVICE"), "<none>");
+    EXPECT_EQ(key("OPTIONS", "ExternalMCI"), "-1");
+}
+
+TEST_F(OptionsSaverTest, MarkerChangeSwitchesTheFrameOnceAndTheMixerDisplaysFollow)
+{
+    settings.MarkersVisible = 1;
+    values.working.MarkersShownAtLoad = true;
+    values.options["chkMarkers"] = 0;
+    ASSERT_TRUE(save());
+    EXPECT_EQ(fakes.log.starting("frame"), QStringList({"frame maximized", "frame normal"}));
+    EXPECT_FALSE(values.working.MarkersShownAtLoad);
+    EXPECT_EQ(fakes.log.starting("ApplyChannelDisplays").size(), 1);
+
+    ASSERT_TRUE(save());
+    EXPECT_EQ(fakes.log.starting("frame").size(), 2) << "a second save toggles nothing";
+
+    frame.state = WindowState::Maximized;
+    values.options["chkMarkers"] = 1;
+    fakes.log.calls.clear();
+    ASSERT_TRUE(save());
+    EXPECT_EQ(fakes.log.starting("frame"), QStringList({"frame normal", "frame maximized"}));
+}
+
+TEST_F(OptionsSaverTest, FileThatCannotBeWrittenIsReportedAndTheValuesStayInForce)
+{
+    QDir().mkpath(path); // a folder holds the file's name
+    values.checks["chkAutoStart"] = 1;
+    EXPECT_FALSE(save());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::SettingsNotWritten) + path);
+    EXPECT_FALSE(settings.AutoStart);
+    EXPECT_EQ(settings.MelodyChannel, 3);
+}
