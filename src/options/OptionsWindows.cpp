@@ -77,7 +77,10 @@ bool OptionsWindows::save(frmOptions &dialog)
         services.savedBackPicture = n.recorder->SavedBackPicture();
     }
     OptionsValues values = dialog.currentValues();
-    const bool written = OptionsSaver(std::move(services)).SaveOptions(values);
+    OptionsSaver saver(std::move(services));
+    const bool written = saver.SaveOptions(values);
+    if (n.recorder && !saver.newSavedBackPicture().isEmpty())
+        n.recorder->setSavedBackPicture(saver.newSavedBackPicture());
     dialog.working.MarkersShownAtLoad = values.working.MarkersShownAtLoad;
     return written;
 }

@@ -59,6 +59,10 @@ public:
     bool CaptureBackground() const override { return m_state.CaptureBackground; }
     bool FrameRepaint() const override;
     QString SavedBackPicture() const override { return m_state.SavedBackPicture; }
+    void setSavedBackPicture(const QString &picture) override
+    {
+        m_state.SavedBackPicture = picture;
+    }
     int value(RecordBox box) const override;
     void setValue(RecordBox box, int value) override;
 

@@ -147,3 +147,15 @@ TEST(LiveBackground, APhotoOfTheLiveBackgroundIsPicWork)
     EXPECT_EQ(rig.status(), "Error: Cannot write Photo !!");
     EXPECT_EQ(rig.window->statusColour(), 12);
 }
+
+// A look saved in the options while the camera is the background comes back when it ends.
+TEST(LiveBackground, APictureSavedMeanwhileComesBackWhenTheBackgroundEnds)
+{
+    LiveRig rig(false);
+    RecorderServices &services = *rig.window;
+    EXPECT_EQ(services.SavedBackPicture(), "back.jpg");
+    services.setSavedBackPicture("new.jpg");
+    EXPECT_EQ(rig.settings.KaraokeBackPicture, "FrameCap");
+    rig.window->chkKarView->setChecked(false);
+    EXPECT_EQ(rig.settings.KaraokeBackPicture, "new.jpg");
+}

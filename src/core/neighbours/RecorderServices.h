@@ -25,6 +25,8 @@ public:
     // The background picture the live camera background replaced (kept while
     // CaptureBackground is set).
     virtual QString SavedBackPicture() const { return {}; }
+    // A new look saved while the camera is the background: the picture to bring back.
+    virtual void setSavedBackPicture(const QString &picture) { (void)picture; }
 
     // The recording window's audio and video boxes (0/1). Reading them loads the window
     // hidden; setting one runs its click handler, which connects or releases the driver.
