@@ -233,6 +233,10 @@ DbError DuplicateScan::build(Database &db, qint64 &total, bool &broken)
         connection.rollback(); // the table goes with its rows
         return {};
     }
+    // Each group's rows are read by length and checksum while the groups are treated.
+    if (DbError e = connection.exec(QStringLiteral(
+            "CREATE INDEX [DUP_DONTUSEIT_Group] ON [DUP_DONTUSEIT] (Length, CRC)")))
+        return fail(e);
     if (DbError e = connection.commit())
         return fail(e);
     return {};
