@@ -12,6 +12,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/ui/MessageBoxes.h"
 #include "playback/MidiFileHeaderReader.h"
+#include "support/CliTiming.h"
 #include "support/SongDatabases.h"
 #include "support/WidgetBenchMain.h"
 
@@ -138,18 +139,7 @@ QByteArray cliScript(bool tag)
 
 void runCli(benchmark::State &state, bool tag)
 {
-    const QByteArray script = cliScript(tag);
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = untaggedCopy("cli.zdb");
-        state.ResumeTiming();
-        const double ms = sqliteCliScriptMilliseconds(path, script);
-        if (ms < 0) {
-            state.SkipWithError("no sqlite3 tool");
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-    }
+    timeSqliteCliScript(state, [] { return untaggedCopy("cli.zdb"); }, cliScript(tag));
 }
 
 void CliRead(benchmark::State &state)

@@ -14,6 +14,7 @@
 #include "library/FileChecksum.h"
 #include "platform/db/DbConnection.h"
 #include "platform/ui/MessageBoxes.h"
+#include "support/CliTiming.h"
 #include "support/SongDatabases.h"
 #include "support/WidgetBenchMain.h"
 
@@ -113,14 +114,7 @@ void Cli(benchmark::State &state)
     }
     script += "COMMIT;\nSelect * from [DUP_DONTUSEIT] ORDER BY Length, CRC, Param desc;\n";
     db.reset();
-    for (auto _ : state) {
-        const double ms = sqliteCliScriptMilliseconds(library().copyDatabase("cli.zdb"), script);
-        if (ms < 0) {
-            state.SkipWithError("no sqlite3 tool");
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-    }
+    timeSqliteCliScript(state, [] { return library().copyDatabase("cli.zdb"); }, script);
 }
 
 // The run over the first 1,000 groups: the other groups are taken out of the work table first,
@@ -167,14 +161,7 @@ void CliDelete(benchmark::State &state)
                       ";\n";
     }
     db.reset();
-    for (auto _ : state) {
-        const double ms = sqliteCliScriptMilliseconds(source, script);
-        if (ms < 0) {
-            state.SkipWithError("no sqlite3 tool");
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-    }
+    timeSqliteCliScript(state, [&] { return source; }, script);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "library/SongFileOps.h"
 #include "platform/db/DbConnection.h"
 #include "platform/ui/MessageBoxes.h"
+#include "support/CliTiming.h"
 #include "support/SongDatabases.h"
 #include "support/WidgetBenchMain.h"
 
@@ -96,24 +97,6 @@ public:
     int count = 0;
 };
 
-// Times the sqlite3 tool running `script` on the database that `prepare` makes, untimed,
-// before each run.
-void timeCliScript(benchmark::State &state, const std::function<QString()> &prepare,
-                   const QByteArray &script)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = prepare();
-        state.ResumeTiming();
-        const double ms = sqliteCliScriptMilliseconds(path, script);
-        if (ms < 0) {
-            state.SkipWithError("no sqlite3 tool");
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-    }
-}
-
 void AddFiles(benchmark::State &state)
 {
     const QStringList &paths = addedPaths();
@@ -138,7 +121,7 @@ void CliInsert(benchmark::State &state)
                   "VALUES (0, 'The Blue Band', 'Pop Dance', NULL, 'added song', '" +
                   path.toUtf8() + "');\n";
     script += "COMMIT;\n";
-    timeCliScript(
+    timeSqliteCliScript(
         state, [] { return copyOfSongs("cli-add.zdb"); }, script);
 }
 
@@ -159,7 +142,7 @@ void Compact(benchmark::State &state)
 void CliVacuum(benchmark::State &state)
 {
     const QString target = work().path() + "/cli-vacuum-copy.zdb";
-    timeCliScript(
+    timeSqliteCliScript(
         state,
         [&target] {
             QFile::remove(target);
