@@ -90,7 +90,7 @@ Result playOnce(const QString &path)
         FakeLyricsDisplay lyrics;
         SongPlayer player({timers, clock, core, song, settings, lines, fakes.mixer, &lyrics});
         frmPlay window(player);
-        mMidiOutInit(-1, 0, 0, 0, settings.TimerAccuracy, &registeredMidiEngineCallback);
+        mMidiOutInit(-1, 0, 0, 0, settings.player.TimerAccuracy, &registeredMidiEngineCallback);
         player.InitResetSysex();
         player.device().OpenMidiOutDevice();
         devices.output(-1).clear();
@@ -171,7 +171,7 @@ Heard hearOnce(const PulseAudioServer &server, const QString &path, int firstNot
         return result;
     }
     PlayerOnSynth synth;
-    synth.settings.TurboStart = true; // as the program plays it by default
+    synth.settings.player.TurboStart = true; // as the program plays it by default
     // The program opens its device at start-up, long before a song: let the new audio
     // stream settle first.
     QElapsedTimer settle;

@@ -29,19 +29,19 @@ const QStringList RowTexts = {"Sing a long song of the night", "Under the silver
 struct PaintedRows {
     explicit PaintedRows(const QString &picture = QString()) : window(WidthPx * 15 + 120)
     {
-        settings.KaraokeForeColor = 0x800000;
-        settings.KaraokePlayColor = 0xFF00FF;
-        settings.KaraokeBackColor = 0xE0FFFF;
-        settings.KaraokeCenteredH = true;
-        settings.KaraokeStretched = true;
-        settings.KaraokeRows = 4;
-        settings.KaraokeFont = "DejaVu Sans";
-        settings.KaraokeFontSize = FontPoints;
-        settings.KaraokeBackPicture = picture;
+        settings.display.KaraokeForeColor = 0x800000;
+        settings.display.KaraokePlayColor = 0xFF00FF;
+        settings.display.KaraokeBackColor = 0xE0FFFF;
+        settings.display.KaraokeCenteredH = true;
+        settings.display.KaraokeStretched = true;
+        settings.display.KaraokeRows = 4;
+        settings.display.KaraokeFont = "DejaVu Sans";
+        settings.display.KaraokeFontSize = FontPoints;
+        settings.display.KaraokeBackPicture = picture;
         for (LyricPicture *pic : {&window.lyr, &window.sysex, &window.work}) {
             pic->setFontSize(FontPoints);
-            pic->setBackColor(settings.KaraokeBackColor);
-            pic->setForeColor(settings.KaraokeForeColor);
+            pic->setBackColor(settings.display.KaraokeBackColor);
+            pic->setForeColor(settings.display.KaraokeForeColor);
         }
         renderer.setKaraokeForm(&window);
         renderer.SetupLyricFonts();
@@ -50,7 +50,7 @@ struct PaintedRows {
         renderer.ClearLyrics();
         for (int row = 1; row <= 4; ++row)
             renderer.SetLyricRow(row, RowTexts[row - 1]);
-        if (!shows(settings.KaraokeForeColor))
+        if (!shows(settings.display.KaraokeForeColor))
             qFatal("the rows were not painted");
     }
 
@@ -67,7 +67,7 @@ struct PaintedRows {
 
     Settings settings;
     FakeKaraokeWindow window;
-    LyricRenderer renderer{settings};
+    LyricRenderer renderer{settings.display};
 };
 
 QString backgroundFile()
@@ -130,11 +130,11 @@ QImage cameraFrame()
 void BM_LiveFrameBehindThreeRows(benchmark::State &state)
 {
     PaintedRows rows(backgroundFile());
-    rows.settings.KaraokeRows = 3;
-    rows.settings.KaraokeBackPicture = QStringLiteral("FrameCap");
+    rows.settings.display.KaraokeRows = 3;
+    rows.settings.display.KaraokeBackPicture = QStringLiteral("FrameCap");
     rows.renderer.CaptureBackground = true;
     LyricPicture picWork;
-    LiveBackground live(picWork, rows.renderer, rows.settings);
+    LiveBackground live(picWork, rows.renderer, rows.settings.display);
     live.screenSize = [] { return QSize(1920, 1080); };
     const QImage frame = cameraFrame();
     for (auto _ : state)

@@ -52,7 +52,7 @@ void BM_MediaDeviceOpenToSound(benchmark::State &state)
     const QString path = threeMinuteMp3();
     Settings settings;
     QtMediaBackend backend;
-    MediaDevice media(backend, settings);
+    MediaDevice media(backend, settings.display);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();

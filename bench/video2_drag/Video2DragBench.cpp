@@ -64,12 +64,12 @@ int main(int argc, char **argv)
     qputenv("ZELVIO_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     Settings settings;
-    settings.KaraokeFont = "DejaVu Sans";
-    settings.KaraokeFontSize = 24;
-    settings.KaraokeRows = 2;
-    LyricRenderer renderer(settings);
-    frmLyric main(settings, renderer);
-    Video2Loader loader(settings, renderer, main);
+    settings.display.KaraokeFont = "DejaVu Sans";
+    settings.display.KaraokeFontSize = 24;
+    settings.display.KaraokeRows = 2;
+    LyricRenderer renderer(settings.display);
+    frmLyric main(settings.display, renderer);
+    Video2Loader loader(settings.display, renderer, main);
     main.frmVideo2 = &loader;
     loader.Show();
     frmVideo2 *window = loader.window();

@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     neighbours().dbtools = &dbtools;
     OptionsWindows options;
     neighbours().options = &options;
-    LyricsWindowServices lyrics(Settings::instance());
+    LyricsWindowServices lyrics(Settings::instance().display);
     neighbours().lyrics = &lyrics;
     PlatformEngine engine;
 
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     lyrics.relocateLyrics = [&events] { events.RelocateToCurrentLyric(); };
     // Media songs (MP3, WAV, films, CD tracks) play on Qt Multimedia.
     QtMediaBackend mediaBackend;
-    MediaDevice media(mediaBackend, Settings::instance());
+    MediaDevice media(mediaBackend, Settings::instance().display);
     SongPlayer player({timers, clock, core, song, Settings::instance(), lines, *neighbours().mixer,
                        &lyrics.display(), &events, &media, &events.printer()});
     QPointer<frmPlay> window = new frmPlay(player);
@@ -118,18 +118,18 @@ int main(int argc, char **argv)
         [] {
             CaptureSetup setup;
             setup.audioBufferSize =
-                std::uint32_t(std::max(0, Settings::instance().AudioBufferSize));
+                std::uint32_t(std::max(0, Settings::instance().capture.AudioBufferSize));
             return CaptureSoundSource(setup, HasSoundInput());
         },
         AppFolder::path() + QStringLiteral("Service"));
     RecordingState recordingState;
     QtLibraryDialogs recordDialogs(nullptr);
-    QPointer<frmRecord> recorder =
-        new frmRecord({timers, clock, Settings::instance(), recordingState, audioRecorder,
-                       recordDialogs, core, MakeVidCap, &lyrics.renderer(), [&lyrics] {
-                           if (lyrics.window())
-                               lyrics.window()->ReinitLyricWindow();
-                       }});
+    QPointer<frmRecord> recorder = new frmRecord(
+        {timers, clock, Settings::instance().capture, Settings::instance().display, recordingState,
+         audioRecorder, recordDialogs, core, MakeVidCap, &lyrics.renderer(), [&lyrics] {
+             if (lyrics.window())
+                 lyrics.window()->ReinitLyricWindow();
+         }});
     neighbours().recorder = recorder.data();
 
     int exitCode = 0;

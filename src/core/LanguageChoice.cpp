@@ -2,8 +2,8 @@
 
 #include "core/AppTitle.h"
 #include "core/MessageNumbers.h"
-#include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/settings/DisplaySettings.h"
 #include "platform/ui/MessageBoxes.h"
 
 namespace {
@@ -18,7 +18,7 @@ int firstChoice(int currentLanguage)
 
 } // namespace
 
-LanguageChoice::LanguageChoice(Settings &settings, IniFile settingsFile)
+LanguageChoice::LanguageChoice(DisplaySettings &settings, IniFile settingsFile)
     : m_settings(settings), m_settingsFile(std::move(settingsFile)),
       m_choice(firstChoice(settings.CurrentLanguage))
 {

@@ -2,13 +2,13 @@
 
 #include "platform/IniFile.h"
 
-struct Settings;
+class DisplaySettings;
 
 // What the language dialog decides, kept apart from its widgets. The choice starts at the
 // language in use (English when none has been chosen yet) and is saved only on OK.
 class LanguageChoice {
 public:
-    LanguageChoice(Settings &settings, IniFile settingsFile);
+    LanguageChoice(DisplaySettings &settings, IniFile settingsFile);
 
     int choice() const { return m_choice; }
     void choose(int index) { m_choice = index; }
@@ -23,7 +23,7 @@ public:
     void confirm();
 
 private:
-    Settings &m_settings;
+    DisplaySettings &m_settings;
     IniFile m_settingsFile;
     int m_choice;
 };

@@ -17,7 +17,7 @@ const char *const OptionCaptions[LanguageCount] = {"English",  "Italiano", "Espa
 
 } // namespace
 
-frmLanguage::frmLanguage(Settings &settings, IniFile settingsFile, QWidget *parent)
+frmLanguage::frmLanguage(DisplaySettings &settings, IniFile settingsFile, QWidget *parent)
     : QDialog(parent), m_choice(settings, std::move(settingsFile))
 {
     setWindowTitle(QStringLiteral("Language"));

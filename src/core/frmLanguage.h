@@ -18,7 +18,7 @@ class frmLanguage : public QDialog {
     Q_OBJECT
 
 public:
-    frmLanguage(Settings &settings, IniFile settingsFile, QWidget *parent = nullptr);
+    frmLanguage(DisplaySettings &settings, IniFile settingsFile, QWidget *parent = nullptr);
 
     std::array<QRadioButton *, LanguageCount> optLanguage{};
     std::array<QLabel *, LanguageCount> picFLG{};

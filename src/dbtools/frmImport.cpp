@@ -145,7 +145,7 @@ bool frmImport::Form_Load()
         return !table->seek(path, found) && found.match;
     });
     m_scan->StartFolder = AddBackslash(sharedState().library.CurrentFolder);
-    m_scan->Pattern = FilePattern(BuildFilePattern(Settings::instance().ActiveExtensions));
+    m_scan->Pattern = FilePattern(BuildFilePattern(Settings::instance().display.ActiveExtensions));
     m_scan->yield = [this] { yieldToEvents(); };
     m_scan->showSearch = [this](const QString &path) {
         lblSearch->setText(path);

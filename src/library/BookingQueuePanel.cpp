@@ -316,7 +316,7 @@ bool BookingQueuePanel::grdPren_KeyPress(QChar c)
 {
     const int r = currentSlot();
     const QString upper = QString(c).toUpper();
-    const QString &shortCuts = Settings::instance().ShortCuts;
+    const QString &shortCuts = Settings::instance().display.ShortCuts;
     const bool keyLetter = upper == ShortcutKey(shortCuts, KeyLetterPosition);
     const bool tempoLetter = !keyLetter && upper == ShortcutKey(shortCuts, TempoLetterPosition);
     if (!keyLetter && !tempoLetter)

@@ -1,6 +1,7 @@
 #include "library/LibraryWindowServices.h"
 
 #include "core/CoreState.h"
+#include "core/Settings.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
@@ -99,7 +100,7 @@ void LibraryWindowServices::ApplySongParams(const SongRequest &song)
     if (!mixer)
         return;
     SongParams params(*mixer, *m_songParamsEngine, sharedState().mixer);
-    params.ApplySongParams(song, SongParamsSettings::fromProgramSettings(),
+    params.ApplySongParams(song, SongParamsSettings::of(Settings::instance().player),
                            sharedState().player.Vocalist, coreState().ProgramNames);
 }
 

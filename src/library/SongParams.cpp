@@ -52,9 +52,8 @@ ChannelMask ParseChannelList(const QString &text)
     return mask;
 }
 
-SongParamsSettings SongParamsSettings::fromProgramSettings()
+SongParamsSettings SongParamsSettings::of(const PlayerValues &s)
 {
-    const Settings &s = Settings::instance();
     SongParamsSettings out;
     out.MelodyChannel = s.MelodyChannel;
     out.MelodySet = s.MelodySet;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class MixerServices;
+struct PlayerValues;
 struct SongRequest;
 struct MixerState;
 
@@ -41,7 +42,8 @@ struct SongParamsSettings {
     bool ChorusOn = false;
     int VocalistChannel = 15;
 
-    static SongParamsSettings fromProgramSettings();
+    // The player's settings as they are now.
+    static SongParamsSettings of(const PlayerValues &player);
 };
 
 // Applies the current song's stored parameters (key, tempo, volume, melody channel, mutes)

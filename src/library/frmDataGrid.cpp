@@ -361,7 +361,7 @@ void frmDataGrid::CaricaCaptionEMenu()
 
 void frmDataGrid::buildExtensionBoxes()
 {
-    const QString active = Settings::instance().ActiveExtensions;
+    const QString active = Settings::instance().display.ActiveExtensions;
     QCheckBox *box1 = chkEst[1];
     for (int i = 1; i <= FileTypeCount; ++i) {
         QCheckBox *box = i == 1 ? box1 : new QCheckBox(picList);
@@ -495,7 +495,7 @@ void frmDataGrid::Form_Resize()
     in.queueCount = library().QueueCount;
     in.queueWidth = twips(grdPren->width());
     in.frameMaximized = maximized;
-    in.karaokeEnlarged = Settings::instance().KaraokeEnlarged;
+    in.karaokeEnlarged = Settings::instance().display.KaraokeEnlarged;
     in.grid =
         QRect(twips(grdDataGrid->x()), twips(grdDataGrid->y()), 0, twips(grdDataGrid->height()));
     in.prenUp = twipsSize(cmdPrenUp);
@@ -1102,7 +1102,7 @@ bool frmDataGrid::handleKeyPress(QKeyEvent *event)
     state.labelEditing = LabelEditing;
     state.gridEditing = chkUpd->isChecked();
     state.queueHasFocus = QueueHasFocus;
-    const QString &shortCuts = Settings::instance().ShortCuts;
+    const QString &shortCuts = Settings::instance().display.ShortCuts;
     if (mapLibraryKeyPress(text[0], shortCuts, state) != LibraryCharAction::ExecuteShortcut)
         return false;
     int code = text[0].toUpper().unicode();

@@ -96,9 +96,9 @@ void frmDataGrid::FillFileList()
     ListView1->setSortingEnabled(false);
     ListView1->clear();
     const bool everyFile = ListsEveryFile(state.CurrentFolder, state.PersonalFolder,
-                                          Settings::instance().ActiveExtensions);
+                                          Settings::instance().display.ActiveExtensions);
     const QList<QFileInfo> files =
-        ListedFiles(state.CurrentFolder, Settings::instance().ActiveExtensions, everyFile);
+        ListedFiles(state.CurrentFolder, Settings::instance().display.ActiveExtensions, everyFile);
 
     const QMimeDatabase mimes;
     const QFileIconProvider provider;
@@ -177,7 +177,7 @@ void frmDataGrid::chkEst_Click(int i)
 {
     if (SuppressEvents)
         return;
-    QString &active = Settings::instance().ActiveExtensions;
+    QString &active = Settings::instance().display.ActiveExtensions;
     if (active.size() < FileTypeCount)
         active = active.leftJustified(FileTypeCount, QLatin1Char('*'));
     const bool shown = chkEst[i]->isChecked();
@@ -193,7 +193,7 @@ void frmDataGrid::chkEst_MouseDown(int i)
 {
     const bool suppressed = SuppressEvents;
     SuppressEvents = true;
-    QString &active = Settings::instance().ActiveExtensions;
+    QString &active = Settings::instance().display.ActiveExtensions;
     if (active.size() < FileTypeCount)
         active = active.leftJustified(FileTypeCount, QLatin1Char('*'));
     for (int j = 1; j < chkEst.size(); ++j) {

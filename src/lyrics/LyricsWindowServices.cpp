@@ -1,7 +1,6 @@
 #include "lyrics/LyricsWindowServices.h"
 
 #include "core/CoreState.h"
-#include "core/Settings.h"
 #include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeWindows.h"
@@ -10,6 +9,7 @@
 #include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SongRequest.h"
+#include "core/settings/DisplaySettings.h"
 #include "core/shortcuts/ShortcutKeyFilter.h"
 #include "lyrics/display/KaraokeDisplay.h"
 #include "lyrics/render/LyricRenderer.h"
@@ -36,7 +36,7 @@ constexpr int MsgNormalWidth = 573;
 
 } // namespace
 
-LyricsWindowServices::LyricsWindowServices(Settings &settings)
+LyricsWindowServices::LyricsWindowServices(DisplaySettings &settings)
     : m_settings(settings), m_renderer(std::make_unique<LyricRenderer>(settings)),
       m_screen(std::make_unique<SongScreen>(*m_renderer, settings)),
       m_display(std::make_unique<KaraokeDisplay>(*m_renderer, lines, settings))
@@ -51,8 +51,16 @@ LyricsWindowServices::~LyricsWindowServices()
     m_video2.reset();
     m_display->setWindow(nullptr);
     m_renderer->setKaraokeForm(nullptr);
+    // The window may outlive the renderer (its frame deletes it): it follows the settings no more.
+    if (m_window)
+        QObject::disconnect(&m_settings, nullptr, m_window, nullptr);
     if (neighbours().windows.frmLyric == &m_child)
         neighbours().windows.frmLyric = nullptr;
+}
+
+frmLyric *LyricsWindowServices::window() const
+{
+    return m_window;
 }
 
 void LyricsWindowServices::frmLyric_Load()

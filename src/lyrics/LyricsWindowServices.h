@@ -17,13 +17,13 @@ struct SongState;
 class frmMidiInfo;
 class Video2Loader;
 class frmLyric;
-struct Settings;
+class DisplaySettings;
 
 // The karaoke lyrics display as the application core sees it: loads frmLyric into the main
 // frame, and owns the renderer, the idle screen and the player's view of the display.
 class LyricsWindowServices : public LyricsServices {
 public:
-    explicit LyricsWindowServices(Settings &settings);
+    explicit LyricsWindowServices(DisplaySettings &settings);
     ~LyricsWindowServices() override;
 
     void frmLyric_Load() override;
@@ -53,7 +53,7 @@ public:
     // The lines the line builder fills; the display reads them.
     LyricLineState lines;
     // Null until the window loads.
-    frmLyric *window() const { return m_window; }
+    frmLyric *window() const;
     // The second lyrics window's loader; null until frmLyric loads.
     Video2Loader *video2() const { return m_video2.get(); }
     // The player's view of the display; it exists before the window loads.
@@ -63,11 +63,11 @@ public:
     std::function<void()> relocateLyrics;
 
 private:
-    Settings &m_settings;
+    DisplaySettings &m_settings;
     std::unique_ptr<LyricRenderer> m_renderer;
     std::unique_ptr<SongScreen> m_screen;
     std::unique_ptr<KaraokeDisplay> m_display;
-    frmLyric *m_window = nullptr;
+    QPointer<frmLyric> m_window;
     WidgetWindow m_child;
     std::unique_ptr<Video2Loader> m_video2;
     WidgetWindow m_video2Child;

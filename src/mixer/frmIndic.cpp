@@ -79,6 +79,9 @@ frmIndic::frmIndic(TimerHost &timers, const Clock &clock, QWidget *parent)
     buildStrips();
     buildBottomPanel();
     resize(WindowWidth, StripsTop + Channels * ChannelStrip::Height + BottomPanelHeight);
+    // Level bars or lights as the last save left them.
+    connect(&Settings::instance().mixer, &SettingsPart::changed, this,
+            [this] { ApplyChannelDisplays(); });
 }
 
 frmIndic::~frmIndic() = default;
@@ -241,9 +244,9 @@ void frmIndic::Form_Load()
 
     // The switches as the settings left them.
     paintPanel(m_picMelody, mixer.MelodySwitch ? Red : Green);
-    paintPanel(m_picChorus, Settings::instance().ChorusOn ? Green : Red);
+    paintPanel(m_picChorus, Settings::instance().player.ChorusOn ? Green : Red);
     paintPanel(m_picChords, mixer.ChordsShown ? Green : Red);
-    m_chkVocal->setChecked(Settings::instance().ChorusEmulator);
+    m_chkVocal->setChecked(Settings::instance().player.ChorusEmulator);
     paintText(m_chkVocal, m_chkVocal->isChecked() ? DarkGreen : Red);
     m_cmdOptions->setEnabled(optionsDialogAvailable());
 }
@@ -299,7 +302,7 @@ void frmIndic::ResetMixerControls()
 
 void frmIndic::ApplyChannelDisplays()
 {
-    const bool progBar = Settings::instance().ProgBar;
+    const bool progBar = Settings::instance().mixer.ProgBar;
     for (int ch = 0; ch < Channels; ++ch) {
         ChannelStrip *strip = picMidi(ch);
         setChannelLight(ch, std::nullopt);

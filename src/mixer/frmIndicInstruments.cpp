@@ -27,7 +27,7 @@ InstrumentMenuInput menuInput(int ch)
     in.hasBank = channelHasBank(ch);
     in.locked = mixer.ChannelLocked.at(std::size_t(ch)) != 0;
     in.songMelodyChannel = mixer.SongMelodyChannel;
-    in.melodyPatch = Settings::instance().MelodyPatch;
+    in.melodyPatch = Settings::instance().player.MelodyPatch;
     const ChannelPatch &p = in.patch;
     in.instrumentName = instrumentName(p.BankMsb, p.BankLsb, p.Program);
     in.programName = coreState().ProgramNames.value(p.Program);

@@ -71,7 +71,7 @@ void frmIndic::cmdOn_Click(int ch)
         picMidi(ch)->picBut()->setFocus();
     const Settings &settings = Settings::instance();
     const bool vocalistHeld =
-        ch == settings.VocalistChannel && !settings.ChorusOn && songHasVocalist();
+        ch == settings.player.VocalistChannel && !settings.player.ChorusOn && songHasVocalist();
     const bool melodyHeld = ch == mixer.SongMelodyChannel && mixer.MelodySwitch;
     if (vocalistHeld || melodyHeld || ch == mixer.SoloChannel) {
         Beeper::instance().beep();
@@ -88,7 +88,7 @@ void frmIndic::cmdOn_Click(int ch)
         mixer.ChannelMuted[c] = 0;
     }
     mMidiOutMuted(mixer.ChannelMuted.data());
-    if (!settings.ExternalMCI)
+    if (!settings.player.ExternalMCI)
         moveFocusToPanic();
 }
 
@@ -104,10 +104,10 @@ void frmIndic::cmdSolo_Click(int ch)
     m_picMelody->setEnabled(!starting);
     m_picChorus->setEnabled(!starting);
     mixer.MelodySwitch = false;
-    Settings::instance().ChorusOn = true;
+    Settings::instance().player.ChorusOn = true;
     mMidiOutSolo(mixer.SoloChannel);
 
-    const int soloLevel = Settings::instance().SoloLevel;
+    const int soloLevel = Settings::instance().mixer.SoloLevel;
     bool mutesChanged = false;
     for (int c = 0; c < Channels; ++c) {
         const auto i = std::size_t(c);
@@ -163,18 +163,18 @@ void frmIndic::cmdChorus_Click()
 {
     MixerState &mixer = mixerState();
     Settings &settings = Settings::instance();
-    const int vocalist = settings.VocalistChannel;
+    const int vocalist = settings.player.VocalistChannel;
     const bool vocalistSounding =
         playerState().Playing && songHasVocalist() && mixer.ChannelUsed[std::size_t(vocalist)];
-    if (settings.ChorusOn) {
+    if (settings.player.ChorusOn) {
         if (vocalistSounding) {
             mixer.ChannelOn[std::size_t(vocalist)] = true;
             cmdOn_Click(vocalist);
         }
-        settings.ChorusOn = false;
+        settings.player.ChorusOn = false;
         paintPanel(m_picChorus, Red);
     } else {
-        settings.ChorusOn = true;
+        settings.player.ChorusOn = true;
         paintPanel(m_picChorus, Green);
         if (vocalistSounding) {
             mixer.ChannelOn[std::size_t(vocalist)] = false;
@@ -182,17 +182,17 @@ void frmIndic::cmdChorus_Click()
         }
     }
     moveFocusToPanic();
-    if (settings.ChorusEmulator && settings.ChorusOn && songHasVocalist())
+    if (settings.player.ChorusEmulator && settings.player.ChorusOn && songHasVocalist())
         sendVocalistInstrument();
 }
 
 void frmIndic::chkVocal_Click()
 {
     Settings &settings = Settings::instance();
-    settings.ChorusEmulator = m_chkVocal->isChecked();
-    paintText(m_chkVocal, settings.ChorusEmulator ? DarkGreen : Red);
+    settings.player.ChorusEmulator = m_chkVocal->isChecked();
+    paintText(m_chkVocal, settings.player.ChorusEmulator ? DarkGreen : Red);
     moveFocusToPanic();
-    if (settings.ChorusOn && settings.ChorusEmulator)
+    if (settings.player.ChorusOn && settings.player.ChorusEmulator)
         sendVocalistInstrument();
     reinitialiseEngine();
 }
@@ -203,15 +203,15 @@ void frmIndic::reinitialiseEngine()
         return;
     const Settings &settings = Settings::instance();
     auto flag = [](bool on) { return on ? -1 : 0; };
-    m_engine->mMidiOutInit(0, flag(settings.ChorusEmulator), flag(settings.RealTime),
-                           flag(settings.CallBack), settings.TimerAccuracy);
+    m_engine->mMidiOutInit(0, flag(settings.player.ChorusEmulator), flag(settings.player.RealTime),
+                           flag(settings.player.CallBack), settings.player.TimerAccuracy);
 }
 
 void frmIndic::sendVocalistInstrument()
 {
     const Settings &settings = Settings::instance();
-    sendInstrument(settings.ChorusMSB, settings.ChorusLSB, settings.ChorusProgram,
-                   settings.VocalistChannel, 0);
+    sendInstrument(settings.player.ChorusMSB, settings.player.ChorusLSB,
+                   settings.player.ChorusProgram, settings.player.VocalistChannel, 0);
 }
 
 void frmIndic::cmdPanic_Click()

@@ -6,14 +6,14 @@ KaraokeLook KaraokeLook::fromSettings(const Settings &settings, bool captureBack
                                       const QString &savedBackPicture)
 {
     KaraokeLook look;
-    look.BackColor = settings.KaraokeBackColor;
-    look.ForeColor = settings.KaraokeForeColor;
-    look.PlayColor = settings.KaraokePlayColor;
-    look.FontName = settings.KaraokeFont;
-    look.BackPicture = captureBackground ? savedBackPicture : settings.KaraokeBackPicture;
-    look.DesktopName = settings.KaraokeDesktop;
-    look.CenteredH = settings.KaraokeCenteredH;
-    look.CenteredV = settings.KaraokeCenteredV;
-    look.Stretched = settings.KaraokeStretched;
+    look.BackColor = settings.display.KaraokeBackColor;
+    look.ForeColor = settings.display.KaraokeForeColor;
+    look.PlayColor = settings.display.KaraokePlayColor;
+    look.FontName = settings.display.KaraokeFont;
+    look.BackPicture = captureBackground ? savedBackPicture : settings.display.KaraokeBackPicture;
+    look.DesktopName = settings.display.KaraokeDesktop;
+    look.CenteredH = settings.display.KaraokeCenteredH;
+    look.CenteredV = settings.display.KaraokeCenteredV;
+    look.Stretched = settings.display.KaraokeStretched;
     return look;
 }

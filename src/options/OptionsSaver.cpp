@@ -73,6 +73,7 @@ OptionsSaver::OptionsSaver(Services services) : m_services(std::move(services)) 
 bool OptionsSaver::SaveOptions(OptionsValues &values)
 {
     m_newSavedBackPicture.clear();
+    const SettingsValues before = m_services.settings.values();
     IniFile::Batch batch(m_services.settingsFile);
     warnAboutColours(values);
     saveMarkers(values, batch);
@@ -84,10 +85,12 @@ bool OptionsSaver::SaveOptions(OptionsValues &values)
     saveKaraokeLook(values, batch);
     saveOutputDevice(values, batch);
     applyMixerAndLyricControls();
-    if (batch.commit())
-        return true;
-    showBox(MessageNumber::SettingsNotWritten, m_services.settingsFile.path());
-    return false;
+    const bool written = batch.commit();
+    // The new values are in force even when the file kept the old ones.
+    m_services.settings.notifyChangesSince(before);
+    if (!written)
+        showBox(MessageNumber::SettingsNotWritten, m_services.settingsFile.path());
+    return written;
 }
 
 void OptionsSaver::warnAboutColours(const OptionsValues &values)
@@ -102,12 +105,12 @@ void OptionsSaver::saveMarkers(OptionsValues &values, IniFile::Batch &batch)
 {
     Settings &s = m_services.settings;
     if (values.selected("chkMarkers") >= 0)
-        s.MarkersVisible = values.selected("chkMarkers");
-    batch.writeInt(Options, "MarkersVisible", s.MarkersVisible);
+        s.display.MarkersVisible = values.selected("chkMarkers");
+    batch.writeInt(Options, "MarkersVisible", s.display.MarkersVisible);
 
     if (!m_services.optionShown)
         return;
-    const bool shown = m_services.optionShown(s.MarkersVisible);
+    const bool shown = m_services.optionShown(s.display.MarkersVisible);
     if (shown == values.working.MarkersShownAtLoad)
         return;
     if (MainFrame *frame = m_services.frame) {
@@ -122,50 +125,51 @@ void OptionsSaver::savePlayerAndLyricBoxes(const OptionsValues &values, IniFile:
 {
     Settings &s = m_services.settings;
     const Rows rows{values, batch, Options};
-    rows.tick("chkVertical", "karaokevertical", s.karaokeVertical);
-    rows.tick("chkVideoAlternate", "VideoAlternate", s.VideoAlternate);
-    rows.tick("chkVideoFullScreen", "VideoFullScreen", s.VideoFullScreen);
-    rows.tick("chkSysex", "SysExOut", s.SysExOut);
-    rows.tick("chkSysexWB", "SysExWBOut", s.SysExWBOut);
-    rows.tick("chkItalian", "ItalianNotation", s.ItalianNotation);
-    rows.tick("chkTurboStart", "TurboStart", s.TurboStart);
+    rows.tick("chkVertical", "karaokevertical", s.display.karaokeVertical);
+    rows.tick("chkVideoAlternate", "VideoAlternate", s.display.VideoAlternate);
+    rows.tick("chkVideoFullScreen", "VideoFullScreen", s.display.VideoFullScreen);
+    rows.tick("chkSysex", "SysExOut", s.player.SysExOut);
+    rows.tick("chkSysexWB", "SysExWBOut", s.player.SysExWBOut);
+    rows.tick("chkItalian", "ItalianNotation", s.display.ItalianNotation);
+    rows.tick("chkTurboStart", "TurboStart", s.player.TurboStart);
     // A ticked box starts songs at once; the setting holds whether they wait paused.
-    s.AutoStart = values.check("chkAutoStart") == 0;
-    batch.writeBool(Options, "AutoStart", s.AutoStart);
-    rows.bar("HSPrepTime", "Timeload", s.TimeLoad);
-    s.TimeLoadCurrent = s.TimeLoad;
-    rows.bar("HSFadeOut", "FadeOutTime", s.FadeOutTime);
-    rows.bar("HSScan", "ScanTime", s.ScanTime);
-    rows.bar("HSAccuracy", "TimerAccuracy", s.TimerAccuracy);
-    rows.bar("HSTempo", "TempoChange", s.TempoChange);
-    rows.bar("HSKey", "KeyChange", s.KeyChange);
-    rows.bar("HSSolo", "SoloLevel", s.SoloLevel);
+    s.player.AutoStart = values.check("chkAutoStart") == 0;
+    batch.writeBool(Options, "AutoStart", s.player.AutoStart);
+    rows.bar("HSPrepTime", "Timeload", s.player.TimeLoad);
+    s.player.TimeLoadCurrent = s.player.TimeLoad;
+    rows.bar("HSFadeOut", "FadeOutTime", s.mixer.FadeOutTime);
+    rows.bar("HSScan", "ScanTime", s.player.ScanTime);
+    rows.bar("HSAccuracy", "TimerAccuracy", s.player.TimerAccuracy);
+    rows.bar("HSTempo", "TempoChange", s.player.TempoChange);
+    rows.bar("HSKey", "KeyChange", s.player.KeyChange);
+    rows.bar("HSSolo", "SoloLevel", s.mixer.SoloLevel);
     batch.writeInt(Options, "MelodyChannel", values.bar("HSMelody"));
-    s.MelodyChannel = values.bar("HSMelody") - 1;
-    s.MelodyVolume = values.sliVolMel;
-    batch.writeInt(Options, "MelodyVolume", s.MelodyVolume);
-    rows.bar("HSDelay", "DelayTimeReset", s.DelayTimeReset);
-    rows.tick("chkMCI", "ExternalMCI", s.ExternalMCI);
-    rows.tick("chkPBar", "ProgBar", s.ProgBar);
-    rows.tick("chkCVol", "VolumeExpand", s.VolumeExpand);
-    rows.tick("chkMelSet", "MelodySet", s.MelodySet);
-    s.MelodyPatch = values.working.MelodyPatchChoice;
-    batch.writeInt(Options, "MelodyPatch", s.MelodyPatch);
-    rows.tick("chkSkip", "SkipData", s.SkipData);
-    rows.tick("chkReal", "RealTime", s.RealTime);
+    s.player.MelodyChannel = values.bar("HSMelody") - 1;
+    s.player.MelodyVolume = values.sliVolMel;
+    batch.writeInt(Options, "MelodyVolume", s.player.MelodyVolume);
+    rows.bar("HSDelay", "DelayTimeReset", s.player.DelayTimeReset);
+    rows.tick("chkMCI", "ExternalMCI", s.player.ExternalMCI);
+    rows.tick("chkPBar", "ProgBar", s.mixer.ProgBar);
+    rows.tick("chkCVol", "VolumeExpand", s.mixer.VolumeExpand);
+    rows.tick("chkMelSet", "MelodySet", s.player.MelodySet);
+    s.player.MelodyPatch = values.working.MelodyPatchChoice;
+    batch.writeInt(Options, "MelodyPatch", s.player.MelodyPatch);
+    rows.tick("chkSkip", "SkipData", s.player.SkipData);
+    rows.tick("chkReal", "RealTime", s.player.RealTime);
 }
 
 void OptionsSaver::saveTimingAndInitEngine(const OptionsValues &values, IniFile::Batch &batch)
 {
     Settings &s = m_services.settings;
-    s.CallBack = values.selected("optCPU") == 1;
+    s.player.CallBack = values.selected("optCPU") == 1;
     if (m_services.playerState.Playing && m_services.player)
-        m_services.player->setTimer2Enabled(!s.CallBack);
-    batch.writeBool(Options, "CallBack", s.CallBack);
+        m_services.player->setTimer2Enabled(!s.player.CallBack);
+    batch.writeBool(Options, "CallBack", s.player.CallBack);
     if (!m_services.engine)
         return;
-    const int result = m_services.engine->mMidiOutInit(0, flag(s.ChorusEmulator), flag(s.RealTime),
-                                                       flag(s.CallBack), s.TimerAccuracy);
+    const int result =
+        m_services.engine->mMidiOutInit(0, flag(s.player.ChorusEmulator), flag(s.player.RealTime),
+                                        flag(s.player.CallBack), s.player.TimerAccuracy);
     if (result == 0)
         showBox(MessageNumber::EngineNotRestarted);
 }
@@ -175,73 +179,74 @@ void OptionsSaver::saveLyricAndReset(const OptionsValues &values, IniFile::Batch
     Settings &s = m_services.settings;
     switch (values.selected("optReText")) {
     case 0:
-        s.CompleteReformat = false;
-        s.LineBreakTime = 0;
+        s.display.CompleteReformat = false;
+        s.display.LineBreakTime = 0;
         break;
     case 1:
-        s.CompleteReformat = false;
-        s.LineBreakTime = values.bar("HSReFix");
+        s.display.CompleteReformat = false;
+        s.display.LineBreakTime = values.bar("HSReFix");
         break;
     default:
-        s.CompleteReformat = true;
-        s.LineBreakTime = values.bar("HSReFix");
+        s.display.CompleteReformat = true;
+        s.display.LineBreakTime = values.bar("HSReFix");
         break;
     }
-    batch.writeBool(Options, "CompleteReformat", s.CompleteReformat);
-    batch.writeInt(Options, "LineBreakTime", s.LineBreakTime);
+    batch.writeBool(Options, "CompleteReformat", s.display.CompleteReformat);
+    batch.writeInt(Options, "LineBreakTime", s.display.LineBreakTime);
     if (values.selected("optDefLyr") >= 0)
-        s.DefaultLyric = values.selected("optDefLyr");
-    batch.writeInt(Options, "DefaultLyric", s.DefaultLyric);
+        s.display.DefaultLyric = values.selected("optDefLyr");
+    batch.writeInt(Options, "DefaultLyric", s.display.DefaultLyric);
     const Rows rows{values, batch, Options};
-    rows.tick("chkFilterLyrics", "FilterLyrics", s.FilterLyrics);
-    rows.tick("chkWB", "WordBoxSyllables", s.WordBoxSyllables);
-    rows.tick("chkMeta", "MetaSyllables", s.MetaSyllables);
-    rows.tick("chkDCont", "ContinuedLine", s.ContinuedLine);
-    rows.tick("chkLine", "EntireLine", s.EntireLine);
-    s.ResetType = values.working.ResetTypeChoice;
-    batch.writeInt(Options, "ResetType", s.ResetType);
-    rows.tick("chkReset", "ResetStart", s.ResetStart);
-    rows.tick("chkBank", "NoBank", s.NoBank);
+    rows.tick("chkFilterLyrics", "FilterLyrics", s.display.FilterLyrics);
+    rows.tick("chkWB", "WordBoxSyllables", s.display.WordBoxSyllables);
+    rows.tick("chkMeta", "MetaSyllables", s.display.MetaSyllables);
+    rows.tick("chkDCont", "ContinuedLine", s.display.ContinuedLine);
+    rows.tick("chkLine", "EntireLine", s.display.EntireLine);
+    s.player.ResetType = values.working.ResetTypeChoice;
+    batch.writeInt(Options, "ResetType", s.player.ResetType);
+    rows.tick("chkReset", "ResetStart", s.player.ResetStart);
+    rows.tick("chkBank", "NoBank", s.player.NoBank);
 }
 
 void OptionsSaver::saveCapture(const OptionsValues &values, IniFile::Batch &batch)
 {
     Settings &s = m_services.settings;
     const Rows rows{values, batch, Capture};
-    rows.bar("HSCaptureRate", "CaptureRate", s.CaptureRate);
-    rows.bar("HSPreviewRate", "PreviewRate", s.PreviewRate);
-    rows.bar("HSMaxTime", "MaxTime", s.MaxTime);
+    rows.bar("HSCaptureRate", "CaptureRate", s.capture.CaptureRate);
+    rows.bar("HSPreviewRate", "PreviewRate", s.capture.PreviewRate);
+    rows.bar("HSMaxTime", "MaxTime", s.capture.MaxTime);
     if (values.check("chkVideoOverlay") != 2) // grey keeps the setting
-        s.VideoOverlay = values.ticked("chkVideoOverlay");
-    batch.writeBool(Capture, "VideoOverlay", s.VideoOverlay);
-    rows.tick("chkAudioCapture", "AudioCapture", s.AudioCapture);
-    rows.tick("chkSavePhoto", "SavePhoto", s.SavePhoto);
-    rows.tick("chkPhotoOnWindow", "PhotoOnWindow", s.PhotoOnWindow);
-    rows.number("CapSave", s.CapSave, values.working.CapSaveChoice);
-    rows.tick("chkAudioFmtHard", "AudioFmtHard", s.AudioFmtHard);
-    rows.tick("chkShowCompression", "ShowCompression", s.ShowCompression);
-    s.AudioEncoder = values.txtAudioEncoder.trimmed();
-    batch.writeString(Capture, "AudioEncoder", s.AudioEncoder);
-    s.AudioEncoderParam = values.txtEncParams;
-    batch.writeString(Capture, "AudioEncoderParam", s.AudioEncoderParam);
-    rows.number("YieldValue", s.YieldValue, boundedNumber(values.txtCapYield, 1, 5, 2));
-    rows.number("FPSView", s.FPSView, boundedNumber(values.txtFPSView, 1, 9, 3));
+        s.capture.VideoOverlay = values.ticked("chkVideoOverlay");
+    batch.writeBool(Capture, "VideoOverlay", s.capture.VideoOverlay);
+    rows.tick("chkAudioCapture", "AudioCapture", s.capture.AudioCapture);
+    rows.tick("chkSavePhoto", "SavePhoto", s.capture.SavePhoto);
+    rows.tick("chkPhotoOnWindow", "PhotoOnWindow", s.capture.PhotoOnWindow);
+    rows.number("CapSave", s.capture.CapSave, values.working.CapSaveChoice);
+    rows.tick("chkAudioFmtHard", "AudioFmtHard", s.capture.AudioFmtHard);
+    rows.tick("chkShowCompression", "ShowCompression", s.capture.ShowCompression);
+    s.capture.AudioEncoder = values.txtAudioEncoder.trimmed();
+    batch.writeString(Capture, "AudioEncoder", s.capture.AudioEncoder);
+    s.capture.AudioEncoderParam = values.txtEncParams;
+    batch.writeString(Capture, "AudioEncoderParam", s.capture.AudioEncoderParam);
+    rows.number("YieldValue", s.capture.YieldValue, boundedNumber(values.txtCapYield, 1, 5, 2));
+    rows.number("FPSView", s.capture.FPSView, boundedNumber(values.txtFPSView, 1, 9, 3));
 }
 
 void OptionsSaver::saveVocalist(const OptionsValues &values, IniFile::Batch &batch)
 {
     Settings &s = m_services.settings;
-    s.ChorusProgram = values.working.VocalistProgramChoice;
-    s.ChorusLSB = values.working.VocalistLSBChoice;
-    s.ChorusMSB = values.working.VocalistMSBChoice;
-    s.VocalistChannel = values.bar("HSVoc") - 1;
-    batch.writeInt(Chorus, "Program", s.ChorusProgram);
-    batch.writeInt(Chorus, "LSB", s.ChorusLSB);
-    batch.writeInt(Chorus, "MSB", s.ChorusMSB);
-    batch.writeInt(Chorus, "VocalistChannel", s.VocalistChannel + 1);
+    s.player.ChorusProgram = values.working.VocalistProgramChoice;
+    s.player.ChorusLSB = values.working.VocalistLSBChoice;
+    s.player.ChorusMSB = values.working.VocalistMSBChoice;
+    s.player.VocalistChannel = values.bar("HSVoc") - 1;
+    batch.writeInt(Chorus, "Program", s.player.ChorusProgram);
+    batch.writeInt(Chorus, "LSB", s.player.ChorusLSB);
+    batch.writeInt(Chorus, "MSB", s.player.ChorusMSB);
+    batch.writeInt(Chorus, "VocalistChannel", s.player.VocalistChannel + 1);
     if (m_services.playerState.Playing && m_services.player)
-        m_services.player->SendInstrument(s.ChorusMSB & 0xFF, s.ChorusLSB & 0xFF,
-                                          s.ChorusProgram & 0xFF, s.VocalistChannel, 0);
+        m_services.player->SendInstrument(s.player.ChorusMSB & 0xFF, s.player.ChorusLSB & 0xFF,
+                                          s.player.ChorusProgram & 0xFF, s.player.VocalistChannel,
+                                          0);
 }
 
 void OptionsSaver::saveKaraokeLook(const OptionsValues &values, IniFile::Batch &batch)
@@ -254,28 +259,28 @@ void OptionsSaver::saveKaraokeLook(const OptionsValues &values, IniFile::Batch &
         KaraokeLook::fromSettings(s, m_services.captureBackground, m_services.savedBackPicture);
     if (look == current && look.DesktopName == current.DesktopName)
         return;
-    s.KaraokeFont = look.FontName;
-    s.KaraokeForeColor = int(look.ForeColor);
-    s.KaraokeBackColor = int(look.BackColor);
-    s.KaraokeBackPicture = look.BackPicture;
-    s.KaraokePlayColor = int(look.PlayColor);
-    s.KaraokeCenteredH = look.CenteredH;
-    s.KaraokeCenteredV = look.CenteredV;
-    s.KaraokeStretched = look.Stretched;
-    s.KaraokeDesktop = look.DesktopName;
-    batch.writeString(Options, "KaraokeFont", s.KaraokeFont);
-    batch.writeInt(Options, "KaraokeForecolor", s.KaraokeForeColor);
-    batch.writeInt(Options, "KaraokeBackcolor", s.KaraokeBackColor);
-    batch.writeString(Options, "KaraokeBackPicture", s.KaraokeBackPicture);
-    batch.writeInt(Options, "KaraokePlaycolor", s.KaraokePlayColor);
-    batch.writeBool(Options, "KaraokeCenteredH", s.KaraokeCenteredH);
-    batch.writeBool(Options, "KaraokeCenteredV", s.KaraokeCenteredV);
-    batch.writeBool(Options, "KaraokeStretched", s.KaraokeStretched);
-    batch.writeString(Options, "KaraokeDesktop", s.KaraokeDesktop);
+    s.display.KaraokeFont = look.FontName;
+    s.display.KaraokeForeColor = int(look.ForeColor);
+    s.display.KaraokeBackColor = int(look.BackColor);
+    s.display.KaraokeBackPicture = look.BackPicture;
+    s.display.KaraokePlayColor = int(look.PlayColor);
+    s.display.KaraokeCenteredH = look.CenteredH;
+    s.display.KaraokeCenteredV = look.CenteredV;
+    s.display.KaraokeStretched = look.Stretched;
+    s.display.KaraokeDesktop = look.DesktopName;
+    batch.writeString(Options, "KaraokeFont", s.display.KaraokeFont);
+    batch.writeInt(Options, "KaraokeForecolor", s.display.KaraokeForeColor);
+    batch.writeInt(Options, "KaraokeBackcolor", s.display.KaraokeBackColor);
+    batch.writeString(Options, "KaraokeBackPicture", s.display.KaraokeBackPicture);
+    batch.writeInt(Options, "KaraokePlaycolor", s.display.KaraokePlayColor);
+    batch.writeBool(Options, "KaraokeCenteredH", s.display.KaraokeCenteredH);
+    batch.writeBool(Options, "KaraokeCenteredV", s.display.KaraokeCenteredV);
+    batch.writeBool(Options, "KaraokeStretched", s.display.KaraokeStretched);
+    batch.writeString(Options, "KaraokeDesktop", s.display.KaraokeDesktop);
     if (m_services.captureBackground) {
         // The camera stays the background; the host's picture waits to come back.
-        m_newSavedBackPicture = s.KaraokeBackPicture;
-        s.KaraokeBackPicture = QStringLiteral("FrameCap");
+        m_newSavedBackPicture = s.display.KaraokeBackPicture;
+        s.display.KaraokeBackPicture = QStringLiteral("FrameCap");
     }
     if (m_services.lyricWindow)
         m_services.lyricWindow->ReinitLyricWindow();
@@ -296,6 +301,6 @@ void OptionsSaver::applyMixerAndLyricControls()
     if (m_services.mixer)
         m_services.mixer->ApplyChannelDisplays();
     if (m_services.lyricWindow)
-        m_services.lyricWindow->showDesktop(m_services.settings.KaraokeDesktop,
-                                            m_services.settings.KaraokeStretched);
+        m_services.lyricWindow->showDesktop(m_services.settings.display.KaraokeDesktop,
+                                            m_services.settings.display.KaraokeStretched);
 }

@@ -149,14 +149,21 @@ const int TabMessages[frmOptions::PageCount] = {656, 659, 662, 1307, 548};
 
 // Texts no message replaces.
 const std::pair<const char *, const char *> FixedTexts[] = {
-    {"chkAutoStart", "AutoStart"}, {"optReset(2)", "GM"},
-    {"optReset(3)", "GS"},         {"optReset(4)", "XG"},
-    {"frmVocal", "Vocalist"},      {"lblVocInstr", "Program"},
-    {"Label11", "LSB "},           {"Label12", "MSB "},
+    {"chkAutoStart", "AutoStart"},
+    {"optReset(2)", "GM"},
+    {"optReset(3)", "GS"},
+    {"optReset(4)", "XG"},
+    {"frmVocal", "Vocalist"},
+    {"lblVocInstr", "Program"},
+    {"Label11", "LSB "},
+    {"Label12", "MSB "},
     {"lblEmulator", "Emulator"},
-    {"frmVideo", "Video"},         {"frmVideoCap", "Video"},
-    {"frmAudioCap", "Audio"},      {"lblAudioEncoder", "Audio-Encoder program"},
-    {"lblEncParam", "Params "},    {"lblCapYield", "Yield"},
+    {"frmVideo", "Video"},
+    {"frmVideoCap", "Video"},
+    {"frmAudioCap", "Audio"},
+    {"lblAudioEncoder", "Audio-Encoder program"},
+    {"lblEncParam", "Params "},
+    {"lblCapYield", "Yield"},
     {"lblFPSView", "FPS"}};
 
 void setCaption(QWidget *control, const QString &text)
@@ -703,8 +710,8 @@ void frmOptions::Form_Load()
                                                 recorder->SavedBackPicture())
                     : KaraokeLook::fromSettings(settings, false, QString());
     const OptionsLoad load =
-        OptionsLoad::from(settings, core.ProgramNames, IsOptionShown(settings.MarkersVisible),
-                          m_services.audioFormat);
+        OptionsLoad::from(settings, core.ProgramNames,
+                          IsOptionShown(settings.display.MarkersVisible), m_services.audioFormat);
     const int savedAudio = working.SavedRecordAudio, savedVideo = working.SavedRecordVideo;
     working = load.working;
     working.SavedRecordAudio = savedAudio;

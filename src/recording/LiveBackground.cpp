@@ -1,6 +1,6 @@
 #include "recording/LiveBackground.h"
 
-#include "core/Settings.h"
+#include "core/settings/DisplaySettings.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/surface/KaraokeWindow.h"
 #include "lyrics/surface/LyricPicture.h"
@@ -10,7 +10,7 @@
 #include <QScreen>
 
 LiveBackground::LiveBackground(LyricPicture &picWork, LyricRenderer &renderer,
-                               const Settings &settings)
+                               const DisplaySettings &settings)
     : m_picWork(picWork), m_renderer(renderer), m_settings(settings)
 {
     screenSize = [] {

@@ -7,7 +7,7 @@
 
 class LyricPicture;
 class LyricRenderer;
-struct Settings;
+class DisplaySettings;
 
 // Puts a captured frame behind the karaoke lyrics: the frame is drawn into the recording
 // window's picWork, copied into the karaoke window's background (tiled, or stretched when the
@@ -17,7 +17,7 @@ public:
     // Video format records of this size hold no colour table: only those frames are drawn.
     static constexpr int PlainFormatSize = 40;
 
-    LiveBackground(LyricPicture &picWork, LyricRenderer &renderer, const Settings &settings);
+    LiveBackground(LyricPicture &picWork, LyricRenderer &renderer, const DisplaySettings &settings);
 
     // Draws `frame` when its format is plain; the karaoke window gets picWork either way and
     // the rows are repainted.
@@ -29,5 +29,5 @@ public:
 private:
     LyricPicture &m_picWork;
     LyricRenderer &m_renderer;
-    const Settings &m_settings;
+    const DisplaySettings &m_settings;
 };

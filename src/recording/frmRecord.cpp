@@ -3,7 +3,6 @@
 #include "core/AppTitle.h"
 #include "core/CoreState.h"
 #include "core/MessageNumbers.h"
-#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeWindows.h"
 #include "core/neighbours/CoreServices.h"
@@ -13,6 +12,8 @@
 #include "core/neighbours/OptionsServices.h"
 #include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/SharedState.h"
+#include "core/settings/CaptureSettings.h"
+#include "core/settings/DisplaySettings.h"
 #include "core/shortcuts/ShortcutKeyFilter.h"
 #include "library/LibraryDialogs.h"
 #include "lyrics/render/LyricRenderer.h"
@@ -101,7 +102,7 @@ template <class Button> Button *makeControl(QWidget *parent, const QString &capt
 
 frmRecord::frmRecord(Services services, QWidget *parent)
     : QWidget(parent), m_services(std::move(services)), m_state(m_services.state),
-      m_settings(m_services.settings), m_audio(m_services.audio),
+      m_capture(m_services.capture), m_display(m_services.display), m_audio(m_services.audio),
       m_callbacks(*this, m_state, m_services.clock)
 {
     setObjectName(QStringLiteral("frmRecord"));
@@ -128,7 +129,7 @@ frmRecord::frmRecord(Services services, QWidget *parent)
     timStatus = m_services.timers.createTimer(false, [this] { timStatus_Timer(); });
     m_pump = m_services.timers.createTimer(false, [this] { m_audio.pump(); });
     if (m_services.renderer)
-        m_live = std::make_unique<LiveBackground>(picWork, *m_services.renderer, m_settings);
+        m_live = std::make_unique<LiveBackground>(picWork, *m_services.renderer, m_display);
 
     // A box changed by code runs its handler at once, as a click does.
     connect(chkAudio, &QCheckBox::toggled, this, [this] { chkAudio_Click(); });
@@ -140,6 +141,8 @@ frmRecord::frmRecord(Services services, QWidget *parent)
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdPhoto, &QPushButton::clicked, this, [this] { cmdPhoto_Click(); });
     connect(cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
+    // The note shows the rates and the saving as the last save left them.
+    connect(&m_capture, &SettingsPart::changed, this, [this] { ShowRecordSettings(); });
 }
 
 frmRecord::~frmRecord()
@@ -267,10 +270,10 @@ void frmRecord::ShowRecordSettings()
         in.imageWidth = status.imageWidth;
         in.imageHeight = status.imageHeight;
     }
-    in.CaptureRate = m_settings.CaptureRate;
-    in.PreviewRate = m_settings.PreviewRate;
-    in.CapSave = m_settings.CapSave;
-    in.AudioCapture = m_settings.AudioCapture;
+    in.CaptureRate = m_capture.CaptureRate;
+    in.PreviewRate = m_capture.PreviewRate;
+    in.CapSave = m_capture.CapSave;
+    in.AudioCapture = m_capture.AudioCapture;
     in.formatTag = m_state.AudioFormat.AudioFormatTag;
     in.formatName = m_state.AudioFormat.AudioFormatName;
     const RecordSettingsText text = ::ShowRecordSettings(in);
@@ -294,7 +297,7 @@ int frmRecord::SendAudioCommand(const QString &command)
 
 bool frmRecord::ReleaseRecording()
 {
-    if (m_settings.CapSave != 0 && cmdSave->isEnabled()) {
+    if (m_capture.CapSave != 0 && cmdSave->isEnabled()) {
         MessageBoxes::Box box;
         box.text = GetMessageText(1341) + QStringLiteral("\r\n") + GetMessageText(1342);
         box.title = QString::fromUtf8(AppTitle);
@@ -378,8 +381,8 @@ void frmRecord::chkVideo_Click()
             m_device->setTop(CaptureTop);
             m_device->setWidth(CaptureWidth);
             m_device->setHeight(CaptureHeight);
-            m_device->setOverlay(m_settings.VideoOverlay);
-            m_device->Create(m_settings.DriverIndex);
+            m_device->setOverlay(m_capture.VideoOverlay);
+            m_device->Create(m_capture.DriverIndex);
         }
         if (m_device && m_device->DriverIndex() >= 0) {
             m_device->SetAudioFormat(m_state.AudioFormat.format);
@@ -387,13 +390,13 @@ void frmRecord::chkVideo_Click()
             QFile::remove(work);
             m_device->setCaptureFile(work);
             m_device->FileAlloc(WorkFileBytes);
-            m_device->setPreviewRate(m_settings.PreviewRate);
+            m_device->setPreviewRate(m_capture.PreviewRate);
             for (QWidget *w :
                  std::initializer_list<QWidget *>{chkKarView, chkPreview, cmdRec, chkSync})
                 w->setEnabled(true);
             m_state.RecordMode = 2;
             ShowRecordSettings();
-            if (coreState().OptionsCaller == 0 && m_settings.ShowCompression)
+            if (coreState().OptionsCaller == 0 && m_capture.ShowCompression)
                 m_device->DlgVideoCompression();
         } else {
             chkVideo->setChecked(false);
@@ -430,11 +433,11 @@ void frmRecord::chkKarView_Click()
         for (QWidget *w : std::initializer_list<QWidget *>{chkPreview, chkAudio, chkVideo, cmdSave})
             w->setEnabled(false);
         m_device->OnVideoStream([this](const QImage &frame, int formatSize, std::int64_t) {
-            m_callbacks.CaptureFrameCallback(frame, formatSize, m_settings.PreviewRate);
+            m_callbacks.CaptureFrameCallback(frame, formatSize, m_capture.PreviewRate);
         });
-        if (m_settings.KaraokeBackPicture != FrameCap) {
-            m_state.SavedBackPicture = m_settings.KaraokeBackPicture;
-            m_settings.KaraokeBackPicture = FrameCap;
+        if (m_display.KaraokeBackPicture != FrameCap) {
+            m_state.SavedBackPicture = m_display.KaraokeBackPicture;
+            m_display.KaraokeBackPicture = FrameCap;
         }
         m_device->CaptureAudio = false;
         m_callbacks.resetThrottles();
@@ -444,7 +447,7 @@ void frmRecord::chkKarView_Click()
         m_device->CaptureAbort();
         QCoreApplication::processEvents();
         m_device->OnVideoStream(nullptr);
-        m_settings.KaraokeBackPicture = m_state.SavedBackPicture;
+        m_display.KaraokeBackPicture = m_state.SavedBackPicture;
         if (m_services.reinitLyricWindow)
             m_services.reinitLyricWindow();
         for (QWidget *w : std::initializer_list<QWidget *>{chkPreview, chkVideo, chkAudio})
@@ -494,15 +497,15 @@ void frmRecord::cmdRec_Click()
         m_state.CaptureError = false;
         cmdSave->setEnabled(false);
         UpdatePhotoButton();
-        m_device->FrameRate = m_settings.CaptureRate > 0 ? m_settings.CaptureRate : 15;
+        m_device->FrameRate = m_capture.CaptureRate > 0 ? m_capture.CaptureRate : 15;
         m_device->IndexSize =
-            std::max<long>(long(m_settings.MaxTime) * m_device->FrameRate * 60, MinimumIndexSize);
+            std::max<long>(long(m_capture.MaxTime) * m_device->FrameRate * 60, MinimumIndexSize);
         m_device->CaptureAbort();
         QCoreApplication::processEvents();
-        m_device->CaptureAudio = m_settings.AudioCapture;
-        m_device->AudioBufferSize = m_settings.AudioBufferSize;
+        m_device->CaptureAudio = m_capture.AudioCapture;
+        m_device->AudioBufferSize = m_capture.AudioBufferSize;
         m_device->LimitEnabled = true;
-        m_device->TimeLimit = long(m_settings.MaxTime) * 60;
+        m_device->TimeLimit = long(m_capture.MaxTime) * 60;
         m_pendingCaptureAction = FileCapture;
         timAction->start(ActionDelayMs);
         return;
@@ -512,11 +515,11 @@ void frmRecord::cmdRec_Click()
     const QString close = QStringLiteral("close ") + Alias;
     m_audio.sendString(open);
     m_audio.sendString(close);
-    m_encoder = AudioEncoderChoice::from(m_settings.AudioEncoder, m_settings.AudioEncoderParam);
+    m_encoder = AudioEncoderChoice::from(m_capture.AudioEncoder, m_capture.AudioEncoderParam);
     if (!m_encoder.known) {
         MessageBoxes::instance().show(
             GetMessageText(MessageNumber::UnknownAudioEncoder)
-                .arg(AudioEncoderChoice::programName(m_settings.AudioEncoder)),
+                .arg(AudioEncoderChoice::programName(m_capture.AudioEncoder)),
             QString::fromUtf8(AppTitle), MessageBoxes::Information, MessageBoxes::Ok, true);
     }
     m_audio.setEncoder(m_encoder);
@@ -619,7 +622,7 @@ void frmRecord::cmdStop_Click()
             chkVideo->setEnabled(true);
         if (SendAudioCommand(QStringLiteral("stop ") + Alias) != 0)
             m_audio.sendString(QStringLiteral("close ") + Alias);
-        else if (!m_state.CaptureError && m_settings.CapSave >= 2)
+        else if (!m_state.CaptureError && m_capture.CapSave >= 2)
             cmdSave_Click();
         return;
     }
@@ -664,7 +667,7 @@ void frmRecord::RecordingEnded()
     setBusyCursor(false);
     removeCaptureCallbacks();
     UpdatePhotoButton();
-    if (!m_state.CaptureError && m_settings.CapSave >= 2)
+    if (!m_state.CaptureError && m_capture.CapSave >= 2)
         cmdSave_Click();
     if (m_state.CaptureBackground) {
         chkKarView->setChecked(false);
@@ -705,7 +708,7 @@ void frmRecord::cmdSave_Click()
     const QString base = DefaultRecordFileName(m_services.now());
     const QString folder = personalFolder();
     QString file;
-    if (m_settings.CapSave >= 3) {
+    if (m_capture.CapSave >= 3) {
         file = unusedFileName(folder, base, ext);
     } else {
         LibraryDialogs::FileRequest request;
@@ -753,16 +756,16 @@ void frmRecord::cmdPhoto_Click()
         if (saved)
             refreshFileListIfPersonal();
     } else {
-        file = m_settings.SavePhoto ? unusedFileName(personalFolder(), base, QStringLiteral("BMP"))
-                                    : AppFolder::path() + QStringLiteral("WorkPhoto.BMP");
+        file = m_capture.SavePhoto ? unusedFileName(personalFolder(), base, QStringLiteral("BMP"))
+                                   : AppFolder::path() + QStringLiteral("WorkPhoto.BMP");
         saved = m_device && m_device->SaveFrame(file);
         if (saved) {
-            if (m_settings.PhotoOnWindow) {
-                m_settings.KaraokeBackPicture = file;
+            if (m_capture.PhotoOnWindow) {
+                m_display.KaraokeBackPicture = file;
                 if (m_services.reinitLyricWindow)
                     m_services.reinitLyricWindow();
             }
-            if (m_settings.SavePhoto)
+            if (m_capture.SavePhoto)
                 refreshFileListIfPersonal();
         }
     }

@@ -25,7 +25,8 @@ class QPushButton;
 class TimerHost;
 class VidCap;
 class WaveAudioDevice;
-struct Settings;
+class CaptureSettings;
+class DisplaySettings;
 
 // The recording window below the mixer: records the sound alone through the "waveaudio"
 // recorder, or picture and sound through the capture object, shows the live camera picture
@@ -35,7 +36,8 @@ public:
     struct Services {
         TimerHost &timers;
         const Clock &clock;
-        Settings &settings;
+        CaptureSettings &capture;
+        DisplaySettings &display; // the karaoke background picture
         RecordingState &state;
         WaveAudioDevice &audio;
         LibraryDialogs &dialogs;
@@ -129,7 +131,8 @@ private:
 
     Services m_services;
     RecordingState &m_state;
-    Settings &m_settings;
+    CaptureSettings &m_capture;
+    DisplaySettings &m_display;
     WaveAudioDevice &m_audio;
     CaptureCallbacks m_callbacks;
     std::unique_ptr<VidCap> m_device;

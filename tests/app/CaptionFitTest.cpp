@@ -160,9 +160,9 @@ public:
     {
         for (bool enlarged : {false, true}) {
             Settings settings;
-            settings.KaraokeEnlarged = enlarged;
-            LyricRenderer renderer{settings};
-            frmLyric window(settings, renderer);
+            settings.display.KaraokeEnlarged = enlarged;
+            LyricRenderer renderer{settings.display};
+            frmLyric window(settings.display, renderer);
             check("frmLyric", window);
         }
     }

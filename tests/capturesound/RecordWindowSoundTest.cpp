@@ -56,15 +56,24 @@ TEST(RecordWindowSound, TheSoundInputIsSavedAsAWavOfTheSungNote)
     QtTimerHost timers;
     SteadyClock clock;
     Settings settings;
-    settings.CapSave = 3;
+    settings.capture.CapSave = 3;
     RecordingState state;
     const QString personal = home.appFolder() + "Audio-Video/";
     sharedState().library.PersonalFolder = personal;
     WaveAudioDevice audio([] { return CaptureSoundSource({}, HasSoundInput()); },
                           home.appFolder() + "Service");
-    frmRecord window({timers, clock, settings, state, audio, dialogs, core, {}, nullptr, {}, [] {
-                          return QDateTime(QDate(2004, 5, 19), QTime(14, 30, 5));
-                      }});
+    frmRecord window({timers,
+                      clock,
+                      settings.capture,
+                      settings.display,
+                      state,
+                      audio,
+                      dialogs,
+                      core,
+                      {},
+                      nullptr,
+                      {},
+                      [] { return QDateTime(QDate(2004, 5, 19), QTime(14, 30, 5)); }});
     window.Form_Load();
     window.chkAudio->setChecked(true);
     window.cmdRec_Click();

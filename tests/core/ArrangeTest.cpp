@@ -214,7 +214,7 @@ TEST(ArrangeWindows, PlacesTheRegisteredWindowsAndTheMixerControls)
     FixedFrame frame;
     neighbours().frame = &frame;
     coreState().metrics = fixedWindowMetrics();
-    Settings::instance() = Settings();
+    Settings::instance().assign(Settings().values());
     sharedState().mixer.ControllerNumbers = {7, 10, 11, 91, 93, 1, 64, 71};
     fakes.player.frmPlay_Load();
     fakes.library.frmDataGrid_Load();

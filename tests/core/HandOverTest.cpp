@@ -37,7 +37,7 @@ class HandOver : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Settings::instance() = Settings();
+        Settings::instance().assign(Settings().values());
         home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=0\nRegistryUpdate=0\n");
         songs = home.root() + "/songs";
         QDir().mkpath(songs);

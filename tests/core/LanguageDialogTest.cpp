@@ -66,11 +66,11 @@ std::vector<int> enabledOptions(const frmLanguage &dialog)
 
 TEST_F(LanguageDialog, OffersEachLanguageWhoseCatalogueIsPresent)
 {
-    frmLanguage onlyEnglish(m_settings, IniFile(settingsPath()));
+    frmLanguage onlyEnglish(m_settings.display, IniFile(settingsPath()));
     EXPECT_EQ(enabledOptions(onlyEnglish), std::vector<int>{0});
 
     addCatalogue('I');
-    frmLanguage withItalian(m_settings, IniFile(settingsPath()));
+    frmLanguage withItalian(m_settings.display, IniFile(settingsPath()));
     EXPECT_EQ(enabledOptions(withItalian), (std::vector<int>{0, 1}));
     EXPECT_EQ(withItalian.windowTitle(), "Language");
     EXPECT_EQ(withItalian.optLanguage[5]->text(), "Portuguêses");
@@ -80,8 +80,8 @@ TEST_F(LanguageDialog, OffersEachLanguageWhoseCatalogueIsPresent)
 TEST_F(LanguageDialog, FirstChoiceIsSavedWithoutARestartNotice)
 {
     addCatalogue('S');
-    m_settings.CurrentLanguage = -1;
-    frmLanguage dialog(m_settings, IniFile(settingsPath()));
+    m_settings.display.CurrentLanguage = -1;
+    frmLanguage dialog(m_settings.display, IniFile(settingsPath()));
     dialog.show();
     EXPECT_TRUE(dialog.optLanguage[0]->isChecked());
 
@@ -90,7 +90,7 @@ TEST_F(LanguageDialog, FirstChoiceIsSavedWithoutARestartNotice)
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(IniFile(settingsPath()).readInt("SETUP", "Language", -1), 2);
-    EXPECT_EQ(m_settings.CurrentLanguage, 2);
+    EXPECT_EQ(m_settings.display.CurrentLanguage, 2);
     EXPECT_TRUE(m_boxes.shown.isEmpty());
 }
 
@@ -99,15 +99,15 @@ TEST_F(LanguageDialog, OkWithTheLanguageInUseWritesNothing)
     addCatalogue('I');
     const QByteArray before = "; mine\r\n[SETUP]\r\nLanguage=1\r\n";
     writeSettings(before);
-    m_settings.CurrentLanguage = 1;
-    frmLanguage dialog(m_settings, IniFile(settingsPath()));
+    m_settings.display.CurrentLanguage = 1;
+    frmLanguage dialog(m_settings.display, IniFile(settingsPath()));
     dialog.show();
     EXPECT_TRUE(dialog.optLanguage[1]->isChecked());
 
     dialog.cmdLanguage->click();
 
     EXPECT_EQ(readAll(settingsPath()), before);
-    EXPECT_EQ(m_settings.CurrentLanguage, 1);
+    EXPECT_EQ(m_settings.display.CurrentLanguage, 1);
     EXPECT_TRUE(m_boxes.shown.isEmpty());
 }
 
@@ -116,9 +116,9 @@ TEST_F(LanguageDialog, NewLanguageIsSavedAndTakesEffectAtTheNextStart)
     addCatalogue('I', "1\tita\n674\tRiavviare il programma.\n");
     addCatalogue('D');
     writeSettings("[SETUP]\r\nLanguage=1\r\n[OPTIONS]\r\nTimeLoad=5\r\n");
-    m_settings.CurrentLanguage = 1;
+    m_settings.display.CurrentLanguage = 1;
     useLanguageCatalogue(1);
-    frmLanguage dialog(m_settings, IniFile(settingsPath()));
+    frmLanguage dialog(m_settings.display, IniFile(settingsPath()));
     dialog.show();
 
     dialog.optLanguage[3]->click();
@@ -132,7 +132,7 @@ TEST_F(LanguageDialog, NewLanguageIsSavedAndTakesEffectAtTheNextStart)
     EXPECT_EQ(box.title, "Zelvio");
     EXPECT_EQ(box.icon, MessageBoxes::Exclamation);
     EXPECT_EQ(box.buttons, MessageBoxes::Ok);
-    EXPECT_EQ(m_settings.CurrentLanguage, 3);
+    EXPECT_EQ(m_settings.display.CurrentLanguage, 3);
     EXPECT_EQ(GetMessageText(1), "ita");
 }
 
@@ -141,9 +141,9 @@ TEST_F(LanguageDialog, EscAndCancelLeaveEverythingAsItWas)
     addCatalogue('I');
     const QByteArray before = "[SETUP]\r\nLanguage=1\r\n";
     writeSettings(before);
-    m_settings.CurrentLanguage = 1;
+    m_settings.display.CurrentLanguage = 1;
     for (bool useEsc : {true, false}) {
-        frmLanguage dialog(m_settings, IniFile(settingsPath()));
+        frmLanguage dialog(m_settings.display, IniFile(settingsPath()));
         dialog.show();
         dialog.optLanguage[0]->click();
         if (useEsc)
@@ -154,7 +154,7 @@ TEST_F(LanguageDialog, EscAndCancelLeaveEverythingAsItWas)
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(readAll(settingsPath()), before);
-        EXPECT_EQ(m_settings.CurrentLanguage, 1);
+        EXPECT_EQ(m_settings.display.CurrentLanguage, 1);
         EXPECT_TRUE(m_boxes.shown.isEmpty());
     }
 }
@@ -163,9 +163,9 @@ TEST_F(LanguageDialog, ChoiceThatCannotBeSavedIsReported)
 {
     addCatalogue('I');
     QDir().mkpath(settingsPath()); // a folder holds the file's name
-    m_settings.CurrentLanguage = 1;
+    m_settings.display.CurrentLanguage = 1;
     useLanguageCatalogue(0);
-    frmLanguage dialog(m_settings, IniFile(settingsPath()));
+    frmLanguage dialog(m_settings.display, IniFile(settingsPath()));
     dialog.show();
 
     dialog.optLanguage[0]->click();
@@ -176,12 +176,12 @@ TEST_F(LanguageDialog, ChoiceThatCannotBeSavedIsReported)
     EXPECT_EQ(m_boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_EQ(m_boxes.shown[0].title, "Zelvio");
     EXPECT_EQ(m_boxes.shown[1].text, "Restart to use the new language.");
-    EXPECT_EQ(m_settings.CurrentLanguage, 0);
+    EXPECT_EQ(m_settings.display.CurrentLanguage, 0);
 }
 
 TEST_F(LanguageDialog, LanguageOutsideTheTableOpensOnEnglish)
 {
-    m_settings.CurrentLanguage = 9;
-    frmLanguage dialog(m_settings, IniFile(settingsPath()));
+    m_settings.display.CurrentLanguage = 9;
+    frmLanguage dialog(m_settings.display, IniFile(settingsPath()));
     EXPECT_TRUE(dialog.optLanguage[0]->isChecked());
 }

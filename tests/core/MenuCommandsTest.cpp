@@ -280,8 +280,8 @@ TEST(FolderTreeMenu, ItemsReachTheLibraryAndAFailureEndsInOnePlainBox)
 TEST(ChannelMenus, PatchDrumAndInstrumentItemsSetTheProgramOrWaitForAPick)
 {
     MenuFakes m;
-    const int melodyPatch = Settings::instance().MelodyPatch;
-    Settings::instance().MelodyPatch = 53;
+    const int melodyPatch = Settings::instance().player.MelodyPatch;
+    Settings::instance().player.MelodyPatch = 53;
     mnuPatch_Click(10);
     mnuPatch_Click(20);
     mnuPatch_Click(30);
@@ -289,7 +289,7 @@ TEST(ChannelMenus, PatchDrumAndInstrumentItemsSetTheProgramOrWaitForAPick)
     mnuDrums_Click(30);
     sharedState().mixer.PickedInstrument = 7;
     mnuIDrum_Click(25);
-    Settings::instance().MelodyPatch = melodyPatch;
+    Settings::instance().player.MelodyPatch = melodyPatch;
     EXPECT_EQ(m.calls(), QStringList({"SetProgram(53)", "SetProgram(-1)", "frmBank_Show",
                                       "SetProgram(-1)", "frmBank_Show", "SetProgram(25)"}));
 

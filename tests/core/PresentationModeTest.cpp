@@ -69,7 +69,7 @@ TEST_F(PresentationMode, StartShowsTheNoticeThenSwitchesTheShowOnAndStartsTheNex
     EXPECT_FALSE(modeOnWhileNoticeShown);
 
     EXPECT_TRUE(coreState().PresentationMode);
-    EXPECT_TRUE(Settings::instance().VideoFullScreen);
+    EXPECT_TRUE(Settings::instance().display.VideoFullScreen);
     EXPECT_EQ(calls(), QStringList({"chKAll=1", "ShowSongScreen", "cmdChords_Click",
                                     "RestoreMasterVolume"}));
     EXPECT_EQ(fakes.lyrics.frmLyric.windowState(), WindowState::Maximized);
@@ -77,12 +77,12 @@ TEST_F(PresentationMode, StartShowsTheNoticeThenSwitchesTheShowOnAndStartsTheNex
 
 TEST_F(PresentationMode, StartSendsTheKeysOfTheTableAsItIs)
 {
-    Settings::instance().ShortCuts.replace(ShortcutPosition::AutoNext - 1, 1, QChar('U'));
-    Settings::instance().ShortCuts.replace(ShortcutPosition::Stop - 1, 1, QChar('Z'));
+    Settings::instance().display.ShortCuts.replace(ShortcutPosition::AutoNext - 1, 1, QChar('U'));
+    Settings::instance().display.ShortCuts.replace(ShortcutPosition::Stop - 1, 1, QChar('Z'));
     StartPresentationMode(0);
     EXPECT_EQ(boxes.shown.first().text, "Presentation mode: press Z to stop it.");
     EXPECT_TRUE(calls().contains("chKAll=1"));
-    EXPECT_FALSE(Settings::instance().VideoFullScreen);
+    EXPECT_FALSE(Settings::instance().display.VideoFullScreen);
 }
 
 TEST_F(PresentationMode, StartSendsOnlyTheSwitchesThatAreOff)
@@ -123,7 +123,7 @@ TEST_F(PresentationMode, TheStopKeyEndsTheShowAndTakesVideoFullScreenFromTheFile
     EXPECT_TRUE(player.KAllMode && player.RandomMode);
     IniFile(AppFolder::settingsFile())
         .writeString(QStringLiteral("OPTIONS"), QStringLiteral("VideoFullScreen"), "-1");
-    Settings::instance().VideoFullScreen = false;
+    Settings::instance().display.VideoFullScreen = false;
     frame.setPanelText(1, "Presentation mode: press H to stop it.");
     fakes.lyrics.highlightRow = 2;
     clearCalls();
@@ -133,7 +133,7 @@ TEST_F(PresentationMode, TheStopKeyEndsTheShowAndTakesVideoFullScreenFromTheFile
                                     "ShowSongScreen"}));
     EXPECT_FALSE(coreState().PresentationMode);
     EXPECT_EQ(fakes.lyrics.highlightRow, 0);
-    EXPECT_TRUE(Settings::instance().VideoFullScreen);
+    EXPECT_TRUE(Settings::instance().display.VideoFullScreen);
     EXPECT_EQ(fakes.lyrics.frmLyric.windowState(), WindowState::Normal);
     EXPECT_EQ(frame.panelText(1), "");
     EXPECT_TRUE(mixer.ChordsShown);
@@ -149,7 +149,7 @@ TEST_F(PresentationMode, EndingSwitchesAutoNextAndRandomOffEvenWhenTheyWereOnBef
     press("h");
     EXPECT_FALSE(player.KAllMode);
     EXPECT_FALSE(player.RandomMode);
-    EXPECT_FALSE(Settings::instance().VideoFullScreen); // not in the file: 0
+    EXPECT_FALSE(Settings::instance().display.VideoFullScreen); // not in the file: 0
 }
 
 TEST_F(PresentationMode, TheStopKeyOutsideTheShowLeavesTheSwitchesAlone)

@@ -17,16 +17,16 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
-Settings readFrom(const TempAppHome &home, const QByteArray &contents)
+SettingsValues readFrom(const TempAppHome &home, const QByteArray &contents)
 {
     Settings s;
     s.readAll(IniFile(home.writeFile("ZELVIO.INI", contents)));
-    return s;
+    return s.values();
 }
 
 struct Case {
     QByteArray file;
-    std::function<QVariant(const Settings &)> value;
+    std::function<QVariant(const SettingsValues &)> value;
     QVariant expected;
 };
 
@@ -34,7 +34,7 @@ void expectCases(const std::vector<Case> &cases)
 {
     for (const Case &c : cases) {
         TempAppHome home;
-        Settings s = readFrom(home, c.file);
+        const SettingsValues s = readFrom(home, c.file);
         EXPECT_EQ(c.value(s), c.expected) << c.file.constData();
         EXPECT_EQ(readAll(home.appFolder() + "ZELVIO.INI"), c.file) << "the read changed the file";
     }
@@ -48,29 +48,29 @@ TEST(Settings, MissingFileGivesEveryDefault)
 {
     TempAppHome home;
     Settings s;
-    s.CurrentLanguage = 5;
-    s.TimeLoad = 0;
+    s.display.CurrentLanguage = 5;
+    s.player.TimeLoad = 0;
     s.readAll(IniFile(home.appFolder() + "ZELVIO.INI"));
-    for (const Settings &x : {s, Settings()}) {
-        EXPECT_EQ(x.CurrentLanguage, -1);
-        EXPECT_EQ(x.TimeLoad, 4);
-        EXPECT_EQ(x.TimeLoadCurrent, 4);
-        EXPECT_EQ(x.KaraokeRows, 2);
-        EXPECT_EQ(x.KaraokeFont, "Arial");
-        EXPECT_EQ(x.MelodyChannel, 3);
-        EXPECT_EQ(x.VocalistChannel, 15);
-        EXPECT_TRUE(x.ResetStart);
-        EXPECT_EQ(x.ActiveExtensions, QString(30, '*'));
-        EXPECT_EQ(x.ShortCuts, DefaultShortCuts);
-        EXPECT_EQ(x.TimerAccuracy, 10);
-        EXPECT_TRUE(x.ChorusOn);
-        EXPECT_EQ(x.KaraokeBackColor, 16777215);
-        EXPECT_EQ(x.KaraokePlayColor, 255);
-        EXPECT_EQ(x.ChorusProgram, 52);
-        EXPECT_EQ(x.CapSave, 2);
-        EXPECT_EQ(x.KaraokeDesktop, "");
-        EXPECT_FALSE(x.AutoStart);
-        EXPECT_FALSE(x.ExternalMCI);
+    for (const SettingsValues &x : {s.values(), Settings().values()}) {
+        EXPECT_EQ(x.display.CurrentLanguage, -1);
+        EXPECT_EQ(x.player.TimeLoad, 4);
+        EXPECT_EQ(x.player.TimeLoadCurrent, 4);
+        EXPECT_EQ(x.display.KaraokeRows, 2);
+        EXPECT_EQ(x.display.KaraokeFont, "Arial");
+        EXPECT_EQ(x.player.MelodyChannel, 3);
+        EXPECT_EQ(x.player.VocalistChannel, 15);
+        EXPECT_TRUE(x.player.ResetStart);
+        EXPECT_EQ(x.display.ActiveExtensions, QString(30, '*'));
+        EXPECT_EQ(x.display.ShortCuts, DefaultShortCuts);
+        EXPECT_EQ(x.player.TimerAccuracy, 10);
+        EXPECT_TRUE(x.player.ChorusOn);
+        EXPECT_EQ(x.display.KaraokeBackColor, 16777215);
+        EXPECT_EQ(x.display.KaraokePlayColor, 255);
+        EXPECT_EQ(x.player.ChorusProgram, 52);
+        EXPECT_EQ(x.capture.CapSave, 2);
+        EXPECT_EQ(x.display.KaraokeDesktop, "");
+        EXPECT_FALSE(x.player.AutoStart);
+        EXPECT_FALSE(x.player.ExternalMCI);
     }
     EXPECT_FALSE(QFile::exists(home.appFolder() + "ZELVIO.INI"));
 }
@@ -78,22 +78,22 @@ TEST(Settings, MissingFileGivesEveryDefault)
 TEST(Settings, OutOfRangeNumbersAreCorrectedAndTheFileKept)
 {
     expectCases({
-        {"[options]\r\ntimeload=1\r\n", [](auto &s) { return s.TimeLoad; }, 2},
-        {"[options]\r\ntimeload=1\r\n", [](auto &s) { return s.TimeLoadCurrent; }, 2},
-        {"[OPTIONS]\nTimeLoad=9\n", [](auto &s) { return s.TimeLoadCurrent; }, 7},
-        {"[OPTIONS]\nTimeLoad=5\n", [](auto &s) { return s.TimeLoad; }, 5},
-        {"[OPTIONS]\nKaraokeRows=5\n", [](auto &s) { return s.KaraokeRows; }, 3},
-        {"[OPTIONS]\nKaraokeRows=1\n", [](auto &s) { return s.KaraokeRows; }, 3},
-        {"[OPTIONS]\nKaraokeRows=4\n", [](auto &s) { return s.KaraokeRows; }, 4},
-        {"[OPTIONS]\nMelodyVolume=200\n", [](auto &s) { return s.MelodyVolume; }, 127},
-        {"[OPTIONS]\nMelodyVolume=-1\n", [](auto &s) { return s.MelodyVolume; }, 127},
-        {"[OPTIONS]\nMelodyVolume=0\n", [](auto &s) { return s.MelodyVolume; }, 0},
-        {"[OPTIONS]\nMelodyPatch=-5\n", [](auto &s) { return s.MelodyPatch; }, 53},
-        {"[OPTIONS]\nMelodyChannel=1\n", [](auto &s) { return s.MelodyChannel; }, 0},
-        {"[CHORUS]\nVocalistChannel=10\n", [](auto &s) { return s.VocalistChannel; }, 9},
-        {"[videocapture]\nYieldValue=0\n", [](auto &s) { return s.YieldValue; }, 2},
-        {"[VideoCapture]\nYieldValue=5\n", [](auto &s) { return s.YieldValue; }, 5},
-        {"[VideoCapture]\nFPSView=10\n", [](auto &s) { return s.FPSView; }, 3},
+        {"[options]\r\ntimeload=1\r\n", [](auto &s) { return s.player.TimeLoad; }, 2},
+        {"[options]\r\ntimeload=1\r\n", [](auto &s) { return s.player.TimeLoadCurrent; }, 2},
+        {"[OPTIONS]\nTimeLoad=9\n", [](auto &s) { return s.player.TimeLoadCurrent; }, 7},
+        {"[OPTIONS]\nTimeLoad=5\n", [](auto &s) { return s.player.TimeLoad; }, 5},
+        {"[OPTIONS]\nKaraokeRows=5\n", [](auto &s) { return s.display.KaraokeRows; }, 3},
+        {"[OPTIONS]\nKaraokeRows=1\n", [](auto &s) { return s.display.KaraokeRows; }, 3},
+        {"[OPTIONS]\nKaraokeRows=4\n", [](auto &s) { return s.display.KaraokeRows; }, 4},
+        {"[OPTIONS]\nMelodyVolume=200\n", [](auto &s) { return s.player.MelodyVolume; }, 127},
+        {"[OPTIONS]\nMelodyVolume=-1\n", [](auto &s) { return s.player.MelodyVolume; }, 127},
+        {"[OPTIONS]\nMelodyVolume=0\n", [](auto &s) { return s.player.MelodyVolume; }, 0},
+        {"[OPTIONS]\nMelodyPatch=-5\n", [](auto &s) { return s.player.MelodyPatch; }, 53},
+        {"[OPTIONS]\nMelodyChannel=1\n", [](auto &s) { return s.player.MelodyChannel; }, 0},
+        {"[CHORUS]\nVocalistChannel=10\n", [](auto &s) { return s.player.VocalistChannel; }, 9},
+        {"[videocapture]\nYieldValue=0\n", [](auto &s) { return s.capture.YieldValue; }, 2},
+        {"[VideoCapture]\nYieldValue=5\n", [](auto &s) { return s.capture.YieldValue; }, 5},
+        {"[VideoCapture]\nFPSView=10\n", [](auto &s) { return s.capture.FPSView; }, 3},
     });
 }
 
@@ -101,21 +101,21 @@ TEST(Settings, ValuesFollowTheFileFormatRules)
 {
     const QString desktop200 = QString(128, 'd') + QString(72, 'x');
     expectCases({
-        {"[OPTIONS]\nSysExOut=1\n", [](auto &s) { return s.SysExOut; }, true},
-        {"[OPTIONS]\nResetStart=True\n", [](auto &s) { return s.ResetStart; }, false},
-        {"[OPTIONS]\nResetStart=0\n", [](auto &s) { return s.ResetStart; }, false},
-        {"[CHORUS]\nOn=-1\n", [](auto &s) { return s.ChorusOn; }, true},
-        {"[OPTIONS]\nTimerAccuracy=12abc\n", [](auto &s) { return s.TimerAccuracy; }, 12},
-        {"[OPTIONS]\nTimerAccuracy=abc\n", [](auto &s) { return s.TimerAccuracy; }, 0},
-        {"[OPTIONS]\nKaraokeFont=\n", [](auto &s) { return s.KaraokeFont; }, QString()},
-        {"[OPTIONS]\nKaraokeFontSize=20\n", [](auto &s) { return s.KaraokeFont; }, "Arial"},
-        {"[OPTIONS]\nActiveExtensions=*-*\n", [](auto &s) { return s.ActiveExtensions; },
+        {"[OPTIONS]\nSysExOut=1\n", [](auto &s) { return s.player.SysExOut; }, true},
+        {"[OPTIONS]\nResetStart=True\n", [](auto &s) { return s.player.ResetStart; }, false},
+        {"[OPTIONS]\nResetStart=0\n", [](auto &s) { return s.player.ResetStart; }, false},
+        {"[CHORUS]\nOn=-1\n", [](auto &s) { return s.player.ChorusOn; }, true},
+        {"[OPTIONS]\nTimerAccuracy=12abc\n", [](auto &s) { return s.player.TimerAccuracy; }, 12},
+        {"[OPTIONS]\nTimerAccuracy=abc\n", [](auto &s) { return s.player.TimerAccuracy; }, 0},
+        {"[OPTIONS]\nKaraokeFont=\n", [](auto &s) { return s.display.KaraokeFont; }, QString()},
+        {"[OPTIONS]\nKaraokeFontSize=20\n", [](auto &s) { return s.display.KaraokeFont; }, "Arial"},
+        {"[OPTIONS]\nActiveExtensions=*-*\n", [](auto &s) { return s.display.ActiveExtensions; },
          "*-*" + QString(27, '*')},
         {"[OPTIONS]\nActiveExtensions=" + QByteArray(35, '-') + "\n",
-         [](auto &s) { return s.ActiveExtensions; }, QString(30, '-')},
+         [](auto &s) { return s.display.ActiveExtensions; }, QString(30, '-')},
         {"[OPTIONS]\nKaraokeDesktop=" + desktop200.toUtf8() + "\n",
-         [](auto &s) { return s.KaraokeDesktop; }, QString(128, 'd')},
-        {"[SETUP]\nLanguage=3\n", [](auto &s) { return s.CurrentLanguage; }, 3},
+         [](auto &s) { return s.display.KaraokeDesktop; }, QString(128, 'd')},
+        {"[SETUP]\nLanguage=3\n", [](auto &s) { return s.display.CurrentLanguage; }, 3},
     });
 }
 
@@ -124,19 +124,19 @@ TEST(Settings, PathKeysKeepAWholeLinuxPath)
     const QString longPath = "/media/songs/" + QString(400, 'p') + "/back.png";
     expectCases({
         {"[OPTIONS]\nKaraokeBackPicture=" + longPath.toUtf8() + "\n",
-         [](auto &s) { return s.KaraokeBackPicture; }, longPath},
+         [](auto &s) { return s.display.KaraokeBackPicture; }, longPath},
         {"[VideoCapture]\nAudioEncoder=" + longPath.toUtf8() + "\n",
-         [](auto &s) { return s.AudioEncoder; }, longPath},
+         [](auto &s) { return s.capture.AudioEncoder; }, longPath},
         {"[VideoCapture]\nAudioEncoder=" + QByteArray(5000, 'e') + "\n",
-         [](auto &s) { return s.AudioEncoder; }, QString(4096, 'e')},
+         [](auto &s) { return s.capture.AudioEncoder; }, QString(4096, 'e')},
         {"[VideoCapture]\nAudioEncoderParam=" + QByteArray(300, 'a') + "\n",
-         [](auto &s) { return s.AudioEncoderParam; }, QString(255, 'a')},
+         [](auto &s) { return s.capture.AudioEncoderParam; }, QString(255, 'a')},
     });
 }
 
 TEST(Settings, ShortCutsFromOlderFilesAreMigrated)
 {
-    auto shortCuts = [](auto &s) { return s.ShortCuts; };
+    auto shortCuts = [](auto &s) { return s.display.ShortCuts; };
     expectCases({
         // 35 characters, blank at 10, 15, 16, 24 and 25: "Q" and the letters of later commands.
         {"[OPTIONS]\nShortCuts=PHWFNASRO VTKM      -+D       CL   \n", shortCuts,
@@ -158,25 +158,25 @@ TEST(Settings, EachGroupReadsOnlyItsOwnKeys)
                                              "KaraokeRows=4\nTimeLoad=6\nAutoStart=-1\n"
                                              "ExternalMCI=-1\n[VideoCapture]\nMaxTime=9\n"));
     Settings s;
-    s.AutoStart = true;
-    s.ExternalMCI = true;
+    s.player.AutoStart = true;
+    s.player.ExternalMCI = true;
 
     s.readSetupAndEngine(ini);
-    EXPECT_EQ(s.CurrentLanguage, 2);
-    EXPECT_TRUE(s.CallBack);
-    EXPECT_EQ(s.KaraokeRows, 2);
-    EXPECT_EQ(s.TimeLoad, 4);
+    EXPECT_EQ(s.display.CurrentLanguage, 2);
+    EXPECT_TRUE(s.player.CallBack);
+    EXPECT_EQ(s.display.KaraokeRows, 2);
+    EXPECT_EQ(s.player.TimeLoad, 4);
 
     s.readDisplay(ini);
-    EXPECT_EQ(s.KaraokeRows, 4);
-    EXPECT_EQ(s.TimeLoad, 4);
+    EXPECT_EQ(s.display.KaraokeRows, 4);
+    EXPECT_EQ(s.player.TimeLoad, 4);
 
     s.readPlayerMixerAndCapture(ini);
-    EXPECT_EQ(s.TimeLoad, 6);
-    EXPECT_EQ(s.TimeLoadCurrent, 6);
-    EXPECT_EQ(s.MaxTime, 9);
-    EXPECT_FALSE(s.AutoStart);
-    EXPECT_FALSE(s.ExternalMCI);
+    EXPECT_EQ(s.player.TimeLoad, 6);
+    EXPECT_EQ(s.player.TimeLoadCurrent, 6);
+    EXPECT_EQ(s.capture.MaxTime, 9);
+    EXPECT_FALSE(s.player.AutoStart);
+    EXPECT_FALSE(s.player.ExternalMCI);
 }
 
 TEST(Settings, RegistryUpdateRunsUntilTheKeyHoldsZero)
@@ -194,4 +194,31 @@ TEST(Settings, RegistryUpdateRunsUntilTheKeyHoldsZero)
                   c.requested)
             << c.file.constData();
     }
+}
+
+// Each group writes its keys in the file's forms, and reads them back as they were.
+TEST(Settings, EachGroupWritesWhatItReadsBack)
+{
+    TempAppHome home;
+    Settings written;
+    written.readAll(IniFile(home.writeFile(
+        "ZELVIO.INI", "[SETUP]\nLanguage=3\n[OPTIONS]\nKaraokeFont=DejaVu Serif\nKaraokeRows=4\n"
+                      "MelodyChannel=10\nTempoChange=-5\nRealTime=-1\nFadeOutTime=7\nProgBar=0\n"
+                      "ShortCuts=ABC\n[CHORUS]\nVocalistChannel=2\n[VideoCapture]\n"
+                      "DriverIndex=2\nAudioEncoder=lame\n")));
+    const QString copy = home.appFolder() + "COPY.INI";
+    IniFile out(copy);
+    EXPECT_TRUE(written.display.writeTo(out));
+    EXPECT_TRUE(written.player.writeTo(out));
+    EXPECT_TRUE(written.mixer.writeTo(out));
+    EXPECT_TRUE(written.capture.writeTo(out));
+
+    EXPECT_EQ(out.readString("OPTIONS", "MelodyChannel", {}), "10");
+    EXPECT_EQ(out.readString("CHORUS", "VocalistChannel", {}), "2");
+    EXPECT_EQ(out.readString("OPTIONS", "RealTime", {}), "-1");
+    EXPECT_EQ(out.readString("OPTIONS", "ProgBar", {}), "0");
+    EXPECT_EQ(out.readString("OPTIONS", "ShortCuts", {}), written.display.ShortCuts.chopped(10));
+    Settings read;
+    read.readAll(out);
+    EXPECT_TRUE(read.values() == written.values());
 }

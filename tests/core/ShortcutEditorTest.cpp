@@ -116,7 +116,7 @@ TEST_F(ShortcutEditor, AKeyThatAnEarlierPositionUsesIsRefused)
 
 TEST_F(ShortcutEditor, TheVocalistBoxMayBeEmptiedAndOkKeepsItsLetter)
 {
-    Settings::instance().ShortCuts.replace(VocalistBox, 1, QChar('E'));
+    Settings::instance().display.ShortCuts.replace(VocalistBox, 1, QChar('E'));
     frmShortcuts fresh;
     QTest::keyClick(fresh.txtKey(VocalistBox), Qt::Key_End);
     QTest::keyClick(fresh.txtKey(VocalistBox), Qt::Key_Backspace);
@@ -142,7 +142,7 @@ TEST_F(ShortcutEditor, OkStoresFortyCharactersAndPutsTheNewTableInForce)
     QString expected = QString::fromLatin1(DefaultShortCuts).replace(VocalistBox, 1, 'E');
     expected[TempoBox] = 'J';
     EXPECT_EQ(storedTable(), expected);
-    EXPECT_EQ(Settings::instance().ShortCuts, expected + "0123456789");
+    EXPECT_EQ(Settings::instance().display.ShortCuts, expected + "0123456789");
 
     fakes.mixer.tempo.v = 0;
     press("J");
@@ -153,7 +153,7 @@ TEST_F(ShortcutEditor, OkStoresFortyCharactersAndPutsTheNewTableInForce)
 
 TEST_F(ShortcutEditor, EscapeAndCancelChangeNeitherTheFileNorTheTable)
 {
-    const QString before = Settings::instance().ShortCuts;
+    const QString before = Settings::instance().display.ShortCuts;
     type(TempoBox, 'j');
     QTest::keyClick(editor.get(), Qt::Key_Escape);
     EXPECT_EQ(editor->result(), QDialog::Rejected);
@@ -164,7 +164,7 @@ TEST_F(ShortcutEditor, EscapeAndCancelChangeNeitherTheFileNorTheTable)
     QTest::keyClick(again.txtKey(TempoBox), 'j');
     again.cmdAnnulla()->click();
 
-    EXPECT_EQ(Settings::instance().ShortCuts, before);
+    EXPECT_EQ(Settings::instance().display.ShortCuts, before);
     EXPECT_EQ(storedTable(), QString::fromLatin1(DefaultShortCuts));
 }
 
@@ -180,7 +180,7 @@ TEST_F(ShortcutEditor, ASettingsFileThatCannotBeWrittenIsReportedAndTheKeysStayI
     EXPECT_TRUE(boxes.shown[0].text.endsWith(AppFolder::path() + "ZELVIO.INI"))
         << boxes.shown[0].text.toStdString();
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
-    EXPECT_EQ(Settings::instance().ShortCuts.at(TempoBox), 'J');
+    EXPECT_EQ(Settings::instance().display.ShortCuts.at(TempoBox), 'J');
 }
 
 TEST_F(ShortcutEditor, OnlyTheUpDownCaptionsHoldThePlusMinusMark)

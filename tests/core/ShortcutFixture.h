@@ -55,7 +55,7 @@ class ShortcutTest : public ::testing::Test {
 public:
     ShortcutTest()
     {
-        Settings::instance() = Settings();
+        Settings::instance().assign(Settings().values());
         RandomSource::setInstance(&random);
         installMidiEngine(&engine);
         fakes.mixer.tempo.lo = -100;
@@ -67,7 +67,7 @@ public:
     {
         installMidiEngine(nullptr);
         RandomSource::setInstance(nullptr);
-        Settings::instance() = Settings();
+        Settings::instance().assign(Settings().values());
     }
 
     // Types each character of `keys` in turn.
@@ -80,7 +80,7 @@ public:
     // The table of the default keys with position 16 (the vocalist key) blank.
     static void useTableWithBlankVocalist()
     {
-        Settings::instance().ShortCuts =
+        Settings::instance().display.ShortCuts =
             QString::fromLatin1(DefaultShortCuts) + QString::fromLatin1(ShortcutDigits);
     }
 

@@ -116,11 +116,11 @@ TEST_F(KeyRouting, ThePlayerMenuStartsThePresentationAndSetupOpensTheEditor)
     frmMain frame;
     frame.menuItem("mnuplayer", 84)->trigger();
     EXPECT_TRUE(coreState().PresentationMode);
-    EXPECT_TRUE(Settings::instance().VideoFullScreen);
+    EXPECT_TRUE(Settings::instance().display.VideoFullScreen);
     EXPECT_EQ(boxes.shown.size(), 1);
 
     frame.menuItem("mnuplayer", 82)->trigger();
-    EXPECT_FALSE(Settings::instance().VideoFullScreen);
+    EXPECT_FALSE(Settings::instance().display.VideoFullScreen);
 
     // The editor is modal: close it from the event loop it runs.
     bool opened = false;

@@ -72,7 +72,7 @@ TEST_F(Shortcuts, AKeyThatNoPositionHoldsChangesNothing)
 
 TEST_F(Shortcuts, AChangedTableMovesTheCommandToTheNewLetter)
 {
-    Settings::instance().ShortCuts.replace(ShortcutPosition::Tempo - 1, 1, QChar('J'));
+    Settings::instance().display.ShortCuts.replace(ShortcutPosition::Tempo - 1, 1, QChar('J'));
     press("J");
     EXPECT_EQ(fakes.mixer.tempo.v, 1);
     press("T");
@@ -364,7 +364,7 @@ TEST_F(ShortcutFadeOut, APausedSongEndsAfterTheFadeOutTimeWithoutANextSong)
 {
     player.KAllMode = true;
     player.Paused = true;
-    Settings::instance().FadeOutTime = 6;
+    Settings::instance().mixer.FadeOutTime = 6;
     press("O");
     EXPECT_FALSE(calls().contains("RestoreMasterVolume"));
     EXPECT_EQ(fakes.player.scanStopTime, 6);

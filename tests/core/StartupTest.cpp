@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly));
         catalogue.write("1\teng\n567\tT567\n568\tT568\n573\tT573\n");
         catalogue.close();
-        Settings::instance() = Settings();
+        Settings::instance().assign(Settings().values());
         home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=0\nRegistryUpdate=0\n");
     }
     void TearDown() override
@@ -106,11 +106,11 @@ TEST_F(Startup, OneFileIsPlayedWithTheLyricsEnlarged)
     for (const QStringList &args :
          {QStringList{"/s/one.kar"}, QStringList{"/queue", "/s/one.kar"}}) {
         fakes.log.calls.clear();
-        Settings::instance() = Settings();
+        Settings::instance().assign(Settings().values());
         start(args);
         SCOPED_TRACE(args.join(' ').toStdString());
         EXPECT_EQ(frame().frameState(), WindowState::Normal);
-        EXPECT_TRUE(Settings::instance().KaraokeEnlarged);
+        EXPECT_TRUE(Settings::instance().display.KaraokeEnlarged);
         EXPECT_EQ(fakes.lyrics.frmLyric.width(), frame().frameWidth() - 180);
         EXPECT_EQ(fakes.library.frmDataGrid.width(), frame().frameWidth() - 180);
         EXPECT_EQ(fakes.lyrics.toolTip, "T573");
@@ -155,7 +155,7 @@ TEST_F(Startup, FirstStartShowsTheLanguageDialogAndEndsInPresentationMode)
     home.writeFile("ZELVIO.INI", "[OPTIONS]\nRealTime=1\nTimerAccuracy=5\n");
     start({"/s/a.kar", "/s/b.kar"});
     EXPECT_EQ(fakes.log.starting("frmLanguage").size(), 1);
-    EXPECT_EQ(Settings::instance().CurrentLanguage, 0) << "the dialog was cancelled";
+    EXPECT_EQ(Settings::instance().display.CurrentLanguage, 0) << "the dialog was cancelled";
     EXPECT_EQ(fakes.log.starting("StartPresentationMode"),
               QStringList({"StartPresentationMode(0)"}));
     EXPECT_EQ(fakes.log.starting("mMidiOutInit"), QStringList({"mMidiOutInit(-1,-1,-1,0,5)"}));
@@ -220,12 +220,12 @@ TEST_F(Startup, LanguageAndSettingsOfTheFileAreInForce)
     QFile::remove(home.appFolder() + "ZELVIO.INI");
     start();
     const Settings &settings = Settings::instance();
-    EXPECT_EQ(settings.CurrentLanguage, 1);
+    EXPECT_EQ(settings.display.CurrentLanguage, 1);
     EXPECT_EQ(coreState().WebLanguageCode, "ita");
     EXPECT_EQ(coreState().ProductsPage.right(15), "/ita/products/");
-    EXPECT_EQ(settings.TimeLoadCurrent, 7);
-    EXPECT_EQ(settings.KaraokeRows, 4);
-    EXPECT_EQ(settings.VocalistChannel, 9);
+    EXPECT_EQ(settings.player.TimeLoadCurrent, 7);
+    EXPECT_EQ(settings.display.KaraokeRows, 4);
+    EXPECT_EQ(settings.player.VocalistChannel, 9);
     EXPECT_TRUE(fakes.log.starting("frmLanguage").isEmpty());
 }
 
@@ -369,7 +369,7 @@ TEST_F(Startup, ItalianChosenAtTheFirstStartNamesTheMenus)
     std::vector<bool> enabled;
     Main::Services s = services();
     s.languageDialog = [&](Settings &settings, IniFile &ini) {
-        frmLanguage dialog(settings, ini);
+        frmLanguage dialog(settings.display, ini);
         dialog.show();
         for (QRadioButton *option : dialog.optLanguage)
             enabled.push_back(option->isEnabled());
@@ -384,7 +384,7 @@ TEST_F(Startup, ItalianChosenAtTheFirstStartNamesTheMenus)
 
     main.reset();
     fakes.log.calls.clear();
-    Settings::instance() = Settings();
+    Settings::instance().assign(Settings().values());
     start();
     EXPECT_TRUE(fakes.log.starting("frmLanguage").isEmpty());
     EXPECT_EQ(frame().menuItem("mnuTop", 2)->text(), "&Lettore");

@@ -52,9 +52,9 @@ protected:
     void SetUp() override
     {
         LibraryFixture::SetUp();
-        Settings::instance().ActiveExtensions = QString(30, QLatin1Char('-'));
-        Settings::instance().ActiveExtensions[0] = QLatin1Char('*');
-        Settings::instance().ActiveExtensions[1] = QLatin1Char('*');
+        Settings::instance().display.ActiveExtensions = QString(30, QLatin1Char('-'));
+        Settings::instance().display.ActiveExtensions[0] = QLatin1Char('*');
+        Settings::instance().display.ActiveExtensions[1] = QLatin1Char('*');
         sharedState().library.DatabaseName = makeDatabase("songs.db");
     }
     void TearDown() override { sharedState().library = LibraryState(); }

@@ -105,7 +105,7 @@ TEST(FilePatternTest, BuildsFromActiveTypesAndMatchesWithoutCase)
 
 TEST_F(Import, NoActiveTypeListsEveryFile)
 {
-    Settings::instance().ActiveExtensions = QString(30, QLatin1Char('-'));
+    Settings::instance().display.ActiveExtensions = QString(30, QLatin1Char('-'));
     touch("plain/README");
     touch("plain/a.txt");
     auto w = open(home.root() + "/plain");
@@ -232,7 +232,7 @@ TEST_F(Import, SubFoldersKeepRealCaseSkipLinksAndTakeEachFoldersNames)
 
 TEST_F(Import, NamesAreCutAtTheLastDotAndFiftyCharacters)
 {
-    Settings::instance().ActiveExtensions = QString(30, QLatin1Char('-'));
+    Settings::instance().display.ActiveExtensions = QString(30, QLatin1Char('-'));
     const QString longName(52, QLatin1Char('a'));
     touch("names/" + longName + ".mid");
     touch("names/my.song.v2.kar");

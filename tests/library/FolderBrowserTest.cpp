@@ -196,7 +196,7 @@ TEST_F(FolderBrowser, TypeBoxesFilterTheListAndAreRemembered)
     const QString stored = ini().readString("OPTIONS", "ActiveExtensions", {});
     EXPECT_EQ(stored.left(15), "-*-------------");
 
-    Settings::instance().ActiveExtensions = stored; // what the next start reads
+    Settings::instance().display.ActiveExtensions = stored; // what the next start reads
     load(songs);
     for (int i = 1; i <= 15; ++i)
         EXPECT_EQ(window->chkEst[i]->isChecked(), i == kar) << i;

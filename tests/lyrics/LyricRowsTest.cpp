@@ -17,16 +17,16 @@ using KaraokePreset::Unsung;
 
 // A renderer over a fake window with 3 rows of DejaVu Sans 24 pt.
 struct RowsFixture : ::testing::Test {
-    RowsFixture() : renderer(settings)
+    RowsFixture() : renderer(settings.display)
     {
-        settings.KaraokeForeColor = Unsung;
-        settings.KaraokePlayColor = Sung;
-        settings.KaraokeBackColor = Back;
-        settings.KaraokeBackPicture.clear();
-        settings.KaraokeCenteredH = false;
-        settings.KaraokeStretched = false;
-        settings.KaraokeRows = 3;
-        settings.KaraokeFont = "DejaVu Sans";
+        settings.display.KaraokeForeColor = Unsung;
+        settings.display.KaraokePlayColor = Sung;
+        settings.display.KaraokeBackColor = Back;
+        settings.display.KaraokeBackPicture.clear();
+        settings.display.KaraokeCenteredH = false;
+        settings.display.KaraokeStretched = false;
+        settings.display.KaraokeRows = 3;
+        settings.display.KaraokeFont = "DejaVu Sans";
         for (LyricPicture *pic : {&window.lyr, &window.sysex, &window.work}) {
             pic->setFontSize(24);
             pic->setBackColor(Back);
@@ -90,7 +90,7 @@ TEST_F(LyricRowsTest, RowWidthsSungPaintingAndCentring)
     EXPECT_EQ(renderer.rows.HighlightRow, 0);
 
     // Centring: less than 30 twips of room starts at the left, 30 centres.
-    settings.KaraokeCenteredH = true;
+    settings.display.KaraokeCenteredH = true;
     const long textWidth = long(window.lyr.TextWidth(text));
     window.setWidth(textWidth + 120 + 29);
     EXPECT_EQ(renderer.CentreOffset(text), 0);
@@ -138,8 +138,8 @@ TEST_F(LyricRowsTest, SqueezedRowOverAPictureIsKeyedOnTheExactBackColour)
             pattern.setPixel(x, y, qRgb(x * 16, y * 16, 40));
     const QString file = home.appFolder() + "back.png";
     ASSERT_TRUE(pattern.save(file));
-    settings.KaraokeBackPicture = file;
-    settings.KaraokeForeColor = Back - 1; // one unit off the key: must stay opaque
+    settings.display.KaraokeBackPicture = file;
+    settings.display.KaraokeForeColor = Back - 1; // one unit off the key: must stay opaque
     renderer.LoadBackground(QString());
     renderer.ClearLyrics();
 
@@ -175,7 +175,7 @@ TEST_F(LyricRowsTest, PaintBackgroundUnitsAndStretchedBands)
     // A twips picture: coordinates divided by 15, the picture left in twips.
     window.lyr.setWidth(3000);
     window.lyr.Cls();
-    settings.KaraokeBackColor = 0x00FF00;
+    settings.display.KaraokeBackColor = 0x00FF00;
     renderer.PaintBackground(false, window.lyr, 150, 150, 300, 150);
     EXPECT_EQ(countColour(window.lyr.image(), 0x00FF00), 10 * 10);
     EXPECT_EQ(window.lyr.ScaleMode(), LyricPicture::Twips);
@@ -192,8 +192,8 @@ TEST_F(LyricRowsTest, PaintBackgroundUnitsAndStretchedBands)
             rowsImage.setPixel(x, y, qRgb(10 * y, 0, 200));
     const QString file = home.appFolder() + "rows.png";
     ASSERT_TRUE(rowsImage.save(file));
-    settings.KaraokeBackPicture = file;
-    settings.KaraokeStretched = true;
+    settings.display.KaraokeBackPicture = file;
+    settings.display.KaraokeStretched = true;
     renderer.LoadBackground(QString());
     ASSERT_EQ(window.backWork.image().height(), 10);
     LyricPicture pic;

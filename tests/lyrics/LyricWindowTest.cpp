@@ -44,17 +44,17 @@ struct WindowFixture : ::testing::Test {
         coreState().ServiceFolder = home.appFolder() + "Service";
         QDir().mkpath(coreState().ServiceFolder);
         home.writeFile("ZELVIO.INI", "[OPTIONS]\nKaraokeForeColor=0\nKaraokeRows=3\n");
-        settings.KaraokeFont = "DejaVu Sans";
-        settings.KaraokeFontSize = 24;
-        settings.KaraokeRows = 3;
-        settings.KaraokeBackPicture.clear();
-        settings.KaraokeBackColor = 0xE0FFFF;
-        settings.KaraokeForeColor = 0x800000;
-        settings.KaraokePlayColor = 0xFF00FF;
+        settings.display.KaraokeFont = "DejaVu Sans";
+        settings.display.KaraokeFontSize = 24;
+        settings.display.KaraokeRows = 3;
+        settings.display.KaraokeBackPicture.clear();
+        settings.display.KaraokeBackColor = 0xE0FFFF;
+        settings.display.KaraokeForeColor = 0x800000;
+        settings.display.KaraokePlayColor = 0xFF00FF;
     }
     TempAppHome home;
     Settings settings;
-    LyricRenderer renderer{settings};
+    LyricRenderer renderer{settings.display};
 };
 
 TEST_F(WindowFixture, FontBoundsAndSteps)
@@ -65,13 +65,13 @@ TEST_F(WindowFixture, FontBoundsAndSteps)
     for (const Case &c : {Case{1024, 16, 44}, Case{800, 14, 32}, Case{799, 10, 22}})
         EXPECT_EQ(frmLyric::fontBounds(c.screen), std::make_pair(c.min, c.max)) << c.screen;
 
-    frmLyric window(settings, renderer);
+    frmLyric window(settings.display, renderer);
     window.lMaxSize(1024);
     for (int start : {18, 17}) {
-        settings.KaraokeFontSize = start;
+        settings.display.KaraokeFontSize = start;
         window.cmdCharM->setEnabled(true);
         window.cmdCharM_Click();
-        EXPECT_EQ(settings.KaraokeFontSize, start - 2);
+        EXPECT_EQ(settings.display.KaraokeFontSize, start - 2);
         EXPECT_FALSE(window.cmdCharM->isEnabled()) << start;
         EXPECT_TRUE(window.cmdCharP->isEnabled());
     }
@@ -83,7 +83,7 @@ TEST_F(WindowFixture, FontBoundsAndSteps)
 // over its buttons.
 TEST_F(WindowFixture, TopBandControlsNeverOverlap)
 {
-    frmLyric window(settings, renderer);
+    frmLyric window(settings.display, renderer);
     window.show(); // a hidden window gets its resize events only when shown
     auto *strip = window.cmdCharP->parentWidget();
     for (int width : {600, 544, 520}) {
@@ -104,22 +104,22 @@ TEST_F(WindowFixture, TopBandControlsNeverOverlap)
 TEST_F(WindowFixture, DesktopPresets)
 {
     {
-        frmLyric window(settings, renderer);
+        frmLyric window(settings.display, renderer);
         EXPECT_EQ(window.cmbKarDesk->count(), 0);
-        const int before = settings.KaraokeForeColor;
+        const int before = settings.display.KaraokeForeColor;
         window.cmbKarDesk_Click(); // nothing to apply
-        EXPECT_EQ(settings.KaraokeForeColor, before);
+        EXPECT_EQ(settings.display.KaraokeForeColor, before);
     }
     home.writeFile("Service/Night.KDT", "[OPTIONS]\nKaraokeCenteredH=5\nKaraokeForeColor=128\n"
                                         "KaraokeFont=DejaVu Sans\n");
-    frmLyric window(settings, renderer);
+    frmLyric window(settings.display, renderer);
     ASSERT_EQ(window.cmbKarDesk->count(), 1);
     window.cmbKarDesk->setCurrentIndex(0);
     window.cmbKarDesk_Click();
-    EXPECT_TRUE(settings.KaraokeCenteredH);
-    EXPECT_EQ(settings.KaraokeForeColor, 128);
-    EXPECT_EQ(settings.KaraokeBackColor, 16777215);
-    EXPECT_EQ(settings.KaraokeDesktop, "Night");
+    EXPECT_TRUE(settings.display.KaraokeCenteredH);
+    EXPECT_EQ(settings.display.KaraokeForeColor, 128);
+    EXPECT_EQ(settings.display.KaraokeBackColor, 16777215);
+    EXPECT_EQ(settings.display.KaraokeDesktop, "Night");
     const IniFile ini(AppFolder::settingsFile());
     EXPECT_EQ(ini.readString("OPTIONS", "KaraokeCenteredH", ""), "-1");
     EXPECT_EQ(ini.readString("OPTIONS", "KaraokeForeColor", ""), "128");
@@ -137,7 +137,7 @@ TEST_F(WindowFixture, DesktopPresets)
 TEST_F(WindowFixture, EachSettingThatCannotBeSavedIsSaidOnceWithThePath)
 {
     home.writeFile("Service/Night.KDT", "[OPTIONS]\nKaraokeForeColor=128\n");
-    frmLyric window(settings, renderer);
+    frmLyric window(settings.display, renderer);
     window.lMaxSize(1024);
     window.cmbKarDesk->setCurrentIndex(0);
     // A folder in the settings file's place: no write can succeed, whoever runs the test.
@@ -159,7 +159,7 @@ TEST_F(WindowFixture, EachSettingThatCannotBeSavedIsSaidOnceWithThePath)
 
 TEST_F(WindowFixture, MaximisedStateAndCountdownBars)
 {
-    frmLyric window(settings, renderer);
+    frmLyric window(settings.display, renderer);
     window.resize(700, 300);
     const double normal = window.picLyr().FontSize();
     window.applyWindowState(true);
@@ -171,7 +171,7 @@ TEST_F(WindowFixture, MaximisedStateAndCountdownBars)
     // The maximised layout never shrinks the font.
     window.arrangementFits = [] { return false; };
     window.LayoutLyricPictures();
-    EXPECT_EQ(settings.KaraokeFontSize, 24);
+    EXPECT_EQ(settings.display.KaraokeFontSize, 24);
     window.arrangementFits = nullptr;
     window.applyWindowState(false);
     EXPECT_DOUBLE_EQ(window.picLyr().FontSize(), normal);
@@ -182,7 +182,7 @@ TEST_F(WindowFixture, MaximisedStateAndCountdownBars)
     window.lMaxSize(1024);
     window.arrangementFits = [] { return false; };
     window.LayoutLyricPictures();
-    EXPECT_EQ(settings.KaraokeFontSize, 16);
+    EXPECT_EQ(settings.display.KaraokeFontSize, 16);
 
     const long blue = 0xFF0000;
     const QRect bar(0, 0, 68, 7);
@@ -197,12 +197,12 @@ TEST_F(WindowFixture, MaximisedStateAndCountdownBars)
 
 TEST_F(WindowFixture, RowsChangeRelayoutsAndRelocates)
 {
-    frmLyric window(settings, renderer);
+    frmLyric window(settings.display, renderer);
     int relocations = 0;
     window.relocateLyrics = [&] { ++relocations; };
     const long threeRows = window.picLyr().Height();
     window.HSRows->setValue(4);
-    EXPECT_EQ(settings.KaraokeRows, 4);
+    EXPECT_EQ(settings.display.KaraokeRows, 4);
     EXPECT_EQ(window.lblRows->text(), "4");
     EXPECT_GT(window.picLyr().Height(), threeRows);
     EXPECT_EQ(relocations, 1);
@@ -224,7 +224,7 @@ public:
 
 TEST_F(WindowFixture, SecondWindowTakesTheRowsAndTheirLayout)
 {
-    frmLyric window(settings, renderer);
+    frmLyric window(settings.display, renderer);
     window.resize(700, 300);
     window.cmdVideo2_Click(); // no second window in this program: nothing happens
     EXPECT_TRUE(window.picLyr().Visible());
@@ -272,7 +272,7 @@ TEST_F(WindowFixture, KeysOpenTheSongListAndPickFromTheDatabase)
     coreState().ServiceFolder = home.appFolder() + "Service";
     MenuFrame frame;
     neighbours().frame = &frame;
-    frmLyric window(settings, renderer);
+    frmLyric window(settings.display, renderer);
     EXPECT_TRUE(fakes.log.calls.contains("SetKarFont(DejaVu Sans)")); // the marker buttons' font
     int songScreens = 0;
     renderer.ShowSongScreen = [&] { ++songScreens; };
@@ -308,7 +308,7 @@ TEST_F(WindowFixture, HeightCountsTheSubWindowsTitleBarWhileItIsHidden)
 {
     // At start-up the windows are laid out while still hidden.
     QMdiArea area;
-    auto *window = new frmLyric(settings, renderer);
+    auto *window = new frmLyric(settings.display, renderer);
     QMdiSubWindow *sub = area.addSubWindow(window);
     sub->hide();
     sub->resize(600, 400);
@@ -334,7 +334,7 @@ TEST_F(WindowFixture, AReadOnlySettingsFileIsNamedOncePerChangeAndKeptWhole)
     FakeNeighbours fakes;
     coreState().ServiceFolder = home.appFolder() + "Service";
     home.writeFile("Service/Night.KDT", "[OPTIONS]\nKaraokeForeColor=128\n");
-    LyricsWindowServices lyrics(settings);
+    LyricsWindowServices lyrics(settings.display);
     PanelFrame frame;
     neighbours().frame = &frame;
     const std::shared_ptr<void> frameGone(nullptr, [](void *) { neighbours().frame = nullptr; });
@@ -365,7 +365,7 @@ TEST_F(WindowFixture, AReadOnlySettingsFileIsNamedOncePerChangeAndKeptWhole)
                       QStringList{GetMessageText(MessageNumber::SettingsNotWritten) + path})
                 << name;
         }
-        EXPECT_TRUE(settings.KaraokeEnlarged); // the change holds for the session
+        EXPECT_TRUE(settings.display.KaraokeEnlarged); // the change holds for the session
         EXPECT_EQ(readAll(), before);
     }
 }
@@ -374,7 +374,7 @@ TEST_F(WindowFixture, OnlyTheProgramsEndClosesTheLyricsWindow)
 {
     FakeNeighbours fakes;
     coreState().ServiceFolder = home.appFolder() + "Service";
-    LyricsWindowServices lyrics(settings);
+    LyricsWindowServices lyrics(settings.display);
     AreaFrame frame;
     neighbours().frame = &frame;
     lyrics.frmLyric_Load();
@@ -430,7 +430,7 @@ TEST(WindowEffects, PictureScanEffectFansThePictureOutAndStopsOnAbort)
 TEST_F(WindowFixture, DroppedSongsGoToThePlayer)
 {
     FakeNeighbours fakes;
-    frmLyric window(settings, renderer);
+    frmLyric window(settings.display, renderer);
     QMimeData data;
     data.setText(home.appFolder() + "a.mid");
     // A drag over one of its controls goes on to the window.
@@ -449,11 +449,11 @@ TEST_F(WindowFixture, DesktopListAndOptionsButton)
 {
     for (const char *name : {"b.KDT", "A.kdt", "notes.txt"})
         home.writeFile(QStringLiteral("Service/") + name, "[OPTIONS]\n");
-    settings.KaraokeDesktop = "a"; // not exactly any entry
+    settings.display.KaraokeDesktop = "a"; // not exactly any entry
     const QString service = coreState().ServiceFolder;
     FakeNeighbours fakes; // resets the core's state
     coreState().ServiceFolder = service;
-    frmLyric window(settings, renderer);
+    frmLyric window(settings.display, renderer);
     QStringList listed;
     for (int i = 0; i < window.cmbKarDesk->count(); ++i)
         listed << window.cmbKarDesk->itemText(i);
@@ -461,10 +461,10 @@ TEST_F(WindowFixture, DesktopListAndOptionsButton)
     EXPECT_EQ(window.cmbKarDesk->currentIndex(), -1);
 
     // A desktop saved by the options joins the list, selected, and nothing is loaded.
-    const int fore = settings.KaraokeForeColor;
+    const int fore = settings.display.KaraokeForeColor;
     window.addDesktop("party");
     EXPECT_EQ(window.cmbKarDesk->currentText(), "party");
-    EXPECT_EQ(settings.KaraokeForeColor, fore);
+    EXPECT_EQ(settings.display.KaraokeForeColor, fore);
     EXPECT_FALSE(window.LoadingControls);
 
     window.cmdOptions->click();

@@ -72,9 +72,9 @@ struct SongOnScreen {
     {
         sharedState() = SharedState{};
         coreState().ServiceFolder = home.appFolder() + "Service";
-        settings.CallBack = callBack;
+        settings.player.CallBack = callBack;
         KaraokePreset::apply(settings);
-        settings.KaraokeCenteredH = true;
+        settings.display.KaraokeCenteredH = true;
 
         // 6 lines of 4 syllables 500 ms apart from 2 s, melody notes every 250 ms.
         SongTable &table = song.Table;
@@ -117,7 +117,7 @@ struct SongOnScreen {
 
         window.resize(900, 300);
         display.setPrinter(&printer);
-        printer.CurrentLyricLine = settings.KaraokeRows;
+        printer.CurrentLyricLine = settings.display.KaraokeRows;
         display.ResetLyricWindows();
         display.StartLyric(1);
     }
@@ -138,11 +138,11 @@ struct SongOnScreen {
 
     TempAppHome home;
     Settings settings;
-    LyricRenderer renderer{settings};
-    frmLyric window{settings, renderer};
+    LyricRenderer renderer{settings.display};
+    frmLyric window{settings.display, renderer};
     LyricLineState lines;
     SongState song;
-    KaraokeDisplay display{renderer, window, lines, settings};
+    KaraokeDisplay display{renderer, window, lines, settings.display};
     NoChords chords;
     VirtualClock clock;
     QuietHost host;

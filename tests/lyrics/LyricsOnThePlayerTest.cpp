@@ -93,7 +93,7 @@ struct PlayerOnScreen : PlayerTestBed {
     {
         coreState().ServiceFolder = home.appFolder() + "Service";
         sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
-        settings.CallBack = callBack;
+        settings.player.CallBack = callBack;
         KaraokePreset::apply(settings);
         window.resize(900, 300);
 
@@ -134,10 +134,10 @@ struct PlayerOnScreen : PlayerTestBed {
         return QRect(0, (row - 1) * h + int(renderer.rows.LyricTopMargin / 15), 10000, h);
     }
 
-    LyricRenderer renderer{settings};
-    frmLyric window{settings, renderer};
+    LyricRenderer renderer{settings.display};
+    frmLyric window{settings.display, renderer};
     LyricLineState lines;
-    KaraokeDisplay display{renderer, window, lines, settings};
+    KaraokeDisplay display{renderer, window, lines, settings.display};
     KaraokeFormMeasurer measurer{renderer};
     LineBuilder builder{lines, song, measurer, engine.clock};
     PlayerDispatchHost host{core};
@@ -265,7 +265,7 @@ struct SecondWindowOnThePlayer : PlayerOnScreen {
         EXPECT_GE(leftmostColour(image, Unsung, band(row)), edge - 1);
     }
 
-    Video2Loader loader{settings, renderer, window};
+    Video2Loader loader{settings.display, renderer, window};
 };
 
 TEST(LyricsOnThePlayerSecondWindow, OpenedMidLineItTakesTheRunningRowsAndClosedGivesThemBack)

@@ -57,12 +57,12 @@ struct Video2Fixture : ::testing::Test {
     {
         neighbours().frame = &frame;
         coreState().ServiceFolder = home.appFolder() + "Service";
-        settings.KaraokeFont = "DejaVu Sans";
-        settings.KaraokeFontSize = 20;
-        settings.KaraokeRows = 2;
-        settings.KaraokeBackColor = 0xFFFFFF;
-        settings.KaraokeForeColor = 0x000000;
-        settings.KaraokePlayColor = 0x0000FF;
+        settings.display.KaraokeFont = "DejaVu Sans";
+        settings.display.KaraokeFontSize = 20;
+        settings.display.KaraokeRows = 2;
+        settings.display.KaraokeBackColor = 0xFFFFFF;
+        settings.display.KaraokeForeColor = 0x000000;
+        settings.display.KaraokePlayColor = 0x0000FF;
     }
     ~Video2Fixture() override { neighbours().frame = nullptr; }
 
@@ -91,9 +91,9 @@ struct Video2Fixture : ::testing::Test {
     RecordingFrame frame;
     TempAppHome home;
     Settings settings;
-    LyricRenderer renderer{settings};
-    frmLyric main{settings, renderer};
-    Video2Loader loader{settings, renderer, main};
+    LyricRenderer renderer{settings.display};
+    frmLyric main{settings.display, renderer};
+    Video2Loader loader{settings.display, renderer, main};
 };
 
 TEST(KaraokeWindowPosition, ReadsTheStoredPlaceWithItsDefaults)
@@ -248,7 +248,7 @@ TEST_F(Video2Fixture, DoubleClickTogglesAndTheCountdownBarIsDrawn)
     frmVideo2 *window = open();
     QTest::mouseDClick(window->lyrView(), Qt::LeftButton);
     EXPECT_TRUE(window->isMaximized());
-    EXPECT_EQ(settings.KaraokeFontSize, 16); // the saved size comes back first
+    EXPECT_EQ(settings.display.KaraokeFontSize, 16); // the saved size comes back first
     EXPECT_EQ(window->picLyr().FontSize(), 32);
     renderer.WordBoxShown = true;
     window->setWindowState(Qt::WindowNoState);
@@ -322,14 +322,14 @@ TEST_F(Video2Fixture, TheRunningRowsMoveToTheWindowAndBack)
     EXPECT_EQ(renderer.KaraokeForm(), window);
     EXPECT_TRUE(sharedState().lyrics.Video2Loaded);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_GT(countColour(window->picLyr().image(), settings.KaraokePlayColor), 0);
+    EXPECT_GT(countColour(window->picLyr().image(), settings.display.KaraokePlayColor), 0);
     EXPECT_FALSE(main.picLyr().Visible());
 
     main.cmdVideo2_Click();
     EXPECT_FALSE(sharedState().lyrics.Video2Loaded);
     EXPECT_EQ(renderer.KaraokeForm(), &main);
     EXPECT_TRUE(main.picLyr().Visible());
-    EXPECT_GT(countColour(main.picLyr().image(), settings.KaraokePlayColor), 0);
+    EXPECT_GT(countColour(main.picLyr().image(), settings.display.KaraokePlayColor), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     main.cmdVideo2_Click();

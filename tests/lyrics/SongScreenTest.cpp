@@ -13,9 +13,9 @@ struct ScreenFixture : ::testing::Test {
     ScreenFixture()
     {
         sharedState() = SharedState{};
-        settings.KaraokeBackPicture.clear();
-        settings.KaraokeBackColor = 0xFFFFFF;
-        settings.ShortCuts = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn0123456789";
+        settings.display.KaraokeBackPicture.clear();
+        settings.display.KaraokeBackColor = 0xFFFFFF;
+        settings.display.ShortCuts = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn0123456789";
         window.lyr.setHeight(3000);
         window.lyr.setBackColor(0x123456);
         window.lyr.Cls();
@@ -23,8 +23,8 @@ struct ScreenFixture : ::testing::Test {
     }
     Settings settings;
     FakeKaraokeWindow window;
-    LyricRenderer renderer{settings};
-    SongScreen screen{renderer, settings};
+    LyricRenderer renderer{settings.display};
+    SongScreen screen{renderer, settings.display};
 };
 
 TEST_F(ScreenFixture, PaintsOnlyWhenTheLyricsFillTheScreen)
@@ -57,13 +57,13 @@ TEST_F(ScreenFixture, KeyHintsFollowTheModes)
 
 TEST_F(ScreenFixture, CreditsFillTheRowsShown)
 {
-    settings.KaraokeRows = 2;
+    settings.display.KaraokeRows = 2;
     screen.ShowCredits();
     EXPECT_TRUE(renderer.rows.LyricRows[1].startsWith("Zelvio "));
     EXPECT_TRUE(renderer.rows.LyricRows[2].startsWith("Internet: "));
     EXPECT_TRUE(renderer.rows.LyricRows[3].isEmpty());
     EXPECT_TRUE(renderer.rows.LyricRows[4].isEmpty());
-    settings.KaraokeRows = 4;
+    settings.display.KaraokeRows = 4;
     screen.ShowCredits();
     EXPECT_TRUE(renderer.rows.LyricRows[4].startsWith("Mailing-list: "));
 }

@@ -64,13 +64,13 @@ TEST(SyllableAdvanceTest, RowEndingEventBeforeTheNextMelodyNote)
 }
 
 struct AdvanceFixture : ::testing::Test {
-    AdvanceFixture() : renderer(settings)
+    AdvanceFixture() : renderer(settings.display)
     {
-        settings.KaraokeForeColor = 0x800000;
-        settings.KaraokePlayColor = 0xFF00FF;
-        settings.KaraokeBackColor = 0xFFFFFF;
-        settings.KaraokeBackPicture.clear();
-        settings.KaraokeCenteredH = false;
+        settings.display.KaraokeForeColor = 0x800000;
+        settings.display.KaraokePlayColor = 0xFF00FF;
+        settings.display.KaraokeBackColor = 0xFFFFFF;
+        settings.display.KaraokeBackPicture.clear();
+        settings.display.KaraokeCenteredH = false;
         for (LyricPicture *pic : {&window.lyr, &window.sysex}) {
             pic->setFontSize(20);
             pic->setBackColor(0xFFFFFF);

@@ -63,8 +63,8 @@ struct ChordEngineTest : ::testing::Test {
     {
         coreState().NoteNamesFlat = NoteNamesFlatTable();
         coreState().NoteNamesSharp = NoteNamesSharpTable();
-        Settings::instance() = Settings();
-        Settings::instance().ItalianNotation = false;
+        Settings::instance().assign(Settings().values());
+        Settings::instance().display.ItalianNotation = false;
         sharedState().mixer = MixerState();
         sharedState().mixer.LastChordKey = QString(6, QChar(0));
         neighbours().player = &player;

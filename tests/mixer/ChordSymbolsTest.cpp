@@ -26,13 +26,13 @@ struct ChordSymbolsTest : ::testing::Test {
     {
         coreState().NoteNamesSharp = NoteNamesSharpTable();
         coreState().NoteNamesFlat = NoteNamesFlatTable();
-        Settings::instance() = Settings();
-        Settings::instance().ItalianNotation = false;
+        Settings::instance().assign(Settings().values());
+        Settings::instance().display.ItalianNotation = false;
         sharedState().mixer.CurrentTranspose = 0;
     }
     void TearDown() override
     {
-        Settings::instance() = Settings();
+        Settings::instance().assign(Settings().values());
         sharedState().mixer.CurrentTranspose = 0;
     }
     ChordSymbols symbols;
@@ -60,9 +60,9 @@ TEST_F(ChordSymbolsTest, DisplayTextFollowsNotationAndKey)
     };
     for (const Case &c : cases) {
         sharedState().mixer.CurrentTranspose = c.transpose;
-        Settings::instance().ItalianNotation = false;
+        Settings::instance().display.ItalianNotation = false;
         EXPECT_EQ(ChordSymbols::TranslateChordText(c.text), c.english) << c.english.toStdString();
-        Settings::instance().ItalianNotation = true;
+        Settings::instance().display.ItalianNotation = true;
         EXPECT_EQ(ChordSymbols::TranslateChordText(c.text), c.italian) << c.italian.toStdString();
     }
 }

@@ -185,7 +185,7 @@ TEST(InstrumentMenu, AClickPreparesTheMelodicMenuFromTheChannelsState)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         InstrumentFixture f;
-        Settings::instance().MelodyPatch = c.melodyPatch;
+        Settings::instance().player.MelodyPatch = c.melodyPatch;
         sharedState().mixer.ChannelPatches[std::size_t(c.channel)] = c.patch;
         sharedState().mixer.ChannelLocked[std::size_t(c.channel)] = c.locked;
         f.click(c.channel);

@@ -94,7 +94,7 @@ struct MixerFixture {
     {
         if (!ini.isEmpty())
             home.writeFile("ZELVIO.INI", ini);
-        Settings::instance() = Settings();
+        Settings::instance().assign(Settings().values());
         InitLanguages();
         useLanguageCatalogue(language); // English unless told
         neighbours().frame = &frame;
@@ -110,7 +110,7 @@ struct MixerFixture {
         engine.capture().clear();
         fakes.log.calls.clear();
     }
-    ~MixerFixture() { Settings::instance() = Settings(); }
+    ~MixerFixture() { Settings::instance().assign(Settings().values()); }
 
     // The player's song preparation, then the channels that have sounded.
     void startSong(std::initializer_list<int> sounded = {})

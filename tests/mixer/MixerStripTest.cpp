@@ -226,7 +226,7 @@ TEST(MixerStrip, RightPressOnThePanSliderCentresIt)
 TEST(MixerSolo, SoloLowersTheOthersAndEndsOnAnySoloButton)
 {
     MixerFixture f;
-    Settings::instance().SoloLevel = 32;
+    Settings::instance().mixer.SoloLevel = 32;
     f.w.sliMC(0)->setValue(127);
     f.startSong({0, 1, 2});
     f.slider(1, 0)->setValue(100);
@@ -319,16 +319,16 @@ TEST(MixerSwitches, ChorusWithTheEmulatorSendsTheVocalistInstrument)
 {
     MixerFixture f;
     Settings &s = Settings::instance();
-    s.ChorusEmulator = true;
-    s.ChorusOn = false;
-    s.ChorusMSB = 0;
-    s.ChorusLSB = 0;
-    s.ChorusProgram = 52;
+    s.player.ChorusEmulator = true;
+    s.player.ChorusOn = false;
+    s.player.ChorusMSB = 0;
+    s.player.ChorusLSB = 0;
+    s.player.ChorusProgram = 52;
     f.player.vocalist = true;
     sharedState().player.Playing = true;
     f.startSong();
     f.w.cmdChorus_Click();
-    EXPECT_TRUE(s.ChorusOn);
+    EXPECT_TRUE(s.player.ChorusOn);
     EXPECT_EQ(panelColour(f.w.picChorus()), Green);
     // The vocalist channel has not sounded: only the vocalist instrument goes out.
     EXPECT_EQ(f.takeSent(),
@@ -339,13 +339,13 @@ TEST(MixerSwitches, ChorusWithTheEmulatorSendsTheVocalistInstrument)
 TEST(MixerSwitches, ChorusOffMutesASoundingVocalistAndHoldsItsButton)
 {
     MixerFixture f;
-    Settings::instance().ChorusOn = true;
-    Settings::instance().ChorusEmulator = false;
+    Settings::instance().player.ChorusOn = true;
+    Settings::instance().player.ChorusEmulator = false;
     f.player.vocalist = true;
     sharedState().player.Playing = true;
     f.startSong({15});
     f.w.cmdChorus_Click();
-    EXPECT_FALSE(Settings::instance().ChorusOn);
+    EXPECT_FALSE(Settings::instance().player.ChorusOn);
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(15, 7, 0)}));
     f.w.cmdOn_Click(15);
     EXPECT_EQ(f.beeper.count, 1);
@@ -357,15 +357,15 @@ TEST(MixerSwitches, ChorusOffMutesASoundingVocalistAndHoldsItsButton)
 TEST(MixerSwitches, VocalistEmulatorBoxReinitialisesTheEngine)
 {
     MixerFixture f;
-    Settings::instance().TimerAccuracy = 3;
+    Settings::instance().player.TimerAccuracy = 3;
     ASSERT_TRUE(f.w.chkVocal()->isChecked()) << "the emulator is on by default";
     f.w.chkVocal()->click();
-    EXPECT_FALSE(Settings::instance().ChorusEmulator);
+    EXPECT_FALSE(Settings::instance().player.ChorusEmulator);
     EXPECT_EQ(textColour(f.w.chkVocal()), Red);
     EXPECT_EQ(f.fakes.log.calls, QStringList{"mMidiOutInit(0,0,0,0,3)"});
     f.fakes.log.calls.clear();
     f.w.chkVocal()->click();
-    EXPECT_TRUE(Settings::instance().ChorusEmulator);
+    EXPECT_TRUE(Settings::instance().player.ChorusEmulator);
     EXPECT_EQ(textColour(f.w.chkVocal()), DarkGreen);
     EXPECT_EQ(f.fakes.log.calls,
               (QStringList{"SendInstrument(0,0,52,15,0)", "mMidiOutInit(0,-1,0,0,3)"}));
@@ -394,7 +394,7 @@ TEST(MixerStrip, ChannelDisplaysFollowTheLevelBarSetting)
     MixerFixture f;
     f.mixer.setLblOnColour(4, 0x0000FF);
     for (const bool progBar : {true, false}) {
-        Settings::instance().ProgBar = progBar;
+        Settings::instance().mixer.ProgBar = progBar;
         f.mixer.ApplyChannelDisplays();
         for (int ch : {0, 4, 15}) {
             EXPECT_EQ(f.w.picMidi(ch)->ppgrMidi()->isHidden(), !progBar) << ch;

@@ -26,8 +26,8 @@ public:
 struct PlayerWithMixer {
     PlayerWithMixer()
     {
-        Settings::instance() = Settings();
-        Settings::instance().FadeOutTime = 3;
+        Settings::instance().assign(Settings().values());
+        Settings::instance().mixer.FadeOutTime = 3;
         sharedState().player = PlayerState{};
         mixer.setMidiOutput(&h.player.MidiOutput1());
         mixer.setEngine(&h.fakes.engine);
@@ -43,7 +43,7 @@ struct PlayerWithMixer {
     }
     ~PlayerWithMixer()
     {
-        Settings::instance() = Settings();
+        Settings::instance().assign(Settings().values());
         coreState().DrumsBassSolo = false;
     }
 

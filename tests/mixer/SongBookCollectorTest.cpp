@@ -21,7 +21,7 @@ public:
     void PlaySong(const SongRequest &request) override
     {
         FakePlayer::PlaySong(request);
-        log.add(QStringLiteral("AutoStart=%1").arg(Settings::instance().AutoStart));
+        log.add(QStringLiteral("AutoStart=%1").arg(Settings::instance().player.AutoStart));
         if (loads) {
             song->Table = loadedTable;
             enabled[PlayerServices::sliOut] = true;
@@ -91,8 +91,8 @@ protected:
     {
         coreState().NoteNamesFlat = NoteNamesFlatTable();
         coreState().NoteNamesSharp = NoteNamesSharpTable();
-        Settings::instance() = Settings();
-        Settings::instance().ItalianNotation = false;
+        Settings::instance().assign(Settings().values());
+        Settings::instance().display.ItalianNotation = false;
         sharedState().mixer = MixerState();
         sharedState().mixer.SongMelodyChannel = 3;
         engine.table().setShapes(
@@ -106,7 +106,7 @@ protected:
         links.popupAction = [this](int item) { log.add(QStringLiteral("popup %1").arg(item)); };
         links.showBook = [this](SongBookCollector &) {
             log.add(QStringLiteral("book AutoStart=%1 printing=%2")
-                        .arg(Settings::instance().AutoStart)
+                        .arg(Settings::instance().player.AutoStart)
                         .arg(sharedState().mixer.ChordPrinting));
         };
         collector.setLinks(links);
@@ -244,5 +244,5 @@ TEST_F(SongBookCollectorTest, SecondPrintIgnoredAndEscEndsWithoutBook)
     EXPECT_EQ(log.calls, (QStringList{"InterrompiTutto", "cmdStop_Click", "StopSong"}));
     EXPECT_FALSE(collector.running());
     EXPECT_FALSE(sharedState().mixer.ChordPrinting);
-    EXPECT_FALSE(Settings::instance().AutoStart);
+    EXPECT_FALSE(Settings::instance().player.AutoStart);
 }

@@ -139,12 +139,12 @@ struct Replay : ::testing::Test {
         coreState().NoteNamesFlat = NoteNamesFlatTable();
         coreState().NoteNamesSharp = NoteNamesSharpTable();
         Settings &settings = Settings::instance();
-        settings = Settings();
+        settings.assign(Settings().values());
         KaraokePreset::apply(settings);
-        settings.ItalianNotation = false;
-        settings.WordBoxSyllables = false;
-        settings.MetaSyllables = false;
-        settings.EntireLine = false;
+        settings.display.ItalianNotation = false;
+        settings.display.WordBoxSyllables = false;
+        settings.display.MetaSyllables = false;
+        settings.display.EntireLine = false;
         engine.table().setShapes({ChordTable::makeShape("", {0, 4, 7})});
         for (int n = 0; n < Lines.size(); ++n) {
             lines.LyricLines << Lines[n];
@@ -152,7 +152,7 @@ struct Replay : ::testing::Test {
         }
         window.resize(900, 300);
         display.setPrinter(&printer);
-        printer.CurrentLyricLine = settings.KaraokeRows;
+        printer.CurrentLyricLine = settings.display.KaraokeRows;
         display.ResetLyricWindows();
         display.StartLyric(1);
 
@@ -177,17 +177,17 @@ struct Replay : ::testing::Test {
     ~Replay() override
     {
         neighbours().mixer = nullptr;
-        Settings::instance() = Settings();
+        Settings::instance().assign(Settings().values());
         sharedState() = SharedState{};
     }
 
     TempAppHome home;
     Settings &settings = Settings::instance();
-    LyricRenderer renderer{settings};
-    frmLyric window{settings, renderer};
+    LyricRenderer renderer{settings.display};
+    frmLyric window{settings.display, renderer};
     LyricLineState lines;
     SongState song;
-    KaraokeDisplay display{renderer, window, lines, settings};
+    KaraokeDisplay display{renderer, window, lines, settings.display};
     NoChords chords;
     VirtualClock clock;
     FakeTimerHost timers{clock};
@@ -241,9 +241,9 @@ TEST_F(Replay, ListsSungSyllablesWithTheirChordsAndRestoresTheSettings)
     // The tail of the last row stops before its last character.
     EXPECT_EQ(rowText[3], Lines[2].left(Lines[2].size() - 1));
 
-    EXPECT_FALSE(settings.WordBoxSyllables);
-    EXPECT_FALSE(settings.MetaSyllables);
-    EXPECT_FALSE(settings.AutoStart);
+    EXPECT_FALSE(settings.display.WordBoxSyllables);
+    EXPECT_FALSE(settings.display.MetaSyllables);
+    EXPECT_FALSE(settings.player.AutoStart);
     EXPECT_FALSE(sharedState().mixer.ChordPrinting);
     EXPECT_EQ(sharedState().mixer.ChordTime, 1700);
     EXPECT_EQ(player.stops, 2);

@@ -39,7 +39,7 @@ TEST(SongEndOnThePlayer, TheFadeOutKeyFadesOverWhatIsLeftOfTheSongAtMostFadeOutT
     for (const Case c : {Case{3, 3000}, Case{30, 5950}}) {
         SCOPED_TRACE(c.fadeOutSeconds);
         PlayerWithMixer p;
-        Settings::instance().FadeOutTime = c.fadeOutSeconds;
+        Settings::instance().mixer.FadeOutTime = c.fadeOutSeconds;
         p.play(tenSeconds());
         p.h.runUntil(4000);
         ASSERT_TRUE(p.playing());
@@ -63,8 +63,8 @@ TEST(SongEndOnThePlayer, TheFadeOutKeyFadesOverWhatIsLeftOfTheSongAtMostFadeOutT
 TEST(SongEndOnThePlayer, ScanModeFadesEachSongOutAfterScanTimeThenAsksForTheNextOne)
 {
     PlayerWithMixer p;
-    p.h.settings.ScanTime = 2;
-    Settings::instance().ScanTime = 2;
+    p.h.settings.player.ScanTime = 2;
+    Settings::instance().player.ScanTime = 2;
     p.h.player.setValue(PlayerServices::chkScan, 1);
     ASSERT_TRUE(sharedState().player.ScanMode && sharedState().player.KAllMode);
     p.play(tenSeconds());
@@ -82,9 +82,9 @@ TEST(SongEndOnThePlayer, ScanModeFadesEachSongOutAfterScanTimeThenAsksForTheNext
 TEST(SongEndOnThePlayer, APausedSongWithAFadeRequestedEndsOnceItHasPlayedFadeOutTime)
 {
     PlayerWithMixer p;
-    p.h.settings.ScanTime = 30;
-    Settings::instance().ScanTime = 30;
-    Settings::instance().FadeOutTime = 6;
+    p.h.settings.player.ScanTime = 30;
+    Settings::instance().player.ScanTime = 30;
+    Settings::instance().mixer.FadeOutTime = 6;
     p.h.player.setValue(PlayerServices::chkScan, 1);
     p.play(tenSeconds());
     const qint64 start = p.h.now();

@@ -29,9 +29,9 @@ protected:
         names[53] = QStringLiteral("Voice Oohs");
         coreState().ProgramNames = names;
         Settings &s = Settings::instance();
-        s.MelodyChannel = 3; // "4" in the settings file
-        s.KeyChange = 0;
-        s.TempoChange = 0;
+        s.player.MelodyChannel = 3; // "4" in the settings file
+        s.player.KeyChange = 0;
+        s.player.TempoChange = 0;
         sharedState().library = LibraryState();
         f.startSong();
         f.takeSent();
@@ -72,9 +72,9 @@ protected:
 TEST_F(SongParamsOnTheMixer, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolume)
 {
     Settings &s = Settings::instance();
-    s.MelodySet = true;
-    s.MelodyPatch = 53;
-    s.MelodyVolume = 100;
+    s.player.MelodySet = true;
+    s.player.MelodyPatch = 53;
+    s.player.MelodyVolume = 100;
     ASSERT_EQ(f.w.sliMC(0)->value(), 100);
     song.melodyChannel = 0;
     apply();
@@ -136,7 +136,7 @@ TEST_F(SongParamsOnTheMixer, TempoOfTheRowOrTheSettingReachesTheReadOutAndThePla
         int rate;
     };
     for (const Case c : {Case{10, 0, "+10%", 10}, Case{10, -20, "-20%", -20}}) {
-        Settings::instance().TempoChange = c.tempoChange;
+        Settings::instance().player.TempoChange = c.tempoChange;
         song.tempo = c.songTempo;
         apply();
         EXPECT_EQ(f.w.udTempo()->value(), c.rate) << c.readOut;
@@ -152,7 +152,7 @@ TEST_F(SongParamsOnTheMixer, KeyOfSettingAndRowTransposesTheSongWithinTwelve)
         const char *readOut;
     };
     for (const Case c : {Case{1, -3, -2, "-2"}, Case{10, 5, 12, "+12"}}) {
-        Settings::instance().KeyChange = c.keyChange;
+        Settings::instance().player.KeyChange = c.keyChange;
         song.transpose = c.songTranspose;
         apply();
         EXPECT_EQ(f.w.udTrans()->value(), c.applied);

@@ -63,8 +63,8 @@ TEST(OptionsButtons, ApplyThenCancelKeepsWhatWasApplied)
     const IniFile ini(bed.path);
     EXPECT_EQ(ini.readString("OPTIONS", "MelodyChannel", ""), "4");
     EXPECT_EQ(ini.readString("OPTIONS", "AutoStart", ""), "0");
-    EXPECT_EQ(bed.settings.MelodyChannel, 3);
-    EXPECT_FALSE(bed.settings.AutoStart);
+    EXPECT_EQ(bed.settings.player.MelodyChannel, 3);
+    EXPECT_FALSE(bed.settings.player.AutoStart);
 }
 
 TEST(OptionsButtons, OkClosesOnlyWhenTheSettingsWereWritten)
@@ -78,7 +78,7 @@ TEST(OptionsButtons, OkClosesOnlyWhenTheSettingsWereWritten)
     ASSERT_FALSE(bed.boxes.shown.isEmpty());
     EXPECT_EQ(bed.boxes.shown.last().text,
               GetMessageText(MessageNumber::SettingsNotWritten) + bed.path);
-    EXPECT_EQ(bed.settings.MelodyChannel, 4) << "the new values are in force";
+    EXPECT_EQ(bed.settings.player.MelodyChannel, 4) << "the new values are in force";
 
     QDir().rmdir(bed.path);
     dialog->button("cmdOK")->click();

@@ -56,7 +56,7 @@ QStringList rows(const QComboBox *combo)
 TEST_F(OptionsDialog, OpensOnTheCallersTabAndForgetsWhatWasNotSaved)
 {
     coreState().OptionsCaller = 2; // the mixer
-    settings.KeyChange = 3;
+    settings.player.KeyChange = 3;
     {
         auto dialog = std::make_unique<frmOptions>(
             frmOptions::Services{settings, timers, dialogs, QString(), {}, {}});
@@ -131,22 +131,22 @@ TEST_F(OptionsDialog, LoadingShowsEachSettingAsTheControlsHoldIt)
         std::function<void(frmOptions &)> check;
     };
     const Case cases[] = {
-        {"AutoStart false", [](Settings &s) { s.AutoStart = false; },
+        {"AutoStart false", [](Settings &s) { s.player.AutoStart = false; },
          [](frmOptions &d) { EXPECT_EQ(frmOptions::value(d.check("chkAutoStart")), 1); }},
-        {"TimeLoad 3", [](Settings &s) { s.TimeLoad = 3; },
+        {"TimeLoad 3", [](Settings &s) { s.player.TimeLoad = 3; },
          [](frmOptions &d) {
              EXPECT_EQ(d.scrollBar("HSPrepTime")->value(), 3);
              EXPECT_EQ(d.label("lblPrepTime")->text(), "3");
          }},
-        {"MelodyChannel 3", [](Settings &s) { s.MelodyChannel = 3; },
+        {"MelodyChannel 3", [](Settings &s) { s.player.MelodyChannel = 3; },
          [](frmOptions &d) {
              EXPECT_EQ(d.scrollBar("HSMelody")->value(), 4);
              EXPECT_EQ(d.label("lblChMelody")->text(), "04");
          }},
         {"LineBreakTime 300",
          [](Settings &s) {
-             s.LineBreakTime = 300;
-             s.CompleteReformat = false;
+             s.display.LineBreakTime = 300;
+             s.display.CompleteReformat = false;
          },
          [](frmOptions &d) {
              EXPECT_EQ(d.scrollBar("HSReFix")->value(), 1000);
@@ -154,33 +154,33 @@ TEST_F(OptionsDialog, LoadingShowsEachSettingAsTheControlsHoldIt)
          }},
         {"no re-format",
          [](Settings &s) {
-             s.LineBreakTime = 0;
-             s.CompleteReformat = false;
+             s.display.LineBreakTime = 0;
+             s.display.CompleteReformat = false;
          },
          [](frmOptions &d) {
              EXPECT_EQ(d.selectedOption("optReText"), 0);
              EXPECT_FALSE(d.scrollBar("HSReFix")->isEnabledTo(d.PicOptions[2]));
              EXPECT_FALSE(d.label("lblReFix")->isEnabledTo(d.PicOptions[2]));
          }},
-        {"CompleteReformat", [](Settings &s) { s.CompleteReformat = true; },
+        {"CompleteReformat", [](Settings &s) { s.display.CompleteReformat = true; },
          [](frmOptions &d) { EXPECT_EQ(d.selectedOption("optReText"), 2); }},
-        {"ResetType 7", [](Settings &s) { s.ResetType = 7; },
+        {"ResetType 7", [](Settings &s) { s.player.ResetType = 7; },
          [](frmOptions &d) {
              EXPECT_EQ(d.selectedOption("optReset"), -1);
              EXPECT_EQ(d.working.ResetTypeChoice, 7);
          }},
-        {"MarkersVisible 5", [](Settings &s) { s.MarkersVisible = 5; },
+        {"MarkersVisible 5", [](Settings &s) { s.display.MarkersVisible = 5; },
          [](frmOptions &d) { EXPECT_EQ(d.selectedOption("chkMarkers"), -1); }},
-        {"MelodyPatch -1", [](Settings &s) { s.MelodyPatch = -1; },
+        {"MelodyPatch -1", [](Settings &s) { s.player.MelodyPatch = -1; },
          [](frmOptions &d) {
              EXPECT_EQ(d.label("lblPMelody")->text(), "");
              EXPECT_EQ(d.working.MelodyPatchChoice, -1);
          }},
         {"vocalist bank 0 and program out of range",
          [](Settings &s) {
-             s.ChorusLSB = 0;
-             s.ChorusMSB = 7;
-             s.ChorusProgram = 300;
+             s.player.ChorusLSB = 0;
+             s.player.ChorusMSB = 7;
+             s.player.ChorusProgram = 300;
          },
          [](frmOptions &d) {
              EXPECT_EQ(d.label("lblLSB")->text(), "");
@@ -189,9 +189,9 @@ TEST_F(OptionsDialog, LoadingShowsEachSettingAsTheControlsHoldIt)
          }},
         {"EntireLine",
          [](Settings &s) {
-             s.EntireLine = true;
-             s.WordBoxSyllables = true;
-             s.MetaSyllables = true;
+             s.display.EntireLine = true;
+             s.display.WordBoxSyllables = true;
+             s.display.MetaSyllables = true;
          },
          [](frmOptions &d) {
              for (const char *box : {"chkWB", "chkMeta"}) {
@@ -199,12 +199,12 @@ TEST_F(OptionsDialog, LoadingShowsEachSettingAsTheControlsHoldIt)
                  EXPECT_FALSE(d.check(box)->isEnabledTo(d.PicOptions[2])) << box;
              }
          }},
-        {"KeyChange 0", [](Settings &s) { s.KeyChange = 0; },
+        {"KeyChange 0", [](Settings &s) { s.player.KeyChange = 0; },
          [](frmOptions &d) { EXPECT_EQ(d.label("lblKey")->text(), "+0"); }},
         {"the capture page and its hidden boxes",
          [](Settings &s) {
-             s.CapSave = 3;
-             s.AudioEncoder = "lame";
+             s.capture.CapSave = 3;
+             s.capture.AudioEncoder = "lame";
          },
          [](frmOptions &d) {
              EXPECT_EQ(d.selectedOption("optCapSave"), 3);
@@ -219,7 +219,7 @@ TEST_F(OptionsDialog, LoadingShowsEachSettingAsTheControlsHoldIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        settings = Settings();
+        settings.assign(Settings().values());
         c.set(settings);
         auto dialog = open();
         c.check(*dialog);
@@ -356,8 +356,8 @@ TEST_F(OptionsDialog, OptionAndBoxHandlers)
 
 TEST_F(OptionsDialog, MelodyAndVocalistPicksFromTheMenu)
 {
-    settings.ChorusLSB = 1;
-    settings.ChorusMSB = 8;
+    settings.player.ChorusLSB = 1;
+    settings.player.ChorusMSB = 8;
     auto dialog = open();
     QStringList hiddenWhileOpen;
     int answer = 40;

@@ -63,13 +63,13 @@ TEST_F(OptionsKaraoke, DesktopListSelectsOnlyAnExactNameAndLoadsNothingWhileFill
 {
     for (const char *name : {"b.KDT", "A.kdt", "notes.txt"})
         home.writeFile(QStringLiteral("Service/") + name, "[OPTIONS]\nKaraokeForecolor=77\n");
-    settings.KaraokeForeColor = 5;
-    settings.KaraokeDesktop = "a";
+    settings.display.KaraokeForeColor = 5;
+    settings.display.KaraokeDesktop = "a";
     auto dialog = open();
     EXPECT_EQ(listed(*dialog), QStringList({"A", "b"}));
     EXPECT_EQ(dialog->cmbKarDesk->currentIndex(), -1);
 
-    settings.KaraokeDesktop = "A";
+    settings.display.KaraokeDesktop = "A";
     auto exact = open();
     EXPECT_EQ(exact->cmbKarDesk->currentText(), "A");
     EXPECT_EQ(exact->look.ForeColor, 5); // the file was not read
@@ -81,7 +81,7 @@ TEST_F(OptionsKaraoke, DesktopListSelectsOnlyAnExactNameAndLoadsNothingWhileFill
 
 TEST_F(OptionsKaraoke, SavingADesktopWritesItAndListsItOnce)
 {
-    settings.KaraokeFont = "DejaVu Sans";
+    settings.display.KaraokeFont = "DejaVu Sans";
     auto dialog = open();
     dialogs.savePath = service("party.KDT");
     dialog->button("cmdSalvaDesktop")->click();
@@ -151,8 +151,8 @@ TEST_F(OptionsKaraoke, ColoursAndThePicture)
 {
     const QString picture =
         writePicture(home.appFolder() + "bg.png", 4, 4, [](int, int) { return QColor(0, 200, 0); });
-    settings.KaraokeBackPicture = picture;
-    settings.KaraokeBackColor = 0xFFFFFF;
+    settings.display.KaraokeBackPicture = picture;
+    settings.display.KaraokeBackColor = 0xFFFFFF;
     auto dialog = open();
     dialogs.colour.reset(); // cancelled
     dialog->button("cmdKarColor(0)")->click();
@@ -190,7 +190,7 @@ TEST_F(OptionsKaraoke, LiveCameraBackgroundKeepsTheHostsPicture)
 {
     const QString saved =
         writePicture(home.appFolder() + "bg.png", 4, 4, [](int, int) { return QColor(0, 0, 200); });
-    settings.KaraokeBackPicture = "FrameCap";
+    settings.display.KaraokeBackPicture = "FrameCap";
     recorder.captureBackground = true;
     recorder.savedBackPicture = saved;
     auto dialog = open();

@@ -59,10 +59,10 @@ protected:
     {
         values.look = KaraokeLook::fromSettings(settings, false, {});
         values.bars = {{"HSMelody", 4}, {"HSVoc", 16}, {"HSPrepTime", 3}};
-        values.options = {{"chkMarkers", settings.MarkersVisible},
+        values.options = {{"chkMarkers", settings.display.MarkersVisible},
                           {"optCPU", 0},
                           {"optReText", 0},
-                          {"optDefLyr", settings.DefaultLyric}};
+                          {"optDefLyr", settings.display.DefaultLyric}};
     }
 
     OptionsSaver saver(bool captureBackground = false, const QString &saved = {})
@@ -175,16 +175,16 @@ TEST_F(OptionsSaverTest, ChannelsPreparationAndAutoStartGoToFileAndMemoryInTheir
     EXPECT_EQ(key("OPTIONS", "Timeload"), "3");
     EXPECT_EQ(key("OPTIONS", "MelodyChannel"), "4");
     EXPECT_EQ(key("CHORUS", "VocalistChannel"), "16");
-    EXPECT_FALSE(settings.AutoStart);
-    EXPECT_EQ(settings.TimeLoad, 3);
-    EXPECT_EQ(settings.TimeLoadCurrent, 3);
-    EXPECT_EQ(settings.MelodyChannel, 3);
-    EXPECT_EQ(settings.VocalistChannel, 15);
+    EXPECT_FALSE(settings.player.AutoStart);
+    EXPECT_EQ(settings.player.TimeLoad, 3);
+    EXPECT_EQ(settings.player.TimeLoadCurrent, 3);
+    EXPECT_EQ(settings.player.MelodyChannel, 3);
+    EXPECT_EQ(settings.player.VocalistChannel, 15);
 
     values.checks["chkAutoStart"] = 0;
     ASSERT_TRUE(save());
     EXPECT_EQ(key("OPTIONS", "AutoStart"), "-1");
-    EXPECT_TRUE(settings.AutoStart);
+    EXPECT_TRUE(settings.player.AutoStart);
 }
 
 TEST_F(OptionsSaverTest, FreshFileGetsTheRowsInOrderAndTheHiddenBoxesOverrideTheFile)
@@ -206,8 +206,8 @@ TEST_F(OptionsSaverTest, FreshFileGetsTheRowsInOrderAndTheHiddenBoxesOverrideThe
         values.txtCapYield = c.yield;
         values.txtFPSView = c.fps;
         ASSERT_TRUE(save());
-        EXPECT_EQ(settings.YieldValue, c.yieldValue) << c.yield;
-        EXPECT_EQ(settings.FPSView, c.fpsValue) << c.fps;
+        EXPECT_EQ(settings.capture.YieldValue, c.yieldValue) << c.yield;
+        EXPECT_EQ(settings.capture.FPSView, c.fpsValue) << c.fps;
     }
 }
 
@@ -226,9 +226,9 @@ TEST_F(OptionsSaverTest, ChoicesBecomeTheirKeys)
     }
 
     // Grey overlay and unselected arrays keep the settings' values.
-    settings.VideoOverlay = true;
-    settings.MarkersVisible = 2;
-    settings.DefaultLyric = 1;
+    settings.capture.VideoOverlay = true;
+    settings.display.MarkersVisible = 2;
+    settings.display.DefaultLyric = 1;
     values.checks["chkVideoOverlay"] = 2;
     values.options["chkMarkers"] = -1;
     values.options["optDefLyr"] = -1;
@@ -248,7 +248,7 @@ TEST_F(OptionsSaverTest, ChoicesBecomeTheirKeys)
 
 TEST_F(OptionsSaverTest, UnchangedLookWritesNoKaraokeKeysButSetsTheLyricControls)
 {
-    settings.KaraokeDesktop = "Stage";
+    settings.display.KaraokeDesktop = "Stage";
     values.look.DesktopName = "Stage";
     ASSERT_TRUE(save());
     EXPECT_EQ(fileKeys(), RowsOneToFiftySix);
@@ -259,7 +259,7 @@ TEST_F(OptionsSaverTest, UnchangedLookWritesNoKaraokeKeysButSetsTheLyricControls
 TEST_F(OptionsSaverTest, ChangedDesktopNameAloneWritesAllNineKaraokeKeysInOrder)
 {
     values.look.DesktopName = "stage"; // case counts
-    settings.KaraokeDesktop = "Stage";
+    settings.display.KaraokeDesktop = "Stage";
     ASSERT_TRUE(save());
     // The karaoke keys close the [OPTIONS] section, which ends after row 38.
     EXPECT_EQ(fileKeys(), RowsOneToFiftySix.mid(0, 38) + KaraokeRows + RowsOneToFiftySix.mid(38));
@@ -281,7 +281,7 @@ TEST_F(OptionsSaverTest, EqualColoursWithoutPictureWarnOnceAndStillSave)
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_TRUE(boxes.shown[0].foreground);
     EXPECT_EQ(key("OPTIONS", "KaraokeBackcolor"), "0");
-    EXPECT_EQ(settings.KaraokeForeColor, 0);
+    EXPECT_EQ(settings.display.KaraokeForeColor, 0);
 
     values.look.BackPicture = "/pictures/stage.jpg"; // a picture hides the colours
     ASSERT_TRUE(save());
@@ -290,7 +290,7 @@ TEST_F(OptionsSaverTest, EqualColoursWithoutPictureWarnOnceAndStillSave)
 
 TEST_F(OptionsSaverTest, LiveCameraBackgroundComparesWithTheHostsPicture)
 {
-    settings.KaraokeBackPicture = "FrameCap";
+    settings.display.KaraokeBackPicture = "FrameCap";
     values.look = KaraokeLook::fromSettings(settings, true, "/pictures/host.jpg");
     OptionsSaver unchanged = saver(true, "/pictures/host.jpg");
     ASSERT_TRUE(unchanged.SaveOptions(values));
@@ -302,12 +302,12 @@ TEST_F(OptionsSaverTest, LiveCameraBackgroundComparesWithTheHostsPicture)
     ASSERT_TRUE(changed.SaveOptions(values));
     EXPECT_EQ(key("OPTIONS", "KaraokeBackPicture"), "/pictures/new.jpg");
     EXPECT_EQ(changed.newSavedBackPicture(), "/pictures/new.jpg");
-    EXPECT_EQ(settings.KaraokeBackPicture, "FrameCap");
+    EXPECT_EQ(settings.display.KaraokeBackPicture, "FrameCap");
 }
 
 TEST_F(OptionsSaverTest, EngineIsInitialisedWithTheNewTimingAndThePlayerFollows)
 {
-    settings.ChorusEmulator = true;
+    settings.player.ChorusEmulator = true;
     values.checks["chkReal"] = 1;
     values.bars["HSAccuracy"] = 2;
     values.working.VocalistMSBChoice = 0x108; // low bytes go out
@@ -368,7 +368,7 @@ TEST_F(OptionsSaverTest, OutputDeviceIsReopenedOnlyWhileTheListIsEnabled)
 
 TEST_F(OptionsSaverTest, MarkerChangeSwitchesTheFrameOnceAndTheMixerDisplaysFollow)
 {
-    settings.MarkersVisible = 1;
+    settings.display.MarkersVisible = 1;
     values.working.MarkersShownAtLoad = true;
     values.options["chkMarkers"] = 0;
     ASSERT_TRUE(save());
@@ -393,6 +393,6 @@ TEST_F(OptionsSaverTest, FileThatCannotBeWrittenIsReportedAndTheValuesStayInForc
     EXPECT_FALSE(save());
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::SettingsNotWritten) + path);
-    EXPECT_FALSE(settings.AutoStart);
-    EXPECT_EQ(settings.MelodyChannel, 3);
+    EXPECT_FALSE(settings.player.AutoStart);
+    EXPECT_EQ(settings.player.MelodyChannel, 3);
 }

@@ -6,15 +6,15 @@
 
 TEST(BuildSettings, TakesTheProfileTheMixerAndThePlayerAsTheyAreNow)
 {
-    const Settings savedSettings = Settings::instance();
+    const SettingsValues savedSettings = Settings::instance().values();
     const SharedState savedShared = sharedState();
     Settings &s = Settings::instance();
-    s.DefaultLyric = 2;
-    s.SysExOut = true;
-    s.SysExWBOut = false;
-    s.TurboStart = false;
-    s.LineBreakTime = 1500;
-    s.CompleteReformat = false;
+    s.display.DefaultLyric = 2;
+    s.player.SysExOut = true;
+    s.player.SysExWBOut = false;
+    s.player.TurboStart = false;
+    s.display.LineBreakTime = 1500;
+    s.display.CompleteReformat = false;
     sharedState().player.ScanMode = true;
     sharedState().mixer.SongMelodyChannel = 3;
     sharedState().mixer.ControllerNumbers = {7, 10, 93, 91, 74};
@@ -30,6 +30,6 @@ TEST(BuildSettings, TakesTheProfileTheMixerAndThePlayerAsTheyAreNow)
     EXPECT_EQ(b.SongMelodyChannel, 3);
     EXPECT_EQ(b.leadInRules().ControllerNumbers, QList<int>({7, 10, 93, 91, 74}));
 
-    Settings::instance() = savedSettings;
+    Settings::instance().assign(savedSettings);
     sharedState() = savedShared;
 }

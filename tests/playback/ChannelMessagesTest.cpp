@@ -57,7 +57,7 @@ TEST_F(ChannelMessagesTest, ResetsGoOutInTheirOrderAndKindFourSendsNothing)
 
 TEST_F(ChannelMessagesTest, TheResetDelayHoldsTheOutputWithoutStoppingTheProgram)
 {
-    settings.DelayTimeReset = 200;
+    settings.player.DelayTimeReset = 200;
     h.clock.advanceToMs(1000);
     messages.MidiReset(1);
     // The program goes on at once: the clock stands still, the hold is the engine's.
@@ -75,7 +75,7 @@ TEST_F(ChannelMessagesTest, TheResetDelayHoldsTheOutputWithoutStoppingTheProgram
 
 TEST_F(ChannelMessagesTest, SongStartResetFollowsTheResetType)
 {
-    settings.ResetStart = true;
+    settings.player.ResetStart = true;
     struct Case {
         int resetType;
         std::vector<MidiBytes> sysex;
@@ -84,7 +84,7 @@ TEST_F(ChannelMessagesTest, SongStartResetFollowsTheResetType)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.resetType);
         h.capture().clear();
-        settings.ResetType = c.resetType;
+        settings.player.ResetType = c.resetType;
         messages.ResetControllers();
         std::vector<MidiBytes> sysex;
         for (const MidiBytes &m : h.sent())
@@ -96,7 +96,7 @@ TEST_F(ChannelMessagesTest, SongStartResetFollowsTheResetType)
 
 TEST_F(ChannelMessagesTest, ControllerResetSendsVolumeAndPanScaledByTheirMasters)
 {
-    settings.ResetStart = false;
+    settings.player.ResetStart = false;
     messages.ResetControllers();
     std::vector<MidiBytes> expected;
     for (int ch = 0; ch < 16; ++ch)
@@ -122,7 +122,7 @@ TEST(ChannelMessages, ARefusedStraightSendStopsTheControllerResetWithError10)
     engine.results["send"] = 0;
     MidiOutput out;
     Settings settings;
-    settings.ResetStart = false;
+    settings.player.ResetStart = false;
     ChannelMessages(out, settings).ResetControllers();
     EXPECT_EQ(out.Error(), 10);
     EXPECT_EQ(engine.calls, std::vector<std::string>{"send"});

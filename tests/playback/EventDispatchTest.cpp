@@ -77,12 +77,12 @@ struct DispatchFixture : ::testing::Test {
         : printer(display, song, settings, chords, clock),
           dispatcher(song, printer, display, host, settings, clock)
     {
-        settings.EntireLine = false;
-        settings.MetaSyllables = false;
-        settings.WordBoxSyllables = false;
-        settings.KaraokeEnlarged = false;
-        settings.ProgBar = false;
-        settings.VocalistChannel = 3;
+        settings.display.EntireLine = false;
+        settings.display.MetaSyllables = false;
+        settings.display.WordBoxSyllables = false;
+        settings.display.KaraokeEnlarged = false;
+        settings.mixer.ProgBar = false;
+        settings.player.VocalistChannel = 3;
         sharedState() = SharedState{};
         sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
         for (int n = 1; n <= 6; ++n)
@@ -221,7 +221,7 @@ TEST_F(DispatchFixture, LyricRecords)
 
 TEST_F(DispatchFixture, MelodyNotesAdvanceAtMostOncePer80Ms)
 {
-    settings.MetaSyllables = true;
+    settings.display.MetaSyllables = true;
     song.LyricTrack = 1;
     dispatcher.state.LyricStarted = true;
     display.store.LyricRows[1] = "long enough row";

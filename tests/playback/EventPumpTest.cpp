@@ -20,7 +20,7 @@ TEST(EventPump, IntervalFollowsTheGapToTheNextRecordThatMatters)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.gap);
         PlayerHarness h;
-        h.settings.TimerAccuracy = c.timerAccuracy;
+        h.settings.player.TimerAccuracy = c.timerAccuracy;
         // A pitch bend and an unlisted controller in between do not count.
         fillTable(h.song,
                   {{0, 0x90, 60, 100}, {1, 0xE0, 0, 64}, {2, 0xB0, 1, 10}, {c.gap, 0x80, 60, 0}});

@@ -33,8 +33,8 @@ SongRecord note(qint32 time, int channel = 0, int velocity = 90)
 struct PrintFixture : ::testing::Test {
     PrintFixture() : printer(display, song, settings, chords, clock)
     {
-        settings.karaokeVertical = false;
-        settings.MetaSyllables = false;
+        settings.display.karaokeVertical = false;
+        settings.display.MetaSyllables = false;
         sharedState().mixer.SongMelodyChannel = 0;
         for (int n = 1; n <= 12; ++n)
             display.lines << QString("line %1").arg(n);
@@ -66,7 +66,7 @@ TEST_F(PrintFixture, LineStartsMoveAndRefillTheRows)
     EXPECT_EQ(printer.CurrentLyricLine, 2);
 
     // Vertical layout: the line sung is always row 1.
-    settings.karaokeVertical = true;
+    settings.display.karaokeVertical = true;
     display.karaokeRows = 3;
     printer.PrintLyric(10, 1, "li");
     EXPECT_EQ(display.shownRows(3), QStringList({"line 10", "line 11", "line 12"}));

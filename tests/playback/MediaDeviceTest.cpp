@@ -40,7 +40,7 @@ struct MediaDeviceBed {
     FakeNeighbours fakes;
     Settings settings;
     FakeMediaBackend backend;
-    MediaDevice device{backend, settings};
+    MediaDevice device{backend, settings.display};
     QString answer;
 };
 
@@ -107,8 +107,8 @@ TEST(MediaDevice, AFilmGetsItsOwnWindowPlacedAsTheSettingsSay)
     for (const Case &c :
          {Case{false, false, {}}, Case{false, true, {}}, Case{true, false, QPoint(1281, 0)}}) {
         MediaDeviceBed bed;
-        bed.settings.VideoAlternate = c.alternate;
-        bed.settings.VideoFullScreen = c.fullScreen;
+        bed.settings.display.VideoAlternate = c.alternate;
+        bed.settings.display.VideoFullScreen = c.fullScreen;
         bed.backend.video = true;
         bed.backend.answerAtOnce = true;
         EXPECT_EQ(bed.open(bed.file("clip.avi")), "");

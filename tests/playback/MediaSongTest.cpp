@@ -85,7 +85,7 @@ struct MediaHarness : PlayerTestBed {
     LyricPrinter printer{lyrics, song, settings, chords, engine.clock};
     RecordingSongEvents handler;
     FakeMediaBackend backend;
-    MediaDevice media{backend, settings};
+    MediaDevice media{backend, settings.display};
     SongPlayer player{{timers, engine.clock, core, song, settings, lines, fakes.mixer, &lyrics,
                        &handler, &media, &printer}};
     frmPlay window{player};
@@ -274,7 +274,7 @@ TEST(MediaSongPump, TheSongEndsAtItsLengthOrWhenThePositionIsLost)
 TEST(MediaSongPump, ScanModeFadesOutAtTheFirstTickAtOrAfterTheScanTime)
 {
     MediaHarness h;
-    h.settings.ScanTime = 10;
+    h.settings.player.ScanTime = 10;
     sharedState().player.ScanMode = true;
     h.playOpened(h.write("a.mp3", "mp3"));
     h.playFor(10100); // the tick at 10 s still sees 9.99 s

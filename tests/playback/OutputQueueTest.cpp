@@ -56,7 +56,7 @@ TEST(OutputQueue, BankSelectsOfTheSongAreLeftOutWithNoBank)
     for (bool noBank : {true, false}) {
         SCOPED_TRACE(noBank);
         PlayerHarness h;
-        h.settings.NoBank = noBank;
+        h.settings.player.NoBank = noBank;
         fillTable(h.song, {{0, 0xB2, 0, 1},
                            {0, 0xB2, 32, 2},
                            {0, 0xB2, 7, 90},
@@ -74,7 +74,7 @@ TEST(OutputQueue, BankSelectsOfTheSongAreLeftOutWithNoBank)
 TEST(OutputQueue, TheSongsOwnDeviceResetIsNotSentButAnotherMessageIs)
 {
     PlayerHarness h;
-    h.settings.SysExOut = true;
+    h.settings.player.SysExOut = true;
     const QByteArray gsReset = QByteArray::fromHex("4110421240007F0041F7");
     QByteArray changed = gsReset;
     changed[6] = 0x7E;

@@ -43,12 +43,12 @@ struct HostFixture : ::testing::Test {
     HostFixture()
     {
         neighbours().mixer = &mixer;
-        Settings::instance().ShortCuts = "ABCDEFGHIJ";
+        Settings::instance().display.ShortCuts = "ABCDEFGHIJ";
         sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
         sharedState().mixer.SoloChannel = -1;
     }
-    ~HostFixture() override { Settings::instance().ShortCuts = m_shortCuts; }
-    const QString m_shortCuts = Settings::instance().ShortCuts;
+    ~HostFixture() override { Settings::instance().display.ShortCuts = m_shortCuts; }
+    const QString m_shortCuts = Settings::instance().display.ShortCuts;
     FakeNeighbours fakes;
     DispatchMixer mixer{fakes.log};
     FakeCoreServices core;

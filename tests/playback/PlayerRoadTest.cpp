@@ -102,14 +102,14 @@ TEST(PlayerRoad, AShortKarSoundsThroughTheSynthesizerOnTheRealClock)
         QtTimerHost timers;
         SongState song;
         Settings settings;
-        settings.CallBack = true;
+        settings.player.CallBack = true;
         FakeLyricLineBuilder lines{&song.Table};
         FakeLyricsDisplay lyrics;
         RecordingSongEvents handler;
         SongPlayer player{
             {timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, &handler}};
         frmPlay window{player};
-        ASSERT_NE(mMidiOutInit(-1, 0, 0, -1, settings.TimerAccuracy, &registeredMidiEngineCallback),
+        ASSERT_NE(mMidiOutInit(-1, 0, 0, -1, settings.player.TimerAccuracy, &registeredMidiEngineCallback),
                   0);
         player.InitResetSysex();
         ASSERT_TRUE(player.device().OpenMidiOutDevice());

@@ -123,7 +123,7 @@ TEST(SongLoading, ASecondRequestWhileLoadingPlaysTheSecondSong)
 TEST(SongLoading, WithAutoStartTheSongWaitsForPlay)
 {
     PlayerHarness h;
-    h.settings.AutoStart = true;
+    h.settings.player.AutoStart = true;
     h.play(h.writeSong("a.mid", shortSong()));
     h.runFor(500);
     EXPECT_TRUE(h.window.cmdPlay->isEnabled());
@@ -173,7 +173,7 @@ TEST(SongLoading, AMissingFileIsReportedAndForgotten)
 TEST(SongLoading, AVocalistPartLabelsItsChannel)
 {
     PlayerHarness h;
-    h.settings.VocalistChannel = 14;
+    h.settings.player.VocalistChannel = 14;
     SmfWriter w(0, 500);
     w.addTrack().noteOn(0, 14, 60, 3).noteOn(0, 0, 62, 100).noteOff(200, 0, 62);
     h.play(h.writeSong("guide.mid", w.toBytes()));

@@ -44,7 +44,7 @@ TEST(Stopping, WithAutoStartThePlayerStandsPausedAndReady)
     h.play(h.writeSong("a.mid", shortSong()));
     h.runFor(500);
     ASSERT_TRUE(sharedState().player.Playing);
-    h.settings.AutoStart = true;
+    h.settings.player.AutoStart = true;
     h.window.sliOut->setEnabled(true);
     h.player.StopSong();
     EXPECT_TRUE(sharedState().player.Paused);

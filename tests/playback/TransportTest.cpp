@@ -115,8 +115,8 @@ TEST(Transport, StopLeavesThePlayerPausedAsAutoStartSaysUnlessMediaIsExternal)
     for (const Case c : {Case{false, false, false}, Case{true, false, true},
                          Case{true, true, false}, Case{false, true, false}}) {
         PlayerHarness h;
-        h.settings.AutoStart = c.autoStart;
-        h.settings.ExternalMCI = c.externalMci;
+        h.settings.player.AutoStart = c.autoStart;
+        h.settings.player.ExternalMCI = c.externalMci;
         h.player.cmdStop_Click();
         EXPECT_EQ(sharedState().player.Paused, c.paused) << c.autoStart << c.externalMci;
         // StopSong ran: the mixer went back to its defaults.
@@ -159,7 +159,7 @@ TEST(Transport, SliderButtonsMoveTheSliderByTenWithinItsRange)
 TEST(Transport, NextAndFadeOutRunTheirShortcutLetters)
 {
     PlayerHarness h;
-    const QString shortcuts = Settings::instance().ShortCuts;
+    const QString shortcuts = Settings::instance().display.ShortCuts;
     h.window.cmdNext->click();
     h.window.cmdFadeOut->click();
     EXPECT_EQ(h.core.shortcuts, (QList<int>{shortcuts.at(4).unicode(), shortcuts.at(8).unicode()}));
@@ -169,7 +169,7 @@ TEST(Transport, NextAndFadeOutRunTheirShortcutLetters)
 TEST(PlayModes, ScanHoldsAutoNextOnAndLeavesItOffWhenItEnds)
 {
     PlayerHarness h;
-    h.settings.ScanTime = 25;
+    h.settings.player.ScanTime = 25;
     auto lamp = [](QFrame *f) { return f->property("paletteColour").toInt(); };
     h.window.chKAll->setChecked(true);
     h.window.chkScan->setChecked(true);

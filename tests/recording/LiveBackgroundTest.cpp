@@ -28,11 +28,11 @@ QRgb at(const QImage &image, int x, int y)
 struct LiveRig : RecordWindowRig {
     explicit LiveRig(bool stretched) : RecordWindowRig(true)
     {
-        settings.KaraokeStretched = stretched;
-        settings.KaraokeBackPicture = "back.jpg";
-        settings.PreviewRate = 3;
-        settings.KaraokeForeColor = 0x000080;
-        settings.KaraokePlayColor = 0x008000;
+        settings.display.KaraokeStretched = stretched;
+        settings.display.KaraokeBackPicture = "back.jpg";
+        settings.capture.PreviewRate = 3;
+        settings.display.KaraokeForeColor = 0x000080;
+        settings.display.KaraokePlayColor = 0x008000;
         renderer->ShowSongScreen = [this] { ++idleScreens; };
         renderer->SetupLyricFonts();
         karaoke.lyr.setHeight(3000);
@@ -66,7 +66,7 @@ TEST(LiveBackground, FramesAreDrawnAtThePreviewRateAndTiledBehindTheRows)
 {
     LiveRig rig(false);
     EXPECT_TRUE(rig.captureLog.contains("capture no file"));
-    EXPECT_EQ(rig.settings.KaraokeBackPicture, "FrameCap");
+    EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "FrameCap");
     EXPECT_TRUE(rig.renderer->CaptureBackground);
     EXPECT_TRUE(rig.window->CaptureBackground());
     EXPECT_EQ(rig.feedFrames(), (QList<int>{0, 400, 800}));
@@ -77,13 +77,13 @@ TEST(LiveBackground, FramesAreDrawnAtThePreviewRateAndTiledBehindTheRows)
         EXPECT_EQ(at(back, x, 5), at(back, x + 160, 5)) << x;
     EXPECT_EQ(at(back, 10, 5), at(rig.window->picWork.image(), 10, 5));
     // The rows lie over the frame in both colours, and no idle screen covered them.
-    EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.KaraokeForeColor), 0);
-    EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.KaraokePlayColor), 0);
+    EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.display.KaraokeForeColor), 0);
+    EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.display.KaraokePlayColor), 0);
     EXPECT_EQ(rig.idleScreens, 0);
     EXPECT_FALSE(rig.renderer->FrameRepaint);
 
     rig.window->chkKarView->setChecked(false);
-    EXPECT_EQ(rig.settings.KaraokeBackPicture, "back.jpg");
+    EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "back.jpg");
     EXPECT_EQ(rig.reinits, 1);
     EXPECT_FALSE(rig.renderer->CaptureBackground);
 }
@@ -109,13 +109,13 @@ TEST(LiveBackground, APaletteFrameKeepsTheLastPictureAndRepaintsTheRows)
     rig.clock.advanceByMs(500);
     rig.backend->onVideoStream(colourBars(3), 40 + 4 * 256, 500);
     EXPECT_EQ(rig.window->picWork.image(), before);
-    EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.KaraokeForeColor), 0);
+    EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.display.KaraokeForeColor), 0);
 }
 
 TEST(LiveBackground, ARecordingDuringTheLiveBackgroundIsSavedAndTheBackgroundResumes)
 {
     LiveRig rig(false);
-    rig.settings.CapSave = 3;
+    rig.settings.capture.CapSave = 3;
     rig.window->cmdRec_Click();
     rig.timers.runUntil(rig.timers.nowMs() + 20);
     EXPECT_TRUE(rig.state.CaptureActive);
@@ -128,7 +128,7 @@ TEST(LiveBackground, ARecordingDuringTheLiveBackgroundIsSavedAndTheBackgroundRes
     EXPECT_TRUE(rig.window->chkKarView->isChecked());
     rig.timers.runUntil(rig.timers.nowMs() + 20);
     EXPECT_EQ(rig.captureLog.last(), "capture no file");
-    EXPECT_EQ(rig.settings.KaraokeBackPicture, "FrameCap");
+    EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "FrameCap");
 }
 
 TEST(LiveBackground, APhotoOfTheLiveBackgroundIsPicWork)
@@ -155,7 +155,7 @@ TEST(LiveBackground, APictureSavedMeanwhileComesBackWhenTheBackgroundEnds)
     RecorderServices &services = *rig.window;
     EXPECT_EQ(services.SavedBackPicture(), "back.jpg");
     services.setSavedBackPicture("new.jpg");
-    EXPECT_EQ(rig.settings.KaraokeBackPicture, "FrameCap");
+    EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "FrameCap");
     rig.window->chkKarView->setChecked(false);
-    EXPECT_EQ(rig.settings.KaraokeBackPicture, "new.jpg");
+    EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "new.jpg");
 }

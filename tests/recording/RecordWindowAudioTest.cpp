@@ -85,7 +85,7 @@ TEST(RecordWindowAudio, FailuresShowInRedAndCloseTheRecorder)
 TEST(RecordWindowAudio, AutomaticSavesGoToThePersonalFolderAndNeverOverwrite)
 {
     RecordWindowRig rig;
-    rig.settings.CapSave = 3;
+    rig.settings.capture.CapSave = 3;
     rig.recordAudio(1500);
     rig.recordAudio(500);
 
@@ -125,7 +125,7 @@ TEST(RecordWindowAudio, SaveChoicesAfterStopAndWhenTheBoxIsUnticked)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.capSave);
         RecordWindowRig rig;
-        rig.settings.CapSave = c.capSave;
+        rig.settings.capture.CapSave = c.capSave;
         if (!c.dialogAnswer.isEmpty())
             rig.dialogs.saveAnswer = rig.personal() + c.dialogAnswer;
         rig.boxes.next = c.question;
@@ -160,9 +160,9 @@ TEST(RecordWindowAudio, TheSaveDialogFollowsTheEncoder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.encoder.toStdString());
         RecordWindowRig rig;
-        rig.settings.CapSave = 2;
-        rig.settings.AudioEncoder = c.encoder;
-        rig.settings.AudioEncoderParam = c.param;
+        rig.settings.capture.CapSave = 2;
+        rig.settings.capture.AudioEncoder = c.encoder;
+        rig.settings.capture.AudioEncoderParam = c.param;
         rig.recordAudio(300);
         ASSERT_EQ(rig.dialogs.requests.size(), 1);
         const auto &request = rig.dialogs.requests[0];

@@ -78,7 +78,7 @@ struct RecordWindowRig {
     explicit RecordWindowRig(bool withLyrics = false)
     {
         if (withLyrics) {
-            renderer = std::make_unique<LyricRenderer>(settings);
+            renderer = std::make_unique<LyricRenderer>(settings.display);
             renderer->setKaraokeForm(&karaoke);
         }
         // The English texts, so that a message shows what the user reads.
@@ -89,7 +89,7 @@ struct RecordWindowRig {
         sharedState().library.PersonalFolder = personal();
         audio.log = [this](const QString &command) { audioLog << command; };
         window = std::make_unique<frmRecord>(frmRecord::Services{
-            timers, clock, settings, state, audio, dialogs, core,
+            timers, clock, settings.capture, settings.display, state, audio, dialogs, core,
             [this]() -> std::unique_ptr<VidCap> {
                 if (testPattern) {
                     auto pattern =

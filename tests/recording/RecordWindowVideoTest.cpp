@@ -26,7 +26,7 @@ TEST(RecordWindowVideo, TickingVideoConnectsTheDriverWithTheWorkFile)
     EXPECT_EQ(cap->Parent(), &w);
     EXPECT_EQ(QList<long>({cap->Left(), cap->Top(), cap->Width(), cap->Height()}),
               QList<long>({4, 60, 160, 120}));
-    EXPECT_EQ(cap->Overlay(), rig.settings.VideoOverlay);
+    EXPECT_EQ(cap->Overlay(), rig.settings.capture.VideoOverlay);
     EXPECT_EQ(rig.backend->audioFormat, rig.state.AudioFormat.format);
     EXPECT_EQ(cap->CaptureFile(), coreState().ServiceFolder + "/Work.AVI");
     EXPECT_TRUE(rig.captureLog.contains("alloc 10000000"));
@@ -74,7 +74,7 @@ TEST(RecordWindowVideo, IndexSizeAndTimeLimitFollowMaxTime)
     };
     for (const Case &c : QList<Case>{{120, 108000, 7200}, {30, 27000, 1800}, {15, 27000, 900}}) {
         RecordWindowRig rig;
-        rig.settings.MaxTime = c.maxTime;
+        rig.settings.capture.MaxTime = c.maxTime;
         rig.window->chkVideo->setChecked(true);
         rig.window->cmdRec_Click();
         EXPECT_EQ(rig.state.CaptureDevice->IndexSize, c.indexSize) << c.maxTime;
@@ -86,7 +86,7 @@ TEST(RecordWindowVideo, IndexSizeAndTimeLimitFollowMaxTime)
 TEST(RecordWindowVideo, ACaptureRunsFromRecToItsEndAndIsSaved)
 {
     RecordWindowRig rig;
-    rig.settings.CapSave = 3;
+    rig.settings.capture.CapSave = 3;
     frmRecord &w = *rig.window;
     w.chkVideo->setChecked(true);
     w.cmdRec_Click();
@@ -120,7 +120,7 @@ TEST(RecordWindowVideo, ATestPatternCaptureIsSavedAsTheWorkFile)
 {
     RecordWindowRig rig;
     rig.testPattern = true;
-    rig.settings.CapSave = 3;
+    rig.settings.capture.CapSave = 3;
     frmRecord &w = *rig.window;
     w.chkVideo->setChecked(true);
     const QString work = coreState().ServiceFolder + "/Work.AVI";
@@ -149,7 +149,7 @@ TEST(RecordWindowVideo, ATestPatternCaptureIsSavedAsTheWorkFile)
 TEST(RecordWindowVideo, AnErrorEndsTheCaptureOnceWithoutSaving)
 {
     RecordWindowRig rig;
-    rig.settings.CapSave = 3;
+    rig.settings.capture.CapSave = 3;
     rig.window->chkVideo->setChecked(true);
     rig.window->cmdRec_Click();
     rig.timers.runUntil(20);
@@ -214,16 +214,16 @@ TEST(RecordWindowVideo, PhotosGoToThePersonalFolderOrTheProgramFolder)
     };
     for (const Case &c : QList<Case>{{true, false}, {false, true}}) {
         RecordWindowRig rig;
-        rig.settings.SavePhoto = c.savePhoto;
-        rig.settings.PhotoOnWindow = c.photoOnWindow;
-        rig.settings.KaraokeBackPicture = "old.jpg";
+        rig.settings.capture.SavePhoto = c.savePhoto;
+        rig.settings.capture.PhotoOnWindow = c.photoOnWindow;
+        rig.settings.display.KaraokeBackPicture = "old.jpg";
         rig.window->chkVideo->setChecked(true);
         rig.window->cmdPhoto_Click();
         const QString expected = c.savePhoto ? rig.personal() + "KV_2004_05_19_143005.BMP"
                                              : rig.home.appFolder() + "WorkPhoto.BMP";
         EXPECT_TRUE(rig.captureLog.contains("save dib " + expected))
             << rig.captureLog.join('\n').toStdString();
-        EXPECT_EQ(rig.settings.KaraokeBackPicture, c.photoOnWindow ? expected : "old.jpg");
+        EXPECT_EQ(rig.settings.display.KaraokeBackPicture, c.photoOnWindow ? expected : "old.jpg");
         EXPECT_EQ(rig.reinits, c.photoOnWindow ? 1 : 0);
     }
 }
@@ -291,14 +291,14 @@ TEST(RecordWindowKeys, F2AndCtrlKeysReachTheLibrary)
 TEST(RecordWindowKeys, LoadingRegistersTheWindowAndLettersRunTheirShortcut)
 {
     RecordWindowRig rig;
-    const QString saved = Settings::instance().ShortCuts;
-    Settings::instance().ShortCuts = QString::fromLatin1(DefaultShortCuts);
+    const QString saved = Settings::instance().display.ShortCuts;
+    Settings::instance().display.ShortCuts = QString::fromLatin1(DefaultShortCuts);
     rig.fakes.mixer.tempo.v = 10;
     rig.window->frmRecord_Load();
     EXPECT_EQ(neighbours().windows.frmRecord, &rig.window->childWindow());
     QTest::keyClick(rig.window.get(), 't');
     EXPECT_EQ(rig.fakes.mixer.tempo.v, 9);
-    Settings::instance().ShortCuts = saved;
+    Settings::instance().display.ShortCuts = saved;
 }
 
 // The options dialog reaches the boxes through the recorder's services: setting the video box

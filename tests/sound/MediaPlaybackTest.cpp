@@ -61,7 +61,7 @@ struct MediaPlayer {
         fakes.mixer.masters[0] = 127;
         fakes.mixer.masters[1] = -1;
         installMidiEngine(&engine);
-        mMidiOutInit(-1, 0, 0, 0, settings.TimerAccuracy, &registeredMidiEngineCallback);
+        mMidiOutInit(-1, 0, 0, 0, settings.player.TimerAccuracy, &registeredMidiEngineCallback);
         player.InitResetSysex();
     }
     ~MediaPlayer()
@@ -83,7 +83,7 @@ struct MediaPlayer {
     FakeLyricLineBuilder lines{&song.Table};
     FakeLyricsDisplay lyrics;
     QtMediaBackend backend;
-    MediaDevice media{backend, settings};
+    MediaDevice media{backend, settings.display};
     SongPlayer player{
         {timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, nullptr, &media}};
 };
@@ -145,7 +145,7 @@ TEST(MediaPlayback, AFilmShowsInAVisibleWindowWithItsTitle)
                           path));
     Settings settings;
     QtMediaBackend backend;
-    MediaDevice media(backend, settings);
+    MediaDevice media(backend, settings.display);
     QString answer = "pending";
     EXPECT_EQ(media.MPEGOpen(path, [&](const QString &a) { answer = a; }), "");
     ASSERT_TRUE(waitFor([&] { return answer != "pending"; }, 15000));

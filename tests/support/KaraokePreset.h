@@ -13,17 +13,17 @@ constexpr long Back = 0xE0FFFF;   // light yellow
 // Three rows of DejaVu Sans 24, filled syllable by syllable from the song's lyric events.
 inline void apply(Settings &settings)
 {
-    settings.KaraokeRows = 3;
-    settings.EntireLine = false;
-    settings.CompleteReformat = false;
-    settings.MetaSyllables = false;
-    settings.karaokeVertical = false;
-    settings.KaraokeFont = "DejaVu Sans";
-    settings.KaraokeFontSize = 24;
-    settings.KaraokeForeColor = Unsung;
-    settings.KaraokePlayColor = Sung;
-    settings.KaraokeBackColor = Back;
-    settings.KaraokeBackPicture.clear();
+    settings.display.KaraokeRows = 3;
+    settings.display.EntireLine = false;
+    settings.display.CompleteReformat = false;
+    settings.display.MetaSyllables = false;
+    settings.display.karaokeVertical = false;
+    settings.display.KaraokeFont = "DejaVu Sans";
+    settings.display.KaraokeFontSize = 24;
+    settings.display.KaraokeForeColor = Unsung;
+    settings.display.KaraokePlayColor = Sung;
+    settings.display.KaraokeBackColor = Back;
+    settings.display.KaraokeBackPicture.clear();
 }
 
 } // namespace KaraokePreset

@@ -14,6 +14,6 @@ protected:
         SongDbFixture::SetUp();
         InitLanguages();
         useLanguageCatalogue(0);
-        Settings::instance() = Settings();
+        Settings::instance().assign(Settings().values());
     }
 };

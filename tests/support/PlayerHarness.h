@@ -97,7 +97,7 @@ struct PlayerHarness : PlayerTestBed {
     {
         InitLanguages();
         useLanguageCatalogue(0);
-        settings.CallBack = callbackTiming;
+        settings.player.CallBack = callbackTiming;
         sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
         sharedState().mixer.ControllerScale = {127, 127, 0, 0};
         sharedState().mixer.ControllerMin = {0, 0, 0, 0};

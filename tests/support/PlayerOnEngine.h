@@ -15,7 +15,7 @@ namespace PlayerOnEngine {
 // Starts the engine in the settings' timing mode and opens the player's output on it.
 inline void open(SongPlayer &player, const Settings &settings)
 {
-    mMidiOutInit(-1, 0, 0, settings.CallBack ? -1 : 0, settings.TimerAccuracy,
+    mMidiOutInit(-1, 0, 0, settings.player.CallBack ? -1 : 0, settings.player.TimerAccuracy,
                  &registeredMidiEngineCallback);
     player.InitResetSysex();
     player.device().MidiOutDevice = -1;

@@ -34,9 +34,9 @@ public:
     PlayerOnSynth()
     {
         sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
-        settings.TurboStart = false; // the song's lead-in is part of what is heard
+        settings.player.TurboStart = false; // the song's lead-in is part of what is heard
         installMidiEngine(&engine);
-        mMidiOutInit(-1, 0, 0, 0, settings.TimerAccuracy, &registeredMidiEngineCallback);
+        mMidiOutInit(-1, 0, 0, 0, settings.player.TimerAccuracy, &registeredMidiEngineCallback);
         player.InitResetSysex();
         player.device().MidiOutDevice = -1;
         player.device().OpenMidiOutDevice();

@@ -51,9 +51,9 @@ ArrangeInput gatherInput(const Neighbours &n)
     in.statusBarHeight = n.frame->statusBarHeight();
     in.metrics = coreState().metrics;
     in.lyricFullScreen = shared.lyrics.LyricFullScreen;
-    in.karaokeEnlarged = Settings::instance().KaraokeEnlarged;
+    in.karaokeEnlarged = Settings::instance().display.KaraokeEnlarged;
     in.chordsShown = shared.mixer.ChordsShown;
-    in.markersVisible = Settings::instance().MarkersVisible;
+    in.markersVisible = Settings::instance().display.MarkersVisible;
     in.playerFormHeight = shared.player.PlayerFormHeight;
     in.picMarkerHeight = n.player ? n.player->picMarkerHeight() : 0;
     in.controllerUpperBound = shared.mixer.controllerUpperBound();

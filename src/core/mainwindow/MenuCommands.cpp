@@ -261,7 +261,7 @@ void mnuptree_Click(int Index)
 void mnuPatch_Click(int Index)
 {
     if (Index == 10)
-        setProgram(Settings::instance().MelodyPatch);
+        setProgram(Settings::instance().player.MelodyPatch);
     else
         channelCommand(Index);
 }

@@ -6,5 +6,5 @@ QString LibraryServices::ShortcutKey(int position) const
 {
     if (position < 1)
         return QString();
-    return Settings::instance().ShortCuts.mid(position - 1, 1);
+    return Settings::instance().display.ShortCuts.mid(position - 1, 1);
 }

@@ -45,7 +45,7 @@ void StartPresentationMode(int mode)
                                   MessageBoxes::Information, MessageBoxes::Ok);
 
     coreState().PresentationMode = true;
-    Settings::instance().VideoFullScreen = mode == 1;
+    Settings::instance().display.VideoFullScreen = mode == 1;
     const PlayerState &player = sharedState().player;
     if (!player.KAllMode)
         sendKey(ShortcutPosition::AutoNext);
@@ -76,7 +76,7 @@ void EndPresentationMode()
 
     // The show overrode it in memory only; the file may have changed while it ran.
     const IniFile ini(AppFolder::settingsFile());
-    Settings::instance().VideoFullScreen =
+    Settings::instance().display.VideoFullScreen =
         ini.readInt(QStringLiteral("OPTIONS"), QStringLiteral("VideoFullScreen"), 0) != 0;
 
     if (ChildWindow *form = karaokeForm())

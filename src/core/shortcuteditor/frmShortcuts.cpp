@@ -215,7 +215,7 @@ void frmShortcuts::CaricaCaptionEMenu()
 void frmShortcuts::Form_Load()
 {
     CaricaCaptionEMenu();
-    m_EditedKeys = InitialEditedKeys(Settings::instance().ShortCuts);
+    m_EditedKeys = InitialEditedKeys(Settings::instance().display.ShortCuts);
     m_FillingKeys = true;
     for (int index : BoxIndexes)
         m_txtKey[size_t(index)]->setText(m_EditedKeys.mid(index, 1));
@@ -307,14 +307,14 @@ void frmShortcuts::ShowShortcutError(const QString &errorText)
 void frmShortcuts::cmdOK_Click()
 {
     Settings &settings = Settings::instance();
-    settings.ShortCuts = m_EditedKeys;
+    settings.display.ShortCuts = m_EditedKeys;
     IniFile ini(AppFolder::settingsFile());
     if (!ini.writeString(QStringLiteral("OPTIONS"), QStringLiteral("ShortCuts"), m_EditedKeys)) {
         MessageBoxes::instance().show(
             GetMessageText(MessageNumber::SettingsNotWritten) + ini.path(),
             QString::fromLatin1(AppTitle), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
     }
-    settings.ShortCuts = m_EditedKeys + QString::fromLatin1(ShortcutDigits);
+    settings.display.ShortCuts = m_EditedKeys + QString::fromLatin1(ShortcutDigits);
     accept();
 }
 

@@ -58,7 +58,7 @@ void FadeOutSong()
         if (const int next = ShortcutKeyCode(ShortcutPosition::NextSong))
             ExecuteShortcut(next);
     } else if (state.Paused) {
-        player->endSongAfter(Settings::instance().FadeOutTime);
+        player->endSongAfter(Settings::instance().mixer.FadeOutTime);
     }
 }
 

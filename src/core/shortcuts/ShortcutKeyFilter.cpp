@@ -94,5 +94,5 @@ bool ShortcutKeyFilter::eventFilter(QObject *watched, QEvent *event)
 
 bool ShortcutKeyFilter::isTableKey(int code)
 {
-    return Settings::instance().ShortCuts.contains(QChar(char16_t(code)).toUpper());
+    return Settings::instance().display.ShortCuts.contains(QChar(char16_t(code)).toUpper());
 }

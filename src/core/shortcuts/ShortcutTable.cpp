@@ -6,7 +6,7 @@ QString ShortcutKey(int n)
 {
     if (n < 1)
         return QString();
-    return Settings::instance().ShortCuts.mid(n - 1, 1);
+    return Settings::instance().display.ShortCuts.mid(n - 1, 1);
 }
 
 int ShortcutKeyCode(int n)

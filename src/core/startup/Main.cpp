@@ -132,15 +132,15 @@ bool Main::chooseLanguage(IniFile &ini)
     Settings &settings = Settings::instance();
     InitLanguages();
     settings.readSetupAndEngine(ini);
-    useLanguageCatalogue(settings.CurrentLanguage);
-    if (settings.CurrentLanguage >= 0)
+    useLanguageCatalogue(settings.display.CurrentLanguage);
+    if (settings.display.CurrentLanguage >= 0)
         return true;
     setWaitCursor(false);
     if (m_services.languageDialog)
         m_services.languageDialog(settings, ini);
-    if (settings.CurrentLanguage < 0)
-        settings.CurrentLanguage = 0;
-    useLanguageCatalogue(settings.CurrentLanguage);
+    if (settings.display.CurrentLanguage < 0)
+        settings.display.CurrentLanguage = 0;
+    useLanguageCatalogue(settings.display.CurrentLanguage);
     setWaitCursor(true);
     return false;
 }
@@ -172,11 +172,12 @@ void Main::prepareCore(IniFile &ini)
 bool Main::startEngine()
 {
     const Settings &settings = Settings::instance();
-    const int ready = m_services.engine
-                          ? m_services.engine->mMidiOutInit(
-                                -1, flag(settings.ChorusEmulator), flag(settings.RealTime),
-                                flag(settings.CallBack), settings.TimerAccuracy)
-                          : 0;
+    const int ready =
+        m_services.engine
+            ? m_services.engine->mMidiOutInit(
+                  -1, flag(settings.player.ChorusEmulator), flag(settings.player.RealTime),
+                  flag(settings.player.CallBack), settings.player.TimerAccuracy)
+            : 0;
     if (ready != 0)
         return true;
     setWaitCursor(false);
@@ -209,7 +210,7 @@ void Main::showMainWindow(IniFile &ini)
 
 void Main::showLanguageDialog(Settings &settings, IniFile &settingsFile)
 {
-    frmLanguage dialog(settings, settingsFile);
+    frmLanguage dialog(settings.display, settingsFile);
     dialog.exec();
 }
 
@@ -326,7 +327,7 @@ void Main::playOneFile(const QString &text)
     CoreState &core = coreState();
     core.BookingFromCommandLine = true;
     m_frame->setFrameState(WindowState::Normal);
-    Settings::instance().KaraokeEnlarged = true;
+    Settings::instance().display.KaraokeEnlarged = true;
     if (n.windows.frmLyric)
         n.windows.frmLyric->setWidth(m_frame->frameWidth() - RightMargin);
     core.BookingFromCommandLine = false;

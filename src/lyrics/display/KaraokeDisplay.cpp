@@ -1,9 +1,9 @@
 #include "lyrics/display/KaraokeDisplay.h"
 
-#include "core/Settings.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "core/settings/DisplaySettings.h"
 #include "lyrics/linebuilder/LyricLineState.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/render/SongScreen.h"
@@ -15,13 +15,13 @@
 #include <QPushButton>
 
 KaraokeDisplay::KaraokeDisplay(LyricRenderer &renderer, frmLyric &window,
-                               const LyricLineState &lines, Settings &settings)
+                               const LyricLineState &lines, DisplaySettings &settings)
     : m_renderer(renderer), m_window(&window), m_lines(lines), m_settings(settings)
 {
 }
 
 KaraokeDisplay::KaraokeDisplay(LyricRenderer &renderer, const LyricLineState &lines,
-                               Settings &settings)
+                               DisplaySettings &settings)
     : m_renderer(renderer), m_lines(lines), m_settings(settings)
 {
 }

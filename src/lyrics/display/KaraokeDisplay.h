@@ -8,7 +8,7 @@ class LyricRenderer;
 class SongScreen;
 class frmLyric;
 struct LyricLineState;
-struct Settings;
+class DisplaySettings;
 
 // The lyrics display as the player sees it: the renderer's rows and painting on the current
 // karaoke window, the song's lines, and frmLyric's labels. The row filling of the builder's
@@ -19,8 +19,8 @@ struct Settings;
 class KaraokeDisplay : public LyricsDisplay {
 public:
     KaraokeDisplay(LyricRenderer &renderer, frmLyric &window, const LyricLineState &lines,
-                   Settings &settings);
-    KaraokeDisplay(LyricRenderer &renderer, const LyricLineState &lines, Settings &settings);
+                   DisplaySettings &settings);
+    KaraokeDisplay(LyricRenderer &renderer, const LyricLineState &lines, DisplaySettings &settings);
 
     void setWindow(frmLyric *window) { m_window = window; }
     void setPrinter(LyricPrinter *printer) { m_printer = printer; }
@@ -76,7 +76,7 @@ private:
     LyricRenderer &m_renderer;
     frmLyric *m_window = nullptr;
     const LyricLineState &m_lines;
-    Settings &m_settings;
+    DisplaySettings &m_settings;
     LyricPrinter *m_printer = nullptr;
     SongScreen *m_screen = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "lyrics/render/LyricRenderer.h"
 
-#include "core/Settings.h"
 #include "core/neighbours/SharedState.h"
+#include "core/settings/DisplaySettings.h"
 #include "lyrics/surface/Blits.h"
 #include "lyrics/surface/KaraokeColors.h"
 #include "lyrics/surface/KaraokeWindow.h"
@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-LyricRenderer::LyricRenderer(Settings &settings) : m_settings(settings) {}
+LyricRenderer::LyricRenderer(DisplaySettings &settings) : m_settings(settings) {}
 
 long LyricRenderer::rowTop(int row) const
 {

@@ -9,13 +9,13 @@
 
 class KaraokeWindow;
 class LyricPicture;
-struct Settings;
+class DisplaySettings;
 
 // Paints lyric and word-box rows, and the background under them, on the current karaoke
 // window. Rows are 1..4; the pictures work in twips.
 class LyricRenderer {
 public:
-    explicit LyricRenderer(Settings &settings);
+    explicit LyricRenderer(DisplaySettings &settings);
 
     void setKaraokeForm(KaraokeWindow *window) { m_form = window; }
     KaraokeWindow *KaraokeForm() const { return m_form; }
@@ -68,7 +68,7 @@ private:
     // Wipes `row` to the back colour or the background picture.
     void clearRow(LyricPicture &pic, int row);
 
-    Settings &m_settings;
+    DisplaySettings &m_settings;
     KaraokeWindow *m_form = nullptr;
     QString m_songPicture;
 };

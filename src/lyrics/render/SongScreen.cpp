@@ -2,11 +2,11 @@
 
 #include "core/CoreState.h"
 #include "core/MessageNumbers.h"
-#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/settings/DisplaySettings.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/surface/KaraokeWindow.h"
 #include "lyrics/surface/LyricPicture.h"
@@ -26,7 +26,7 @@ constexpr int MsgMailingList = MessageNumber::ProjectMailingList;
 
 } // namespace
 
-SongScreen::SongScreen(LyricRenderer &renderer, const Settings &settings)
+SongScreen::SongScreen(LyricRenderer &renderer, const DisplaySettings &settings)
     : m_renderer(renderer), m_settings(settings)
 {
 }

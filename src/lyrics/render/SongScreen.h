@@ -6,13 +6,13 @@
 #include <functional>
 
 class LyricRenderer;
-struct Settings;
+class DisplaySettings;
 
 // The credits in the lyric rows, and the idle screen shown between songs while the lyrics
 // fill the screen: banner, title and next song, and the key hints of the user's shortcuts.
 class SongScreen {
 public:
-    SongScreen(LyricRenderer &renderer, const Settings &settings);
+    SongScreen(LyricRenderer &renderer, const DisplaySettings &settings);
 
     // Fills rows 1..KaraokeRows with the banner, web, e-mail and mailing-list lines.
     void ShowCredits();
@@ -35,6 +35,6 @@ private:
     void printCentred(const QString &text, double size, long colour);
 
     LyricRenderer &m_renderer;
-    const Settings &m_settings;
+    const DisplaySettings &m_settings;
     bool m_painting = false;
 };

@@ -1,13 +1,13 @@
 #include "lyrics/window/KaraokeFontFamily.h"
 
-#include "core/Settings.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
+#include "core/settings/DisplaySettings.h"
 
 #include <QFontDatabase>
 #include <QStringList>
 
-void settleKaraokeFontFamily(Settings &settings)
+void settleKaraokeFontFamily(DisplaySettings &settings)
 {
     if (PlayerServices *player = neighbours().player)
         player->SetKarFont(settings.KaraokeFont);

@@ -3,7 +3,7 @@
 #include "core/shortcuts/ShortcutKeyFilter.h"
 #include "lyrics/window/frmVideo2.h"
 
-Video2Loader::Video2Loader(Settings &settings, LyricRenderer &renderer, frmLyric &main)
+Video2Loader::Video2Loader(DisplaySettings &settings, LyricRenderer &renderer, frmLyric &main)
     : m_settings(settings), m_renderer(renderer), m_main(main)
 {
 }

@@ -7,13 +7,13 @@
 class LyricRenderer;
 class frmLyric;
 class frmVideo2;
-struct Settings;
+class DisplaySettings;
 
 // frmLyric's way to the second lyrics window: each opening builds a new frmVideo2, and an
 // unloaded one deletes itself.
 class Video2Loader : public SecondLyricsWindow {
 public:
-    Video2Loader(Settings &settings, LyricRenderer &renderer, frmLyric &main);
+    Video2Loader(DisplaySettings &settings, LyricRenderer &renderer, frmLyric &main);
     ~Video2Loader() override;
 
     bool isLoaded() const override;
@@ -28,7 +28,7 @@ public:
     frmVideo2 *window() const;
 
 private:
-    Settings &m_settings;
+    DisplaySettings &m_settings;
     LyricRenderer &m_renderer;
     frmLyric &m_main;
     QPointer<frmVideo2> m_window;

@@ -3,9 +3,9 @@
 #include "lyrics/window/KaraokeFontFamily.h"
 
 #include "core/CoreState.h"
-#include "core/Settings.h"
 #include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
+#include "core/settings/DisplaySettings.h"
 
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/OptionsServices.h"
@@ -83,9 +83,11 @@ QPushButton *button(QWidget *parent, int x, int w)
 
 } // namespace
 
-frmLyric::frmLyric(Settings &settings, LyricRenderer &renderer, QWidget *parent)
+frmLyric::frmLyric(DisplaySettings &settings, LyricRenderer &renderer, QWidget *parent)
     : QWidget(parent), m_settings(settings), m_renderer(renderer)
 {
+    // A save that changed the display values shows them at once.
+    connect(&m_settings, &SettingsPart::changed, this, [this] { RefreshLyricLayout(); });
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     usePanelFont(*this);

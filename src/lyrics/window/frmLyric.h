@@ -16,14 +16,14 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollBar;
-struct Settings;
+class DisplaySettings;
 
 // The karaoke window inside the main frame: lyric and word-box rows, the countdown bars, the
 // title and chord labels, and the strip of controls for the desktop, the background fit, the
 // font size, the number of rows and the enlarged window.
 class frmLyric : public QWidget, public KaraokeWindow {
 public:
-    frmLyric(Settings &settings, LyricRenderer &renderer, QWidget *parent = nullptr);
+    frmLyric(DisplaySettings &settings, LyricRenderer &renderer, QWidget *parent = nullptr);
     ~frmLyric() override;
 
     // ---- KaraokeWindow ----
@@ -121,7 +121,7 @@ private:
     void writeSetting(const QString &key, qint64 value);
     void writeSetting(const QString &key, const QString &value);
 
-    Settings &m_settings;
+    DisplaySettings &m_settings;
     LyricRenderer &m_renderer;
     LyricPicture m_lyr, m_sysex, m_nextLyr, m_nextLyrA, m_work, m_stretch, m_backWork, m_kar;
     PictureView *m_lyrView = nullptr;

@@ -4,12 +4,12 @@
 
 #include "core/CoreState.h"
 #include "core/MessageNumbers.h"
-#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/settings/DisplaySettings.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/surface/CountdownBar.h"
 #include "lyrics/surface/WindowEffects.h"
@@ -39,7 +39,7 @@ constexpr int FadeAndLoadCurrentSong = 3;
 
 } // namespace
 
-frmVideo2::frmVideo2(Settings &settings, LyricRenderer &renderer, frmLyric &main)
+frmVideo2::frmVideo2(DisplaySettings &settings, LyricRenderer &renderer, frmLyric &main)
     : QWidget(nullptr), m_settings(settings), m_renderer(renderer), m_main(main)
 {
     setWindowTitle(QStringLiteral("Zelvio"));

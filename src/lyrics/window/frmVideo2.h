@@ -9,14 +9,14 @@
 class LyricRenderer;
 class PictureView;
 class frmLyric;
-struct Settings;
+class DisplaySettings;
 
 // The second lyrics window: a top-most window for a projector or a television that shows the
 // lyric and word-box rows while it is loaded. The host drags it by its lyrics and maximises it
 // by a double click; its place and state are kept in [KaraokeWindow] of the settings file.
 class frmVideo2 : public QWidget, public KaraokeWindow {
 public:
-    frmVideo2(Settings &settings, LyricRenderer &renderer, frmLyric &main);
+    frmVideo2(DisplaySettings &settings, LyricRenderer &renderer, frmLyric &main);
     ~frmVideo2() override;
 
     // Makes the window the current karaoke window and places it as stored.
@@ -74,7 +74,7 @@ private:
     static qint32 screenWidthTwips();
     KaraokeWindowPlace currentPlace() const;
 
-    Settings &m_settings;
+    DisplaySettings &m_settings;
     LyricRenderer &m_renderer;
     frmLyric &m_main;
     LyricPicture m_lyr, m_sysex, m_nextLyr, m_nextLyrA, m_work, m_stretch, m_backWork, m_kar;

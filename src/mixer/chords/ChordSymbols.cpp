@@ -41,7 +41,7 @@ const std::array<QString, 12> &sharpNames()
 QString ChordSymbols::NoteName(int pc)
 {
     const QString &name = coreState().NoteNamesFlat[std::size_t(((pc % 12) + 12) % 12)];
-    return Settings::instance().ItalianNotation ? name.mid(2) : name.left(2);
+    return Settings::instance().display.ItalianNotation ? name.mid(2) : name.left(2);
 }
 
 QString ChordSymbols::TranslateChordText(const QString &coded)

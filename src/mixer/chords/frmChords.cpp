@@ -330,7 +330,7 @@ void frmChords::SuonaNota(int channel, int program, int note)
     const bool playing = playerState().Playing;
     PlayerServices *player = neighbours().player;
     if (!playing && !m_keyboardResetSent && player) {
-        player->MidiReset(Settings::instance().ResetType - 1);
+        player->MidiReset(Settings::instance().player.ResetType - 1);
         m_keyboardResetSent = true;
     }
     const MixerState &mixer = mixerState();

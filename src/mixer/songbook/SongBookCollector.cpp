@@ -78,7 +78,7 @@ void SongBookCollector::begin()
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     sharedState().mixer.ChordPrinting = true;
     stopRoad([this] {
-        Settings::instance().AutoStart = true;
+        Settings::instance().player.AutoStart = true;
         if (PlayerServices *p = m_links.player())
             p->PlaySong(m_song);
         m_loadDeadlineUs = m_clock.now() + qint64(LoadWaitMs) * 1000;
@@ -108,11 +108,11 @@ void SongBookCollector::waitForLoad()
     resetCollection();
     if (m_links.song && m_links.song->LyricTrack > 0) {
         Settings &settings = Settings::instance();
-        m_savedWordBox = settings.WordBoxSyllables;
-        m_savedMeta = settings.MetaSyllables;
+        m_savedWordBox = settings.display.WordBoxSyllables;
+        m_savedMeta = settings.display.MetaSyllables;
         m_syllablesSaved = true;
-        settings.WordBoxSyllables = true;
-        settings.MetaSyllables = true;
+        settings.display.WordBoxSyllables = true;
+        settings.display.MetaSyllables = true;
         m_links.song->InterruptAll = false;
         replayFrom(1);
         return;
@@ -204,12 +204,12 @@ void SongBookCollector::finish(bool show)
 {
     Settings &settings = Settings::instance();
     if (m_syllablesSaved) {
-        settings.WordBoxSyllables = m_savedWordBox;
-        settings.MetaSyllables = m_savedMeta;
+        settings.display.WordBoxSyllables = m_savedWordBox;
+        settings.display.MetaSyllables = m_savedMeta;
         m_syllablesSaved = false;
     }
     sharedState().mixer.ChordPrinting = false;
-    settings.AutoStart = false;
+    settings.player.AutoStart = false;
     const bool replayed = m_links.song && m_links.song->LyricTrack > 0;
     const auto end = [this, show] {
         m_running = false;

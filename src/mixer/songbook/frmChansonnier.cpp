@@ -343,6 +343,6 @@ void ShowSongBookWindow(SongBookCollector &collector)
     };
     frmChansonnier window({printers, choosePdf},
                           {collector.events(), sharedState().mixer.ChordTime,
-                           collector.song().title, Settings::instance().KaraokeFont});
+                           collector.song().title, Settings::instance().display.KaraokeFont});
     window.exec();
 }

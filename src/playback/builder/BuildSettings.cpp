@@ -6,18 +6,18 @@
 BuildSettings BuildSettings::fromSettings(const Settings &s)
 {
     BuildSettings b;
-    b.DefaultLyric = s.DefaultLyric;
-    b.FilterLyrics = s.FilterLyrics;
-    b.SkipData = s.SkipData;
-    b.TurboStart = s.TurboStart;
-    b.SysExOut = s.SysExOut;
-    b.SysExWBOut = s.SysExWBOut;
-    b.ScanTime = s.ScanTime;
-    b.TimerAccuracy = s.TimerAccuracy;
-    b.Lines.LineBreakTime = s.LineBreakTime;
-    b.Lines.CompleteReformat = s.CompleteReformat;
-    b.Lines.ContinuedLine = s.ContinuedLine;
-    b.Lines.MetaSyllables = s.MetaSyllables;
+    b.DefaultLyric = s.display.DefaultLyric;
+    b.FilterLyrics = s.display.FilterLyrics;
+    b.SkipData = s.player.SkipData;
+    b.TurboStart = s.player.TurboStart;
+    b.SysExOut = s.player.SysExOut;
+    b.SysExWBOut = s.player.SysExWBOut;
+    b.ScanTime = s.player.ScanTime;
+    b.TimerAccuracy = s.player.TimerAccuracy;
+    b.Lines.LineBreakTime = s.display.LineBreakTime;
+    b.Lines.CompleteReformat = s.display.CompleteReformat;
+    b.Lines.ContinuedLine = s.display.ContinuedLine;
+    b.Lines.MetaSyllables = s.display.MetaSyllables;
     b.Lines.ChordPrinting = sharedState().mixer.ChordPrinting;
     return b;
 }

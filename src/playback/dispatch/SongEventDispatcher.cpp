@@ -101,7 +101,7 @@ void SongEventDispatcher::ProcessSongEvents(qint32 i)
                 break;
             case Midi::MetaKeySignature: {
                 const QString name = coreState().NoteNamesSharp[std::size_t(e.Line % 12)];
-                m_host.setLblKey((m_settings.ItalianNotation ? name.mid(2) : name.left(2)) +
+                m_host.setLblKey((m_settings.display.ItalianNotation ? name.mid(2) : name.left(2)) +
                                  (e.CharPos == 1 ? "-" : "+"));
                 break;
             }
@@ -176,7 +176,7 @@ void SongEventDispatcher::wordBoxRecord(qint32 i, const SongEvent &e)
         return;
     const int melody = sharedState().mixer.SongMelodyChannel;
     const int current = rows.WordBoxRow;
-    if (!m_settings.WordBoxSyllables ||
+    if (!m_settings.display.WordBoxSyllables ||
         FindNextEventTime(m_song.Table, m_song.CurrentLyricIndex, 'S', melody) < 0) {
         rows.WordBoxSyllable = int(rows.WordBoxRows[std::size_t(current)].size()) + 1;
         m_display.PaintWordBoxSung(current);
@@ -219,7 +219,7 @@ void SongEventDispatcher::lyricRecord(qint32 i, const SongEvent &e)
         m_printer.PrintLyricA(e.Line, e.CharPos, m_host.TranslateChordText(e.Text.trimmed()));
         return;
     }
-    if (m_settings.EntireLine) {
+    if (m_settings.display.EntireLine) {
         if (e.CharPos != 1)
             return;
         m_song.SongTime = 0;
@@ -235,7 +235,7 @@ void SongEventDispatcher::lyricRecord(qint32 i, const SongEvent &e)
     }
     if (e.Text.trimmed().isEmpty())
         return;
-    if (!(m_song.LyricTrack >= 1 && m_settings.MetaSyllables))
+    if (!(m_song.LyricTrack >= 1 && m_settings.display.MetaSyllables))
         m_song.SongTime = e.Duration > 0 ? deadlineOrNone(e.Duration) : 0;
     if (m_song.InterruptAll) {
         m_display.rows().HighlightRow = 0;
@@ -286,7 +286,7 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
 
     switch (kind) {
     case Midi::NoteOn: {
-        const int vocalist = m_settings.VocalistChannel;
+        const int vocalist = m_settings.player.VocalistChannel;
         if (!state.ChannelProgramSeen[std::size_t(c)]) {
             if (c != 9 && !(c == vocalist && e.Data2 < 6))
                 m_host.setLblProgram(c, "?-" + m_host.ProgramName(0));
@@ -294,15 +294,15 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
             m_host.setChannelSlider(0, c, state.ControllerValues[0][std::size_t(c)]);
         }
         const int level = (c == vocalist && e.Data2 > 0 && e.Data2 < 6) ? 127 : e.Data2;
-        if (!m_settings.KaraokeEnlarged && !sharedState().lyrics.LyricFullScreen) {
+        if (!m_settings.display.KaraokeEnlarged && !sharedState().lyrics.LyricFullScreen) {
             if (level > 0) {
-                if (!m_settings.ProgBar)
+                if (!m_settings.mixer.ProgBar)
                     m_host.setLblOnColour(c, level > 103  ? LightRed
                                              : level > 79 ? LightYellow
                                                           : LightGreen);
                 else if (level > m_host.pgrMidi(c))
                     m_host.setPgrMidi(c, level);
-            } else if (!m_settings.ProgBar) {
+            } else if (!m_settings.mixer.ProgBar) {
                 m_host.clearLblOn(c);
             }
         }
@@ -311,7 +311,7 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
         break;
     }
     case Midi::NoteOff:
-        if (!m_settings.ProgBar)
+        if (!m_settings.mixer.ProgBar)
             m_host.clearLblOn(c);
         break;
     case Midi::ProgramChange:
@@ -334,14 +334,14 @@ void SongEventDispatcher::melodyNote(qint32 i, SongEvent &e)
         m_display.setLblNLyr(GetMessageText(NoLyricsMessage));
     }
     const int melody = sharedState().mixer.SongMelodyChannel;
-    if (m_settings.MetaSyllables && m_song.LyricTrack > 0 && state.LyricStarted) {
+    if (m_settings.display.MetaSyllables && m_song.LyricTrack > 0 && state.LyricStarted) {
         const int row = m_printer.CurrentLyricLine;
         const int length = row >= 1 && row <= 4 ? int(rows.LyricRows[std::size_t(row)].size()) : 0;
         if (e.Time - state.LastLyricAdvanceTime > AdvanceGapMs && m_printer.LyricSyllable <= length)
             m_display.AdvanceLyricSyllable(m_song.Table, i, melody, row, m_printer.LyricSyllable);
         state.LastLyricAdvanceTime = e.Time;
     }
-    if (m_settings.WordBoxSyllables && state.WordBoxShown) {
+    if (m_settings.display.WordBoxSyllables && state.WordBoxShown) {
         if (e.Time - state.LastWordBoxAdvanceTime > AdvanceGapMs && rows.WordBoxRow > 1 &&
             rows.WordBoxRow <= 5 &&
             rows.WordBoxSyllable <=
@@ -355,7 +355,7 @@ void SongEventDispatcher::melodyNote(qint32 i, SongEvent &e)
         state.LastWordBoxAdvanceTime = e.Time;
     }
     if (!(state.LyricShown && lineCount >= 4 &&
-          !(m_settings.MetaSyllables && m_song.LyricTrack > 0)))
+          !(m_settings.display.MetaSyllables && m_song.LyricTrack > 0)))
         m_song.SongTime = deadlineOrNone(e.Duration);
 }
 

@@ -52,7 +52,7 @@ void LyricPrinter::PrintLyric(int lineNumber, int p, const QString &text)
     const int rowsShown = karaokeRows();
     LyricRowStore &rows = m_display.rows();
     if (p == 1) {
-        if (!m_settings.karaokeVertical) {
+        if (!m_settings.display.karaokeVertical) {
             if (++CurrentLyricLine > rowsShown)
                 CurrentLyricLine = 1;
             const int previous = CurrentLyricLine - 1 < 1 ? rowsShown : CurrentLyricLine - 1;
@@ -68,7 +68,7 @@ void LyricPrinter::PrintLyric(int lineNumber, int p, const QString &text)
         }
     }
     const int melody = sharedState().mixer.SongMelodyChannel;
-    if (m_song.LyricTrack > 0 && m_settings.MetaSyllables &&
+    if (m_song.LyricTrack > 0 && m_settings.display.MetaSyllables &&
         FindNextEventTime(m_song.Table, m_song.CurrentLyricIndex, 'L', melody) >= 0)
         m_display.PaintLyricSung(CurrentLyricLine, 1, 1);
     else
@@ -120,7 +120,7 @@ int LyricPrinter::FindLyricFrom(qint32 t)
             if (isSyllableRecord(table, j))
                 p = j;
         if (p > 0) {
-            if (!m_settings.MetaSyllables)
+            if (!m_settings.display.MetaSyllables)
                 PrintLyric(table.at(p).Line, 1, table.at(p).Text);
             LyricSyllable = 1;
             s = p;
@@ -148,8 +148,9 @@ void LyricPrinter::RelocateLyrics(qint32 t)
             rows.HighlightRow = 0;
             const int rowsShown = karaokeRows();
             CurrentLyricLine =
-                (!m_settings.karaokeVertical && m_song.LyricTrack <= 0 && position <= 1) ? rowsShown
-                                                                                         : 1;
+                (!m_settings.display.karaokeVertical && m_song.LyricTrack <= 0 && position <= 1)
+                    ? rowsShown
+                    : 1;
             for (int row = 1; row <= rowsShown; ++row, ++lineNumber) {
                 if (lineNumber <= lineCount()) {
                     m_display.SetLyricRow(row, line(lineNumber));

@@ -1,11 +1,11 @@
 #include "playback/media/MediaDevice.h"
 
 #include "core/MessageNumbers.h"
-#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
+#include "core/settings/DisplaySettings.h"
 #include "platform/media/MediaBackend.h"
 
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <limits>
 
-MediaDevice::MediaDevice(MediaBackend &backend, const Settings &settings)
+MediaDevice::MediaDevice(MediaBackend &backend, const DisplaySettings &settings)
     : m_backend(backend), m_settings(settings)
 {
 }

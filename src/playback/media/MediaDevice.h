@@ -7,7 +7,7 @@
 #include <QtGlobal>
 
 class MediaBackend;
-struct Settings;
+class DisplaySettings;
 
 // The one media device of the player: opens a media song (a file, or an audio CD track given
 // by its stub file TrackNN.cda), starts, pauses, resumes and seeks it, reports its position
@@ -19,7 +19,7 @@ public:
     static constexpr int MsgFilmWindowTitle = 1180;
     static constexpr int FullVolume = 1000;
 
-    MediaDevice(MediaBackend &backend, const Settings &settings);
+    MediaDevice(MediaBackend &backend, const DisplaySettings &settings);
 
     QString MPEGOpen(const QString &path, OpenAnswer answer) override;
     void MPEGClose() override;
@@ -57,7 +57,7 @@ private:
     void showFilm();
 
     MediaBackend &m_backend;
-    const Settings &m_settings;
+    const DisplaySettings &m_settings;
     QString m_path;
     OpenAnswer m_answer;
     quint64 m_attempt = 0; // a close or a new open makes older answers stale

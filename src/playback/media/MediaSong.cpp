@@ -94,7 +94,7 @@ bool MediaSong::LoadMp3Song()
     m_links.controls.setPicBar(2, QString());
     m_links.lyrics.setPicBar(1, QString());
     applySongVolume();
-    song.ScanStopTime = m_context.settings.ScanTime;
+    song.ScanStopTime = m_context.settings.player.ScanTime;
     song.LyricTrack = -1; // the syllables carry their own text: no melody-note advance
 
     loadLyrics(m_context.play.Song.file);

@@ -95,14 +95,14 @@ void ChannelMessages::MidiReset(int kind)
         m_output.setMessageTag(0);
         m_output.setAction(MidiOutput::ActionSend);
     }
-    if (m_settings.DelayTimeReset > 0)
-        mMidiOutHold(m_settings.DelayTimeReset);
+    if (m_settings.player.DelayTimeReset > 0)
+        mMidiOutHold(m_settings.player.DelayTimeReset);
 }
 
 void ChannelMessages::ResetControllers()
 {
-    if (m_settings.ResetStart && m_settings.ResetType > 1)
-        MidiReset(m_settings.ResetType - 1);
+    if (m_settings.player.ResetStart && m_settings.player.ResetType > 1)
+        MidiReset(m_settings.player.ResetType - 1);
     for (int ch = 0; ch < Channels; ++ch) {
         if (!sendStraight(Midi::ControlChange + ch, Midi::ResetAllControllers, 0))
             return;

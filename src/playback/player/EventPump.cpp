@@ -61,7 +61,7 @@ bool EventPump::dispatchable(qint32 i) const
 
 int EventPump::minInterval() const
 {
-    return std::max(2 * m_context.settings.TimerAccuracy, MinInterval);
+    return std::max(2 * m_context.settings.player.TimerAccuracy, MinInterval);
 }
 
 bool EventPump::tableComplete() const
@@ -96,7 +96,7 @@ void EventPump::Timer2_Timer()
     // A tick waiting for its next step re-arms the timer itself when it ends.
     if (m_context.play.PumpBusy && m_tick != Tick::None)
         return;
-    if (!m_context.settings.CallBack && !m_context.song.InterruptAll && player.Playing &&
+    if (!m_context.settings.player.CallBack && !m_context.song.InterruptAll && player.Playing &&
         !m_context.play.PumpStop)
         MidiTimerTick();
 }
@@ -104,8 +104,8 @@ void EventPump::Timer2_Timer()
 void EventPump::rearmTimer2()
 {
     const PlayState &play = m_context.play;
-    if (!m_context.settings.CallBack && !m_context.song.InterruptAll && m_context.player.Playing &&
-        !play.PumpStop)
+    if (!m_context.settings.player.CallBack && !m_context.song.InterruptAll &&
+        m_context.player.Playing && !play.PumpStop)
         m_context.timers.Timer2->start(play.Timer2Interval);
 }
 
@@ -117,7 +117,7 @@ void EventPump::finishTick()
     // A callback tick dropped meanwhile may have been the song's last: make it up now.
     if (play.Timer3Dropped) {
         play.Timer3Dropped = false;
-        if (m_context.settings.CallBack && !m_context.timers.Timer3->isActive())
+        if (m_context.settings.player.CallBack && !m_context.timers.Timer3->isActive())
             m_context.timers.Timer3->start(PlayerTimers::Timer3Interval);
     }
 }
@@ -278,7 +278,7 @@ void EventPump::markerNotice(qint32 code)
 void EventPump::raiseMarkerNotice(qint32 i)
 {
     // In timer timing the engine's own notice carries no tag to find the record by.
-    if (const qint32 marker = markerNumber(i); marker > 0 && !m_context.settings.CallBack)
+    if (const qint32 marker = markerNumber(i); marker > 0 && !m_context.settings.player.CallBack)
         markerNotice(-marker);
 }
 
@@ -290,7 +290,7 @@ void EventPump::MidiEngineCallback(qint32 n)
         // The engine's notice holds the low byte of the marker number only. In callback
         // timing the marker event's own tag came just before it: its record has the whole
         // number. In timer timing the pump raises the notice when it hands the record out.
-        if (!m_context.settings.CallBack)
+        if (!m_context.settings.player.CallBack)
             return;
         const qint32 marker = markerNumber(play.PumpDueIndex);
         markerNotice(marker > 0 && (marker & 0xFF) == -n ? -marker : n);

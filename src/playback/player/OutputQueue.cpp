@@ -154,7 +154,7 @@ bool OutputQueue::skipped(const SongEvent &r) const
 {
     if (r.Status == SongEvent::Deleted)
         return true;
-    if (m_context.settings.NoBank && Midi::kindOf(r.Status) == Midi::ControlChange &&
+    if (m_context.settings.player.NoBank && Midi::kindOf(r.Status) == Midi::ControlChange &&
         (r.Data1 == Midi::BankSelectMsb || r.Data1 == Midi::BankSelectLsb))
         return true;
     if (r.Status == SongEvent::SysEx) {

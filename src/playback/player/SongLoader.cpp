@@ -126,8 +126,9 @@ void SongLoader::PlaySong()
     const int group = GetFileType(m_context.play.Song.file, true);
     if (refuseOtherTypes(group))
         return;
-    if (settings.KaraokeBackPicture.startsWith(SongBackgroundMark)) {
-        settings.KaraokeBackPicture = settings.KaraokeBackPicture.mid(SongBackgroundMark.size());
+    if (settings.display.KaraokeBackPicture.startsWith(SongBackgroundMark)) {
+        settings.display.KaraokeBackPicture =
+            settings.display.KaraokeBackPicture.mid(SongBackgroundMark.size());
         m_links.lyrics.LoadBackground(QString());
     }
     // A song queued but not started yet is stopped too: its next queueing tick or its
@@ -220,7 +221,7 @@ void SongLoader::resetForNewSong()
     m_context.core.setPanelText(1, title);
 
     song.CurrentLyricIndex = 0;
-    player.Paused = m_context.settings.AutoStart;
+    player.Paused = m_context.settings.player.AutoStart;
     m_links.controls.setSliOutValue(0);
 }
 
@@ -264,8 +265,8 @@ bool SongLoader::openMidiSong()
     SongState &song = m_context.song;
     const Settings &settings = m_context.settings;
 
-    reader.setVolumeExpand(settings.VolumeExpand);
-    reader.setVocalistChannel(settings.VocalistChannel);
+    reader.setVolumeExpand(settings.mixer.VolumeExpand);
+    reader.setVocalistChannel(settings.player.VocalistChannel);
     reader.setFileName(m_context.play.Song.file);
     reader.setAction(1);
     const int errore = reader.Errore();
@@ -314,7 +315,7 @@ bool SongLoader::openMidiSong()
         library->ApplySongParams(m_context.play.Song);
     if (reader.Vocalist()) {
         if (MixerServices *m = mixer()) {
-            m->setLblProgram(settings.VocalistChannel, GetMessageText(MsgVocalist));
+            m->setLblProgram(settings.player.VocalistChannel, GetMessageText(MsgVocalist));
             m->setImgVocVisible(true);
         }
     }
@@ -377,7 +378,8 @@ void SongLoader::PrepareSong()
     }
     reader.setTrackNumber(1);
     if (MixerServices *m = mixer()) {
-        m->setLblKey(settings.ItalianNotation ? QStringLiteral("Do+") : QStringLiteral("C+"));
+        m->setLblKey(settings.display.ItalianNotation ? QStringLiteral("Do+")
+                                                      : QStringLiteral("C+"));
         m->setLblTempo(QString());
         if (reader.Tempo() == 0)
             reader.setTempo(DefaultTempo);

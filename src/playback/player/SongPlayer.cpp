@@ -130,9 +130,9 @@ void SongPlayer::wireParts()
     // plays the guide part.
     m_output.setBeforeStartHook([this] {
         const Settings &s = m_links.settings;
-        if (s.ChorusOn && s.ChorusEmulator)
-            m_messages->SendInstrument(s.ChorusMSB, s.ChorusLSB, s.ChorusProgram, s.VocalistChannel,
-                                       0);
+        if (s.player.ChorusOn && s.player.ChorusEmulator)
+            m_messages->SendInstrument(s.player.ChorusMSB, s.player.ChorusLSB,
+                                       s.player.ChorusProgram, s.player.VocalistChannel, 0);
     });
 }
 
@@ -151,8 +151,8 @@ void SongPlayer::wireTransport()
     };
     view.setChKAllEnabled = [this](bool enabled) { m_view->setAllBoxEnabled(enabled); };
     view.setLamp = [this](PlayModes::Lamp lamp, int colour) { m_view->setLamp(lamp, colour); };
-    m_modes = std::make_unique<PlayModes>(sharedState().player, m_links.song, m_links.settings,
-                                          m_links.core, view);
+    m_modes = std::make_unique<PlayModes>(sharedState().player, m_links.song,
+                                          m_links.settings.player, m_links.core, view);
     m_slider = std::make_unique<PositionSlider>(
         *m_context, PositionSlider::Links{*m_transport, m_media, m_lyrics, *this,
                                           [this] { m_markerList->setLoop(false); }});

@@ -84,8 +84,9 @@ void SongStopper::StopSong()
     PlayerControls &controls = m_links.controls;
     LyricsDisplay &lyrics = m_links.lyrics;
 
-    if (settings.KaraokeBackPicture.startsWith(SongBackgroundMark)) {
-        settings.KaraokeBackPicture = settings.KaraokeBackPicture.mid(SongBackgroundMark.size());
+    if (settings.display.KaraokeBackPicture.startsWith(SongBackgroundMark)) {
+        settings.display.KaraokeBackPicture =
+            settings.display.KaraokeBackPicture.mid(SongBackgroundMark.size());
         lyrics.LoadBackground(QString());
     }
     if (player.CurrentFileType == 1) {
@@ -119,7 +120,7 @@ void SongStopper::StopSong()
 
     controls.setEnabled(PlayerControls::cmdPlay, true);
     controls.setEnabled(PlayerControls::cmdPause, false);
-    if (settings.AutoStart && !settings.ExternalMCI) {
+    if (settings.player.AutoStart && !settings.player.ExternalMCI) {
         player.Paused = true;
         m_context.song.InterruptAll = false;
     } else {

@@ -286,7 +286,8 @@ void frmPlay::CaricaCaptionEMenu()
 void frmPlay::keyPressEvent(QKeyEvent *event)
 {
     if (PlayerKeys::keyDown(event->key(), event->modifiers()) ||
-        PlayerKeys::keyPress(event->text(), m_player.settings().ShortCuts, m_player.core())) {
+        PlayerKeys::keyPress(event->text(), m_player.settings().display.ShortCuts,
+                             m_player.core())) {
         event->accept();
         return;
     }

@@ -88,9 +88,9 @@ void Countdown::showChordWait()
 bool Countdown::lowerMeters()
 {
     const Settings &settings = m_context.settings;
-    const bool bigLyrics = settings.KaraokeEnlarged || sharedState().lyrics.LyricFullScreen;
+    const bool bigLyrics = settings.display.KaraokeEnlarged || sharedState().lyrics.LyricFullScreen;
     MixerServices *mixer = neighbours().mixer;
-    if ((bigLyrics && settings.ProgBar) || !mixer)
+    if ((bigLyrics && settings.mixer.ProgBar) || !mixer)
         return true;
     for (int channel = 0; channel < 16; ++channel) {
         if (m_context.song.InterruptAll)

@@ -1,13 +1,13 @@
 #include "playback/transport/PlayModes.h"
 
-#include "core/Settings.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "core/settings/PlayerSettings.h"
 #include "playback/SongState.h"
 
-PlayModes::PlayModes(PlayerState &player, SongState &song, const Settings &settings,
+PlayModes::PlayModes(PlayerState &player, SongState &song, const PlayerSettings &settings,
                      CoreServices &core, View view)
     : m_player(player), m_song(song), m_settings(settings), m_core(core), m_view(std::move(view))
 {

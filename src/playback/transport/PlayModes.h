@@ -5,7 +5,7 @@
 class CoreServices;
 struct PlayerState;
 struct SongState;
-struct Settings;
+class PlayerSettings;
 
 // The play modes of the player window's check boxes: automatic next song (chKAll), random
 // next booking (chkRandom) and scan (chkScan), each with its lamp: green while on, red off.
@@ -23,8 +23,8 @@ public:
         std::function<void(Lamp, int)> setLamp;
     };
 
-    PlayModes(PlayerState &player, SongState &song, const Settings &settings, CoreServices &core,
-              View view);
+    PlayModes(PlayerState &player, SongState &song, const PlayerSettings &settings,
+              CoreServices &core, View view);
 
     void chKAll_Click(int value);
     void chkRandom_Click(int value);
@@ -35,7 +35,7 @@ private:
 
     PlayerState &m_player;
     SongState &m_song;
-    const Settings &m_settings;
+    const PlayerSettings &m_settings;
     CoreServices &m_core;
     View m_view;
 };

@@ -90,7 +90,7 @@ void Transport::pause()
 void Transport::cmdStop_Click()
 {
     const Settings &settings = m_context.settings;
-    m_context.player.Paused = settings.ExternalMCI ? false : settings.AutoStart;
+    m_context.player.Paused = settings.player.ExternalMCI ? false : settings.player.AutoStart;
     if (m_context.player.ScanMode && m_links.leaveScanMode)
         m_links.leaveScanMode();
     if (m_links.StopSong)
