@@ -8,10 +8,12 @@
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
 #include "options/LyricWindowLink.h"
 #include "options/OptionsValues.h"
 #include "platform/ui/MessageBoxes.h"
+#include "recording/VidCap.h"
 
 #include <cmath>
 
@@ -210,6 +212,8 @@ void OptionsSaver::saveCapture(const OptionsValues &values, IniFile::Batch &batc
     const Rows rows{values, batch, Capture};
     rows.bar("HSCaptureRate", "CaptureRate", s.CaptureRate);
     rows.bar("HSPreviewRate", "PreviewRate", s.PreviewRate);
+    if (m_services.captureDevice)
+        m_services.captureDevice->setPreviewRate(s.PreviewRate);
     rows.bar("HSMaxTime", "MaxTime", s.MaxTime);
     if (values.check("chkVideoOverlay") != 2) // grey keeps the setting
         s.VideoOverlay = values.ticked("chkVideoOverlay");
@@ -226,6 +230,8 @@ void OptionsSaver::saveCapture(const OptionsValues &values, IniFile::Batch &batc
     batch.writeString(Capture, "AudioEncoderParam", s.AudioEncoderParam);
     rows.number("YieldValue", s.YieldValue, boundedNumber(values.txtCapYield, 1, 5, 2));
     rows.number("FPSView", s.FPSView, boundedNumber(values.txtFPSView, 1, 9, 3));
+    if (m_services.recorder)
+        m_services.recorder->ShowRecordSettings();
 }
 
 void OptionsSaver::saveVocalist(const OptionsValues &values, IniFile::Batch &batch)
