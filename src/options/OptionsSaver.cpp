@@ -8,10 +8,12 @@
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
 #include "options/LyricWindowLink.h"
 #include "options/OptionsValues.h"
 #include "platform/ui/MessageBoxes.h"
+#include "recording/VidCap.h"
 
 #include <cmath>
 
@@ -214,6 +216,8 @@ void OptionsSaver::saveCapture(const OptionsValues &values, IniFile::Batch &batc
     const Rows rows{values, batch, Capture};
     rows.bar("HSCaptureRate", "CaptureRate", s.capture.CaptureRate);
     rows.bar("HSPreviewRate", "PreviewRate", s.capture.PreviewRate);
+    if (m_services.captureDevice)
+        m_services.captureDevice->setPreviewRate(s.capture.PreviewRate);
     rows.bar("HSMaxTime", "MaxTime", s.capture.MaxTime);
     if (values.check("chkVideoOverlay") != 2) // grey keeps the setting
         s.capture.VideoOverlay = values.ticked("chkVideoOverlay");
@@ -230,6 +234,8 @@ void OptionsSaver::saveCapture(const OptionsValues &values, IniFile::Batch &batc
     batch.writeString(Capture, "AudioEncoderParam", s.capture.AudioEncoderParam);
     rows.number("YieldValue", s.capture.YieldValue, boundedNumber(values.txtCapYield, 1, 5, 2));
     rows.number("FPSView", s.capture.FPSView, boundedNumber(values.txtFPSView, 1, 9, 3));
+    if (m_services.recorder)
+        m_services.recorder->ShowRecordSettings();
 }
 
 void OptionsSaver::saveVocalist(const OptionsValues &values, IniFile::Batch &batch)

@@ -11,14 +11,17 @@ class LyricWindowLink;
 class MainFrame;
 class MixerServices;
 class PlayerServices;
+class RecorderServices;
+class VidCap;
 struct OptionsValues;
 struct PlayerState;
 struct Settings;
 
 // Saving the options: every value of the dialog goes into the settings, all keys go into the
 // settings file in one write, and the running program takes the new values at once (engine
-// timing, play timer, output device, vocalist instrument, lyric look, marker buttons, mixer
-// displays). Neighbours that are missing (null) are skipped.
+// timing, play timer, output device, vocalist instrument, capture preview rate, recording
+// settings text, lyric look, marker buttons, mixer displays). Neighbours that are missing (null)
+// are skipped.
 class OptionsSaver {
 public:
     struct Services {
@@ -34,6 +37,9 @@ public:
         MixerServices *mixer = nullptr;
         MainFrame *frame = nullptr;
         LyricWindowLink *lyricWindow = nullptr;
+        RecorderServices *recorder = nullptr;
+        // The connected capture device; null while none is.
+        VidCap *captureDevice = nullptr;
         // Whether the marker buttons take room for a MarkersVisible value now.
         std::function<bool(long)> optionShown;
         // The live camera background is on, and the picture it replaced.

@@ -3,18 +3,25 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/arrange/ArrangeWindows.h"
+#include "core/neighbours/DefaultCoreServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
 #include "lyrics/LyricsWindowServices.h"
+#include "options/CapturePage.h"
 #include "options/LyricWindowLink.h"
 #include "options/OptionsDialogs.h"
 #include "options/OptionsSaver.h"
 #include "options/frmAbout.h"
 #include "options/frmOptions.h"
 #include "platform/AppFolder.h"
+#include "platform/capture/WaveFormatAudio.h"
 #include "playback/timers/QtTimerHost.h"
+#include "recording/AudioFormatDialog.h"
 #include "recording/AudioFormatRec.h"
+#include "recording/CaptureBackendFactory.h"
+#include "recording/VidCap.h"
+#include "recording/frmRecord.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -22,6 +29,13 @@
 #include <chrono>
 
 namespace {
+// The recording window's values; null before the window exists.
+RecordingState *recordingState()
+{
+    auto *window = dynamic_cast<frmRecord *>(neighbours().recorder);
+    return window ? &window->state() : nullptr;
+}
+
 // The recording format as the capture page names it: tag and name, each trimmed.
 QString audioFormatText()
 {
@@ -37,15 +51,28 @@ OptionsWindows::~OptionsWindows() = default;
 
 void OptionsWindows::frmOptions_Show()
 {
+    // The capture page and what it uses live as long as the dialog's driver-test hook.
+    struct CaptureLink {
+        DefaultCoreServices core;
+        AudioFormatDialogChooser chooser;
+        std::unique_ptr<CapturePage> page;
+    };
+    const auto capture = std::make_shared<CaptureLink>();
     QtOptionsDialogs dialogs(QApplication::activeWindow());
-    auto *dialog =
-        new frmOptions(frmOptions::Services{Settings::instance(),
-                                            *m_timers,
-                                            dialogs,
-                                            audioFormatText(),
-                                            {},
-                                            [this](frmOptions &options) { return save(options); }});
+    auto *dialog = new frmOptions(
+        frmOptions::Services{Settings::instance(), *m_timers, dialogs, audioFormatText(),
+                             [capture] {
+                                 if (capture->page)
+                                     capture->page->TestCaptureDriver();
+                             },
+                             [this](frmOptions &options) { return save(options); }});
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    RecorderServices *recorder = neighbours().recorder;
+    if (RecordingState *state = recordingState(); state && recorder)
+        capture->page = std::make_unique<CapturePage>(
+            *dialog, CapturePage::Services{Settings::instance().capture, IniFile(AppFolder::settingsFile()),
+                                           *state, *recorder, capture->core, MakeVidCap,
+                                           capture->chooser, DefaultInputRecords});
     m_open = dialog;
     dialog->exec();
     m_open = nullptr;
@@ -73,9 +100,12 @@ bool OptionsWindows::save(frmOptions &dialog)
     }
     services.optionShown = [](long markers) { return IsOptionShown(markers); };
     if (n.recorder) {
+        services.recorder = n.recorder;
         services.captureBackground = n.recorder->CaptureBackground();
         services.savedBackPicture = n.recorder->SavedBackPicture();
     }
+    if (RecordingState *state = recordingState())
+        services.captureDevice = state->CaptureDevice;
     OptionsValues values = dialog.currentValues();
     OptionsSaver saver(std::move(services));
     const bool written = saver.SaveOptions(values);

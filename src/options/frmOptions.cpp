@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -466,6 +467,9 @@ void frmOptions::buildKaraokePage(QWidget *page)
 void frmOptions::buildCapturePage(QWidget *page)
 {
     auto *layout = new QHBoxLayout(page);
+    QVBoxLayout *left = column(nullptr);
+    layout->addLayout(left, 1);
+    // The driver and what it can do: enabled by the capture page's driver test.
     QGroupBox *video = newFrame("frmVideoCap", page);
     QVBoxLayout *inVideo = column(video);
     QHBoxLayout *driver = row(inVideo);
@@ -473,28 +477,42 @@ void frmOptions::buildCapturePage(QWidget *page)
     cmbVideoDriver = new QComboBox(video);
     cmbVideoDriver->setObjectName(QStringLiteral("cmbVideoDriver"));
     driver->addWidget(cmbVideoDriver, 1);
+    inVideo->addWidget(newLabel("lblVideoTesting", video));
+    auto *dialogButtons = new QGridLayout;
+    inVideo->addLayout(dialogButtons);
+    int cell = 0;
     for (const char *name :
-         {"cmdVideoSource", "cmdVideoFormat", "cmdVideoDisplay", "cmdVideoCompression"})
-        inVideo->addWidget(newButton(name, video));
-    inVideo->addWidget(newScrollRow("lblCaptureRate", "HSCaptureRate", video));
-    inVideo->addWidget(newScrollRow("lblPreviewRate", "HSPreviewRate", video));
-    inVideo->addWidget(newScrollRow("lblTimeMax", "HSMaxTime", video));
-    for (const char *name :
-         {"chkVideoOverlay", "chkShowCompression", "chkSavePhoto", "chkPhotoOnWindow"})
-        inVideo->addWidget(newCheck(name, video));
+         {"cmdVideoSource", "cmdVideoFormat", "cmdVideoDisplay", "cmdVideoCompression"}) {
+        QPushButton *button = newButton(name, video);
+        button->setEnabled(false);
+        dialogButtons->addWidget(button, cell / 2, cell % 2);
+        ++cell;
+    }
+    inVideo->addWidget(newCheck("chkVideoOverlay", video));
+    check("chkVideoOverlay")->setEnabled(false);
+    video->setEnabled(false);
+    left->addWidget(video);
+    QWidget *rates = new QWidget(page);
+    QVBoxLayout *inRates = column(rates);
+    inRates->setContentsMargins(0, 0, 0, 0);
+    inRates->addWidget(newScrollRow("lblCaptureRate", "HSCaptureRate", rates));
+    inRates->addWidget(newScrollRow("lblPreviewRate", "HSPreviewRate", rates));
+    inRates->addWidget(newScrollRow("lblTimeMax", "HSMaxTime", rates));
+    for (const char *name : {"chkShowCompression", "chkSavePhoto", "chkPhotoOnWindow"})
+        inRates->addWidget(newCheck(name, rates));
+    left->addWidget(rates);
     // Kept hidden: every save writes their design values.
-    QHBoxLayout *hidden = row(inVideo);
-    hidden->addWidget(newLabel("lblCapYield", video));
-    txtCapYield = new QLineEdit(QStringLiteral("2"), video);
+    QHBoxLayout *hidden = row(inRates);
+    hidden->addWidget(newLabel("lblCapYield", rates));
+    txtCapYield = new QLineEdit(QStringLiteral("2"), rates);
     hidden->addWidget(txtCapYield);
-    hidden->addWidget(newLabel("lblFPSView", video));
-    txtFPSView = new QLineEdit(QStringLiteral("3"), video);
+    hidden->addWidget(newLabel("lblFPSView", rates));
+    txtFPSView = new QLineEdit(QStringLiteral("3"), rates);
     hidden->addWidget(txtFPSView);
     for (QWidget *w :
          {static_cast<QWidget *>(label("lblCapYield")), static_cast<QWidget *>(txtCapYield),
           static_cast<QWidget *>(label("lblFPSView")), static_cast<QWidget *>(txtFPSView)})
         w->setVisible(false);
-    layout->addWidget(video, 1);
 
     QVBoxLayout *right = column(nullptr);
     layout->addLayout(right, 1);

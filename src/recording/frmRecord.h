@@ -83,7 +83,7 @@ public:
     // False while a capture (with message 1340) or an audio recording runs; otherwise the
     // unsaved recording is offered for saving and true returned.
     bool Form_QueryUnload();
-    void ShowRecordSettings();
+    void ShowRecordSettings() override;
     void UpdatePhotoButton();
     bool ReleaseRecording();
     int SendAudioCommand(const QString &command);

@@ -1,15 +1,25 @@
 #include "options/OptionsSaver.h"
+#include "core/CoreState.h"
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
+#include "core/startup/PlatformEngine.h"
+#include "lyrics/render/LyricRenderer.h"
+#include "lyrics/window/frmLyric.h"
 #include "options/LyricWindowLink.h"
 #include "options/OptionsValues.h"
 #include "platform/IniFile.h"
+#include "recording/VidCap.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
+#include "support/PlayerHarness.h"
+#include "support/RecordingBackend.h"
+#include "support/SmfWriter.h"
 #include "support/TempAppHome.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 
@@ -73,6 +83,8 @@ protected:
         services.mixer = &fakes.mixer;
         services.frame = &frame;
         services.lyricWindow = &lyric;
+        services.recorder = &fakes.recorder;
+        services.captureDevice = device;
         services.optionShown = [this](long n) { return n != 0 && markersRoom; };
         services.captureBackground = captureBackground;
         services.savedBackPicture = saved;
@@ -101,6 +113,7 @@ protected:
     FakeFrame frame{fakes.log};
     FakeLyricLink lyric{fakes.log};
     bool markersRoom = true;
+    VidCap *device = nullptr;
     OptionsValues values;
 };
 
@@ -395,4 +408,97 @@ TEST_F(OptionsSaverTest, FileThatCannotBeWrittenIsReportedAndTheValuesStayInForc
     EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::SettingsNotWritten) + path);
     EXPECT_FALSE(settings.player.AutoStart);
     EXPECT_EQ(settings.player.MelodyChannel, 3);
+}
+
+TEST_F(OptionsSaverTest, PreviewRateReachesTheConnectedDeviceBeforeTheRecordingTextIsRebuilt)
+{
+    values.bars["HSPreviewRate"] = 5;
+    ASSERT_TRUE(save());
+    EXPECT_EQ(fakes.log.starting("ShowRecordSettings").size(), 1) << "also without a device";
+
+    auto owned = std::make_unique<RecordingBackend>();
+    owned->mirror = &fakes.log.calls;
+    VidCap camera(std::move(owned), home.appFolder() + "CAPTURE.AVI");
+    camera.Create(0);
+    device = &camera;
+    fakes.log.calls.clear();
+    ASSERT_TRUE(save());
+    EXPECT_EQ(fakes.log.starting("preview interval") + fakes.log.starting("ShowRecordSettings"),
+              QStringList({"preview interval 200", "ShowRecordSettings"}));
+    EXPECT_LT(fakes.log.calls.indexOf("preview interval 200"),
+              fakes.log.calls.indexOf("ShowRecordSettings"));
+    EXPECT_EQ(settings.capture.PreviewRate, 5);
+}
+
+TEST(OptionsSaverOnTheEngine, VocalistGoesOutAgainWhileASongPlays)
+{
+    PlayerHarness h;
+    neighbours().player = &h.player;
+    SmfWriter song(1, 480);
+    song.addTrack().tempo(0, 500000).noteOn(0, 0, 60, 100).noteOff(9600, 0, 60);
+    h.play(h.writeSong("long.mid", song.toBytes()));
+    h.runFor(500);
+    ASSERT_TRUE(sharedState().player.Playing);
+    h.engine.clock.settle();
+    h.engine.capture().clear();
+
+    OptionsValues values;
+    values.look = KaraokeLook::fromSettings(h.settings, false, {});
+    values.bars = {{"HSMelody", 1}, {"HSVoc", 16}, {"HSAccuracy", 1}};
+    values.options = {{"optCPU", 0}, {"optReText", 0}};
+    values.working.VocalistMSBChoice = 8;
+    values.working.VocalistLSBChoice = 1;
+    values.working.VocalistProgramChoice = 52;
+    PlatformEngine engine;
+    OptionsSaver::Services services{h.settings, IniFile(h.home.appFolder() + "ZELVIO.INI"),
+                                    sharedState().player};
+    services.engine = &engine;
+    services.player = &h.player;
+    ASSERT_TRUE(OptionsSaver(std::move(services)).SaveOptions(values));
+    EXPECT_TRUE(h.boxes.shown.isEmpty()) << "the engine took the new timing";
+
+    h.engine.clock.settle();
+    std::vector<std::vector<std::uint8_t>> vocalist;
+    for (const auto &m : h.engine.capture().messages())
+        if (!m.bytes.empty() && (m.bytes[0] & 0x0F) == 15)
+            vocalist.push_back(m.bytes);
+    const std::vector<std::vector<std::uint8_t>> expected = {{0xBF, 0x00, 0x08},
+                                                             {0xBF, 0x20, 0x01},
+                                                             {0xCF, 0x34},
+                                                             {0xBF, 0x5D, 0x7F},
+                                                             {0xBF, 0x5B, 0x6E}};
+    EXPECT_EQ(vocalist, expected);
+    h.runFor(300);
+    EXPECT_TRUE(sharedState().player.Playing) << "the song plays on";
+}
+
+TEST(OptionsLyricWindowLink, DesktopListAndStretchBoxAreSetWithoutApplyingADesktop)
+{
+    TempAppHome home;
+    FakeNeighbours fakes;
+    coreState().ServiceFolder = home.appFolder() + "Service";
+    home.writeFile("Service/Night.KDT", "[OPTIONS]\nKaraokeForeColor=128\n");
+    home.writeFile("Service/Stage.KDT", "[OPTIONS]\nKaraokeForeColor=64\n");
+    Settings settings;
+    settings.display.KaraokeForeColor = 0x800000;
+    LyricRenderer renderer{settings.display};
+    frmLyric window(settings.display, renderer);
+    FrmLyricLink link(window);
+    const struct {
+        const char *desktop;
+        bool stretched;
+        const char *selected;
+    } cases[] = {{"Stage", true, "Stage"},
+                 {"", false, "Stage"},
+                 {"night", true, "Stage"},
+                 {"Night", false, "Night"}};
+    for (const auto &c : cases) {
+        link.showDesktop(c.desktop, c.stretched);
+        EXPECT_EQ(window.cmbKarDesk->currentText(), c.selected) << c.desktop;
+        EXPECT_EQ(window.chkStretched->isChecked(), c.stretched) << c.desktop;
+        EXPECT_FALSE(window.LoadingControls);
+    }
+    EXPECT_EQ(settings.display.KaraokeForeColor, 0x800000) << "no desktop file was applied";
+    EXPECT_FALSE(settings.display.KaraokeStretched);
+    EXPECT_FALSE(QFile::exists(home.appFolder() + "ZELVIO.INI"));
 }

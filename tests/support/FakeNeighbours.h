@@ -519,6 +519,7 @@ public:
         m_log.add("SyncRecordStart");
         return false;
     }
+    void ShowRecordSettings() override { m_log.add("ShowRecordSettings"); }
 
 private:
     CallLog &m_log;

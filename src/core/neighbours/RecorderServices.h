@@ -27,6 +27,8 @@ public:
     virtual QString SavedBackPicture() const { return {}; }
     // A new look saved while the camera is the background: the picture to bring back.
     virtual void setSavedBackPicture(const QString &picture) { (void)picture; }
+    // Rebuilds the window's text of the current capture settings.
+    virtual void ShowRecordSettings() {}
 
     // The recording window's audio and video boxes (0/1). Reading them loads the window
     // hidden; setting one runs its click handler, which connects or releases the driver.
