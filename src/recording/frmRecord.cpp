@@ -38,6 +38,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -304,12 +305,16 @@ void frmRecord::layoutLabels(bool preview)
 
 void frmRecord::setWindowHeight(int pixels)
 {
-    setMinimumHeight(pixels);
-    setMaximumHeight(pixels);
     QWidget *sub = m_child.widget();
-    if (sub && sub != this)
-        sub->resize(sub->width(), sub->height() - height() + pixels);
-    resize(width(), pixels);
+    const int frame = sub && sub != this ? sub->height() - height() : 0;
+    setFixedHeight(pixels);
+    if (frame == 0)
+        return;
+    // The sub-window takes the new limits now, not at its next layout pass, so that the
+    // arrangement that follows reads the new height.
+    if (QLayout *layout = sub->layout())
+        layout->activate();
+    sub->resize(sub->width(), pixels + frame);
 }
 
 void frmRecord::resizeEvent(QResizeEvent *event)

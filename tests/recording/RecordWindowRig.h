@@ -39,9 +39,10 @@ public:
     double statusBarHeight() const override { return 300; }
     QString panelText(int) const override { return {}; }
     void setPanelText(int, const QString &) override {}
-    QMdiArea *mdiArea() override { return nullptr; }
+    QMdiArea *mdiArea() override { return area; }
     void setFrameEnabled(bool enabled) override { this->enabled = enabled; }
     bool enabled = true;
+    QMdiArea *area = nullptr; // where the windows become sub-windows; none: top-level
 };
 
 // The recording window on fakes: the "waveaudio" recorder over a tone on the virtual clock,

@@ -9,9 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(RecordWindowVideo, TickingVideoConnectsTheDriverWithTheWorkFile)
 {
@@ -54,6 +57,31 @@ TEST(RecordWindowVideo, TickingVideoConnectsTheDriverWithTheWorkFile)
     EXPECT_EQ(rig.state.CaptureDevice, nullptr);
     EXPECT_EQ(rig.state.RecordMode, 0);
     EXPECT_FALSE(w.cmdPhoto->isEnabled());
+}
+
+// In the main frame the sub-window takes the taller preview layout at once, so that the
+// arrangement run by the box already places the window by its new height.
+TEST(RecordWindowVideo, ThePreviewResizesTheSubWindowBeforeTheArrangement)
+{
+    RecordWindowRig rig;
+    QMdiArea area;
+    area.resize(800, 900);
+    area.show();
+    rig.frame.area = &area;
+    frmRecord &w = *rig.window;
+    w.frmRecord_Load();
+    const std::shared_ptr<void> unload(nullptr, [&w](void *) { w.setParent(nullptr); });
+    ChildWindow &sub = w.childWindow();
+    const double frame = sub.height() - w.height() * 15.0;
+    ASSERT_GT(frame, 0);
+
+    w.chkVideo->setChecked(true);
+    w.chkPreview->setChecked(true);
+    EXPECT_EQ(sub.height(), w.height() * 15.0 + frame);
+    EXPECT_GE(w.height(), rig.state.CaptureDevice->Top() + 120);
+    w.chkPreview->setChecked(false);
+    EXPECT_EQ(sub.height(), w.height() * 15.0 + frame);
+    EXPECT_LE(w.height(), rig.state.CaptureDevice->Top());
 }
 
 TEST(RecordWindowVideo, ADriverThatFailsOrNoneAtAllLeavesVideoOff)
