@@ -1,6 +1,7 @@
-// The recording window records the built-in synthesizer's own sound (no sound input) while the
-// player plays a song of one held A4 on it, on the virtual clock, and saves it at once through
-// the encoder the settings name.
+// Without a sound input the recording window records the built-in synthesizer's own sound:
+// while the player plays a song of one held A4 on it, on the virtual clock, the recording is
+// saved at once through the encoder the settings name; with an external port open there is
+// nothing to record.
 #include "capturesound/HeldNote.h"
 #include "core/ZelLocalize.h"
 #include "library/FakeLibraryDialogs.h"
@@ -10,6 +11,7 @@
 #include "platform/messages/MessageCatalogue.h"
 #include "recording/CaptureBackendFactory.h"
 #include "recording/frmRecord.h"
+#include "support/EngineHarness.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeLyricLineBuilder.h"
 #include "support/FakeMessageBoxes.h"
@@ -19,6 +21,7 @@
 #include "support/ToneAnalysis.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -51,6 +54,38 @@ struct SongOnSilentSynth {
     FakeLyricsDisplay lyrics;
     SongPlayer player{{timers, synth.clock, core, song, settings, lines, fakes.mixer, &lyrics}};
     frmPlay window{player};
+};
+
+// The recording window over the real sound sources with no sound input, saving at once into
+// a private personal folder, with the English texts.
+struct WindowOnSynth {
+    WindowOnSynth(TimerHost &timers, const Clock &clock, CoreServices &core)
+    {
+        setMessageCataloguePath(AppFolder::dataFolder() + "lang/ZelMessE.txt");
+        settings.CapSave = 3;
+        sharedState().library.PersonalFolder = personal;
+        window = std::make_unique<frmRecord>(frmRecord::Services{
+            timers, clock, settings, state, audio, dialogs, core, {}, nullptr, {}, [] {
+                return QDateTime(QDate(2004, 5, 19), QTime(14, 30, 5));
+            }});
+        window->Form_Load();
+    }
+    ~WindowOnSynth()
+    {
+        window.reset();
+        setMessageCataloguePath({});
+    }
+
+    TempAppHome home;
+    FakeMessageBoxes boxes;
+    FakeBeeper beeper;
+    FakeLibraryDialogs dialogs;
+    Settings settings;
+    RecordingState state;
+    const QString personal = home.appFolder() + "Audio-Video/";
+    WaveAudioDevice audio{[] { return CaptureSoundSource({}, false); },
+                          home.appFolder() + "Service"};
+    std::unique_ptr<frmRecord> window;
 };
 
 QString run(const QString &program, const QStringList &arguments)
@@ -99,49 +134,26 @@ TEST(RecordWindowEncoders, TheSynthesizersSoundIsSavedThroughEachEncoder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.encoder.toStdString());
-        TempAppHome home;
-        // The English texts, so that the notice shows what the user reads.
-        setMessageCataloguePath(AppFolder::dataFolder() + "lang/ZelMessE.txt");
-        const std::shared_ptr<void> texts(nullptr, [](void *) { setMessageCataloguePath({}); });
-        FakeMessageBoxes boxes;
-        FakeBeeper beeper;
-        FakeLibraryDialogs dialogs;
-        SongOnSilentSynth play(home.writeFile("held A4.kar", heldA4().toBytes()));
-        Settings settings;
-        settings.CapSave = 3;
-        settings.AudioEncoder = c.encoder;
-        settings.AudioEncoderParam = c.param;
-        RecordingState state;
-        const QString personal = home.appFolder() + "Audio-Video/";
-        sharedState().library.PersonalFolder = personal;
-        WaveAudioDevice audio([] { return CaptureSoundSource({}, false); },
-                              home.appFolder() + "Service");
-        frmRecord window({play.timers,
-                          play.synth.clock,
-                          settings,
-                          state,
-                          audio,
-                          dialogs,
-                          play.core,
-                          {},
-                          nullptr,
-                          {},
-                          [] { return QDateTime(QDate(2004, 5, 19), QTime(14, 30, 5)); }});
-        window.Form_Load();
+        TempAppHome songs;
+        SongOnSilentSynth play(songs.writeFile("held A4.kar", heldA4().toBytes()));
+        WindowOnSynth rec(play.timers, play.synth.clock, play.core);
+        rec.settings.AudioEncoder = c.encoder;
+        rec.settings.AudioEncoderParam = c.param;
+        frmRecord &window = *rec.window;
         PlayerOnEngine::runUntil(play.timers, 600); // the note has begun
 
         window.chkAudio->setChecked(true);
         window.cmdRec_Click();
-        ASSERT_TRUE(state.Recording) << window.lblStatus->text().toStdString();
+        ASSERT_TRUE(rec.state.Recording) << window.lblStatus->text().toStdString();
         PlayerOnEngine::runUntil(play.timers, play.timers.nowMs() + 2000);
         window.cmdStop_Click();
 
-        const QString file = personal + "KV_2004_05_19_143005." + c.extension;
+        const QString file = rec.personal + "KV_2004_05_19_143005." + c.extension;
         EXPECT_EQ(window.lblStatus->text(), GetMessageText(1339) + file);
         ASSERT_TRUE(QFile::exists(file));
-        ASSERT_EQ(boxes.shown.size(), c.notices);
+        ASSERT_EQ(rec.boxes.shown.size(), c.notices);
         if (c.notices) {
-            EXPECT_TRUE(boxes.shown[0].text.contains("\"sox\""));
+            EXPECT_TRUE(rec.boxes.shown[0].text.contains("\"sox\""));
         }
         const QString described = run("gst-discoverer-1.0", {"-v", file});
         for (const QString &part : c.described)
@@ -153,9 +165,29 @@ TEST(RecordWindowEncoders, TheSynthesizersSoundIsSavedThroughEachEncoder)
                                    .toDouble();
         EXPECT_NEAR(seconds, 2.0, 0.15) << described.toStdString();
 
-        const std::vector<float> sound = decoded(file, home.appFolder() + "decoded.raw");
+        const std::vector<float> sound = decoded(file, songs.appFolder() + "decoded.raw");
         ASSERT_GT(sound.size(), 22050u);
         EXPECT_GT(*std::max_element(sound.begin(), sound.end()), 0.01f) << "the note is heard";
         EXPECT_NEAR(strongestFrequency(sound, 22050, 300, 600), 440, 9);
     }
+}
+
+// With an external MIDI port as the output and no sound input there is no sound to record:
+// Rec says so in red, unticks the box and leaves no file.
+TEST(RecordWindowEncoders, WithAnExternalPortAndNoInputRecSaysSoInRed)
+{
+    EngineHarness engine(1);
+    ASSERT_NE(mMidiOutInit(-1, 0, 0, 0, 1, nullptr), 0);
+    ASSERT_NE(mMidiOutOpen(0), 0);
+    FakeTimerHost timers{engine.clock};
+    FakeCoreServices core;
+    WindowOnSynth rec(timers, engine.clock, core);
+    frmRecord &window = *rec.window;
+    window.chkAudio->setChecked(true);
+    window.cmdRec_Click();
+    EXPECT_FALSE(rec.state.Recording);
+    EXPECT_FALSE(window.chkAudio->isChecked());
+    EXPECT_EQ(window.lblStatus->text(), GetMessageText(WaveAudioDevice::NoSource));
+    EXPECT_EQ(window.statusColour(), 12);
+    EXPECT_TRUE(QDir(rec.personal).entryList(QDir::Files).isEmpty());
 }
