@@ -33,14 +33,16 @@ void LiveBackground::draw(const QImage &frame, int formatSize)
     LyricPicture &backWork = form->picBackWork();
     LyricPicture &kar = form->picKar();
     if (!m_picWork.image().isNull()) {
-        const QSize screen = screenSize();
-        backWork.resizePixels(screen.width(), screen.height());
         kar.AutoSize = true;
         kar.setPicture(m_picWork.image());
         if (m_settings.KaraokeStretched) {
+            // The picture itself, at its own size: the rows stretch it as they paint.
             backWork.AutoSize = true;
             backWork.setPicture(m_picWork.image());
         } else {
+            const QSize screen = screenSize();
+            backWork.AutoSize = false;
+            backWork.resizePixels(screen.width(), screen.height());
             LyricRenderer::TileBackground(backWork, kar);
         }
     }

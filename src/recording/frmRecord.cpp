@@ -22,6 +22,7 @@
 #include "platform/media/WaveAudioDevice.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/PanelFont.h"
 #include "playback/timers/TimerHost.h"
 #include "recording/LiveBackground.h"
 #include "recording/RecordSettingsText.h"
@@ -38,7 +39,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 
 namespace {
 
@@ -52,10 +55,22 @@ constexpr long LiveBackgroundCapture = 2;
 constexpr long FileCapture = 3;
 constexpr long MinimumIndexSize = 27000;
 constexpr int QBBlack = 0, QBLightBlue = 9, QBLightRed = 12;
-// Window layout in pixels.
-constexpr int WindowWidth = 640, WindowHeight = 190;
-constexpr int CaptureLeft = 4, CaptureTop = 60, CaptureTopPreview = 42;
-constexpr int CaptureWidth = 160, CaptureHeight = 120;
+// Window layout in pixels: one column of rows, narrow enough for the mixer's width above it.
+// The four boxes one to a row; "Play Sync", Rec and Stop; Save, Photo and Options.
+constexpr int WindowWidth = 236;
+constexpr int Margin = 4, BoxHeight = 20, ButtonHeight = 24, RowGap = 4;
+constexpr int ButtonsTop = Margin + 4 * BoxHeight + RowGap;
+constexpr int ControlsBottom = ButtonsTop + 2 * (ButtonHeight + RowGap);
+constexpr int StatusHeight = 30; // two lines; longer notes wrap
+constexpr int NoteHeight = 112;  // the eight lines of the preview's settings text
+constexpr int CaptureLeft = Margin, CaptureWidth = 160, CaptureHeight = 120;
+// With the preview the picture sits below the controls, the status and the settings below it;
+// without, the window ends below the status and the capture window lies out of sight.
+constexpr int CaptureTopPreview = ControlsBottom;
+constexpr int CompactHeight = ControlsBottom + StatusHeight + Margin;
+constexpr int CaptureTop = CompactHeight;
+constexpr int PreviewStatusTop = CaptureTopPreview + CaptureHeight + Margin;
+constexpr int PreviewHeight = PreviewStatusTop + StatusHeight + NoteHeight + Margin;
 
 QString withSlash(QString folder)
 {
@@ -91,11 +106,24 @@ bool writeBitmap(const QImage &image, const QString &path)
     return true;
 }
 
-template <class Button> Button *makeControl(QWidget *parent, const QString &caption, QRect place)
+// A control of `parent` named as the code names it; the layout places it.
+template <class Control> Control *makeControl(QWidget *parent, const char *name)
 {
-    auto *control = new Button(caption, parent);
-    control->setGeometry(place);
+    auto *control = new Control(parent);
+    control->setObjectName(QLatin1String(name));
     return control;
+}
+
+// Places `controls` side by side in one row from `left` to `right`, sharing the width equally.
+void placeRow(std::initializer_list<QWidget *> controls, int left, int right, int top, int height)
+{
+    const int count = int(controls.size());
+    const int width = (right - left - (count - 1) * RowGap) / count;
+    int x = left;
+    for (QWidget *control : controls) {
+        control->setGeometry(x, top, width, height);
+        x += width + RowGap;
+    }
 }
 
 } // namespace
@@ -106,23 +134,26 @@ frmRecord::frmRecord(Services services, QWidget *parent)
       m_callbacks(*this, m_state, m_services.clock)
 {
     setObjectName(QStringLiteral("frmRecord"));
-    resize(WindowWidth, WindowHeight);
-    setMinimumHeight(WindowHeight);
-    chkAudio = makeControl<QCheckBox>(this, QString(), {4, 4, 130, 20});
-    chkVideo = makeControl<QCheckBox>(this, QString(), {140, 4, 130, 20});
-    chkPreview = makeControl<QCheckBox>(this, QString(), {276, 4, 120, 20});
-    chkKarView = makeControl<QCheckBox>(this, QString(), {400, 4, 180, 20});
-    chkSync = makeControl<QCheckBox>(this, QStringLiteral("Play Sync"), {4, 30, 90, 22});
-    cmdRec = makeControl<QPushButton>(this, QString(), {100, 30, 64, 24});
-    cmdStop = makeControl<QPushButton>(this, QString(), {168, 30, 64, 24});
-    cmdSave = makeControl<QPushButton>(this, QString(), {236, 30, 64, 24});
-    cmdPhoto = makeControl<QPushButton>(this, QString(), {304, 30, 64, 24});
-    cmdOptions = makeControl<QPushButton>(this, QString(), {372, 30, 80, 24});
+    chkAudio = makeControl<QCheckBox>(this, "chkAudio");
+    chkVideo = makeControl<QCheckBox>(this, "chkVideo");
+    chkPreview = makeControl<QCheckBox>(this, "chkPreview");
+    chkKarView = makeControl<QCheckBox>(this, "chkKarView");
+    chkSync = makeControl<QCheckBox>(this, "chkSync");
+    chkSync->setText(QStringLiteral("Play Sync"));
+    cmdRec = makeControl<QPushButton>(this, "cmdRec");
+    cmdStop = makeControl<QPushButton>(this, "cmdStop");
+    cmdSave = makeControl<QPushButton>(this, "cmdSave");
+    cmdPhoto = makeControl<QPushButton>(this, "cmdPhoto");
+    cmdOptions = makeControl<QPushButton>(this, "cmdOptions");
     cmdPhoto->setToolTip(QStringLiteral("Click for instant Photo"));
-    lblStatus = new QLabel(this);
-    lblNote = new QLabel(this);
-    lblNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblNote->setWordWrap(true);
+    lblStatus = makeControl<QLabel>(this, "lblStatus");
+    lblNote = makeControl<QLabel>(this, "lblNote");
+    for (QLabel *label : {lblStatus, lblNote}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true); // a long status or settings line wraps instead of being cut
+    }
+    usePanelFont(*this); // as the mixer above it
+    resize(WindowWidth, CompactHeight);
     layoutLabels(false);
 
     timAction = m_services.timers.createTimer(true, [this] { timAction_Timer(); });
@@ -164,7 +195,7 @@ void frmRecord::frmRecord_Load()
     MainFrame *frame = neighbours().frame;
     if (frame && frame->mdiArea()) {
         auto *sub = PermanentSubWindow::add(frame->mdiArea(), this, GetMessageText(1343),
-                                            WindowWidth * 15.0, (WindowHeight + 30) * 15.0);
+                                            WindowWidth * 15.0, (CompactHeight + 30) * 15.0);
         // It closes only with the program, and not while a recording runs.
         sub->mayClose = [this] {
             if (coreState().ProgramClosing)
@@ -243,18 +274,56 @@ void frmRecord::clearStatus()
     lblStatus->setText(QString());
 }
 
+void frmRecord::layoutControls()
+{
+    const int right = width() - Margin;
+    int top = Margin;
+    for (QCheckBox *box : {chkAudio, chkVideo, chkPreview, chkKarView}) {
+        box->setGeometry(Margin, top, right - Margin, BoxHeight);
+        top += BoxHeight;
+    }
+    const int syncRight = Margin + chkSync->sizeHint().width();
+    chkSync->setGeometry(Margin, ButtonsTop, syncRight - Margin, ButtonHeight);
+    placeRow({cmdRec, cmdStop}, syncRight + RowGap, right, ButtonsTop, ButtonHeight);
+    placeRow({cmdSave, cmdPhoto, cmdOptions}, Margin, right, ButtonsTop + ButtonHeight + RowGap,
+             ButtonHeight);
+    const int labelWidth = right - Margin;
+    if (m_preview) {
+        lblStatus->setGeometry(Margin, PreviewStatusTop, labelWidth, StatusHeight);
+        lblNote->setGeometry(Margin, PreviewStatusTop + StatusHeight, labelWidth, NoteHeight);
+    } else {
+        lblStatus->setGeometry(Margin, ControlsBottom, labelWidth, StatusHeight);
+    }
+}
+
 void frmRecord::layoutLabels(bool preview)
 {
-    if (preview) {
-        lblStatus->setGeometry(CaptureLeft, 20, WindowWidth - 8, 20);
-        lblNote->setGeometry(CaptureLeft + CaptureWidth + 8, CaptureTopPreview,
-                             WindowWidth - CaptureWidth - 16, CaptureHeight);
-        lblNote->show();
-    } else {
-        lblStatus->setGeometry(CaptureLeft, CaptureTop, WindowWidth - 8, 20);
-        lblNote->setGeometry(CaptureLeft, CaptureTop + 24, WindowWidth - 8, 60);
+    m_preview = preview;
+    lblNote->setVisible(preview);
+    if (!preview)
         lblNote->clear();
-    }
+    layoutControls();
+    setWindowHeight(preview ? PreviewHeight : CompactHeight);
+}
+
+void frmRecord::setWindowHeight(int pixels)
+{
+    QWidget *sub = m_child.widget();
+    const int frame = sub && sub != this ? sub->height() - height() : 0;
+    setFixedHeight(pixels);
+    if (frame == 0)
+        return;
+    // The sub-window takes the new limits now, not at its next layout pass, so that the
+    // arrangement that follows reads the new height.
+    if (QLayout *layout = sub->layout())
+        layout->activate();
+    sub->resize(sub->width(), pixels + frame);
+}
+
+void frmRecord::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
 }
 
 // ---- settings ----

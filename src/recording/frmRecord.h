@@ -111,6 +111,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // CaptureCallbackHost.
@@ -121,7 +122,11 @@ private:
 
     void setStatus(const QString &text, int colour);
     bool refusesClose();
+    // The rows of boxes and buttons across the window's width, and the labels below them.
+    void layoutControls();
+    // The labels for the layout with or without the preview, and the window's height for it.
     void layoutLabels(bool preview);
+    void setWindowHeight(int pixels);
     void installCaptureCallbacks();
     void removeCaptureCallbacks();
     // The personal recordings folder, made when missing, with one trailing "/".
@@ -143,5 +148,6 @@ private:
     int m_statusColour = 0;
     bool m_loaded = false;
     bool m_busyCursor = false;
+    bool m_preview = false;
     WidgetWindow m_child;
 };

@@ -1,14 +1,17 @@
-// Every caption of the player, library, lyrics, mixer and chords windows shows whole at the windows'
-// design size, in each of the six languages. The check measures with the font the program
-// itself uses, DejaVu Sans at 11 pixels (platform/ui/PanelFont): the offscreen platform finds
-// it through fontconfig as the X11 one does, and a size in pixels does not depend on the
+// Every caption of the player, library, lyrics, mixer, chords and recording windows shows whole
+// at the windows' design size, in each of the six languages. The check measures with the font the
+// program itself uses, DejaVu Sans at 11 pixels (platform/ui/PanelFont): the offscreen platform
+// finds it through fontconfig as the X11 one does, and a size in pixels does not depend on the
 // screen's resolution, so the widths below are those seen on the user's screen.
 #include "mixer/MixerFixture.h"
 #include "mixer/chords/frmChords.h"
+#include "recording/RecordWindowRig.h"
+#include "support/FixedWindowMetrics.h"
 #include "support/LibraryFixture.h"
 #include "support/PlayerHarness.h"
 
 #include "core/ZelLocalize.h"
+#include "core/arrange/ArrangeLayout.h"
 #include "library/BookingQueuePanel.h"
 #include "library/frmDataGrid.h"
 #include "lyrics/render/LyricRenderer.h"
@@ -186,6 +189,31 @@ public:
         EXPECT_EQ(window.width(), width) << "the chords window is wider than the player";
     }
 
+    // The recording window takes the mixer's width below it: at the frame's opening size
+    // (12000 twips) the arrangement's width less the sub-window's frame on each side. Without
+    // and with the capture preview, whose layout is taller.
+    void openRecord()
+    {
+        ArrangeInput in;
+        in.frameWidth = 12000;
+        in.frameHeight = 9000;
+        in.metrics = fixedWindowMetrics();
+        const ArrangeOutput out = ArrangeLayout(in);
+        ASSERT_TRUE(out.record.width);
+        const int width = int(*out.record.width / TwipsPerPixel) - 2 * in.metrics.FrameWidth;
+
+        RecordWindowRig rig;
+        frmRecord &window = *rig.window;
+        useLanguageCatalogue(GetParam().index); // the rig reads the English texts
+        window.Form_Load();
+        window.resize(width, window.height());
+        check("frmRecord", window);
+        window.chkVideo->setChecked(true);
+        window.chkPreview->setChecked(true);
+        check("frmRecord", window);
+        EXPECT_EQ(window.width(), width) << "the recording window is wider than the mixer";
+    }
+
     // A window of one caption far longer than its box: the check must name it.
     void openTooLong()
     {
@@ -207,7 +235,8 @@ TEST_P(CaptionFit, EveryCaptionShowsWholeAtTheDesignSize)
 {
     const std::function<void(CaptionFit &)> windows[] = {
         &CaptionFit::openPlayer, &CaptionFit::openLibrary, &CaptionFit::openLyrics,
-        &CaptionFit::openMixer, &CaptionFit::openChords, &CaptionFit::openTooLong};
+        &CaptionFit::openMixer,  &CaptionFit::openChords,  &CaptionFit::openRecord,
+        &CaptionFit::openTooLong};
     for (const auto &open : windows)
         open(*this);
 

@@ -40,6 +40,46 @@ TEST(BlitsTest, StretchIsNearestNeighbourWithExactColours)
             EXPECT_EQ(dst.pixel(x, y), pixelFromWin(x / 2 == 1 ? 0x123456 : 0)) << x << "," << y;
 }
 
+// Every pixel of a stretch, clipped at either side of either image, is the source pixel at
+// x * sw / dw, y * sh / dh; pixels outside the source or the destination stay as they were.
+TEST(BlitsTest, StretchesAndClipsLikeThePlainNearestNeighbourRule)
+{
+    QImage src(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x)
+            src.setPixel(x, y, qRgb(x * 30, y * 40, 7));
+    struct Case {
+        int dx, dy, dw, dh, sx, sy, sw, sh;
+    };
+    const Case cases[] = {
+        {0, 0, 20, 13, 0, 0, 7, 5},   // up both ways: rows repeat
+        {0, 0, 3, 2, 0, 0, 7, 5},     // down
+        {-4, -3, 20, 13, 0, 0, 7, 5}, // cut at the destination's top left
+        {5, 4, 20, 13, 0, 0, 7, 5},   // cut at its bottom right
+        {0, 0, 16, 12, -2, -1, 7, 5}, // the source rectangle starts outside the source
+        {1, 1, 10, 9, 3, 2, 8, 6},    // and ends outside it
+        {2, 0, 7, 5, 0, 0, 7, 5},     // no stretch: plain rows
+    };
+    for (const Case &c : cases) {
+        QImage dst(12, 10, QImage::Format_RGB32);
+        dst.fill(qRgb(1, 2, 3));
+        const QImage before = dst;
+        stretchBlt(dst, c.dx, c.dy, c.dw, c.dh, src, c.sx, c.sy, c.sw, c.sh);
+        for (int y = 0; y < dst.height(); ++y)
+            for (int x = 0; x < dst.width(); ++x) {
+                const int u = x - c.dx, v = y - c.dy;
+                QRgb wanted = before.pixel(x, y);
+                if (u >= 0 && u < c.dw && v >= 0 && v < c.dh) {
+                    const int srcX = c.sx + u * c.sw / c.dw, srcY = c.sy + v * c.sh / c.dh;
+                    if (src.rect().contains(srcX, srcY))
+                        wanted = src.pixel(srcX, srcY);
+                }
+                ASSERT_EQ(dst.pixel(x, y), wanted)
+                    << "case " << (&c - cases) << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(BlitsTest, TransparentCopyKeysOnlyTheExactColour)
 {
     const long key = 0x80FFFF;

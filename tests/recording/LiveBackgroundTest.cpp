@@ -1,8 +1,12 @@
 #include "recording/LiveBackground.h"
+#include "core/neighbours/SharedState.h"
 #include "lyrics/PixelCounts.h"
+#include "lyrics/window/frmLyric.h"
 #include "recording/RecordWindowRig.h"
 
 #include <QPainter>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -26,21 +30,35 @@ QRgb at(const QImage &image, int x, int y)
 }
 
 struct LiveRig : RecordWindowRig {
-    explicit LiveRig(bool stretched) : RecordWindowRig(true)
+    explicit LiveRig(bool stretched, Lyrics lyrics = Lyrics::FakeWindow) : RecordWindowRig(lyrics)
     {
         settings.display.KaraokeStretched = stretched;
         settings.display.KaraokeBackPicture = "back.jpg";
         settings.capture.PreviewRate = 3;
         settings.display.KaraokeForeColor = 0x000080;
         settings.display.KaraokePlayColor = 0x008000;
-        renderer->ShowSongScreen = [this] { ++idleScreens; };
-        renderer->SetupLyricFonts();
-        karaoke.lyr.setHeight(3000);
+        LyricRenderer &painted = this->painted();
+        const std::function<void()> idleScreen = painted.ShowSongScreen;
+        painted.ShowSongScreen = [this, idleScreen] {
+            ++idleScreens;
+            if (idleScreen)
+                idleScreen();
+        };
+        if (lyrics == Lyrics::FakeWindow) {
+            painted.SetupLyricFonts();
+            karaoke.lyr.setHeight(3000);
+        }
         window->chkVideo->setChecked(true);
         window->chkKarView->setChecked(true);
         timers.runUntil(20);
-        renderer->SetLyricRow(1, "Live and loud");
-        renderer->PaintLyricSung(1, 1, 4);
+        idleScreens = 0;
+    }
+    LyricRenderer &painted() { return lyricsWindow ? lyricsWindow->renderer() : *renderer; }
+    KaraokeWindow &form() { return *painted().KaraokeForm(); }
+    void singRow()
+    {
+        painted().SetLyricRow(1, "Live and loud");
+        painted().PaintLyricSung(1, 1, 4);
         idleScreens = 0;
     }
     // A frame every 100 ms for 1 s; the times at which one was drawn.
@@ -65,6 +83,7 @@ struct LiveRig : RecordWindowRig {
 TEST(LiveBackground, FramesAreDrawnAtThePreviewRateAndTiledBehindTheRows)
 {
     LiveRig rig(false);
+    rig.singRow();
     EXPECT_TRUE(rig.captureLog.contains("capture no file"));
     EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "FrameCap");
     EXPECT_TRUE(rig.renderer->CaptureBackground);
@@ -76,7 +95,7 @@ TEST(LiveBackground, FramesAreDrawnAtThePreviewRateAndTiledBehindTheRows)
     for (int x : {10, 30, 150})
         EXPECT_EQ(at(back, x, 5), at(back, x + 160, 5)) << x;
     EXPECT_EQ(at(back, 10, 5), at(rig.window->picWork.image(), 10, 5));
-    // The rows lie over the frame in both colours, and no idle screen covered them.
+    // The rows lie over the frame in both colours.
     EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.display.KaraokeForeColor), 0);
     EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.display.KaraokePlayColor), 0);
     EXPECT_EQ(rig.idleScreens, 0);
@@ -91,6 +110,7 @@ TEST(LiveBackground, FramesAreDrawnAtThePreviewRateAndTiledBehindTheRows)
 TEST(LiveBackground, AStretchedBackgroundSpreadsTheFrameOverTheRowWidth)
 {
     LiveRig rig(true);
+    rig.singRow();
     rig.backend->onVideoStream(colourBars(), 40, 0);
     const QImage &lyr = rig.karaoke.lyr.image();
     const int w = lyr.width();
@@ -103,6 +123,7 @@ TEST(LiveBackground, AStretchedBackgroundSpreadsTheFrameOverTheRowWidth)
 TEST(LiveBackground, APaletteFrameKeepsTheLastPictureAndRepaintsTheRows)
 {
     LiveRig rig(false);
+    rig.singRow();
     rig.backend->onVideoStream(colourBars(), 40, 0);
     const QImage before = rig.window->picWork.image();
     rig.karaoke.lyr.Cls();
@@ -158,4 +179,54 @@ TEST(LiveBackground, APictureSavedMeanwhileComesBackWhenTheBackgroundEnds)
     EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "FrameCap");
     rig.window->chkKarView->setChecked(false);
     EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "new.jpg");
+}
+
+// On the program's own lyrics window, full screen with no song loaded: each drawn frame
+// shows behind the empty rows, tiled or stretched, and the idle song screen (which paints
+// over an empty lyrics area) does not cover it; sung rows then show in both colours.
+TEST(LiveBackground, OnTheLyricsWindowTheFrameShowsBehindTheRowsWithoutTheIdleScreen)
+{
+    for (bool stretched : {false, true}) {
+        SCOPED_TRACE(stretched ? "stretched" : "tiled");
+        LiveRig rig(stretched, RecordWindowRig::Lyrics::LyricWindow);
+        sharedState().lyrics.LyricFullScreen = true;
+        const std::shared_ptr<void> restore(
+            nullptr, [](void *) { sharedState().lyrics.LyricFullScreen = false; });
+        rig.lyricsWindow->window()->show();
+        const QImage &back = rig.form().picBackWork().image();
+        const QImage &lyr = rig.form().picLyr().image();
+        const long fore = rig.settings.display.KaraokeForeColor, play = rig.settings.display.KaraokePlayColor;
+        rig.painted().ClearLyrics(); // no song: empty rows, and the idle screen over them
+        EXPECT_GT(countColour(lyr, fore), 0);
+        rig.idleScreens = 0;
+
+        EXPECT_EQ(rig.feedFrames(), (QList<int>{0, 400, 800}));
+        ASSERT_GT(lyr.width(), 320);
+        // The last frame drawn was the one at 800 ms: the bars shifted by 8, as at 0.
+        const QImage bars = colourBars();
+        if (stretched) {
+            EXPECT_EQ(back.size(), QSize(160, 120));
+            for (int bar = 0; bar < 8; ++bar)
+                EXPECT_EQ(at(lyr, lyr.width() * (2 * bar + 1) / 16, 2), at(bars, bar * 20 + 10, 0))
+                    << bar;
+        } else {
+            for (int x : {10, 30, 150})
+                EXPECT_EQ(at(back, x, 5), at(back, x + 160, 5)) << x;
+            for (int x : {10, 170, 330})
+                EXPECT_EQ(at(lyr, x, 2), at(bars, x % 160, 0)) << x;
+        }
+        EXPECT_EQ(countColour(lyr, fore) + countColour(lyr, play), 0)
+            << "the idle screen covered the frame";
+        EXPECT_EQ(rig.idleScreens, 0);
+        // Without the frame the same refresh shows the idle screen: the check above can fail.
+        rig.painted().RefreshLyrics();
+        EXPECT_GT(countColour(lyr, fore), 0);
+
+        rig.singRow();
+        rig.clock.advanceByMs(400);
+        rig.backend->onVideoStream(colourBars(), 40, 1200);
+        EXPECT_GT(countColour(lyr, fore), 0);
+        EXPECT_GT(countColour(lyr, play), 0);
+        EXPECT_EQ(rig.idleScreens, 0);
+    }
 }

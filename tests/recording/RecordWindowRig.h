@@ -7,6 +7,7 @@
 #include "core/neighbours/SharedState.h"
 #include "library/FakeLibraryDialogs.h"
 #include "lyrics/FakeKaraokeWindow.h"
+#include "lyrics/LyricsWindowServices.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "platform/AppFolder.h"
 #include "platform/capture/TestPatternBackend.h"
@@ -38,9 +39,10 @@ public:
     double statusBarHeight() const override { return 300; }
     QString panelText(int) const override { return {}; }
     void setPanelText(int, const QString &) override {}
-    QMdiArea *mdiArea() override { return nullptr; }
+    QMdiArea *mdiArea() override { return area; }
     void setFrameEnabled(bool enabled) override { this->enabled = enabled; }
     bool enabled = true;
+    QMdiArea *area = nullptr; // where the windows become sub-windows; none: top-level
 };
 
 // The recording window on fakes: the "waveaudio" recorder over a tone on the virtual clock,
@@ -72,14 +74,28 @@ struct RecordWindowRig {
     QDateTime now{QDate(2004, 5, 19), QTime(14, 30, 5)};
     FakeKaraokeWindow karaoke;
     std::unique_ptr<LyricRenderer> renderer;
+    std::unique_ptr<LyricsWindowServices> lyricsWindow;
     std::unique_ptr<frmRecord> window;
 
-    // With `withLyrics` the live background paints a renderer over `karaoke`.
+    // Which lyrics the live background paints: none, a renderer over `karaoke`, or the
+    // program's own lyrics window (offscreen) with its idle song screen.
+    enum class Lyrics { None, FakeWindow, LyricWindow };
+
     explicit RecordWindowRig(bool withLyrics = false)
+        : RecordWindowRig(withLyrics ? Lyrics::FakeWindow : Lyrics::None)
     {
-        if (withLyrics) {
+    }
+    explicit RecordWindowRig(Lyrics lyrics)
+    {
+        LyricRenderer *painted = nullptr;
+        if (lyrics == Lyrics::FakeWindow) {
             renderer = std::make_unique<LyricRenderer>(settings.display);
             renderer->setKaraokeForm(&karaoke);
+            painted = renderer.get();
+        } else if (lyrics == Lyrics::LyricWindow) {
+            lyricsWindow = std::make_unique<LyricsWindowServices>(settings.display);
+            lyricsWindow->frmLyric_Load();
+            painted = &lyricsWindow->renderer();
         }
         // The English texts, so that a message shows what the user reads.
         setMessageCataloguePath(AppFolder::dataFolder() + "lang/ZelMessE.txt");
@@ -105,7 +121,7 @@ struct RecordWindowRig {
                 backend = owned.get();
                 return std::make_unique<VidCap>(std::move(owned), personal() + "CAPTURE.AVI");
             },
-            renderer.get(), [this] { ++reinits; }, [this] { return now; }});
+            painted, [this] { ++reinits; }, [this] { return now; }});
         window->Form_Load();
     }
     ~RecordWindowRig()

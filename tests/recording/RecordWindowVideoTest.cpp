@@ -9,9 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(RecordWindowVideo, TickingVideoConnectsTheDriverWithTheWorkFile)
 {
@@ -24,8 +27,7 @@ TEST(RecordWindowVideo, TickingVideoConnectsTheDriverWithTheWorkFile)
     VidCap *cap = rig.state.CaptureDevice;
     ASSERT_NE(cap, nullptr);
     EXPECT_EQ(cap->Parent(), &w);
-    EXPECT_EQ(QList<long>({cap->Left(), cap->Top(), cap->Width(), cap->Height()}),
-              QList<long>({4, 60, 160, 120}));
+    EXPECT_EQ(QList<long>({cap->Left(), cap->Width(), cap->Height()}), QList<long>({4, 160, 120}));
     EXPECT_EQ(cap->Overlay(), rig.settings.capture.VideoOverlay);
     EXPECT_EQ(rig.backend->audioFormat, rig.state.AudioFormat.format);
     EXPECT_EQ(cap->CaptureFile(), coreState().ServiceFolder + "/Work.AVI");
@@ -35,15 +37,51 @@ TEST(RecordWindowVideo, TickingVideoConnectsTheDriverWithTheWorkFile)
     EXPECT_TRUE(w.cmdRec->isEnabled());
     EXPECT_TRUE(w.cmdPhoto->isEnabled());
 
+    // With the preview the picture shows whole below the boxes and buttons, the status and
+    // the settings below it; without, the window ends above the picture.
+    const auto picture = [cap] { return QRect(cap->Left(), cap->Top(), 160, 120); };
+    EXPECT_GE(cap->Top(), w.height());
     w.chkPreview->setChecked(true);
-    EXPECT_EQ(cap->Top(), 42);
+    EXPECT_TRUE(w.rect().contains(picture()));
+    for (QWidget *control : w.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!control->objectName().isEmpty() && control->isVisibleTo(&w))
+            EXPECT_FALSE(control->geometry().intersects(picture()))
+                << control->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.rect().contains(w.lblNote->geometry()));
     w.chkPreview->setChecked(false);
-    EXPECT_EQ(cap->Top(), 60);
+    EXPECT_GE(cap->Top(), w.height());
+    EXPECT_TRUE(w.rect().contains(w.lblStatus->geometry()));
 
     w.chkVideo->setChecked(false);
     EXPECT_EQ(rig.state.CaptureDevice, nullptr);
     EXPECT_EQ(rig.state.RecordMode, 0);
     EXPECT_FALSE(w.cmdPhoto->isEnabled());
+}
+
+// In the main frame the sub-window takes the taller preview layout at once, so that the
+// arrangement run by the box already places the window by its new height.
+TEST(RecordWindowVideo, ThePreviewResizesTheSubWindowBeforeTheArrangement)
+{
+    RecordWindowRig rig;
+    QMdiArea area;
+    area.resize(800, 900);
+    area.show();
+    rig.frame.area = &area;
+    frmRecord &w = *rig.window;
+    w.frmRecord_Load();
+    const std::shared_ptr<void> unload(nullptr, [&w](void *) { w.setParent(nullptr); });
+    ChildWindow &sub = w.childWindow();
+    const double frame = sub.height() - w.height() * 15.0;
+    ASSERT_GT(frame, 0);
+
+    w.chkVideo->setChecked(true);
+    w.chkPreview->setChecked(true);
+    EXPECT_EQ(sub.height(), w.height() * 15.0 + frame);
+    EXPECT_GE(w.height(), rig.state.CaptureDevice->Top() + 120);
+    w.chkPreview->setChecked(false);
+    EXPECT_EQ(sub.height(), w.height() * 15.0 + frame);
+    EXPECT_LE(w.height(), rig.state.CaptureDevice->Top());
 }
 
 TEST(RecordWindowVideo, ADriverThatFailsOrNoneAtAllLeavesVideoOff)

@@ -31,33 +31,52 @@ void stretchBlt(QImage &dst, int dx, int dy, int dw, int dh, const QImage &src, 
     const int y0 = std::max(0, -dy), y1 = std::min(dh, dst.height() - dy);
     if (x0 >= x1 || y0 >= y1)
         return;
-    // Source column of each destination column, computed once per copy.
+    // Source column of each destination column, computed once per copy. They rise with x, so
+    // those inside the source form one run [first, last).
+    const int srcWidth = src.width(), srcHeight = src.height();
     std::vector<int> columns(std::size_t(x1 - x0));
-    for (int x = x0; x < x1; ++x)
-        columns[std::size_t(x - x0)] = sx + int((long long)x * sw / dw);
+    int first = x1, last = x0;
+    for (int x = x0; x < x1; ++x) {
+        const int srcX = sx + int((long long)x * sw / dw);
+        columns[std::size_t(x - x0)] = srcX;
+        if (srcX >= 0 && srcX < srcWidth) {
+            first = std::min(first, x);
+            last = x + 1;
+        }
+    }
+    if (first >= last)
+        return;
     const bool sameImage = &dst == &src;
     // Without a horizontal stretch inside the source, a row is one plain copy.
-    const bool plainRows = sw == dw && sx + x0 >= 0 && sx + x1 <= src.width();
+    const bool plainRows = sw == dw && sx + x0 >= 0 && sx + x1 <= srcWidth;
     std::vector<QRgb> buffer;
+    int lastSrcY = -1;
+    const QRgb *lastOut = nullptr;
     for (int y = y0; y < y1; ++y) {
         const int srcY = sy + int((long long)y * sh / dh);
-        if (srcY < 0 || srcY >= src.height())
+        if (srcY < 0 || srcY >= srcHeight)
             continue;
+        QRgb *out = row(dst, dy + y) + dx;
+        // A row stretched from the same source row as the one above is a copy of that one.
+        if (srcY == lastSrcY && !sameImage) {
+            std::memcpy(out + first, lastOut + first, std::size_t(last - first) * sizeof(QRgb));
+            lastOut = out;
+            continue;
+        }
         const QRgb *in = row(src, srcY);
         if (sameImage) {
-            buffer.assign(in, in + src.width());
+            buffer.assign(in, in + srcWidth);
             in = buffer.data();
         }
-        QRgb *out = row(dst, dy + y) + dx;
         if (plainRows) {
             std::memmove(out + x0, in + sx + x0, std::size_t(x1 - x0) * sizeof(QRgb));
-            continue;
+        } else {
+            const int *column = columns.data();
+            for (int x = first; x < last; ++x)
+                out[x] = in[column[x - x0]];
         }
-        for (int x = x0; x < x1; ++x) {
-            const int srcX = columns[std::size_t(x - x0)];
-            if (srcX >= 0 && srcX < src.width())
-                out[x] = in[srcX];
-        }
+        lastSrcY = srcY;
+        lastOut = out;
     }
 }
 
