@@ -341,7 +341,12 @@ void ShowSongBookWindow(SongBookCollector &collector)
         return QFileDialog::getSaveFileName(nullptr, QString(), QString(),
                                             QStringLiteral("PDF (*.pdf)"));
     };
-    frmChansonnier window({printers, choosePdf},
+    ShowSongBookWindow(collector, {printers, choosePdf});
+}
+
+void ShowSongBookWindow(SongBookCollector &collector, frmChansonnier::Services services)
+{
+    frmChansonnier window(std::move(services),
                           {collector.events(), sharedState().mixer.ChordTime,
                            collector.song().title, Settings::instance().KaraokeFont});
     window.exec();

@@ -95,5 +95,7 @@ private:
 
 class SongBookCollector;
 
-// The song book window over a finished collection, on the system's printers, shown modally.
+// The song book window over a finished collection, shown modally: on the system's printers, or
+// on the printers given.
 void ShowSongBookWindow(SongBookCollector &collector);
+void ShowSongBookWindow(SongBookCollector &collector, frmChansonnier::Services services);
