@@ -85,6 +85,21 @@ TEST_F(SongBookWindowTest, PageWidthChoosesColumns)
     EXPECT_NEAR(w->preview().width(), (105 - 12) * 96 / 25.4, 1);
 }
 
+TEST_F(SongBookWindowTest, WindowGrowingWithItsPreviewStaysOnScreen)
+{
+    printers.names = {"A6 printer"};
+    printers.sizes = {{"A6 printer", QPageSize::A6}};
+    auto w = std::make_unique<frmChansonnier>(
+        frmChansonnier::Services{printers, [] { return QString(); }},
+        frmChansonnier::Song{events, 0, "Generated Song", "DejaVu Sans"});
+    const QRect area = w->screen()->availableGeometry();
+    w->move(area.right() - 100, area.bottom() - 100);
+    w->show();
+    w->Timer1_Timer();
+    EXPECT_TRUE(area.contains(w->frameGeometry()))
+        << w->frameGeometry().x() << "," << w->frameGeometry().y();
+}
+
 TEST_F(SongBookWindowTest, SizesQualityAndScrollBars)
 {
     printers.names = {"A4 printer"};

@@ -85,6 +85,7 @@ private:
     bool pdfEntrySelected() const;
     bool printOn(QPaintDevice &device, QPagedPaintDevice &paged);
     void layout(PagePrimitives &pages);
+    void keepOnScreen();
 
     Services m_services;
     Song m_song;
