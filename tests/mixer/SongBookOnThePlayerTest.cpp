@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -296,4 +297,27 @@ TEST(SongBookOnThePlayer, SongBookButtonCollectsTheSungLinesAndChordsAndPrintsTh
         EXPECT_TRUE(text.contains(line)) << line;
     for (const char *chord : {"Am", "G", "F"})
         EXPECT_TRUE(text.contains(chord)) << chord;
+}
+
+TEST(SongBookOnThePlayer, EscInTheChordWindowEndsTheCollectionWithoutABook)
+{
+    BookOnThePlayer b;
+    b.play();
+    b.runUntil(3000);
+    frmChords &chords = b.mixer.chords().window();
+    chords.cmdPrint()->click();
+    const qint64 deadline = b.timers.nowMs() + 10000;
+    while (!sharedState().mixer.ChordPrinting && b.timers.nowMs() < deadline)
+        b.runUntil(b.timers.nowMs() + 1);
+    ASSERT_TRUE(b.mixer.songBook().running());
+
+    QTest::keyClick(&chords, Qt::Key_Escape);
+    b.runUntil(b.timers.nowMs() + 3000);
+    EXPECT_FALSE(b.mixer.songBook().running());
+    EXPECT_EQ(b.booksOpened, 0);
+    EXPECT_FALSE(sharedState().player.Playing);
+    EXPECT_FALSE(sharedState().mixer.ChordPrinting);
+    EXPECT_FALSE(b.settings.AutoStart);
+    EXPECT_FALSE(b.settings.MetaSyllables);
+    EXPECT_FALSE(b.settings.WordBoxSyllables);
 }
