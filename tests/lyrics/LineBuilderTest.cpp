@@ -181,15 +181,26 @@ TEST_F(LineBuilderTest, ContinuationMarksFollowTheSettings)
     place(" c", 300);
     EXPECT_EQ(line(1), "aaaa bbb");
 
-    lines.reset();
-    song.Table.ClearMsgTable(10);
+    // For the song book, a word cut in the middle is marked "_" so that it joins up again; a cut
+    // between words keeps its blank.
     s.ContinuedLine = true;
     s.ChordPrinting = true;
-    use(s);
-    place("aaaa ", 100);
-    place("bbb", 200);
-    place(" c", 300);
-    EXPECT_EQ(line(1), "aaaa bbb_");
+    const QString part = "abcdefghij";
+    for (bool midWord : {false, true}) {
+        lines.reset();
+        song.Table.ClearMsgTable(20);
+        use(s);
+        const QStringList texts =
+            midWord ? QStringList(6, part) << part : QStringList{"aaaa ", "bbb", " c"};
+        qint32 first = 0;
+        for (int k = 0; k < texts.size(); ++k) {
+            const Placed p = place(texts[k], 100 + k * 10);
+            if (k == texts.size() - 2)
+                first = p.index;
+        }
+        EXPECT_EQ(line(1), midWord ? part.repeated(6) + "_" : "aaaa bbb _") << midWord;
+        EXPECT_EQ(song.Table.at(first).Text, midWord ? part + "_" : "bbb _") << midWord;
+    }
 }
 
 TEST_F(LineBuilderTest, AWordRunningOnPastSixtyCharactersIsCutMidWord)

@@ -4,9 +4,9 @@
 
 #include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
-#include "platform/print/PrinterList.h"
 
 #include "../lyrics/PixelCounts.h"
+#include "PdfPrinters.h"
 #include "support/FakeMessageBoxes.h"
 
 #include <QCheckBox>
@@ -14,9 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPageSize>
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -27,37 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Printers that write PDF files into a folder, each at its own paper size.
-class PdfPrinters : public PrinterList {
-public:
-    QStringList printerNames() const override { return names; }
-    QString defaultPrinterName() const override { return names.value(0); }
-    bool offersPdf() const override { return pdfEntry; }
-    std::unique_ptr<QPrinter> printer(const QString &name) const override
-    {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(folder + "/" + name + ".pdf");
-        printer->setPageLayout(QPageLayout(QPageSize(sizes.value(name, QPageSize::A4)),
-                                           QPageLayout::Portrait, QMarginsF(6, 6, 6, 6),
-                                           QPageLayout::Millimeter));
-        return printer;
-    }
-
-    QString folder;
-    QStringList names;
-    QMap<QString, QPageSize::PageSizeId> sizes;
-    bool pdfEntry = false;
-};
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 constexpr long DarkRed = 0x000080;   // palette 4 as a Windows colour
 constexpr long DarkGreen = 0x008000; // palette 2
@@ -119,6 +85,21 @@ TEST_F(SongBookWindowTest, PageWidthChoosesColumns)
     EXPECT_NEAR(w->preview().width(), (105 - 12) * 96 / 25.4, 1);
 }
 
+TEST_F(SongBookWindowTest, WindowGrowingWithItsPreviewStaysOnScreen)
+{
+    printers.names = {"A6 printer"};
+    printers.sizes = {{"A6 printer", QPageSize::A6}};
+    auto w = std::make_unique<frmChansonnier>(
+        frmChansonnier::Services{printers, [] { return QString(); }},
+        frmChansonnier::Song{events, 0, "Generated Song", "DejaVu Sans"});
+    const QRect area = w->screen()->availableGeometry();
+    w->move(area.right() - 100, area.bottom() - 100);
+    w->show();
+    w->Timer1_Timer();
+    EXPECT_TRUE(area.contains(w->frameGeometry()))
+        << w->frameGeometry().x() << "," << w->frameGeometry().y();
+}
+
 TEST_F(SongBookWindowTest, SizesQualityAndScrollBars)
 {
     printers.names = {"A4 printer"};
@@ -163,7 +144,7 @@ TEST_F(SongBookWindowTest, PrintsEveryPageToPdfInColourOrBlack)
     const QString pdf = dir.filePath("A4 printer.pdf");
     w->cmdPrint->click();
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString text = run("pdftotext", {pdf, "-"});
+    const QString text = runTool("pdftotext", {pdf, "-"});
     const int pages = int(text.count("ZELVIO Song Book"));
     EXPECT_GT(pages, 1);
     EXPECT_EQ(text.count("Generated Song"), pages);
@@ -177,8 +158,8 @@ TEST_F(SongBookWindowTest, PrintsEveryPageToPdfInColourOrBlack)
 
     const auto redPixels = [&] {
         const QString prefix = dir.filePath("page");
-        run("pdftoppm", {"-aa", "no", "-aaVector", "no", "-r", "100", "-f", "1", "-l", "1", "-png",
-                         pdf, prefix});
+        runTool("pdftoppm", {"-aa", "no", "-aaVector", "no", "-r", "100", "-f", "1", "-l", "1",
+                             "-png", pdf, prefix});
         const QImage page(prefix + "-1.png");
         EXPECT_FALSE(page.isNull());
         return countColour(page.convertToFormat(QImage::Format_RGB32), DarkRed);

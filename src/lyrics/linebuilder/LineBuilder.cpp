@@ -227,7 +227,9 @@ void LineBuilder::markContinued(bool trimFirst)
 {
     QString &line = currentLine();
     QString &previous = record(m_lines.LastLyricIndex).Text;
-    if (m_settings.ChordPrinting) {
+    // The song book joins a marked cut with the next line again: a word cut in the middle gets
+    // a bare "_", while a cut between words keeps the blank the new line took away.
+    if (m_settings.ChordPrinting && !trimFirst) {
         line += QLatin1Char('_');
         previous += QLatin1Char('_');
         return;

@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -236,6 +237,22 @@ void frmChansonnier::CalcolaBarre()
     };
     setUp(vPic, page.height() - frame.height());
     setUp(hPic, page.width() - frame.width());
+    keepOnScreen();
+}
+
+// The window grows with its preview frame once it is shown: it is kept on its screen.
+void frmChansonnier::keepOnScreen()
+{
+    if (!isVisible() || !screen())
+        return;
+    adjustSize();
+    const QRect area = screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveRight(std::min(frame.right(), area.right()));
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    move(frame.topLeft());
 }
 
 void frmChansonnier::layout(PagePrimitives &pages)
@@ -341,7 +358,12 @@ void ShowSongBookWindow(SongBookCollector &collector)
         return QFileDialog::getSaveFileName(nullptr, QString(), QString(),
                                             QStringLiteral("PDF (*.pdf)"));
     };
-    frmChansonnier window({printers, choosePdf},
+    ShowSongBookWindow(collector, {printers, choosePdf});
+}
+
+void ShowSongBookWindow(SongBookCollector &collector, frmChansonnier::Services services)
+{
+    frmChansonnier window(std::move(services),
                           {collector.events(), sharedState().mixer.ChordTime,
                            collector.song().title, Settings::instance().display.KaraokeFont});
     window.exec();

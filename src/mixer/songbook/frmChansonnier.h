@@ -85,6 +85,7 @@ private:
     bool pdfEntrySelected() const;
     bool printOn(QPaintDevice &device, QPagedPaintDevice &paged);
     void layout(PagePrimitives &pages);
+    void keepOnScreen();
 
     Services m_services;
     Song m_song;
@@ -95,5 +96,7 @@ private:
 
 class SongBookCollector;
 
-// The song book window over a finished collection, on the system's printers, shown modally.
+// The song book window over a finished collection, shown modally: on the system's printers, or
+// on the printers given.
 void ShowSongBookWindow(SongBookCollector &collector);
+void ShowSongBookWindow(SongBookCollector &collector, frmChansonnier::Services services);
