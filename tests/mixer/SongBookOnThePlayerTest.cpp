@@ -122,13 +122,13 @@ struct BookOnThePlayer : PlayerTestBed {
         InitLanguages();
         useLanguageCatalogue(0);
         Settings &s = Settings::instance();
-        s = Settings();
+        s.assign(Settings().values());
         KaraokePreset::apply(s);
-        s.LineBreakTime = 1000;
-        s.ContinuedLine = true;
-        s.MelodyChannel = Melody;
-        s.WordBoxSyllables = false; // the replay turns both on for its run
-        s.MetaSyllables = false;
+        s.display.LineBreakTime = 1000;
+        s.display.ContinuedLine = true;
+        s.player.MelodyChannel = Melody;
+        s.display.WordBoxSyllables = false; // the replay turns both on for its run
+        s.display.MetaSyllables = false;
         sharedState() = SharedState{};
         sharedState().mixer.SongMelodyChannel = Melody;
         sharedState().mixer.ChordScanMode = -1;
@@ -178,7 +178,7 @@ struct BookOnThePlayer : PlayerTestBed {
             mixer.cmdChords_Click();
         neighbours().mixer = nullptr;
         neighbours().player = nullptr;
-        Settings::instance() = Settings();
+        Settings::instance().assign(Settings().values());
         sharedState() = SharedState{};
     }
 
@@ -206,10 +206,10 @@ struct BookOnThePlayer : PlayerTestBed {
     }
 
     Settings &settings = Settings::instance();
-    LyricRenderer renderer{settings};
-    frmLyric window{settings, renderer};
+    LyricRenderer renderer{settings.display};
+    frmLyric window{settings.display, renderer};
     LyricLineState lines;
-    KaraokeDisplay display{renderer, window, lines, settings};
+    KaraokeDisplay display{renderer, window, lines, settings.display};
     KaraokeFormMeasurer measurer{renderer};
     LineBuilder builder{lines, song, measurer, engine.clock};
     PlayerDispatchHost host{core};
@@ -280,9 +280,9 @@ TEST(SongBookOnThePlayer, SongBookButtonCollectsTheSungLinesAndChordsAndPrintsTh
     // The song is stopped, the settings are back, and the book was printed.
     EXPECT_FALSE(sharedState().player.Playing);
     EXPECT_FALSE(sharedState().mixer.ChordPrinting);
-    EXPECT_FALSE(b.settings.AutoStart);
-    EXPECT_FALSE(b.settings.MetaSyllables);
-    EXPECT_FALSE(b.settings.WordBoxSyllables);
+    EXPECT_FALSE(b.settings.player.AutoStart);
+    EXPECT_FALSE(b.settings.display.MetaSyllables);
+    EXPECT_FALSE(b.settings.display.WordBoxSyllables);
     const QString pdf = b.printers.pdfPath("A4 printer");
     ASSERT_TRUE(QFile::exists(pdf));
     const QString text = runTool("pdftotext", {"-layout", pdf, "-"});
@@ -317,7 +317,7 @@ TEST(SongBookOnThePlayer, EscInTheChordWindowEndsTheCollectionWithoutABook)
     EXPECT_EQ(b.booksOpened, 0);
     EXPECT_FALSE(sharedState().player.Playing);
     EXPECT_FALSE(sharedState().mixer.ChordPrinting);
-    EXPECT_FALSE(b.settings.AutoStart);
-    EXPECT_FALSE(b.settings.MetaSyllables);
-    EXPECT_FALSE(b.settings.WordBoxSyllables);
+    EXPECT_FALSE(b.settings.player.AutoStart);
+    EXPECT_FALSE(b.settings.display.MetaSyllables);
+    EXPECT_FALSE(b.settings.display.WordBoxSyllables);
 }
