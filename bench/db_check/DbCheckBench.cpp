@@ -8,6 +8,7 @@
 #include "core/neighbours/SharedState.h"
 #include "dbtools/SongFileActions.h"
 #include "dbtools/check/DatabaseCheck.h"
+#include "dbtools/check/ThrottledYield.h"
 #include "library/RecordSource.h"
 #include "platform/db/DbConnection.h"
 #include "platform/ui/MessageBoxes.h"
@@ -78,7 +79,7 @@ void runWalk(benchmark::State &state, const QString &lyricCode)
         DatabaseCheck check({ReadMidiFileInfo,
                              files,
                              [](const QString &, const QString &) {},
-                             [] { QCoreApplication::processEvents(); },
+                             ThrottledYield(),
                              {}});
         DatabaseCheck::Options options;
         options.lyricCode = lyricCode;
@@ -139,7 +140,8 @@ QByteArray cliScript(bool tag)
 
 void runCli(benchmark::State &state, bool tag)
 {
-    timeSqliteCliScript(state, [] { return untaggedCopy("cli.zdb"); }, cliScript(tag));
+    timeSqliteCliScript(
+        state, [] { return untaggedCopy("cli.zdb"); }, cliScript(tag));
 }
 
 void CliRead(benchmark::State &state)

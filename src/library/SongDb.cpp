@@ -48,6 +48,24 @@ DbError badNameError(const QString &name)
     return {DbError::UnknownName, QStringLiteral("'%1' is not a valid name").arg(name)};
 }
 
+namespace {
+
+// "[a], [b]": the column names bracketed and joined for a SELECT list.
+DbError columnList(const QStringList &columns, QString &list)
+{
+    QStringList names;
+    for (const QString &column : columns) {
+        const auto name = bracketName(column);
+        if (!name)
+            return badNameError(column);
+        names << *name;
+    }
+    list = names.join(QStringLiteral(", "));
+    return {};
+}
+
+} // namespace
+
 SongDb::SongDb(std::unique_ptr<DbConnection> connection) : m_db(std::move(connection)) {}
 
 std::unique_ptr<SongDb> SongDb::open(const QString &path, DbError &error)
@@ -147,13 +165,9 @@ DbError SongDb::readSourceIds(const QString &source, const QString &idColumn, co
 DbError SongDb::readSourceColumns(const QString &source, const QStringList &columns,
                                   const QString &orderColumn, ResultTable &out)
 {
-    QStringList names;
-    for (const QString &column : columns) {
-        const auto name = bracketName(column);
-        if (!name)
-            return badNameError(column);
-        names << *name;
-    }
+    QString names;
+    if (DbError e = columnList(columns, names))
+        return e;
     QString orderBy;
     if (!orderColumn.isEmpty()) {
         const auto name = bracketName(orderColumn);
@@ -162,7 +176,7 @@ DbError SongDb::readSourceColumns(const QString &source, const QStringList &colu
         orderBy = QStringLiteral(" ORDER BY ") + *name + QStringLiteral(" COLLATE NOCASE");
     }
     QString statement;
-    if (DbError e = overSource(source, names.join(QStringLiteral(", ")), orderBy, statement))
+    if (DbError e = overSource(source, names, orderBy, statement))
         return e;
     return m_db->query(statement, {}, out);
 }
@@ -188,11 +202,16 @@ DbError SongDb::matchingIds(const QString &source, const QString &idColumn, cons
 }
 
 DbError SongDb::readSourceRows(const QString &source, const QString &idColumn,
-                               const std::vector<qint64> &ids, ResultTable &out)
+                               const std::vector<qint64> &ids, ResultTable &out,
+                               const QStringList &columns)
 {
     const auto id = bracketName(idColumn);
     if (!id)
         return badNameError(idColumn);
+    QString what = QStringLiteral("*");
+    if (!columns.isEmpty())
+        if (DbError e = columnList(columns, what))
+            return e;
     QStringList marks;
     QVariantList values;
     for (qint64 v : ids) {
@@ -200,9 +219,8 @@ DbError SongDb::readSourceRows(const QString &source, const QString &idColumn,
         values << v;
     }
     QString statement;
-    if (DbError e =
-            overSource(source, QStringLiteral("*"),
-                       QStringLiteral(" WHERE %1 IN (%2)").arg(*id, marks.join(',')), statement))
+    if (DbError e = overSource(
+            source, what, QStringLiteral(" WHERE %1 IN (%2)").arg(*id, marks.join(',')), statement))
         return e;
     return m_db->query(statement, values, out);
 }

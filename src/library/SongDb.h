@@ -41,9 +41,11 @@ public:
     // Only the ID column of every row (`allIntegers` false when one is NULL or no integer).
     DbError readSourceIds(const QString &source, const QString &idColumn, const Order &order,
                           std::vector<qint64> &ids, bool &allIntegers);
-    // All cells of the rows with the given IDs, in no particular order.
+    // The rows with the given IDs, in no particular order: the named columns, or all cells
+    // when `columns` is empty.
     DbError readSourceRows(const QString &source, const QString &idColumn,
-                           const std::vector<qint64> &ids, ResultTable &out);
+                           const std::vector<qint64> &ids, ResultTable &out,
+                           const QStringList &columns = {});
     DbError countSource(const QString &source, qint64 &count);
     // "SELECT * FROM (<source>) WHERE (<criterion>)", refused unless it is still one
     // read-only SELECT: a typed condition can narrow the rows and do nothing else.

@@ -1,8 +1,9 @@
-// Every caption of the player, library, lyrics, mixer, chords and recording windows shows whole
-// at the windows' design size, in each of the six languages. The check measures with the font the
-// program itself uses, DejaVu Sans at 11 pixels (platform/ui/PanelFont): the offscreen platform
-// finds it through fontconfig as the X11 one does, and a size in pixels does not depend on the
-// screen's resolution, so the widths below are those seen on the user's screen.
+// Every caption of the player, library, lyrics, mixer, chords and recording windows, the
+// lyrics finder and the normaliser shows whole at the windows' design size, in each of the six
+// languages. The check measures with the font the program itself uses, DejaVu Sans at 11
+// pixels (platform/ui/PanelFont): the offscreen platform finds it through fontconfig as the X11
+// one does, and a size in pixels does not depend on the screen's resolution, so the widths below
+// are those seen on the user's screen.
 #include "mixer/MixerFixture.h"
 #include "mixer/chords/frmChords.h"
 #include "recording/RecordWindowRig.h"
@@ -10,14 +11,21 @@
 #include "support/LibraryFixture.h"
 #include "support/PlayerHarness.h"
 
+#include "core/LyricCounts.h"
+#include "core/MidiHeaderReader.h"
 #include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeLayout.h"
+#include "dbtools/LibraryLink.h"
+#include "dbtools/SongFileActions.h"
+#include "dbtools/check/frmUtilities.h"
+#include "dbtools/normaliser/frmAutName.h"
 #include "library/BookingQueuePanel.h"
 #include "library/frmDataGrid.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/window/frmLyric.h"
 #include "platform/IniFile.h"
 #include "platform/ui/PanelFont.h"
+#include "playback/MidiFileHeaderReader.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOption>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +223,33 @@ public:
         EXPECT_EQ(window.width(), width) << "the recording window is wider than the mixer";
     }
 
+    // The lyrics finder at its design size and the normaliser at the size it opens with, over
+    // the library of a real song database, a walk's counters shown.
+    void openDatabaseTools()
+    {
+        IniFile ini(AppFolder::settingsFile());
+        ini.writeString("DATABASE", "CurDB",
+                        makeDatabase("Songs.zdb", {{"01 - Blue Moon Band - Night Sky_K", ""}}));
+        ini.writeInt("DATABASE", "DBorFiles", 1);
+        frmDataGrid library;
+        library.Form_Load();
+        DataGridLink link([&library] { return &library; });
+        ShellSongFileActions files;
+        setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
+        frmUtilities finder(link, files, ReadMidiFileInfo);
+        finder.yield = [] {};
+        finder.Form_Load();
+        finder.chkError->setChecked(false); // the missing song asks nothing
+        finder.cmdWB_Click();
+        setMidiHeaderReaderFactory({});
+        check("frmUtilities", finder);
+
+        library.grdDataGrid->setCurrentIndex(library.grdDataGrid->model()->index(0, 1));
+        frmAutName normaliser(link);
+        normaliser.Form_Load();
+        check("frmAutName", normaliser);
+    }
+
     // A window of one caption far longer than its box: the check must name it.
     void openTooLong()
     {
@@ -234,9 +270,9 @@ public:
 TEST_P(CaptionFit, EveryCaptionShowsWholeAtTheDesignSize)
 {
     const std::function<void(CaptionFit &)> windows[] = {
-        &CaptionFit::openPlayer, &CaptionFit::openLibrary, &CaptionFit::openLyrics,
-        &CaptionFit::openMixer,  &CaptionFit::openChords,  &CaptionFit::openRecord,
-        &CaptionFit::openTooLong};
+        &CaptionFit::openPlayer,        &CaptionFit::openLibrary, &CaptionFit::openLyrics,
+        &CaptionFit::openMixer,         &CaptionFit::openChords,  &CaptionFit::openRecord,
+        &CaptionFit::openDatabaseTools, &CaptionFit::openTooLong};
     for (const auto &open : windows)
         open(*this);
 

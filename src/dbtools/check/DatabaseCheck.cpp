@@ -7,6 +7,7 @@
 #include "library/RecordSource.h"
 #include "library/SongBackups.h"
 #include "library/SongFields.h"
+#include "library/SongRows.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QFileInfo>
@@ -22,6 +23,14 @@ QString padded(const QString &notes)
 {
     return notes.left(LyricCheckResult::ErrorTextLength)
         .leftJustified(LyricCheckResult::ErrorTextLength, u' ');
+}
+
+LyricCheckResult problem(int error, const QString &notes)
+{
+    LyricCheckResult result;
+    result.ErrorCode = qint16(error);
+    result.ErrorText = padded(notes);
+    return result;
 }
 
 // Codes are compared without regard to case, so a code typed in lower case is found again.
@@ -56,23 +65,37 @@ bool DatabaseCheck::readSongs(RecordSource &source, std::vector<Song> &songs)
     SongTableModel &model = source.model();
     m_db = source.database();
     m_table = model.songTable();
-    if (!m_db || !model.columns().has(SongField::ID) || !model.columns().has(SongField::Midifile)) {
+    const SongColumns &have = model.columns();
+    if (!m_db || !have.has(SongField::ID) || !have.has(SongField::Midifile)) {
         ShowDbError({DbError::MissingField, QStringLiteral("The rows have no ID or MidiFile.")});
         return false;
     }
+    // Only the columns the walk uses, as the source names them.
+    QStringList columns;
+    for (SongField field :
+         {SongField::ID, SongField::Midifile, SongField::Name, SongField::Author, SongField::Codes})
+        if (have.has(field))
+            columns << model.columnName(have[field]);
+
+    // A grid read by ID a page at a time knows its IDs without fetching the pages.
+    const SongRows &gridRows = model.rows();
+    const bool pagedById = gridRows.isPaged() && gridRows.idColumn() == columns.first();
     std::vector<qint64> ids;
     ids.reserve(size_t(model.rowCount()));
     for (int row = 0; row < model.rowCount(); ++row)
-        ids.push_back(model.songId(row));
+        ids.push_back(pagedById ? gridRows.idAt(row) : model.songId(row));
 
-    std::unordered_map<qint64, Song> byId;
+    std::vector<Song> read;
+    read.reserve(ids.size());
+    std::unordered_map<qint64, size_t> readAt;
+    readAt.reserve(ids.size());
     for (size_t start = 0; start < ids.size(); start += RowsPerPage) {
         const std::vector<qint64> page(ids.begin() + qsizetype(start),
                                        ids.begin() +
                                            qsizetype(std::min(ids.size(), start + RowsPerPage)));
         ResultTable rows;
         if (DbError e =
-                m_db->readSourceRows(source.recordSource(), QStringLiteral("ID"), page, rows)) {
+                m_db->readSourceRows(source.recordSource(), columns.first(), page, rows, columns)) {
             ShowDbError(e);
             return false;
         }
@@ -88,31 +111,27 @@ bool DatabaseCheck::readSongs(RecordSource &source, std::vector<Song> &songs)
                 s.author = rows.text(r, c[SongField::Author]).trimmed();
             if (c.has(SongField::Codes))
                 s.codes = rows.value(r, c[SongField::Codes]);
-            byId.emplace(s.id, s);
+            if (readAt.emplace(s.id, read.size()).second)
+                read.push_back(std::move(s));
         }
     }
     // In the grid's order; a row gone from the database since the grid read it is skipped.
+    songs.reserve(ids.size());
     for (qint64 id : ids)
-        if (auto it = byId.find(id); it != byId.end())
-            songs.push_back(it->second);
+        if (auto it = readAt.find(id); it != readAt.end())
+            songs.push_back(read[it->second]);
     return true;
 }
 
 LyricCheckResult DatabaseCheck::check(const Song &song, const Options &options)
 {
-    LyricCheckResult result;
-    if (song.nullFile) {
-        result.ErrorCode = MissingFileError;
-        result.ErrorText = padded(QStringLiteral("Midi file not found!"));
-        return result;
-    }
+    if (song.nullFile)
+        return problem(MissingFileError, QStringLiteral("Midi file not found!"));
     const QFileInfo info(song.midiFile);
-    if (info.isFile() && info.size() == 0) {
-        result.ErrorCode = EmptyFileError;
-        result.ErrorText = padded(QStringLiteral("Empty file: ") + CrLf + song.midiFile);
-        return result;
-    }
-    result = m_services.reader(song.midiFile, options.countMeta, options.countWordBoxes);
+    if (info.isFile() && info.size() == 0)
+        return problem(EmptyFileError, QStringLiteral("Empty file: ") + CrLf + song.midiFile);
+    LyricCheckResult result =
+        m_services.reader(song.midiFile, options.countMeta, options.countWordBoxes);
     if (!info.isFile()) {
         // A folder or device under the song's path is no song file either.
         result.HasLyrics = result.MetaCount = result.WordBoxCount = 0;

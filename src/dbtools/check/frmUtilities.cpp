@@ -4,8 +4,10 @@
 #include "dbtools/FlexGridFormat.h"
 #include "dbtools/LibraryLink.h"
 #include "dbtools/check/DatabaseCheck.h"
+#include "dbtools/check/ThrottledYield.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/PanelFont.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -31,6 +33,7 @@ const QString ReportGridFormat = QStringLiteral(
 constexpr int WidthTwips = 11500;
 constexpr int HeightTwips = 7500;
 constexpr int StatusPanelShortTwips = 1500;
+constexpr int ButtonColumnTwips = 2400;
 enum ReportColumn { Number = 1, Id, WordBoxes, Meta, Song, Notes };
 
 int pixels(int twips)
@@ -44,7 +47,7 @@ frmUtilities::frmUtilities(LibraryLink &library, SongFileActions &files,
                            ImportRun::LyricReader reader, QWidget *parent)
     : BreakableDialog(parent), m_library(library), m_files(files), m_reader(std::move(reader))
 {
-    yield = [] { QApplication::processEvents(QEventLoop::AllEvents); };
+    yield = ThrottledYield();
     buildControls();
 }
 
@@ -52,6 +55,7 @@ frmUtilities::~frmUtilities() = default;
 
 void frmUtilities::buildControls()
 {
+    usePanelFont(*this);
     auto *layout = new QVBoxLayout(this);
     auto *options = new QHBoxLayout;
 
@@ -91,24 +95,31 @@ void frmUtilities::buildControls()
     errors->addWidget(chkError, 5, 0, 1, 2);
     options->addWidget(frmError);
 
-    auto *buttons = new QVBoxLayout;
-    cmdWB = new QPushButton(this);
-    cmdBreak = new QPushButton(QStringLiteral("BREAK"), this);
+    // A column of its own width, so that the counters never widen the window as they grow.
+    auto *column = new QWidget(this);
+    column->setFixedWidth(pixels(ButtonColumnTwips));
+    auto *buttons = new QVBoxLayout(column);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    cmdWB = new QPushButton(column);
+    cmdBreak = new QPushButton(QStringLiteral("BREAK"), column);
     cmdBreak->hide();
-    lblLyr = new QLabel(this);
-    lblError = new QLabel(this);
+    lblLyr = new QLabel(column);
+    lblError = new QLabel(column);
+    for (QLabel *counter : {lblLyr, lblError})
+        counter->setWordWrap(true);
     buttons->addWidget(cmdWB);
     buttons->addWidget(cmdBreak);
     buttons->addWidget(lblLyr);
     buttons->addWidget(lblError);
     buttons->addStretch();
-    options->addLayout(buttons);
+    options->addWidget(column);
     layout->addLayout(options);
 
     grdLyr = new QTableWidget(this);
     grdLyr->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdLyr->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdLyr->verticalHeader()->hide();
+    grdLyr->horizontalHeader()->setStretchLastSection(true); // the notes reach the right edge
     layout->addWidget(grdLyr, 1);
 
     sBarUtil = new QStatusBar(this);
@@ -121,6 +132,19 @@ void frmUtilities::buildControls()
     sBarUtil->addWidget(progressPanel);
     sBarUtil->addWidget(progress, 1);
     layout->addWidget(sBarUtil);
+
+    const std::pair<QWidget *, const char *> names[] = {
+        {frmLyrica, "frmLyrica"}, {chkLyr, "chkLyr"},         {chkWB, "chkWB"},
+        {frmAction, "frmAction"}, {txtCodeLyr, "txtCodeLyr"}, {frmError, "frmError"},
+        {txtError, "txtError"},   {chkError, "chkError"},     {cmdWB, "cmdWB"},
+        {cmdBreak, "cmdBreak"},   {lblLyr, "lblLyr"},         {lblError, "lblError"},
+        {grdLyr, "grdLyr"},       {sBarUtil, "sBarUtil"}};
+    for (const auto &[control, name] : names)
+        control->setObjectName(QString::fromLatin1(name));
+    for (int i = 0; i < optAction.size(); ++i)
+        optAction[i]->setObjectName(QStringLiteral("optAction(%1)").arg(i));
+    for (int i = 0; i < optError.size(); ++i)
+        optError[i]->setObjectName(QStringLiteral("optError(%1)").arg(i));
 
     connect(cmdWB, &QPushButton::clicked, this, &frmUtilities::cmdWB_Click);
     connect(cmdBreak, &QPushButton::clicked, this, &frmUtilities::cmdBreak_Click);

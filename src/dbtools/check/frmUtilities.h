@@ -30,7 +30,8 @@ public:
                  QWidget *parent = nullptr);
     ~frmUtilities() override;
 
-    // Lets pending events run, user input included so that BREAK gets through; tests replace it.
+    // Lets pending events run, user input included so that BREAK gets through (a
+    // ThrottledYield); tests replace it.
     std::function<void()> yield;
 
     void Form_Load();

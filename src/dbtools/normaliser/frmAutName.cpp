@@ -7,6 +7,7 @@
 #include "dbtools/normaliser/AuthorSearch.h"
 #include "dbtools/normaliser/NameAuthorCleaner.h"
 #include "library/RecordSource.h"
+#include "platform/ui/PanelFont.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -51,6 +52,7 @@ frmAutName::frmAutName(LibraryLink &library, QWidget *parent) : QDialog(parent),
 
 void frmAutName::buildControls()
 {
+    usePanelFont(*this);
     auto *layout = new QGridLayout(this);
     lblName = new QLabel(QStringLiteral("Name"), this);
     lblAut = new QLabel(QStringLiteral("Author"), this);
@@ -79,6 +81,18 @@ void frmAutName::buildControls()
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdAnnulla);
     layout->addLayout(buttons, 3, 0, 1, 3);
+
+    const std::pair<QWidget *, const char *> names[] = {{lblName, "lblName"},
+                                                        {lblAut, "lblAut"},
+                                                        {cmbName, "cmbName"},
+                                                        {cmbAut, "cmbAut"},
+                                                        {cmdCercaNelDB, "cmdCercaNelDB"},
+                                                        {cmdInverti, "cmdInverti"},
+                                                        {lblAdded, "lblAdded"},
+                                                        {cmdOK, "cmdOK"},
+                                                        {cmdAnnulla, "cmdAnnulla"}};
+    for (const auto &[control, name] : names)
+        control->setObjectName(QString::fromLatin1(name));
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAutName::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
