@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     DefaultCoreServices core;
     // The mixer steps its fade-out on the player's timers by the engine's clock, and sends
     // through the player's MidiOutput1.
-    MixerWindow mixer(timers, clock);
+    MixerWindow mixer(Settings::instance(), timers, clock);
     mixer.setEngine(&engine);
     options.setEngine(&engine);
     neighbours().mixer = &mixer;
