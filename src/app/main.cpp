@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
     Placeholders placeholders;
     placeholders.install(neighbours());
-    LibraryWindowServices library;
+    LibraryWindowServices library(Settings::instance().display, Settings::instance().player);
     neighbours().library = &library;
     DataGridLink libraryLink([&library] { return library.window(); });
     DbToolsWindows dbtools(libraryLink, ReadMidiFileInfo);

@@ -70,7 +70,8 @@ QPushButton *switchPanel(QWidget *parent, int left, const QString &caption, QWid
 
 frmIndic::frmIndic(PlayerSettings &player, MixerSettings &mixer, TimerHost &timers,
                    const Clock &clock, QWidget *parent)
-    : QWidget(parent), m_player(player), m_mixer(mixer), m_table([](int) { return QString(); }), m_fade(*this, timers, clock)
+    : QWidget(parent), m_player(player), m_mixer(mixer), m_table([](int) { return QString(); }),
+      m_fade(*this, timers, clock)
 {
     setObjectName("frmIndic");
     setAcceptDrops(true);
@@ -81,8 +82,7 @@ frmIndic::frmIndic(PlayerSettings &player, MixerSettings &mixer, TimerHost &time
     buildBottomPanel();
     resize(WindowWidth, StripsTop + Channels * ChannelStrip::Height + BottomPanelHeight);
     // Level bars or lights as the last save left them.
-    connect(&m_mixer, &SettingsPart::changed, this,
-            [this] { ApplyChannelDisplays(); });
+    connect(&m_mixer, &SettingsPart::changed, this, [this] { ApplyChannelDisplays(); });
 }
 
 frmIndic::~frmIndic() = default;

@@ -205,8 +205,8 @@ void frmIndic::reinitialiseEngine()
 
 void frmIndic::sendVocalistInstrument()
 {
-    sendInstrument(m_player.ChorusMSB, m_player.ChorusLSB,
-                   m_player.ChorusProgram, m_player.VocalistChannel, 0);
+    sendInstrument(m_player.ChorusMSB, m_player.ChorusLSB, m_player.ChorusProgram,
+                   m_player.VocalistChannel, 0);
 }
 
 void frmIndic::cmdPanic_Click()

@@ -10,6 +10,7 @@
 #include "support/LibraryFixture.h"
 #include "support/PlayerHarness.h"
 
+#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeLayout.h"
 #include "library/BookingQueuePanel.h"
@@ -149,7 +150,7 @@ public:
         IniFile ini(AppFolder::settingsFile());
         ini.writeString("DATABASE", "CurDB", makeDatabase("Songs.zdb", {{"Song", "Singer"}}));
         ini.writeInt("DATABASE", "DBorFiles", 1);
-        frmDataGrid window;
+        frmDataGrid window{Settings::instance().display};
         window.Form_Load();
         ASSERT_TRUE(window.bookingQueue().BookSong(true, home.appFolder() + "Song.kar"));
         window.Form_Resize();

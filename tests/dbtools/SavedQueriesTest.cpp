@@ -1,5 +1,6 @@
 #include "DbToolsFixture.h"
 
+#include "core/Settings.h"
 #include "core/mainwindow/frmMain.h"
 #include "dbtools/DbEngine.h"
 #include "dbtools/DbToolsWindows.h"
@@ -177,7 +178,7 @@ TEST_F(SavedQueries, TheLibraryListFollowsTheWindows)
     IniFile ini(AppFolder::settingsFile());
     ini.writeString("DATABASE", "CurDB", path);
     ini.writeInt("DATABASE", "DBorFiles", 1);
-    grid = std::make_unique<frmDataGrid>();
+    grid = std::make_unique<frmDataGrid>(Settings::instance().display);
     grid->setDialogs(&dialogs);
     grid->Form_Load();
     ASSERT_TRUE(grid->cmdSelectDB->isEnabled());

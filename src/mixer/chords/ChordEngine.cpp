@@ -1,10 +1,10 @@
 #include "mixer/chords/ChordEngine.h"
 
 #include "core/CoreState.h"
-#include "core/settings/DisplaySettings.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/settings/DisplaySettings.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/chords/ChordSymbols.h"
 #include "mixer/chords/ChordView.h"

@@ -25,7 +25,7 @@ class QScrollBar;
 // keyboard whose right click holds a tuning note until its box is closed.
 class frmChords : public QWidget, public ChordView {
 public:
-        // The keyboard's first note resets the device by `player`'s reset type.
+    // The keyboard's first note resets the device by `player`'s reset type.
     frmChords(ChordEngine &engine, const PlayerSettings &player, QWidget *parent = nullptr);
 
     // Loading: texts, the engine's held notes forgotten, four octaves from octave 3, the

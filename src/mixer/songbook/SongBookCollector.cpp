@@ -27,7 +27,8 @@ constexpr int PopupSongBook = 93;
 SongBookCollector::SongBookCollector(ChordEngine &engine, PlayerSettings &player,
                                      DisplaySettings &display, TimerHost &timers,
                                      const Clock &clock)
-    : m_engine(engine), m_player(player), m_display(display), m_clock(clock), m_timer(timers.createTimer(true, [this] { onTimer(); }))
+    : m_engine(engine), m_player(player), m_display(display), m_clock(clock),
+      m_timer(timers.createTimer(true, [this] { onTimer(); }))
 {
 }
 
