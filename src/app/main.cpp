@@ -55,7 +55,7 @@ int main(int argc, char **argv)
     LibraryWindowServices library(Settings::instance().display, Settings::instance().player);
     neighbours().library = &library;
     DataGridLink libraryLink([&library] { return library.window(); });
-    DbToolsWindows dbtools(libraryLink, ReadMidiFileInfo);
+    DbToolsWindows dbtools(libraryLink, Settings::instance().display, ReadMidiFileInfo);
     neighbours().dbtools = &dbtools;
     OptionsWindows options;
     neighbours().options = &options;

@@ -105,6 +105,11 @@ void LibraryWindowServices::ApplySongParams(const SongRequest &song)
                            coreState().ProgramNames);
 }
 
+QString LibraryWindowServices::ShortcutKey(int position) const
+{
+    return ::ShortcutKey(m_display.ShortCuts, position);
+}
+
 void LibraryWindowServices::RestoreMasterVolume()
 {
     if (MixerServices *mixer = neighbours().mixer)

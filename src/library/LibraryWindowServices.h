@@ -35,6 +35,7 @@ public:
     void PlayBooking(long n) override;
     void RestoreMasterVolume() override;
     void ApplySongParams(const SongRequest &song) override;
+    QString ShortcutKey(int position) const override;
     // Replaces the engine the song parameters go to (tests record it). Not owned.
     void setSongParamsEngine(SongParamsEngine *engine) { m_songParamsEngine = engine; }
 

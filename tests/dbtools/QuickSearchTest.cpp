@@ -120,7 +120,8 @@ TEST_F(QuickSearch, ABadPatternIsReportedAndTheWindowStillCloses)
 TEST_F(QuickSearch, TheSongPopupItemOpensTheWindowOverTheLibrary)
 {
     LibraryWindowServices libraryWindow{Settings::instance().display, Settings::instance().player};
-    DbToolsWindows tools(library, [](const QString &, bool, bool) { return LyricCheckResult(); });
+    DbToolsWindows tools(library, Settings::instance().display,
+                         [](const QString &, bool, bool) { return LyricCheckResult(); });
     neighbours().library = &libraryWindow;
     neighbours().dbtools = &tools;
     frmMain frame;

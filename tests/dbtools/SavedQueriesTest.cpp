@@ -173,7 +173,8 @@ TEST_F(SavedQueries, TheLibraryListFollowsTheWindows)
     FakeLibraryDialogs dialogs;
     std::unique_ptr<frmDataGrid> grid;
     DataGridLink link([&grid] { return grid.get(); });
-    DbToolsWindows tools(link, [](const QString &, bool, bool) { return LyricCheckResult(); });
+    DbToolsWindows tools(link, Settings::instance().display,
+                         [](const QString &, bool, bool) { return LyricCheckResult(); });
     neighbours().dbtools = &tools;
     IniFile ini(AppFolder::settingsFile());
     ini.writeString("DATABASE", "CurDB", path);
