@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "support/WidgetBenchMain.h"
 
+#include "core/Settings.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/AppFolder.h"
 
@@ -89,7 +90,7 @@ frmDataGrid &window()
     if (!w) {
         IniFile(AppFolder::settingsFile())
             .writeString(QStringLiteral("DATABASE"), QStringLiteral("CurDir"), filesFolder());
-        w = std::make_unique<frmDataGrid>();
+        w = std::make_unique<frmDataGrid>(Settings::instance().display);
         w->Mounts = [] { return QList<VolumeMount>(); };
         w->Form_Load();
     }

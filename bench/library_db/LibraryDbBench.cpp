@@ -6,6 +6,7 @@
 // command-line tool running the same SQL (for (d) to (g) the nearest plain SQL) on the same
 // file (output to /dev/null): the floor, process start included. For (a) and (b) that SQL
 // is the pass over the IDs, the bulk of the work; the grid then reads the rows in view by ID.
+#include "core/Settings.h"
 #include "library/LibraryDialogs.h"
 #include "library/QuickTitleView.h"
 #include "library/RecordSource.h"
@@ -128,7 +129,7 @@ struct LibraryWindow {
 
     Answers answers;
     NoBoxes boxes;
-    frmDataGrid window;
+    frmDataGrid window{Settings::instance().display};
 };
 
 void FindInColumn(benchmark::State &state)

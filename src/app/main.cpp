@@ -52,10 +52,10 @@ int main(int argc, char **argv)
     setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
     Placeholders placeholders;
     placeholders.install(neighbours());
-    LibraryWindowServices library;
+    LibraryWindowServices library(Settings::instance().display, Settings::instance().player);
     neighbours().library = &library;
     DataGridLink libraryLink([&library] { return library.window(); });
-    DbToolsWindows dbtools(libraryLink, ReadMidiFileInfo);
+    DbToolsWindows dbtools(libraryLink, Settings::instance().display, ReadMidiFileInfo);
     neighbours().dbtools = &dbtools;
     OptionsWindows options;
     neighbours().options = &options;
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     DefaultCoreServices core;
     // The mixer steps its fade-out on the player's timers by the engine's clock, and sends
     // through the player's MidiOutput1.
-    MixerWindow mixer(timers, clock);
+    MixerWindow mixer(Settings::instance(), timers, clock);
     mixer.setEngine(&engine);
     options.setEngine(&engine);
     neighbours().mixer = &mixer;

@@ -17,8 +17,9 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 
-DbToolsWindows::DbToolsWindows(LibraryLink &library, ImportRun::LyricReader reader)
-    : m_library(library), m_reader(std::move(reader))
+DbToolsWindows::DbToolsWindows(LibraryLink &library, const DisplaySettings &display,
+                               ImportRun::LyricReader reader)
+    : m_library(library), m_display(display), m_reader(std::move(reader))
 {
 }
 
@@ -26,7 +27,7 @@ void DbToolsWindows::frmImport_Show()
 {
     if (sharedState().library.DatabaseName.isEmpty())
         return;
-    frmImport window(m_library, m_reader);
+    frmImport window(m_library, m_display, m_reader);
     if (window.Form_Load())
         window.exec();
 }

@@ -5,13 +5,15 @@
 #include "library/LibraryDialogs.h"
 #include "platform/print/PrinterList.h"
 
+class DisplaySettings;
 class LibraryLink;
 
 // The database tools' side of the core's DbToolsServices: the windows built so far, each
 // shown modally and released when it closes. The others stay unavailable.
 class DbToolsWindows : public DbToolsServices {
 public:
-    DbToolsWindows(LibraryLink &library, ImportRun::LyricReader reader);
+    DbToolsWindows(LibraryLink &library, const DisplaySettings &display,
+                   ImportRun::LyricReader reader);
 
     void frmAutName_Show() override;
     void frmUtilities_Show() override;
@@ -28,6 +30,7 @@ private:
     bool libraryDatabaseOpen();
 
     LibraryLink &m_library;
+    const DisplaySettings &m_display;
     ImportRun::LyricReader m_reader;
     SystemPrinterList m_printers;
     QtLibraryDialogs m_dialogs{nullptr};

@@ -27,8 +27,9 @@ QString msg(int number)
 
 } // namespace
 
-frmImport::frmImport(LibraryLink &library, ImportRun::LyricReader reader, QWidget *parent)
-    : QDialog(parent), m_library(library), m_reader(std::move(reader))
+frmImport::frmImport(LibraryLink &library, const DisplaySettings &display,
+                     ImportRun::LyricReader reader, QWidget *parent)
+    : QDialog(parent), m_library(library), m_display(display), m_reader(std::move(reader))
 {
     buildControls();
 }
@@ -145,7 +146,7 @@ bool frmImport::Form_Load()
         return !table->seek(path, found) && found.match;
     });
     m_scan->StartFolder = AddBackslash(sharedState().library.CurrentFolder);
-    m_scan->Pattern = FilePattern(BuildFilePattern(Settings::instance().display.ActiveExtensions));
+    m_scan->Pattern = FilePattern(BuildFilePattern(m_display.ActiveExtensions));
     m_scan->yield = [this] { yieldToEvents(); };
     m_scan->showSearch = [this](const QString &path) {
         lblSearch->setText(path);

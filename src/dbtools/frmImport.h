@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class DisplaySettings;
 class LibraryLink;
 class QCheckBox;
 class QLabel;
@@ -20,7 +21,9 @@ class QPushButton;
 class frmImport : public QDialog {
     Q_OBJECT
 public:
-    frmImport(LibraryLink &library, ImportRun::LyricReader reader, QWidget *parent = nullptr);
+    // The scan lists the file types `display` shows in the library.
+    frmImport(LibraryLink &library, const DisplaySettings &display, ImportRun::LyricReader reader,
+              QWidget *parent = nullptr);
     ~frmImport() override;
 
     // Opens the database and lists the start folder; false (after a message) when the
@@ -67,6 +70,7 @@ private:
     void yieldToEvents();
 
     LibraryLink &m_library;
+    const DisplaySettings &m_display;
     ImportRun::LyricReader m_reader;
     std::unique_ptr<DbConnection> m_db;
     std::unique_ptr<ImportScan> m_scan;

@@ -68,7 +68,8 @@ void showError(const QString &text)
 
 } // namespace
 
-BookingQueuePanel::BookingQueuePanel(frmDataGrid &window) : QObject(&window), m_window(window)
+BookingQueuePanel::BookingQueuePanel(frmDataGrid &window, const DisplaySettings &display)
+    : QObject(&window), m_window(window), m_display(display)
 {
     QTableView *grid = m_window.grdPren;
     grid->setModel(&m_queue);
@@ -316,7 +317,7 @@ bool BookingQueuePanel::grdPren_KeyPress(QChar c)
 {
     const int r = currentSlot();
     const QString upper = QString(c).toUpper();
-    const QString &shortCuts = Settings::instance().display.ShortCuts;
+    const QString &shortCuts = m_display.ShortCuts;
     const bool keyLetter = upper == ShortcutKey(shortCuts, KeyLetterPosition);
     const bool tempoLetter = !keyLetter && upper == ShortcutKey(shortCuts, TempoLetterPosition);
     if (!keyLetter && !tempoLetter)

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+class DisplaySettings;
 class frmDataGrid;
 class QMimeData;
 
@@ -15,7 +16,8 @@ class QMimeData;
 class BookingQueuePanel : public QObject {
     Q_OBJECT
 public:
-    explicit BookingQueuePanel(frmDataGrid &window);
+    // The key and tempo letters come from `display`'s shortcuts.
+    BookingQueuePanel(frmDataGrid &window, const DisplaySettings &display);
 
     BookingQueue &queue() { return m_queue; }
     // How play lists are written (tests simulate a failing disk).
@@ -64,6 +66,7 @@ private:
     bool fromFileList(const QObject *source) const;
 
     frmDataGrid &m_window;
+    const DisplaySettings &m_display;
     BookingQueue m_queue;
     PlayListFile::SaveFileFactory m_saveFileFactory;
 };

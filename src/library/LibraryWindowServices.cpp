@@ -39,8 +39,9 @@ std::optional<SongField> fieldAtPosition(int column)
 
 } // namespace
 
-LibraryWindowServices::LibraryWindowServices()
-    : m_records([this]() -> QTableView * { return m_window ? m_window->grdDataGrid : nullptr; })
+LibraryWindowServices::LibraryWindowServices(DisplaySettings &display, const PlayerSettings &player)
+    : m_display(display), m_player(player),
+      m_records([this]() -> QTableView * { return m_window ? m_window->grdDataGrid : nullptr; })
 {
 }
 
@@ -54,7 +55,7 @@ void LibraryWindowServices::frmDataGrid_Load()
 {
     if (m_window)
         return;
-    auto *window = new frmDataGrid;
+    auto *window = new frmDataGrid(m_display);
     m_window = window;
     MainFrame *frame = neighbours().frame;
     if (frame && frame->mdiArea()) {
@@ -100,8 +101,13 @@ void LibraryWindowServices::ApplySongParams(const SongRequest &song)
     if (!mixer)
         return;
     SongParams params(*mixer, *m_songParamsEngine, sharedState().mixer);
-    params.ApplySongParams(song, SongParamsSettings::of(Settings::instance().player),
-                           sharedState().player.Vocalist, coreState().ProgramNames);
+    params.ApplySongParams(song, SongParamsSettings::of(m_player), sharedState().player.Vocalist,
+                           coreState().ProgramNames);
+}
+
+QString LibraryWindowServices::ShortcutKey(int position) const
+{
+    return ::ShortcutKey(m_display.ShortCuts, position);
 }
 
 void LibraryWindowServices::RestoreMasterVolume()

@@ -11,6 +11,8 @@
 #include <memory>
 
 class DatabaseCompaction;
+class DisplaySettings;
+class PlayerSettings;
 class SelectedSongsPrinter;
 class SongFileOps;
 
@@ -18,7 +20,8 @@ class SongFileOps;
 // child of the main frame. Members of Parts not built yet do nothing.
 class LibraryWindowServices : public LibraryServices {
 public:
-    LibraryWindowServices();
+    // The window reads and sets `display`; a song's stored parameters apply by `player`.
+    LibraryWindowServices(DisplaySettings &display, const PlayerSettings &player);
     ~LibraryWindowServices() override;
 
     // The window once loaded; null before.
@@ -32,6 +35,7 @@ public:
     void PlayBooking(long n) override;
     void RestoreMasterVolume() override;
     void ApplySongParams(const SongRequest &song) override;
+    QString ShortcutKey(int position) const override;
     // Replaces the engine the song parameters go to (tests record it). Not owned.
     void setSongParamsEngine(SongParamsEngine *engine) { m_songParamsEngine = engine; }
 
@@ -87,6 +91,8 @@ public:
     void ListView1_EnsureVisible() override;
 
 private:
+    DisplaySettings &m_display;
+    const PlayerSettings &m_player;
     WidgetWindow m_child;
     QPointer<frmDataGrid> m_window;
     GridRecordset m_records;

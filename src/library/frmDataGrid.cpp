@@ -184,8 +184,8 @@ QPushButton *button(const char *text, QWidget *parent)
 
 } // namespace
 
-frmDataGrid::frmDataGrid(QWidget *parent)
-    : QWidget(parent), m_databaseFile(std::make_unique<DatabaseFile>()),
+frmDataGrid::frmDataGrid(DisplaySettings &display, QWidget *parent)
+    : QWidget(parent), m_display(display), m_databaseFile(std::make_unique<DatabaseFile>()),
       m_queries(std::make_unique<QueryChooser>(*this)),
       m_finder(std::make_unique<ColumnFinder>(*this)),
       m_qtDialogs(std::make_unique<QtLibraryDialogs>(this))
@@ -284,7 +284,7 @@ void frmDataGrid::buildControls()
     place(cmdSalvaPlayList, 0, 1110, 330, 330);
     grdPren = new QTableView(this);
     place(grdPren, 0, 1500, QueueMaxWidth, 2880);
-    m_bookingQueue = new BookingQueuePanel(*this);
+    m_bookingQueue = new BookingQueuePanel(*this, m_display);
     grdSongs = new QuickTitleView(this);
     grdSongs->setObjectName(QStringLiteral("grdSongs"));
     grdSongs->hide();
@@ -361,7 +361,7 @@ void frmDataGrid::CaricaCaptionEMenu()
 
 void frmDataGrid::buildExtensionBoxes()
 {
-    const QString active = Settings::instance().display.ActiveExtensions;
+    const QString active = m_display.ActiveExtensions;
     QCheckBox *box1 = chkEst[1];
     for (int i = 1; i <= FileTypeCount; ++i) {
         QCheckBox *box = i == 1 ? box1 : new QCheckBox(picList);
@@ -495,7 +495,7 @@ void frmDataGrid::Form_Resize()
     in.queueCount = library().QueueCount;
     in.queueWidth = twips(grdPren->width());
     in.frameMaximized = maximized;
-    in.karaokeEnlarged = Settings::instance().display.KaraokeEnlarged;
+    in.karaokeEnlarged = m_display.KaraokeEnlarged;
     in.grid =
         QRect(twips(grdDataGrid->x()), twips(grdDataGrid->y()), 0, twips(grdDataGrid->height()));
     in.prenUp = twipsSize(cmdPrenUp);
@@ -1102,7 +1102,7 @@ bool frmDataGrid::handleKeyPress(QKeyEvent *event)
     state.labelEditing = LabelEditing;
     state.gridEditing = chkUpd->isChecked();
     state.queueHasFocus = QueueHasFocus;
-    const QString &shortCuts = Settings::instance().display.ShortCuts;
+    const QString &shortCuts = m_display.ShortCuts;
     if (mapLibraryKeyPress(text[0], shortCuts, state) != LibraryCharAction::ExecuteShortcut)
         return false;
     int code = text[0].toUpper().unicode();

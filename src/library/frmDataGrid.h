@@ -13,6 +13,7 @@
 #include <memory>
 
 class BookingQueuePanel;
+class DisplaySettings;
 class ColumnFinder;
 class QueryChooser;
 class DatabaseFile;
@@ -33,7 +34,8 @@ class QTreeWidgetItem;
 class frmDataGrid : public QWidget {
     Q_OBJECT
 public:
-    explicit frmDataGrid(QWidget *parent = nullptr);
+    // The extension boxes and shortcut letters read and set `display`.
+    explicit frmDataGrid(DisplaySettings &display, QWidget *parent = nullptr);
     ~frmDataGrid() override;
 
     // Replaces the file and choice dialogs (tests answer them). Not owned.
@@ -229,6 +231,7 @@ private:
     std::unique_ptr<DatabaseFile> m_databaseFile;
     std::unique_ptr<QueryChooser> m_queries;
     std::unique_ptr<ColumnFinder> m_finder;
+    DisplaySettings &m_display;
     BookingQueuePanel *m_bookingQueue = nullptr; // a child of this window
     std::unique_ptr<QtLibraryDialogs> m_qtDialogs;
     LibraryDialogs *m_dialogs = nullptr;

@@ -95,10 +95,10 @@ void frmDataGrid::FillFileList()
     const bool startUp = coreState().BookingFromCommandLine;
     ListView1->setSortingEnabled(false);
     ListView1->clear();
-    const bool everyFile = ListsEveryFile(state.CurrentFolder, state.PersonalFolder,
-                                          Settings::instance().display.ActiveExtensions);
+    const bool everyFile =
+        ListsEveryFile(state.CurrentFolder, state.PersonalFolder, m_display.ActiveExtensions);
     const QList<QFileInfo> files =
-        ListedFiles(state.CurrentFolder, Settings::instance().display.ActiveExtensions, everyFile);
+        ListedFiles(state.CurrentFolder, m_display.ActiveExtensions, everyFile);
 
     const QMimeDatabase mimes;
     const QFileIconProvider provider;
@@ -177,7 +177,7 @@ void frmDataGrid::chkEst_Click(int i)
 {
     if (SuppressEvents)
         return;
-    QString &active = Settings::instance().display.ActiveExtensions;
+    QString &active = m_display.ActiveExtensions;
     if (active.size() < FileTypeCount)
         active = active.leftJustified(FileTypeCount, QLatin1Char('*'));
     const bool shown = chkEst[i]->isChecked();
@@ -193,7 +193,7 @@ void frmDataGrid::chkEst_MouseDown(int i)
 {
     const bool suppressed = SuppressEvents;
     SuppressEvents = true;
-    QString &active = Settings::instance().display.ActiveExtensions;
+    QString &active = m_display.ActiveExtensions;
     if (active.size() < FileTypeCount)
         active = active.leftJustified(FileTypeCount, QLatin1Char('*'));
     for (int j = 1; j < chkEst.size(); ++j) {

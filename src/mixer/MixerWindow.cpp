@@ -1,5 +1,6 @@
 #include "mixer/MixerWindow.h"
 
+#include "core/Settings.h"
 #include "core/ZelvioMod.h"
 #include "core/mainwindow/SongPopup.h"
 #include "core/neighbours/MainFrame.h"
@@ -38,9 +39,11 @@ private:
     QPointer<QScrollBar> m_bar;
 };
 
-MixerWindow::MixerWindow(TimerHost &timers, const Clock &clock)
-    : m_songBook(std::make_unique<SongBookCollector>(m_chords.engine(), timers, clock)),
-      m_window(new frmIndic(timers, clock))
+MixerWindow::MixerWindow(Settings &settings, TimerHost &timers, const Clock &clock)
+    : m_display(settings.display), m_chords(settings.display, settings.player),
+      m_songBook(std::make_unique<SongBookCollector>(m_chords.engine(), settings.player,
+                                                     settings.display, timers, clock)),
+      m_window(new frmIndic(settings.player, settings.mixer, timers, clock))
 {
     SongBookCollector::Links &book = m_songBook->links();
     book.player = [] { return neighbours().player; };
@@ -54,6 +57,11 @@ void MixerWindow::frmChords_cmdPrint_Click(const SongRequest &song)
 {
     m_chords.window().onEscape = [this] { m_songBook->cancel(); };
     m_songBook->cmdPrint_Click(song);
+}
+
+bool MixerWindow::italianNotation() const
+{
+    return m_display.ItalianNotation;
 }
 
 MixerWindow::~MixerWindow()

@@ -15,6 +15,8 @@
 class EngineControl;
 class MidiOutput;
 class QScrollBar;
+class DisplaySettings;
+struct Settings;
 
 // The mixer as the rest of the program reaches it: the window frmIndic inside the main frame,
 // its handlers, the player's hand-overs and the controls the arrangement places.
@@ -22,7 +24,8 @@ class MixerWindow : public MixerServices {
 public:
     // The fade-out steps on `timers` (the player's) and times itself by `clock` (the
     // engine's).
-    MixerWindow(TimerHost &timers, const Clock &clock);
+    // The switches, chords and song book read and set the groups of `settings`.
+    MixerWindow(Settings &settings, TimerHost &timers, const Clock &clock);
     ~MixerWindow() override;
 
     frmIndic &window() { return *m_window; }
@@ -99,7 +102,7 @@ public:
     void ResetSongChords() override { m_chords.symbols().ResetSongChords(); }
     QString TranslateChordText(const QString &coded) const override
     {
-        return ChordSymbols::TranslateChordText(coded);
+        return ChordSymbols::TranslateChordText(coded, italianNotation());
     }
     void ResetNoteStates() override { m_chords.engine().ResetNoteStates(); }
     void ChordNoteEvent(int channel, int note, int value) override
@@ -128,6 +131,9 @@ public:
 private:
     class ScrollUpDown;
     void wrapControls();
+    bool italianNotation() const;
+
+    const DisplaySettings &m_display;
 
     MixerChords m_chords;
     std::unique_ptr<SongBookCollector> m_songBook;

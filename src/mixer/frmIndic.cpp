@@ -68,8 +68,10 @@ QPushButton *switchPanel(QWidget *parent, int left, const QString &caption, QWid
 
 } // namespace
 
-frmIndic::frmIndic(TimerHost &timers, const Clock &clock, QWidget *parent)
-    : QWidget(parent), m_table([](int) { return QString(); }), m_fade(*this, timers, clock)
+frmIndic::frmIndic(PlayerSettings &player, MixerSettings &mixer, TimerHost &timers,
+                   const Clock &clock, QWidget *parent)
+    : QWidget(parent), m_player(player), m_mixer(mixer), m_table([](int) { return QString(); }),
+      m_fade(*this, timers, clock)
 {
     setObjectName("frmIndic");
     setAcceptDrops(true);
@@ -80,8 +82,7 @@ frmIndic::frmIndic(TimerHost &timers, const Clock &clock, QWidget *parent)
     buildBottomPanel();
     resize(WindowWidth, StripsTop + Channels * ChannelStrip::Height + BottomPanelHeight);
     // Level bars or lights as the last save left them.
-    connect(&Settings::instance().mixer, &SettingsPart::changed, this,
-            [this] { ApplyChannelDisplays(); });
+    connect(&m_mixer, &SettingsPart::changed, this, [this] { ApplyChannelDisplays(); });
 }
 
 frmIndic::~frmIndic() = default;
@@ -244,9 +245,9 @@ void frmIndic::Form_Load()
 
     // The switches as the settings left them.
     paintPanel(m_picMelody, mixer.MelodySwitch ? Red : Green);
-    paintPanel(m_picChorus, Settings::instance().player.ChorusOn ? Green : Red);
+    paintPanel(m_picChorus, m_player.ChorusOn ? Green : Red);
     paintPanel(m_picChords, mixer.ChordsShown ? Green : Red);
-    m_chkVocal->setChecked(Settings::instance().player.ChorusEmulator);
+    m_chkVocal->setChecked(m_player.ChorusEmulator);
     paintText(m_chkVocal, m_chkVocal->isChecked() ? DarkGreen : Red);
     m_cmdOptions->setEnabled(optionsDialogAvailable());
 }
@@ -302,7 +303,7 @@ void frmIndic::ResetMixerControls()
 
 void frmIndic::ApplyChannelDisplays()
 {
-    const bool progBar = Settings::instance().mixer.ProgBar;
+    const bool progBar = m_mixer.ProgBar;
     for (int ch = 0; ch < Channels; ++ch) {
         ChannelStrip *strip = picMidi(ch);
         setChannelLight(ch, std::nullopt);

@@ -17,6 +17,8 @@
 class ChannelStrip;
 class EngineControl;
 class MidiOutput;
+class MixerSettings;
+class PlayerSettings;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -32,8 +34,10 @@ class frmIndic : public QWidget, private FadeOutHost {
 public:
     static constexpr int Channels = ControllerTable::Channels;
 
-    // The fade-out steps on `timers` and times itself by `clock` (the engine's).
-    frmIndic(TimerHost &timers, const Clock &clock, QWidget *parent = nullptr);
+    // The fade-out steps on `timers` and times itself by `clock` (the engine's). The chorus
+    // switches write `player`; the level bars follow `mixer`.
+    frmIndic(PlayerSettings &player, MixerSettings &mixer, TimerHost &timers, const Clock &clock,
+             QWidget *parent = nullptr);
     ~frmIndic() override;
 
     // The output object to send through (not owned); without one, the player's MidiOutput1.
@@ -158,6 +162,8 @@ private:
     int savedMasterLevel() const override;
     void stopSong() override;
 
+    PlayerSettings &m_player;
+    MixerSettings &m_mixer;
     ControllerTable m_table;
     MixerOutput m_output;
     EngineControl *m_engine = nullptr;

@@ -18,7 +18,7 @@ namespace {
 
 enum MenuItem { MelodyDefault = 10, CurrentInstrument = 20, LockChannel = 40 };
 
-InstrumentMenuInput menuInput(int ch)
+InstrumentMenuInput menuInput(int ch, int melodyPatch)
 {
     const MixerState &mixer = mixerState();
     InstrumentMenuInput in;
@@ -27,7 +27,7 @@ InstrumentMenuInput menuInput(int ch)
     in.hasBank = channelHasBank(ch);
     in.locked = mixer.ChannelLocked.at(std::size_t(ch)) != 0;
     in.songMelodyChannel = mixer.SongMelodyChannel;
-    in.melodyPatch = Settings::instance().player.MelodyPatch;
+    in.melodyPatch = melodyPatch;
     const ChannelPatch &p = in.patch;
     in.instrumentName = instrumentName(p.BankMsb, p.BankLsb, p.Program);
     in.programName = coreState().ProgramNames.value(p.Program);
@@ -54,7 +54,7 @@ void frmIndic::lblProgram_Click(int ch)
     MainFrame *frame = neighbours().frame;
     if (!frame)
         return;
-    const InstrumentMenuSetup setup = PrepareInstrumentMenu(menuInput(ch));
+    const InstrumentMenuSetup setup = PrepareInstrumentMenu(menuInput(ch, m_player.MelodyPatch));
     const QString array = setup.drums ? QStringLiteral("mnuDrums") : QStringLiteral("mnuPatch");
     if (!setup.drums) {
         if (QAction *melody = frame->menuItem(array, MelodyDefault))

@@ -78,7 +78,7 @@ void frmIndic::sliMC_MousePress(int i, Qt::MouseButton button)
 
 void frmIndic::FadeOut(qint64 ms)
 {
-    m_fade.start(ms, Settings::instance().mixer.FadeOutTime);
+    m_fade.start(ms, m_mixer.FadeOutTime);
 }
 
 int frmIndic::masterVolume() const

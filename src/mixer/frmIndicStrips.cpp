@@ -69,9 +69,8 @@ void frmIndic::cmdOn_Click(int ch)
     const auto c = std::size_t(ch);
     if (focusMayMove())
         picMidi(ch)->picBut()->setFocus();
-    const Settings &settings = Settings::instance();
     const bool vocalistHeld =
-        ch == settings.player.VocalistChannel && !settings.player.ChorusOn && songHasVocalist();
+        ch == m_player.VocalistChannel && !m_player.ChorusOn && songHasVocalist();
     const bool melodyHeld = ch == mixer.SongMelodyChannel && mixer.MelodySwitch;
     if (vocalistHeld || melodyHeld || ch == mixer.SoloChannel) {
         Beeper::instance().beep();
@@ -88,7 +87,7 @@ void frmIndic::cmdOn_Click(int ch)
         mixer.ChannelMuted[c] = 0;
     }
     mMidiOutMuted(mixer.ChannelMuted.data());
-    if (!settings.player.ExternalMCI)
+    if (!m_player.ExternalMCI)
         moveFocusToPanic();
 }
 
@@ -104,10 +103,10 @@ void frmIndic::cmdSolo_Click(int ch)
     m_picMelody->setEnabled(!starting);
     m_picChorus->setEnabled(!starting);
     mixer.MelodySwitch = false;
-    Settings::instance().player.ChorusOn = true;
+    m_player.ChorusOn = true;
     mMidiOutSolo(mixer.SoloChannel);
 
-    const int soloLevel = Settings::instance().mixer.SoloLevel;
+    const int soloLevel = m_mixer.SoloLevel;
     bool mutesChanged = false;
     for (int c = 0; c < Channels; ++c) {
         const auto i = std::size_t(c);
@@ -162,19 +161,18 @@ void frmIndic::cmdMelody_Click()
 void frmIndic::cmdChorus_Click()
 {
     MixerState &mixer = mixerState();
-    Settings &settings = Settings::instance();
-    const int vocalist = settings.player.VocalistChannel;
+    const int vocalist = m_player.VocalistChannel;
     const bool vocalistSounding =
         playerState().Playing && songHasVocalist() && mixer.ChannelUsed[std::size_t(vocalist)];
-    if (settings.player.ChorusOn) {
+    if (m_player.ChorusOn) {
         if (vocalistSounding) {
             mixer.ChannelOn[std::size_t(vocalist)] = true;
             cmdOn_Click(vocalist);
         }
-        settings.player.ChorusOn = false;
+        m_player.ChorusOn = false;
         paintPanel(m_picChorus, Red);
     } else {
-        settings.player.ChorusOn = true;
+        m_player.ChorusOn = true;
         paintPanel(m_picChorus, Green);
         if (vocalistSounding) {
             mixer.ChannelOn[std::size_t(vocalist)] = false;
@@ -182,17 +180,16 @@ void frmIndic::cmdChorus_Click()
         }
     }
     moveFocusToPanic();
-    if (settings.player.ChorusEmulator && settings.player.ChorusOn && songHasVocalist())
+    if (m_player.ChorusEmulator && m_player.ChorusOn && songHasVocalist())
         sendVocalistInstrument();
 }
 
 void frmIndic::chkVocal_Click()
 {
-    Settings &settings = Settings::instance();
-    settings.player.ChorusEmulator = m_chkVocal->isChecked();
-    paintText(m_chkVocal, settings.player.ChorusEmulator ? DarkGreen : Red);
+    m_player.ChorusEmulator = m_chkVocal->isChecked();
+    paintText(m_chkVocal, m_player.ChorusEmulator ? DarkGreen : Red);
     moveFocusToPanic();
-    if (settings.player.ChorusOn && settings.player.ChorusEmulator)
+    if (m_player.ChorusOn && m_player.ChorusEmulator)
         sendVocalistInstrument();
     reinitialiseEngine();
 }
@@ -201,17 +198,15 @@ void frmIndic::reinitialiseEngine()
 {
     if (!m_engine)
         return;
-    const Settings &settings = Settings::instance();
     auto flag = [](bool on) { return on ? -1 : 0; };
-    m_engine->mMidiOutInit(0, flag(settings.player.ChorusEmulator), flag(settings.player.RealTime),
-                           flag(settings.player.CallBack), settings.player.TimerAccuracy);
+    m_engine->mMidiOutInit(0, flag(m_player.ChorusEmulator), flag(m_player.RealTime),
+                           flag(m_player.CallBack), m_player.TimerAccuracy);
 }
 
 void frmIndic::sendVocalistInstrument()
 {
-    const Settings &settings = Settings::instance();
-    sendInstrument(settings.player.ChorusMSB, settings.player.ChorusLSB,
-                   settings.player.ChorusProgram, settings.player.VocalistChannel, 0);
+    sendInstrument(m_player.ChorusMSB, m_player.ChorusLSB, m_player.ChorusProgram,
+                   m_player.VocalistChannel, 0);
 }
 
 void frmIndic::cmdPanic_Click()

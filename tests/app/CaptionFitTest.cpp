@@ -13,6 +13,7 @@
 
 #include "core/LyricCounts.h"
 #include "core/MidiHeaderReader.h"
+#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeLayout.h"
 #include "dbtools/LibraryLink.h"
@@ -158,7 +159,7 @@ public:
         IniFile ini(AppFolder::settingsFile());
         ini.writeString("DATABASE", "CurDB", makeDatabase("Songs.zdb", {{"Song", "Singer"}}));
         ini.writeInt("DATABASE", "DBorFiles", 1);
-        frmDataGrid window;
+        frmDataGrid window{Settings::instance().display};
         window.Form_Load();
         ASSERT_TRUE(window.bookingQueue().BookSong(true, home.appFolder() + "Song.kar"));
         window.Form_Resize();
@@ -231,7 +232,7 @@ public:
         ini.writeString("DATABASE", "CurDB",
                         makeDatabase("Songs.zdb", {{"01 - Blue Moon Band - Night Sky_K", ""}}));
         ini.writeInt("DATABASE", "DBorFiles", 1);
-        frmDataGrid library;
+        frmDataGrid library(Settings::instance().display);
         library.Form_Load();
         DataGridLink link([&library] { return &library; });
         ShellSongFileActions files;

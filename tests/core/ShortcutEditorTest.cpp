@@ -30,7 +30,7 @@ protected:
         setMessageCataloguePath(home.writeFile("lang/test.txt", catalogue));
         AppFolder::resolve();
         home.writeFile("ZELVIO.INI", "[OPTIONS]\nShortCuts=" + QByteArray(DefaultShortCuts) + "\n");
-        editor = std::make_unique<frmShortcuts>();
+        editor = std::make_unique<frmShortcuts>(Settings::instance().display);
         editor->show();
     }
     ~ShortcutEditor() override { setMessageCataloguePath(QString()); }
@@ -117,7 +117,7 @@ TEST_F(ShortcutEditor, AKeyThatAnEarlierPositionUsesIsRefused)
 TEST_F(ShortcutEditor, TheVocalistBoxMayBeEmptiedAndOkKeepsItsLetter)
 {
     Settings::instance().display.ShortCuts.replace(VocalistBox, 1, QChar('E'));
-    frmShortcuts fresh;
+    frmShortcuts fresh{Settings::instance().display};
     QTest::keyClick(fresh.txtKey(VocalistBox), Qt::Key_End);
     QTest::keyClick(fresh.txtKey(VocalistBox), Qt::Key_Backspace);
     EXPECT_FALSE(fresh.lblError()->isVisibleTo(&fresh));
@@ -158,7 +158,7 @@ TEST_F(ShortcutEditor, EscapeAndCancelChangeNeitherTheFileNorTheTable)
     QTest::keyClick(editor.get(), Qt::Key_Escape);
     EXPECT_EQ(editor->result(), QDialog::Rejected);
 
-    frmShortcuts again;
+    frmShortcuts again{Settings::instance().display};
     again.show();
     EXPECT_EQ(again.txtKey(TempoBox)->text(), "T");
     QTest::keyClick(again.txtKey(TempoBox), 'j');
@@ -186,7 +186,7 @@ TEST_F(ShortcutEditor, ASettingsFileThatCannotBeWrittenIsReportedAndTheKeysStayI
 TEST_F(ShortcutEditor, OnlyTheUpDownCaptionsHoldThePlusMinusMark)
 {
     setMessageCataloguePath(AppFolder::dataFolder() + "lang/ZelMessE.txt");
-    frmShortcuts english;
+    frmShortcuts english{Settings::instance().display};
     for (int index : frmShortcuts::BoxIndexes) {
         const bool upDown = index == 10 || index == 11 || index == 12 || index == 30;
         EXPECT_EQ(english.lblDescr(index)->text().contains("+/-"), upDown)

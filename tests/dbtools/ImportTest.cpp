@@ -64,7 +64,7 @@ protected:
     std::unique_ptr<frmImport> open(const QString &folder)
     {
         sharedState().library.CurrentFolder = folder;
-        auto w = std::make_unique<frmImport>(library, fakeLyrics);
+        auto w = std::make_unique<frmImport>(library, Settings::instance().display, fakeLyrics);
         EXPECT_TRUE(w->Form_Load());
         return w;
     }
@@ -168,7 +168,7 @@ TEST_F(Import, TheLyricCheckReadsEachSongFile)
     touch("lyrics/x.mid", song(0));
     touch("lyrics/y.kar", song(400));
     sharedState().library.CurrentFolder = home.root() + "/lyrics/";
-    frmImport w(library, ReadMidiFileInfo);
+    frmImport w(library, Settings::instance().display, ReadMidiFileInfo);
     ASSERT_TRUE(w.Form_Load());
     w.chkLyr->setChecked(true);
     w.txtCodes->setText("X");

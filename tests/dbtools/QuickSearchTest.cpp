@@ -1,5 +1,6 @@
 #include "DbToolsFixture.h"
 
+#include "core/Settings.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/neighbours/Neighbours.h"
 #include "dbtools/DbToolsWindows.h"
@@ -118,8 +119,9 @@ TEST_F(QuickSearch, ABadPatternIsReportedAndTheWindowStillCloses)
 
 TEST_F(QuickSearch, TheSongPopupItemOpensTheWindowOverTheLibrary)
 {
-    LibraryWindowServices libraryWindow;
-    DbToolsWindows tools(library, [](const QString &, bool, bool) { return LyricCheckResult(); });
+    LibraryWindowServices libraryWindow{Settings::instance().display, Settings::instance().player};
+    DbToolsWindows tools(library, Settings::instance().display,
+                         [](const QString &, bool, bool) { return LyricCheckResult(); });
     neighbours().library = &libraryWindow;
     neighbours().dbtools = &tools;
     frmMain frame;

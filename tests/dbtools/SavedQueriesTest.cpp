@@ -1,5 +1,6 @@
 #include "DbToolsFixture.h"
 
+#include "core/Settings.h"
 #include "core/mainwindow/frmMain.h"
 #include "dbtools/DbEngine.h"
 #include "dbtools/DbToolsWindows.h"
@@ -172,12 +173,13 @@ TEST_F(SavedQueries, TheLibraryListFollowsTheWindows)
     FakeLibraryDialogs dialogs;
     std::unique_ptr<frmDataGrid> grid;
     DataGridLink link([&grid] { return grid.get(); });
-    DbToolsWindows tools(link, [](const QString &, bool, bool) { return LyricCheckResult(); });
+    DbToolsWindows tools(link, Settings::instance().display,
+                         [](const QString &, bool, bool) { return LyricCheckResult(); });
     neighbours().dbtools = &tools;
     IniFile ini(AppFolder::settingsFile());
     ini.writeString("DATABASE", "CurDB", path);
     ini.writeInt("DATABASE", "DBorFiles", 1);
-    grid = std::make_unique<frmDataGrid>();
+    grid = std::make_unique<frmDataGrid>(Settings::instance().display);
     grid->setDialogs(&dialogs);
     grid->Form_Load();
     ASSERT_TRUE(grid->cmdSelectDB->isEnabled());

@@ -3,6 +3,7 @@
 
 #include "core/CoreState.h"
 #include "core/MessageNumbers.h"
+#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/commandline/CommandLine.h"
 #include "core/mainwindow/frmMain.h"
@@ -111,7 +112,7 @@ protected:
 
     frmDataGrid &load()
     {
-        window = std::make_unique<frmDataGrid>();
+        window = std::make_unique<frmDataGrid>(Settings::instance().display);
         window->setDialogs(&dialogs);
         window->Form_Load();
         if (window->Data1().model().rowCount() > 0)
@@ -430,7 +431,7 @@ TEST_F(BookingQueueWindow, FailedSaveKeepsTheEarlierListAndSaysWhy)
 
 TEST_F(BookingQueueWindow, LibraryServicesBookAndPlayThroughTheQueue)
 {
-    LibraryWindowServices services;
+    LibraryWindowServices services{Settings::instance().display, Settings::instance().player};
     services.frmDataGrid_Load();
     window.reset();
     frmDataGrid *w = services.window();
@@ -551,7 +552,7 @@ protected:
         return files;
     }
 
-    LibraryWindowServices services;
+    LibraryWindowServices services{Settings::instance().display, Settings::instance().player};
     QString songs = home.appFolder() + "songs";
 };
 

@@ -2,6 +2,7 @@
 #include "support/LibraryFixture.h"
 
 #include "core/MessageNumbers.h"
+#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
 #include "library/DemoLibrary.h"
@@ -37,7 +38,7 @@ protected:
     // The library window as start-up loads it.
     frmDataGrid &loadWindow()
     {
-        window = std::make_unique<frmDataGrid>();
+        window = std::make_unique<frmDataGrid>(Settings::instance().display);
         window->setDialogs(&dialogs);
         window->Form_Load();
         return *window;

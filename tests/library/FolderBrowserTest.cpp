@@ -4,6 +4,7 @@
 #include "support/LibraryFixture.h"
 
 #include "core/CoreState.h"
+#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 #include "core/mainwindow/frmMain.h"
@@ -72,7 +73,7 @@ protected:
     frmDataGrid &load(const QString &folder, QList<VolumeMount> mounts = {{"/", "", "ext4", false}})
     {
         ini().writeString("DATABASE", "CurDir", folder);
-        window = std::make_unique<frmDataGrid>();
+        window = std::make_unique<frmDataGrid>(Settings::instance().display);
         window->setDialogs(&dialogs);
         window->Mounts = [mounts] { return mounts; };
         window->resize(1000, 600);

@@ -3,6 +3,7 @@
 #include "FakeLibraryDialogs.h"
 #include "support/LibraryFixture.h"
 
+#include "core/Settings.h"
 #include "core/mainwindow/frmMain.h"
 #include "library/LibraryWindowServices.h"
 #include "library/SongFields.h"
@@ -82,7 +83,7 @@ protected:
     FakeBeeper beeper;
     FakeNeighbours fakes;
     std::unique_ptr<frmMain> frame;
-    LibraryWindowServices library;
+    LibraryWindowServices library{Settings::instance().display, Settings::instance().player};
     FakeLibraryDialogs dialogs;
 };
 

@@ -1,5 +1,6 @@
 #include "support/LibraryFixture.h"
 
+#include "core/Settings.h"
 #include "core/mainwindow/frmMain.h"
 #include "library/LibraryWindowServices.h"
 #include "library/SongFields.h"
@@ -27,7 +28,7 @@ protected:
     FakeBeeper beeper;
     FakeNeighbours fakes;
     std::unique_ptr<frmMain> frame;
-    LibraryWindowServices library;
+    LibraryWindowServices library{Settings::instance().display, Settings::instance().player};
 };
 
 TEST_F(LibraryServicesOfTheWindow, LoadsTheWindowAsAChildOfTheFrame)

@@ -3,6 +3,7 @@
 #include "FakeLibraryDialogs.h"
 #include "core/CoreState.h"
 #include "core/MessageNumbers.h"
+#include "core/Settings.h"
 #include "core/ZelFunct.h"
 #include "core/ZelUtilities.h"
 #include "core/mainwindow/frmMain.h"
@@ -129,7 +130,7 @@ protected:
     FakeNeighbours fakes;
     FakeLibraryDialogs dialogs;
     std::unique_ptr<frmMain> frame;
-    LibraryWindowServices library;
+    LibraryWindowServices library{Settings::instance().display, Settings::instance().player};
 };
 
 // ---- adding ----

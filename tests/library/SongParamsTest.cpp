@@ -1,5 +1,6 @@
 #include "RecordingMixer.h"
 
+#include "core/Settings.h"
 #include "core/neighbours/Neighbours.h"
 #include "library/LibraryWindowServices.h"
 #include "library/SongParams.h"
@@ -112,7 +113,7 @@ TEST_F(SongParamsTest, VolumeChangesOfSuccessiveSongsDoNotAddUpAndStopRestoresTh
     apply();
     EXPECT_EQ(mixer.master, 120);
     EXPECT_EQ(state.SavedMasterLevel, 100);
-    LibraryWindowServices services;
+    LibraryWindowServices services{Settings::instance().display, Settings::instance().player};
     fakes.log.calls.clear();
     neighbours().mixer = &mixer;
     services.RestoreMasterVolume();

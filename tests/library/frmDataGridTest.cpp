@@ -1,6 +1,7 @@
 #include "FakeLibraryDialogs.h"
 #include "support/LibraryFixture.h"
 
+#include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 #include "core/mainwindow/frmMain.h"
@@ -77,7 +78,7 @@ protected:
         if (!recordSource.isEmpty())
             ini().writeString("DATABASE", "RecordSource", recordSource);
         ini().writeInt("DATABASE", "DBorFiles", dbOrFiles);
-        window = std::make_unique<frmDataGrid>();
+        window = std::make_unique<frmDataGrid>(Settings::instance().display);
         window->setDialogs(&dialogs);
         window->ExecuteShortcut = [this](int &code) { shortcuts << code; };
         window->Form_Load();

@@ -111,7 +111,7 @@ struct ChordEngineTest : ::testing::Test {
     CallLog log;
     FakePlayer player{log};
     RecordingView view;
-    ChordEngine engine;
+    ChordEngine engine{Settings::instance().display};
 };
 
 } // namespace

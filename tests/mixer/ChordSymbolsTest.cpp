@@ -60,10 +60,10 @@ TEST_F(ChordSymbolsTest, DisplayTextFollowsNotationAndKey)
     };
     for (const Case &c : cases) {
         sharedState().mixer.CurrentTranspose = c.transpose;
-        Settings::instance().display.ItalianNotation = false;
-        EXPECT_EQ(ChordSymbols::TranslateChordText(c.text), c.english) << c.english.toStdString();
-        Settings::instance().display.ItalianNotation = true;
-        EXPECT_EQ(ChordSymbols::TranslateChordText(c.text), c.italian) << c.italian.toStdString();
+        EXPECT_EQ(ChordSymbols::TranslateChordText(c.text, false), c.english)
+            << c.english.toStdString();
+        EXPECT_EQ(ChordSymbols::TranslateChordText(c.text, true), c.italian)
+            << c.italian.toStdString();
     }
 }
 

@@ -163,6 +163,6 @@ struct MixerFixture {
     MidiOutput output;
     MessagingPlayer player{fakes.log, output};
     FakeTimerHost timers{engine.clock};
-    MixerWindow mixer{timers, engine.clock};
+    MixerWindow mixer{Settings::instance(), timers, engine.clock};
     frmIndic &w = mixer.window();
 };

@@ -252,7 +252,7 @@ TEST(MixerWindow, WithoutAnOptionsDialogItsButtonIsDisabled)
     neighbours().options = nullptr;
     VirtualClock clock;
     FakeTimerHost timers(clock);
-    MixerWindow mixer(timers, clock);
+    MixerWindow mixer(Settings::instance(), timers, clock);
     mixer.frmIndic_Load();
     EXPECT_FALSE(mixer.window().cmdOptions()->isEnabled());
 }

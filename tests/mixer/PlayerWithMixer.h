@@ -56,7 +56,7 @@ struct PlayerWithMixer {
     }
 
     PlayerHarness h;
-    MixerWindow mixer{h.timers, h.engine.clock};
+    MixerWindow mixer{Settings::instance(), h.timers, h.engine.clock};
     FakeCoreServices shortcuts;
     CountingDispatchHost dispatchHost{shortcuts};
     PlayerEventHandler events{h.song,       h.lyrics,   dispatchHost,

@@ -134,8 +134,9 @@ protected:
     CallLog log;
     LoadingPlayer player{log};
     SongState song;
-    ChordEngine engine;
-    SongBookCollector collector{engine, timers, clock};
+    Settings &settings = Settings::instance();
+    ChordEngine engine{settings.display};
+    SongBookCollector collector{engine, settings.player, settings.display, timers, clock};
 };
 
 } // namespace

@@ -214,7 +214,7 @@ struct BookOnThePlayer : PlayerTestBed {
     LineBuilder builder{lines, song, measurer, engine.clock};
     PlayerDispatchHost host{core};
     PlayerEventHandler events{song, display, host, host, settings, engine.clock};
-    MixerWindow mixer{timers, engine.clock};
+    MixerWindow mixer{Settings::instance(), timers, engine.clock};
     SongPlayer player{{timers, engine.clock, core, song, settings, builder, mixer, &display,
                        &events, nullptr, &events.printer()}};
     frmPlay playerWindow{player};

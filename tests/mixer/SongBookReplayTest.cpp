@@ -192,14 +192,15 @@ struct Replay : ::testing::Test {
     VirtualClock clock;
     FakeTimerHost timers{clock};
     CallLog log;
-    ChordEngine engine;
+    ChordEngine engine{Settings::instance().display};
     BookMixer mixer{log, engine};
     FakeCoreServices core;
     PlayerDispatchHost host{core};
     LyricPrinter printer{display, song, settings, chords, clock};
     SongEventDispatcher dispatcher{song, printer, display, host, settings, clock};
     TablePlayer player{log, song, wholeLineSong()};
-    SongBookCollector collector{engine, timers, clock};
+    SongBookCollector collector{engine, Settings::instance().player, Settings::instance().display,
+                                timers, clock};
     int booksShown = 0;
 };
 

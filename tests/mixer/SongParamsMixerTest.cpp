@@ -62,7 +62,7 @@ protected:
     }
 
     MixerFixture f;
-    LibraryWindowServices library;
+    LibraryWindowServices library{Settings::instance().display, Settings::instance().player};
     SongRequest song; // the song being loaded
     MixerState &mixer = sharedState().mixer;
 };

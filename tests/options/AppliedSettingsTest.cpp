@@ -122,7 +122,7 @@ TEST_F(AppliedSettings, TheNextSongTakesTheNewTempoStep)
     } engine;
     VirtualClock clock;
     FakeTimerHost timers{clock};
-    MixerWindow mixer{timers, clock};
+    MixerWindow mixer{Settings::instance(), timers, clock};
     SongParams params(mixer, engine, sharedState().mixer);
     const SongRequest song; // tempo 0: the setting's step
 
@@ -136,7 +136,7 @@ TEST_F(AppliedSettings, TheMixerFadesOverTheNewTimeAndSwitchesItsDisplays)
 {
     VirtualClock clock;
     FakeTimerHost timers{clock};
-    MixerWindow mixer{timers, clock};
+    MixerWindow mixer{Settings::instance(), timers, clock};
     mixer.window().ResetMixerControls();
     ChannelStrip &strip = *mixer.window().picMidi(0);
     ASSERT_TRUE(Settings::instance().mixer.ProgBar);

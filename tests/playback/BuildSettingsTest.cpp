@@ -19,7 +19,7 @@ TEST(BuildSettings, TakesTheProfileTheMixerAndThePlayerAsTheyAreNow)
     sharedState().mixer.SongMelodyChannel = 3;
     sharedState().mixer.ControllerNumbers = {7, 10, 93, 91, 74};
 
-    const BuildSettings b = BuildSettings::current();
+    const BuildSettings b = BuildSettings::current(s);
     EXPECT_EQ(b.DefaultLyric, 2);
     EXPECT_TRUE(b.SysExOut);
     EXPECT_FALSE(b.SysExWBOut);

@@ -322,7 +322,7 @@ void SetupMenuCommand(int Index)
             options->frmOptions_Show();
         break;
     case 15: {
-        frmShortcuts editor;
+        frmShortcuts editor(Settings::instance().display);
         editor.exec();
         break;
     }

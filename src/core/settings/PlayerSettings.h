@@ -20,8 +20,10 @@ struct PlayerValues {
     bool NoBank;
     bool TurboStart;
     bool SkipData;
-    bool AutoStart; // never read: false at every start
-    int TimeLoad;   // seconds of song preparation, 2..7
+    // Not taken from the file: false at every start. While true the player leaves a loaded or
+    // stopped song paused until Play; the options box shows the reverse, the song book sets it.
+    bool AutoStart;
+    int TimeLoad; // seconds of song preparation, 2..7
     int TimeLoadCurrent;
     bool SysExOut;
     bool SysExWBOut;

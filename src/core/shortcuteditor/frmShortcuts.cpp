@@ -102,7 +102,8 @@ QLabel *fixedLabel(int n)
 
 } // namespace
 
-frmShortcuts::frmShortcuts(QWidget *parent) : QDialog(parent)
+frmShortcuts::frmShortcuts(DisplaySettings &display, QWidget *parent)
+    : QDialog(parent), m_display(display)
 {
     setModal(true);
     buildWindow();
@@ -215,7 +216,7 @@ void frmShortcuts::CaricaCaptionEMenu()
 void frmShortcuts::Form_Load()
 {
     CaricaCaptionEMenu();
-    m_EditedKeys = InitialEditedKeys(Settings::instance().display.ShortCuts);
+    m_EditedKeys = InitialEditedKeys(m_display.ShortCuts);
     m_FillingKeys = true;
     for (int index : BoxIndexes)
         m_txtKey[size_t(index)]->setText(m_EditedKeys.mid(index, 1));
@@ -306,15 +307,14 @@ void frmShortcuts::ShowShortcutError(const QString &errorText)
 // knows the keys will be lost at the next start.
 void frmShortcuts::cmdOK_Click()
 {
-    Settings &settings = Settings::instance();
-    settings.display.ShortCuts = m_EditedKeys;
+    m_display.ShortCuts = m_EditedKeys;
     IniFile ini(AppFolder::settingsFile());
     if (!ini.writeString(QStringLiteral("OPTIONS"), QStringLiteral("ShortCuts"), m_EditedKeys)) {
         MessageBoxes::instance().show(
             GetMessageText(MessageNumber::SettingsNotWritten) + ini.path(),
             QString::fromLatin1(AppTitle), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
     }
-    settings.display.ShortCuts = m_EditedKeys + QString::fromLatin1(ShortcutDigits);
+    m_display.ShortCuts = m_EditedKeys + QString::fromLatin1(ShortcutDigits);
     accept();
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class DisplaySettings;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,7 +25,8 @@ public:
     static constexpr std::array<int, 24> BoxIndexes = {
         0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 30, 31, 35};
 
-    explicit frmShortcuts(QWidget *parent = nullptr);
+    // Edits the table ShortCuts of `display`; OK puts the new one in force there.
+    explicit frmShortcuts(DisplaySettings &display, QWidget *parent = nullptr);
 
     // Null for an index without a box.
     QLineEdit *txtKey(int index) const { return m_txtKey[size_t(index)]; }
@@ -67,6 +69,7 @@ private:
     QPushButton *m_cmdOK = nullptr;
     QPushButton *m_cmdAnnulla = nullptr;
 
+    DisplaySettings &m_display;
     QString m_EditedKeys;
     bool m_FillingKeys = false; // code fills or clears the boxes: no check
 };

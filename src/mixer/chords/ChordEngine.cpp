@@ -4,6 +4,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/settings/DisplaySettings.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/chords/ChordSymbols.h"
 #include "mixer/chords/ChordView.h"
@@ -86,8 +87,8 @@ QString ChordEngine::FindChordName(const QString &key) const
             if (m_table.shape(j).Pattern != candidate)
                 continue;
             if (j == 1)
-                return ChordSymbols::NoteName(root);
-            return ChordSymbols::NoteName(root) + QLatin1Char(' ') +
+                return ChordSymbols::NoteName(root, m_display.ItalianNotation);
+            return ChordSymbols::NoteName(root, m_display.ItalianNotation) + QLatin1Char(' ') +
                    m_table.shape(j).Name.trimmed();
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ChordView;
+class DisplaySettings;
 
 // Names the chord the playing song holds: keeps the notes held per channel, chooses the
 // channel to analyse, reduces its notes to pitch classes and looks them up in the chord
@@ -19,6 +20,9 @@ class ChordEngine {
 public:
     using NoteRow = std::array<std::uint8_t, 128>;
     static constexpr int AllChannels = -1;
+
+    // Chord names follow the notation `display` holds at the moment of naming.
+    explicit ChordEngine(const DisplaySettings &display) : m_display(display) {}
 
     ChordTable &table() { return m_table; }
     const ChordTable &table() const { return m_table; }
@@ -58,6 +62,7 @@ private:
     void showResult(int chosen, const QString &name, const QString &old);
     void drawKeys(ChordView &view, int chosen);
 
+    const DisplaySettings &m_display;
     ChordTable m_table;
     std::function<ChordView &()> m_view;
     std::array<NoteRow, 17> m_held{}; // row 0: all channels, row c + 1: channel c

@@ -1,7 +1,6 @@
 #include "mixer/chords/ChordSymbols.h"
 
 #include "core/CoreState.h"
-#include "core/Settings.h"
 #include "core/neighbours/SharedState.h"
 #include "playback/SongState.h"
 
@@ -38,13 +37,13 @@ const std::array<QString, 12> &sharpNames()
 
 } // namespace
 
-QString ChordSymbols::NoteName(int pc)
+QString ChordSymbols::NoteName(int pc, bool italian)
 {
     const QString &name = coreState().NoteNamesFlat[std::size_t(((pc % 12) + 12) % 12)];
-    return Settings::instance().display.ItalianNotation ? name.mid(2) : name.left(2);
+    return italian ? name.mid(2) : name.left(2);
 }
 
-QString ChordSymbols::TranslateChordText(const QString &coded)
+QString ChordSymbols::TranslateChordText(const QString &coded, bool italian)
 {
     const auto [chord, bass] = splitAtSlash(coded.mid(1));
     QString result;
@@ -62,7 +61,8 @@ QString ChordSymbols::TranslateChordText(const QString &coded)
             result += part;
             continue;
         }
-        result += NoteName(part[1].unicode() + sharedState().mixer.CurrentTranspose) + part.mid(2);
+        result += NoteName(part[1].unicode() + sharedState().mixer.CurrentTranspose, italian) +
+                  part.mid(2);
     }
     return result;
 }

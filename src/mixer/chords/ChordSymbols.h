@@ -23,9 +23,9 @@ public:
 
     // The displayed name of pitch class `pc` (0..11): two characters in English ("C ",
     // "Eb"), the syllable in Italian ("DO", "MIb").
-    static QString NoteName(int pc);
+    static QString NoteName(int pc, bool italian);
     // Display text of a coded chord, moved by the mixer's current transposition.
-    static QString TranslateChordText(const QString &coded);
+    static QString TranslateChordText(const QString &coded, bool italian);
     // A chord name without any blank (the song book's form).
     static QString NormalizeChordText(const QString &name);
 

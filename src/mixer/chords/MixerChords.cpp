@@ -14,7 +14,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-MixerChords::MixerChords()
+MixerChords::MixerChords(const DisplaySettings &display, const PlayerSettings &player)
+    : m_player(player), m_engine(display)
 {
     m_engine.setView([this]() -> ChordView & { return window(); });
 }
@@ -30,7 +31,7 @@ MixerChords::~MixerChords()
 frmChords &MixerChords::window()
 {
     if (!m_window) {
-        m_window = new frmChords(m_engine);
+        m_window = new frmChords(m_engine, m_player);
         ShortcutKeyFilter::install(m_window);
         // The close box acts as the mixer's Chords button, so its flag and panel follow.
         m_window->onCloseBox = [] {

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+class DisplaySettings;
+class PlayerSettings;
 class QMdiSubWindow;
 class frmChords;
 
@@ -17,7 +19,8 @@ struct SongState;
 // table, as the mixer's services hand them to the player and the start-up.
 class MixerChords {
 public:
-    MixerChords();
+    // The chord names follow `display`; the chord window's keyboard resets by `player`.
+    MixerChords(const DisplaySettings &display, const PlayerSettings &player);
     ~MixerChords();
     MixerChords(const MixerChords &) = delete;
     MixerChords &operator=(const MixerChords &) = delete;
@@ -41,6 +44,7 @@ public:
     void showWindow(bool shown);
 
 private:
+    const PlayerSettings &m_player;
     ChordSymbols m_symbols;
     ChordEngine m_engine;
     QPointer<frmChords> m_window;

@@ -41,7 +41,8 @@ long bgr(int paletteColour)
 
 } // namespace
 
-frmChords::frmChords(ChordEngine &engine, QWidget *parent) : QWidget(parent), m_engine(engine)
+frmChords::frmChords(ChordEngine &engine, const PlayerSettings &player, QWidget *parent)
+    : QWidget(parent), m_engine(engine), m_player(player)
 {
     setWindowTitle(QStringLiteral("Chords"));
     usePanelFont(*this);
@@ -330,7 +331,7 @@ void frmChords::SuonaNota(int channel, int program, int note)
     const bool playing = playerState().Playing;
     PlayerServices *player = neighbours().player;
     if (!playing && !m_keyboardResetSent && player) {
-        player->MidiReset(Settings::instance().player.ResetType - 1);
+        player->MidiReset(m_player.ResetType - 1);
         m_keyboardResetSent = true;
     }
     const MixerState &mixer = mixerState();

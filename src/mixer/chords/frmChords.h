@@ -11,6 +11,7 @@
 #include <functional>
 
 class ChordEngine;
+class PlayerSettings;
 class PictureView;
 class QCheckBox;
 class QLabel;
@@ -24,7 +25,8 @@ class QScrollBar;
 // keyboard whose right click holds a tuning note until its box is closed.
 class frmChords : public QWidget, public ChordView {
 public:
-    explicit frmChords(ChordEngine &engine, QWidget *parent = nullptr);
+    // The keyboard's first note resets the device by `player`'s reset type.
+    frmChords(ChordEngine &engine, const PlayerSettings &player, QWidget *parent = nullptr);
 
     // Loading: texts, the engine's held notes forgotten, four octaves from octave 3, the
     // choices shown as the engine keeps them.
@@ -82,6 +84,7 @@ private:
     void drawBox(const KeyboardGeometry::Box &box, int colour, bool black);
 
     ChordEngine &m_engine;
+    const PlayerSettings &m_player;
     MixerOutput m_output;
     LyricPicture m_picture;
     PictureView *m_picKeyb = nullptr;

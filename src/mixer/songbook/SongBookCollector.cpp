@@ -24,8 +24,11 @@ constexpr int PopupSongBook = 93;
 
 } // namespace
 
-SongBookCollector::SongBookCollector(ChordEngine &engine, TimerHost &timers, const Clock &clock)
-    : m_engine(engine), m_clock(clock), m_timer(timers.createTimer(true, [this] { onTimer(); }))
+SongBookCollector::SongBookCollector(ChordEngine &engine, PlayerSettings &player,
+                                     DisplaySettings &display, TimerHost &timers,
+                                     const Clock &clock)
+    : m_engine(engine), m_player(player), m_display(display), m_clock(clock),
+      m_timer(timers.createTimer(true, [this] { onTimer(); }))
 {
 }
 
@@ -78,7 +81,7 @@ void SongBookCollector::begin()
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     sharedState().mixer.ChordPrinting = true;
     stopRoad([this] {
-        Settings::instance().player.AutoStart = true;
+        m_player.AutoStart = true;
         if (PlayerServices *p = m_links.player())
             p->PlaySong(m_song);
         m_loadDeadlineUs = m_clock.now() + qint64(LoadWaitMs) * 1000;
@@ -107,12 +110,11 @@ void SongBookCollector::waitForLoad()
     }
     resetCollection();
     if (m_links.song && m_links.song->LyricTrack > 0) {
-        Settings &settings = Settings::instance();
-        m_savedWordBox = settings.display.WordBoxSyllables;
-        m_savedMeta = settings.display.MetaSyllables;
+        m_savedWordBox = m_display.WordBoxSyllables;
+        m_savedMeta = m_display.MetaSyllables;
         m_syllablesSaved = true;
-        settings.display.WordBoxSyllables = true;
-        settings.display.MetaSyllables = true;
+        m_display.WordBoxSyllables = true;
+        m_display.MetaSyllables = true;
         m_links.song->InterruptAll = false;
         replayFrom(1);
         return;
@@ -202,14 +204,13 @@ void SongBookCollector::replayTail()
 
 void SongBookCollector::finish(bool show)
 {
-    Settings &settings = Settings::instance();
     if (m_syllablesSaved) {
-        settings.display.WordBoxSyllables = m_savedWordBox;
-        settings.display.MetaSyllables = m_savedMeta;
+        m_display.WordBoxSyllables = m_savedWordBox;
+        m_display.MetaSyllables = m_savedMeta;
         m_syllablesSaved = false;
     }
     sharedState().mixer.ChordPrinting = false;
-    settings.player.AutoStart = false;
+    m_player.AutoStart = false;
     const bool replayed = m_links.song && m_links.song->LyricTrack > 0;
     const auto end = [this, show] {
         m_running = false;

@@ -10,6 +10,8 @@
 #include <memory>
 
 class ChordEngine;
+class DisplaySettings;
+class PlayerSettings;
 class Clock;
 class HostTimer;
 class PlayerServices;
@@ -42,7 +44,10 @@ public:
     static constexpr int LoadWaitMs = 10'000;
     static constexpr int ReplaySliceMs = 10;
 
-    SongBookCollector(ChordEngine &engine, TimerHost &timers, const Clock &clock);
+    // While it collects, the player's AutoStart in `player` and the syllable switches in
+    // `display` are set, and put back when it ends.
+    SongBookCollector(ChordEngine &engine, PlayerSettings &player, DisplaySettings &display,
+                      TimerHost &timers, const Clock &clock);
     ~SongBookCollector();
 
     void setLinks(Links links) { m_links = std::move(links); }
@@ -60,6 +65,8 @@ public:
 
     SongBookEvents &events() { return m_events; }
     const SongRequest &song() const { return m_song; }
+    // The lyric settings the song book window takes its font from.
+    const DisplaySettings &display() const { return m_display; }
 
 private:
     using Step = std::function<void()>;
@@ -76,6 +83,8 @@ private:
     void showProgress(qint32 done);
 
     ChordEngine &m_engine;
+    PlayerSettings &m_player;
+    DisplaySettings &m_display;
     const Clock &m_clock;
     Links m_links;
     std::unique_ptr<HostTimer> m_timer;

@@ -365,6 +365,6 @@ void ShowSongBookWindow(SongBookCollector &collector, frmChansonnier::Services s
 {
     frmChansonnier window(std::move(services),
                           {collector.events(), sharedState().mixer.ChordTime,
-                           collector.song().title, Settings::instance().display.KaraokeFont});
+                           collector.song().title, collector.display().KaraokeFont});
     window.exec();
 }

@@ -22,9 +22,9 @@ BuildSettings BuildSettings::fromSettings(const Settings &s)
     return b;
 }
 
-BuildSettings BuildSettings::current()
+BuildSettings BuildSettings::current(const Settings &settings)
 {
-    BuildSettings b = fromSettings(Settings::instance());
+    BuildSettings b = fromSettings(settings);
     const SharedState &shared = sharedState();
     b.ScanMode = shared.player.ScanMode;
     b.SongMelodyChannel = shared.mixer.SongMelodyChannel;

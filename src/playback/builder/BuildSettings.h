@@ -27,7 +27,7 @@ struct BuildSettings {
     static BuildSettings fromSettings(const Settings &settings);
     // All of it as the program holds it now: the profile, the mixer's controller list and
     // the song's melody channel, and the player's scan mode.
-    static BuildSettings current();
+    static BuildSettings current(const Settings &settings);
 
     LeadInRules leadInRules() const { return {TurboStart, TimerAccuracy, ControllerNumbers}; }
 };
