@@ -2,11 +2,11 @@
 
 #include "core/AppTitle.h"
 #include "core/MessageNumbers.h"
-#include "core/settings/CaptureSettings.h"
 #include "core/ZelLocalize.h"
 #include "core/frmAssociation.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/RecorderServices.h"
+#include "core/settings/CaptureSettings.h"
 #include "options/frmOptions.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
@@ -192,9 +192,7 @@ void CapturePage::cmdAudioFormat_Click()
                          : static_cast<QWidget *>(&m_dialog);
     ChooseAudioFormat(hardwareOnly, owner, state, m_services.formatChooser,
                       m_services.inputRecords);
-    m_dialog.label(QStringLiteral("lblAudioFormat"))
-        ->setText(state.AudioFormat.AudioFormatTag.trimmed() + QStringLiteral("; ") +
-                  state.AudioFormat.AudioFormatName.trimmed());
+    m_dialog.label(QStringLiteral("lblAudioFormat"))->setText(state.AudioFormat.label());
     m_services.recorder.ShowRecordSettings();
 }
 

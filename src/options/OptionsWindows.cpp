@@ -41,7 +41,7 @@ QString audioFormatText()
 {
     AudioFormatRec format;
     LoadAudioFormat(format);
-    return format.AudioFormatTag.trimmed() + "; " + format.AudioFormatName.trimmed();
+    return format.label();
 }
 } // namespace
 
@@ -70,9 +70,10 @@ void OptionsWindows::frmOptions_Show()
     RecorderServices *recorder = neighbours().recorder;
     if (RecordingState *state = recordingState(); state && recorder)
         capture->page = std::make_unique<CapturePage>(
-            *dialog, CapturePage::Services{Settings::instance().capture, IniFile(AppFolder::settingsFile()),
-                                           *state, *recorder, capture->core, MakeVidCap,
-                                           capture->chooser, DefaultInputRecords});
+            *dialog,
+            CapturePage::Services{Settings::instance().capture, IniFile(AppFolder::settingsFile()),
+                                  *state, *recorder, capture->core, MakeVidCap, capture->chooser,
+                                  DefaultInputRecords});
     m_open = dialog;
     dialog->exec();
     m_open = nullptr;

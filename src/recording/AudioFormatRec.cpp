@@ -39,6 +39,11 @@ QString takeText(const char *&p, int width)
 
 } // namespace
 
+QString AudioFormatRec::label() const
+{
+    return AudioFormatTag.trimmed() + QStringLiteral("; ") + AudioFormatName.trimmed();
+}
+
 AudioFormatRec AudioFormatRec::defaultFormat()
 {
     return {"PCM", "22,050 kHz; 16 bit; Stereo", WaveFormat::pcm(22050, 16, 2)};

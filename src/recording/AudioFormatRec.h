@@ -20,6 +20,9 @@ struct AudioFormatRec {
     // PCM, 22,050 Hz, 16 bit, stereo.
     static AudioFormatRec defaultFormat();
 
+    // "tag; name", each without its padding, as the options dialog shows the format.
+    QString label() const;
+
     // The 456-byte file image: little-endian numbers, Latin-1 names padded with blanks.
     QByteArray toBytes() const;
     // Reads a file image; false unless it is 456 bytes of usable PCM.
