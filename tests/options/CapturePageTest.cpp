@@ -102,8 +102,8 @@ protected:
     {
         if (!record) {
             record = std::make_unique<frmRecord>(
-                frmRecord::Services{timers, clock, settings.capture, settings.display, state, audio, libraryDialogs, core,
-                                    [this] { return makeVidCap(); }});
+                frmRecord::Services{timers, clock, settings.capture, settings.display, state, audio,
+                                    libraryDialogs, core, [this] { return makeVidCap(); }});
             record->Form_Load();
             watched = std::make_unique<WatchedRecorder>(*record, [this] {
                 return dialog ? dialog->label("lblVideoTesting")->text() : QString();

@@ -109,7 +109,8 @@ TEST(PlayerRoad, AShortKarSoundsThroughTheSynthesizerOnTheRealClock)
         SongPlayer player{
             {timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, &handler}};
         frmPlay window{player};
-        ASSERT_NE(mMidiOutInit(-1, 0, 0, -1, settings.player.TimerAccuracy, &registeredMidiEngineCallback),
+        ASSERT_NE(mMidiOutInit(-1, 0, 0, -1, settings.player.TimerAccuracy,
+                               &registeredMidiEngineCallback),
                   0);
         player.InitResetSysex();
         ASSERT_TRUE(player.device().OpenMidiOutDevice());

@@ -152,8 +152,7 @@ TEST(SongLoading, AnUnreadableFileIsReportedAndClosed)
     h.play(h.writeSong("a.mid", shortSong()));
     h.runFor(100);
     h.play(h.writeSong("broken.mid", "this is not a MIDI file"));
-    EXPECT_EQ(h.core.panels.value(2),
-              GetMessageText(MessageNumber::SongNotASongFile).arg(1085));
+    EXPECT_EQ(h.core.panels.value(2), GetMessageText(MessageNumber::SongNotASongFile).arg(1085));
     EXPECT_EQ(h.player.lblErroreText(), "!");
     EXPECT_TRUE(readerClosed());
     EXPECT_EQ(h.beeper.count, 1);

@@ -195,7 +195,8 @@ TEST(LiveBackground, OnTheLyricsWindowTheFrameShowsBehindTheRowsWithoutTheIdleSc
         rig.lyricsWindow->window()->show();
         const QImage &back = rig.form().picBackWork().image();
         const QImage &lyr = rig.form().picLyr().image();
-        const long fore = rig.settings.display.KaraokeForeColor, play = rig.settings.display.KaraokePlayColor;
+        const long fore = rig.settings.display.KaraokeForeColor,
+                   play = rig.settings.display.KaraokePlayColor;
         rig.painted().ClearLyrics(); // no song: empty rows, and the idle screen over them
         EXPECT_GT(countColour(lyr, fore), 0);
         rig.idleScreens = 0;

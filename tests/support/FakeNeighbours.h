@@ -159,7 +159,7 @@ public:
 
     // What the shortcut dispatcher reads and how the player answers it.
     std::array<bool, 7> enabled{true, true, true, true, true, true, true}; // by Button
-    std::function<void()> onLoadSelectedSongFile;                    // a command let through
+    std::function<void()> onLoadSelectedSongFile;                          // a command let through
     long mpegPosition = 0;
     long remainingMs = 0;      // what remainingSongMs answers
     long scanStopTime = 99999; // the last endSongAfter
