@@ -72,6 +72,11 @@ QString SongTableModel::fieldText(int row, SongField field) const
 
 qint64 SongTableModel::songId(int row) const
 {
+    if (!m_columns.has(SongField::ID) || row < 0 || row >= rowCount())
+        return 0;
+    // Rows read by their ID a page at a time know the IDs without fetching the page.
+    if (m_rows.isPaged() && m_rows.idColumn() == columnName(m_columns[SongField::ID]))
+        return m_rows.idAt(row);
     return fieldText(row, SongField::ID).toLongLong();
 }
 

@@ -7,7 +7,6 @@
 #include "library/RecordSource.h"
 #include "library/SongBackups.h"
 #include "library/SongFields.h"
-#include "library/SongRows.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QFileInfo>
@@ -77,13 +76,10 @@ bool DatabaseCheck::readSongs(RecordSource &source, std::vector<Song> &songs)
         if (have.has(field))
             columns << model.columnName(have[field]);
 
-    // A grid read by ID a page at a time knows its IDs without fetching the pages.
-    const SongRows &gridRows = model.rows();
-    const bool pagedById = gridRows.isPaged() && gridRows.idColumn() == columns.first();
     std::vector<qint64> ids;
     ids.reserve(size_t(model.rowCount()));
     for (int row = 0; row < model.rowCount(); ++row)
-        ids.push_back(pagedById ? gridRows.idAt(row) : model.songId(row));
+        ids.push_back(model.songId(row));
 
     std::vector<Song> read;
     read.reserve(ids.size());
