@@ -7,6 +7,7 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PermanentSubWindow.h"
+#include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "core/neighbours/SongRequest.h"
 #include "core/shortcuts/ExecuteShortcut.h"
@@ -101,7 +102,9 @@ void LibraryWindowServices::ApplySongParams(const SongRequest &song)
     if (!mixer)
         return;
     SongParams params(*mixer, *m_songParamsEngine, sharedState().mixer);
-    params.ApplySongParams(song, SongParamsSettings::of(m_player), sharedState().player.Vocalist,
+    // The song's vocalist part is known once the player has opened its file.
+    PlayerServices *player = neighbours().player;
+    params.ApplySongParams(song, SongParamsSettings::of(m_player), player && player->Vocalist(),
                            coreState().ProgramNames);
 }
 
@@ -290,6 +293,16 @@ void LibraryWindowServices::PrintSelectedSongs(const QString &database, const QS
 int LibraryWindowServices::chkBooking() const
 {
     return m_window && m_window->chkBooking->isChecked() ? 1 : 0;
+}
+
+QString LibraryWindowServices::grdPrenText(int row, int column) const
+{
+    return m_window ? m_window->bookingQueue().queue().cell(row, column) : QString();
+}
+
+bool LibraryWindowServices::Data1EOF() const
+{
+    return !m_window || m_records.isEOF();
 }
 
 int LibraryWindowServices::ListView1SelectedItem() const

@@ -17,7 +17,7 @@ class SelectedSongsPrinter;
 class SongFileOps;
 
 // The library's side of the core's LibraryServices: the library window frmDataGrid as a
-// child of the main frame. Members of Parts not built yet do nothing.
+// child of the main frame.
 class LibraryWindowServices : public LibraryServices {
 public:
     // The window reads and sets `display`; a song's stored parameters apply by `player`.
@@ -87,6 +87,8 @@ public:
 
     Recordset &Data1Recordset() override { return m_records; }
     int chkBooking() const override;
+    QString grdPrenText(int row, int column) const override;
+    bool Data1EOF() const override;
     int ListView1SelectedItem() const override;
     void ListView1_EnsureVisible() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 MasterFadeOut::MasterFadeOut(FadeOutHost &host, TimerHost &timers, const Clock &clock)
     : m_host(host), m_timer(timers.createTimer(false, [this] { step(); })), m_clock(clock)
@@ -13,15 +14,16 @@ qint64 MasterFadeOut::nowMs() const
     return m_clock.now() / 1000;
 }
 
-void MasterFadeOut::start(qint64 ms, int fadeOutSeconds)
+void MasterFadeOut::start(qint64 ms, int fadeOutSeconds, FadeOutDone done)
 {
     if (m_fading)
         return;
+    m_done = std::move(done);
     m_master = m_host.masterVolume();
     m_scanAtStart = m_host.scanMode();
     m_seconds = int(std::min<qint64>(ms / 1000, fadeOutSeconds));
     if (m_seconds <= 0) {
-        finish(false);
+        finish(FadeOutEnd::Completed);
         return;
     }
     m_fading = true;
@@ -34,7 +36,7 @@ void MasterFadeOut::step()
 {
     const double elapsed = double(nowMs() - m_startMs) / 1000.0;
     if (elapsed >= m_seconds) {
-        finish(false);
+        finish(FadeOutEnd::Completed);
         return;
     }
     // Rounded half to even, as the master volume has always been lowered.
@@ -44,24 +46,29 @@ void MasterFadeOut::step()
         m_host.setMasterVolume(m_master - lowered);
     }
     const bool scanSwitchedOff = m_scanAtStart && !m_host.scanMode();
-    if (scanSwitchedOff || m_host.paused() || m_host.interruptAll())
-        finish(true);
+    if (m_host.paused())
+        finish(FadeOutEnd::Paused);
+    else if (scanSwitchedOff || m_host.interruptAll())
+        finish(FadeOutEnd::Cancelled);
 }
 
-void MasterFadeOut::finish(bool aborted)
+void MasterFadeOut::finish(FadeOutEnd end)
 {
     m_timer->stop();
     m_fading = false;
-    if (aborted) {
+    if (end != FadeOutEnd::Completed) {
         m_host.setMasterVolume(m_master);
-        return;
+    } else {
+        int master = m_master;
+        if (m_host.savedMasterLevel() >= 0)
+            master = m_host.savedMasterLevel();
+        m_host.stopSong();
+        // Half first, so the master's change handler runs and saves the level even when it
+        // was already at `master`.
+        m_host.setMasterVolume(master / 2);
+        m_host.setMasterVolume(master);
     }
-    int master = m_master;
-    if (m_host.savedMasterLevel() >= 0)
-        master = m_host.savedMasterLevel();
-    m_host.stopSong();
-    // Half first, so the master's change handler runs and saves the level even when it was
-    // already at `master`.
-    m_host.setMasterVolume(master / 2);
-    m_host.setMasterVolume(master);
+    // What comes after the fade (the next song) may start another one.
+    if (FadeOutDone done = std::exchange(m_done, {}))
+        done(end);
 }

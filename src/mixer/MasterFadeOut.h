@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/neighbours/MixerServices.h"
 #include "platform/engine/Clock.h"
 #include "playback/timers/TimerHost.h"
 
@@ -35,15 +36,16 @@ public:
     MasterFadeOut(FadeOutHost &host, TimerHost &timers, const Clock &clock);
 
     // FadeOut(ms): `ms` is the time left in the song; the fade takes at most
-    // `fadeOutSeconds`. Returns at once; ignored while a fade runs.
-    void start(qint64 ms, int fadeOutSeconds);
+    // `fadeOutSeconds`. Returns at once; ignored while a fade runs. `done` runs once the
+    // fade has ended, after the song was stopped and the master volume put back.
+    void start(qint64 ms, int fadeOutSeconds, FadeOutDone done = {});
 
     bool FadingOut() const { return m_fading; }
 
 private:
     qint64 nowMs() const;
     void step();
-    void finish(bool aborted);
+    void finish(FadeOutEnd end);
 
     FadeOutHost &m_host;
     std::unique_ptr<HostTimer> m_timer;
@@ -54,4 +56,5 @@ private:
     int m_seconds = 0; // length of the fade
     qint64 m_startMs = 0;
     int m_lowered = 0; // how far the master is lowered now
+    FadeOutDone m_done;
 };

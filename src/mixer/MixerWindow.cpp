@@ -291,9 +291,9 @@ void MixerWindow::cmdOn_Click(int channel)
     m_window->cmdOn_Click(channel);
 }
 
-void MixerWindow::FadeOut(long ms)
+void MixerWindow::FadeOut(long ms, FadeOutDone done)
 {
-    m_window->FadeOut(ms);
+    m_window->FadeOut(ms, std::move(done));
 }
 
 int MixerWindow::ChordType(const QString &text)

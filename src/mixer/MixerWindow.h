@@ -75,7 +75,7 @@ public:
     void cmdMelody_Click() override;
     void cmdChorus_Click() override;
     void cmdOn_Click(int channel) override;
-    void FadeOut(long ms) override;
+    void FadeOut(long ms, FadeOutDone done = {}) override;
     void cmdChords_Click() override;
     void SetProgram(int program) override { m_window->SetProgram(program); }
     // The sound-effects pad and the bank dialog (for SelectedChannel), each modal.

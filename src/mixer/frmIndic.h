@@ -89,7 +89,7 @@ public:
     void SetProgram(int program);
 
     // Master section.
-    void FadeOut(qint64 ms);
+    void FadeOut(qint64 ms, FadeOutDone done = {});
     bool FadingOut() const { return m_fade.FadingOut(); }
     void cmdChords_Click();
     // Shows or unloads the chord window after the Chords button changed ChordsShown.

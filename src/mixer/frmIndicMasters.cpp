@@ -76,9 +76,9 @@ void frmIndic::sliMC_MousePress(int i, Qt::MouseButton button)
         sliMC(i)->setValue(i == 0 ? 100 : 0);
 }
 
-void frmIndic::FadeOut(qint64 ms)
+void frmIndic::FadeOut(qint64 ms, FadeOutDone done)
 {
-    m_fade.start(ms, m_mixer.FadeOutTime);
+    m_fade.start(ms, m_mixer.FadeOutTime, std::move(done));
 }
 
 int frmIndic::masterVolume() const

@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/arrange/ArrangeWindows.h"
+#include "core/frmAssociation.h"
 #include "core/neighbours/DefaultCoreServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/RecorderServices.h"
@@ -114,6 +115,11 @@ bool OptionsWindows::save(frmOptions &dialog)
         n.recorder->setSavedBackPicture(saver.newSavedBackPicture());
     dialog.working.MarkersShownAtLoad = values.working.MarkersShownAtLoad;
     return written;
+}
+
+void OptionsWindows::cmdRegister_Click()
+{
+    ShowAssociationDialog();
 }
 
 void OptionsWindows::frmAbout_Show()

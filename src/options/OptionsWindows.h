@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/neighbours/Placeholders.h"
+#include "core/neighbours/OptionsServices.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ class TimerHost;
 
 // The options subsystem's windows: the options dialog and the about box. OK and Apply save
 // through OptionsSaver over the program's settings and neighbours.
-class OptionsWindows : public PlaceholderOptions {
+class OptionsWindows : public OptionsServices {
 public:
     OptionsWindows();
     ~OptionsWindows() override;
@@ -19,6 +19,8 @@ public:
     void frmAbout_Show() override;
     // Saves the open options dialog as Apply does; nothing when none is open.
     void SaveOptions() override;
+    // The file-type association dialog.
+    void cmdRegister_Click() override;
     // The engine a save initialises again; given at wiring.
     void setEngine(EngineControl *engine) { m_engine = engine; }
 

@@ -2,11 +2,11 @@
 
 #include "core/CoreState.h"
 #include "core/mainwindow/frmMain.h"
-#include "core/neighbours/Placeholders.h"
 #include "core/neighbours/WidgetWindow.h"
 #include "core/shortcuteditor/frmShortcuts.h"
 #include "core/shortcuts/ShortcutKeyFilter.h"
 #include "platform/AppFolder.h"
+#include "support/PlaceholderNeighbours.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,27 +85,6 @@ TEST_F(KeyRouting, WidgetsAddedLaterAreWatchedButDialogsOpenedFromTheWindowAreNo
     auto *dialogButton = new QPushButton("OK", &dialog);
     QTest::keyClick(dialogButton, 't');
     EXPECT_EQ(fakes.mixer.tempo.v, 9);
-}
-
-TEST_F(KeyRouting, ThePlaceholderWindowsPassTheirKeysOn)
-{
-    AppFolder::resolve();
-    frmMain frame;
-    neighbours().frame = &frame;
-    Placeholders placeholders;
-    placeholders.install(neighbours());
-    Neighbours &n = neighbours();
-    n.player->frmPlay_Load();
-    n.lyrics->frmLyric_Load();
-    n.mixer = &fakes.mixer; // where the tempo key lands (the mixer routes its own keys)
-
-    for (ChildWindow *window : {n.windows.frmPlay, n.windows.frmLyric}) {
-        auto *widgetWindow = dynamic_cast<WidgetWindow *>(window);
-        ASSERT_NE(widgetWindow, nullptr);
-        const int before = fakes.mixer.tempo.v;
-        QTest::keyClick(widgetWindow->widget(), 't');
-        EXPECT_EQ(fakes.mixer.tempo.v, before - 1);
-    }
 }
 
 // --- the menu entries ------------------------------------------------------------------------

@@ -9,8 +9,8 @@
 #include "core/neighbours/MemoryWindow.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
-#include "core/neighbours/Placeholders.h"
 #include "core/neighbours/SharedState.h"
+#include "support/PlaceholderNeighbours.h"
 
 #include <QList>
 #include <QString>
@@ -380,11 +380,14 @@ public:
     {
         m_log.add(QStringLiteral("cmdOn_Click(%1)").arg(channel));
     }
-    void FadeOut(long ms) override
+    // A fade of no length: it ends (as `fadeEnd` says) before FadeOut returns.
+    void FadeOut(long ms, FadeOutDone done) override
     {
         m_log.add(QStringLiteral("FadeOut(%1)").arg(ms));
         if (onFadeOut)
             onFadeOut();
+        if (done)
+            done(fadeEnd);
     }
     void cmdChords_Click() override
     {
@@ -447,6 +450,7 @@ public:
 
     std::array<int, 8> masters{};    // sliMC values
     std::function<void()> onFadeOut; // a key let through while the volume fades
+    FadeOutEnd fadeEnd = FadeOutEnd::Completed;
 
     // The player's calls at song start, panic and stop.
     void ResetChannelIndicators() override { m_log.add("ResetChannelIndicators"); }

@@ -32,7 +32,7 @@ void DefaultCoreServices::setPanelText(int panel, const QString &text)
 
 void DefaultCoreServices::ExecuteShortcut(int keyCode)
 {
-    (void)keyCode;
+    ::ExecuteShortcut(keyCode);
 }
 
 void DefaultCoreServices::OpenDocument(const QString &path)

@@ -2,9 +2,10 @@
 
 #include "core/neighbours/CoreServices.h"
 
-// The core's services over the main window and the library: status panels through the frame,
-// documents and the sound settings through the desktop, the focus through the library's views. The
-// shortcut dispatcher is not part of the program yet: a shortcut does nothing.
+// The core's services as the program gives them to the player and the windows above the core:
+// status panels through the frame, shortcuts through the shortcut dispatcher (its in-progress
+// guard decides what a nested key may do), documents and the sound settings through the
+// desktop, the focus through the library's views.
 class DefaultCoreServices : public CoreServices {
 public:
     QString panelText(int panel) const override;

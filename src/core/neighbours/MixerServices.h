@@ -3,8 +3,16 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 class Control;
 struct SongRequest;
+
+// How a fade-out ended: it ran its time and stopped the song; a pause cut it short; or the
+// song was stopped, replaced or left scan mode meanwhile. The master volume is back in every
+// case.
+enum class FadeOutEnd { Completed, Paused, Cancelled };
+using FadeOutDone = std::function<void(FadeOutEnd)>;
 
 // What the application core uses of the mixer, instruments and chords. The mixer window
 // frmIndic and, while shown, the chords window frmChords register themselves in the
@@ -32,7 +40,10 @@ public:
     virtual void cmdMelody_Click() = 0;
     virtual void cmdChorus_Click() = 0;
     virtual void cmdOn_Click(int channel) = 0;
-    virtual void FadeOut(long ms) = 0;
+    // Lowers the master volume over `ms` (at most FadeOutTime seconds), then stops the song;
+    // returns at once and calls `done` when the fade has ended. A call while a fade runs is
+    // ignored, and its `done` never runs.
+    virtual void FadeOut(long ms, FadeOutDone done = {}) = 0;
     virtual void cmdChords_Click() = 0;
     virtual void SetProgram(int program) = 0;
     virtual void frmWaveSound_Show() = 0;

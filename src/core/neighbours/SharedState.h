@@ -19,7 +19,6 @@ struct PlayerState {
     bool ScanMode = false;   // each song plays only ScanTime seconds
     bool Paused = false;
     bool Playing = false;
-    bool Vocalist = false;     // the loaded song has a vocalist part (Midifile1.Vocalist)
     long PlayerFormHeight = 0; // twips: the player window's own height, noted when it loads
     long Mp3Length = 0;        // ms, length of the media file in the player
 };

@@ -346,12 +346,20 @@ bool isDroppedWhileBusy(const QString &key)
     return false;
 }
 
+// A fade-out runs on timers after its command has returned; until it ends it counts as a
+// command in progress.
+bool commandInProgress()
+{
+    const MixerServices *mixer = neighbours().mixer;
+    return coreState().ShortcutInProgress || (mixer && mixer->FadingOut());
+}
+
 } // namespace
 
 void ExecuteShortcut(int keyAscii)
 {
     QString key = QChar(char16_t(keyAscii));
-    if (keyAscii != ShortcutCode::NextSongAlways && coreState().ShortcutInProgress) {
+    if (keyAscii != ShortcutCode::NextSongAlways && commandInProgress()) {
         if (keyAscii == ShortcutCode::FadeOutAndRestart || isDroppedWhileBusy(key))
             return;
     }

@@ -35,31 +35,39 @@ long remainingTime(PlayerServices &player, bool readAhead)
     }
 }
 
-void fadeOver(long ms)
+void fadeOver(long ms, FadeOutDone done)
 {
-    if (MixerServices *mixer = neighbours().mixer)
-        mixer->FadeOut(ms);
     if (LyricsServices *lyrics = neighbours().lyrics)
         lyrics->ClearHighlightRow();
+    if (MixerServices *mixer = neighbours().mixer)
+        mixer->FadeOut(ms, std::move(done));
+    else if (done)
+        done(FadeOutEnd::Completed);
 }
 
 } // namespace
 
+// The fade runs on timers; the rest of the command runs at its end, so the next song starts
+// once the faded one has stopped and the master volume is back.
 void FadeOutSong()
 {
     PlayerServices *player = neighbours().player;
     if (!player)
         return;
-    fadeOver(remainingTime(*player, true));
-
-    const PlayerState &state = sharedState().player;
-    if (state.KAllMode && !state.Paused) {
-        coreState().ShortcutInProgress = false; // so the next-song key is not dropped
-        if (const int next = ShortcutKeyCode(ShortcutPosition::NextSong))
-            ExecuteShortcut(next);
-    } else if (state.Paused) {
-        player->endSongAfter(Settings::instance().mixer.FadeOutTime);
-    }
+    fadeOver(remainingTime(*player, true), [](FadeOutEnd end) {
+        const PlayerState &state = sharedState().player;
+        if (end == FadeOutEnd::Cancelled)
+            return; // the song was stopped or replaced meanwhile: that choice stands
+        if (state.KAllMode && !state.Paused) {
+            // A fade of no length ends inside the command: the next-song key must pass.
+            coreState().ShortcutInProgress = false;
+            if (const int next = ShortcutKeyCode(ShortcutPosition::NextSong))
+                ExecuteShortcut(next);
+        } else if (state.Paused) {
+            if (PlayerServices *player = neighbours().player)
+                player->endSongAfter(Settings::instance().mixer.FadeOutTime);
+        }
+    });
 }
 
 void FadeOutAndRestart()
@@ -67,13 +75,13 @@ void FadeOutAndRestart()
     PlayerServices *player = neighbours().player;
     if (!player)
         return;
-    fadeOver(remainingTime(*player, false));
-
-    LibraryServices *library = neighbours().library;
-    if (!library)
-        return;
-    if (library->optDBFile() == 0)
-        library->ListView1_DblClick();
-    else
-        library->grdDataGrid_DblClick();
+    fadeOver(remainingTime(*player, false), [](FadeOutEnd end) {
+        LibraryServices *library = neighbours().library;
+        if (end == FadeOutEnd::Cancelled || !library)
+            return;
+        if (library->optDBFile() == 0)
+            library->ListView1_DblClick();
+        else
+            library->grdDataGrid_DblClick();
+    });
 }

@@ -24,8 +24,8 @@ struct Settings;
 class Main : public QObject {
     Q_OBJECT
 public:
-    // What start-up calls that the program wires and tests replace. Empty seams belong to
-    // subsystems not built yet: their steps are left out.
+    // What start-up calls that the program wires and tests replace. An empty seam leaves its
+    // step out.
     struct Services {
         EngineControl *engine = nullptr;
         // Shows the language dialog modally; it may write [SETUP] Language.

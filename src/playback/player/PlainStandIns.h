@@ -5,8 +5,9 @@
 
 #include <QList>
 
-// Stand-ins for the player's neighbours that are not part of the program yet: no event
-// handler and a karaoke window that shows nothing.
+// What a player given no event handler or karaoke window uses in their place (a player that
+// only plays, as the song book's replay and some tools make one): no event handler and a
+// karaoke window that shows nothing.
 
 class NoSongEvents : public SongEventHandler {
 public:

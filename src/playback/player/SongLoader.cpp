@@ -156,7 +156,7 @@ void SongLoader::PlaySong()
     if (group == 2) {
         // The media device answers the open later (finishMediaSong).
         if (!(m_links.LoadMp3Song && m_links.LoadMp3Song()))
-            play.SongLoading = false;
+            endRefusedLoad();
         return;
     }
     finishLoading(group);
@@ -165,7 +165,7 @@ void SongLoader::PlaySong()
 void SongLoader::finishMediaSong(bool plays)
 {
     if (!plays) {
-        m_context.play.SongLoading = false;
+        endRefusedLoad();
         return;
     }
     finishLoading(2);
@@ -187,6 +187,20 @@ void SongLoader::finishLoading(int group)
     if (group == 1)
         PrepareSong();
     play.SongLoading = false;
+    m_refusedInARow = 0;
+}
+
+// While All is on a song that cannot be played gives way to the next one (code 2). The
+// request for it comes while SongLoading still holds, so it starts from the retry timer and
+// not nested in this load. After a full queue of refusals in a row the chain stops, so a
+// list whose files are all gone cannot cycle for ever.
+void SongLoader::endRefusedLoad()
+{
+    if (m_context.player.KAllMode && m_refusedInARow < MaxRefusalsInARow) {
+        ++m_refusedInARow;
+        m_context.core.ExecuteShortcut(2);
+    }
+    m_context.play.SongLoading = false;
 }
 
 void SongLoader::resetForNewSong()
@@ -283,13 +297,13 @@ bool SongLoader::openMidiSong()
             failOpen(MsgFileMissing, true, true);
         }
         m_context.core.FocusSongList();
-        m_context.play.SongLoading = false;
+        endRefusedLoad();
         return false;
     }
     if (reader.MessageCount() == 0) {
         failOpen(refusalText(reader.openResult(), errore), false);
         reader.setAction(2);
-        m_context.play.SongLoading = false;
+        endRefusedLoad();
         return false;
     }
     if (errore <= 0) {
@@ -301,13 +315,11 @@ bool SongLoader::openMidiSong()
             song.Mp3TagInfo = GetMessageText(MsgFileFaulty) + code + ")" + CrLf;
         } else {
             Beeper::instance().beep();
-            if (player.KAllMode) {
+            // The status bar says why, also when All goes on to the next song.
+            if (player.KAllMode)
                 song.Mp3TagInfo = GetMessageText(MsgCannotPlay) + code + CrLf;
-                m_context.core.ExecuteShortcut(2);
-            } else {
-                m_context.core.setPanelText(2, GetMessageText(MsgCannotPlay) + code);
-            }
-            m_context.play.SongLoading = false;
+            m_context.core.setPanelText(2, GetMessageText(MsgCannotPlay) + code);
+            endRefusedLoad();
             return false;
         }
     }

@@ -74,6 +74,7 @@ private:
     void failOpen(int message, bool closeParenthesis, bool forgetFile);
     void failOpen(const QString &statusText, bool forgetFile);
     static QString refusalText(int readerResult, int code);
+    void endRefusedLoad();
     // The steps after the file is open (the transport, the displays, the song's preparation).
     void finishLoading(int group);
     void setTransport();
@@ -84,4 +85,6 @@ private:
     PlayerContext &m_context;
     Links m_links;
     qint64 m_retryingSince = -1; // ms on the monotonic clock; -1 while no retry is pending
+    static constexpr int MaxRefusalsInARow = 100; // the 99 bookings of a full queue, and one
+    int m_refusedInARow = 0;
 };

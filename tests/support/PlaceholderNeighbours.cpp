@@ -1,6 +1,5 @@
-#include "core/neighbours/Placeholders.h"
+#include "support/PlaceholderNeighbours.h"
 
-#include "core/frmAssociation.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PermanentSubWindow.h"
@@ -53,30 +52,4 @@ void PlaceholderLyrics::frmLyric_Load()
 ChildWindow *PlaceholderLyrics::KaraokeForm()
 {
     return neighbours().windows.frmLyric;
-}
-
-struct Placeholders::Parts {
-    PlaceholderPlayer player;
-    PlaceholderLyrics lyrics;
-    PlaceholderDbTools dbtools;
-    PlaceholderRecorder recorder;
-    PlaceholderOptions options;
-};
-
-Placeholders::Placeholders() : d(std::make_unique<Parts>()) {}
-
-Placeholders::~Placeholders() = default;
-
-void Placeholders::install(Neighbours &registry)
-{
-    registry.player = &d->player;
-    registry.lyrics = &d->lyrics;
-    registry.dbtools = &d->dbtools;
-    registry.recorder = &d->recorder;
-    registry.options = &d->options;
-}
-
-void PlaceholderOptions::cmdRegister_Click()
-{
-    ShowAssociationDialog();
 }

@@ -10,14 +10,10 @@
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
-
-struct Neighbours;
-
-// Stand-ins for the subsystems that are not built yet: each permanent child is an empty
-// window with its caption and design height, so the frame tiles real windows; PlaySong shows
-// the path in status panel 2. Everything else does nothing. Each subsystem's own
-// implementation replaces its part here (the library's is LibraryWindowServices).
+// Quiet stand-ins of the neighbouring subsystems for tests of the core and of the windows
+// that call them: each permanent child is an empty window with its caption and design
+// height, so the frame tiles real windows; PlaySong shows the path in status panel 2.
+// Everything else does nothing. The recording fakes derive from them.
 class PlaceholderPlayer : public PlayerServices {
 public:
     static constexpr double DesignHeight = 1800;
@@ -98,20 +94,5 @@ public:
     void SaveOptions() override {}
     void frmOptions_Show() override {}
     void frmAbout_Show() override {}
-    // The association dialog is there already.
-    void cmdRegister_Click() override;
-};
-
-// One stand-in of each kind.
-class Placeholders {
-public:
-    Placeholders();
-    ~Placeholders();
-
-    // Wires every stand-in into `registry`.
-    void install(Neighbours &registry);
-
-private:
-    struct Parts;
-    std::unique_ptr<Parts> d;
+    void cmdRegister_Click() override {}
 };

@@ -1,0 +1,257 @@
+#include "app/Program.h"
+
+#include "core/LyricCounts.h"
+#include "core/MidiHeaderReader.h"
+#include "core/Settings.h"
+#include "core/ZelRegistry.h"
+#include "core/neighbours/DefaultCoreServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/presentation/PresentationMode.h"
+#include "core/startup/Main.h"
+#include "core/startup/PlatformEngine.h"
+#include "dbtools/DbToolsWindows.h"
+#include "dbtools/LibraryLink.h"
+#include "library/DemoLibrary.h"
+#include "library/LibraryDialogs.h"
+#include "library/LibraryWindowServices.h"
+#include "lyrics/LyricsWindowServices.h"
+#include "lyrics/display/KaraokeDisplay.h"
+#include "lyrics/linebuilder/KaraokeFormMeasurer.h"
+#include "lyrics/linebuilder/LineBuilder.h"
+#include "lyrics/window/frmLyric.h"
+#include "mixer/MixerWindow.h"
+#include "options/OptionsWindows.h"
+#include "platform/AppFolder.h"
+#include "platform/capture/WaveFormatAudio.h"
+#include "platform/engine/Clock.h"
+#include "platform/media/QtMediaBackend.h"
+#include "platform/media/WaveAudioDevice.h"
+#include "platform/singleinstance/InstanceSocket.h"
+#include "playback/MidiFileHeaderReader.h"
+#include "playback/SongState.h"
+#include "playback/dispatch/PlayerDispatchHost.h"
+#include "playback/dispatch/PlayerEventHandler.h"
+#include "playback/media/MediaDevice.h"
+#include "playback/player/SongPlayer.h"
+#include "playback/player/frmPlay.h"
+#include "playback/timers/QtTimerHost.h"
+#include "recording/CaptureBackendFactory.h"
+#include "recording/VidCap.h"
+#include "recording/frmRecord.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+const Clock &clockOf(const Program::Platform &platform, const SteadyClock &own)
+{
+    return platform.clock ? *platform.clock : own;
+}
+
+TimerHost &timersOf(const Program::Platform &platform, QtTimerHost &own)
+{
+    return platform.timers ? *platform.timers : own;
+}
+
+} // namespace
+
+// Declared in the order they are wired: each part may use the ones above it.
+struct Program::Parts {
+    explicit Parts(const Platform &platform);
+    ~Parts();
+
+    Platform platform;
+    SteadyClock ownClock;
+    QtTimerHost ownTimers;
+    std::unique_ptr<QtMediaBackend> ownMedia;
+    const Clock &clock;
+    TimerHost &timers;
+
+    LibraryWindowServices library{Settings::instance().display, Settings::instance().player};
+    DataGridLink libraryLink{[this] { return library.window(); }};
+    DbToolsWindows dbtools{libraryLink, Settings::instance().display, ReadMidiFileInfo};
+    OptionsWindows options;
+    LyricsWindowServices lyrics{Settings::instance().display};
+    PlatformEngine engine;
+    DefaultCoreServices core;
+    // The mixer steps its fade-out on the player's timers by the engine's clock, and sends
+    // through the player's MidiOutput1.
+    MixerWindow mixer{Settings::instance(), timers, clock};
+    SongState song;
+    // The song's lines are built into the lyrics display's store and measured on its picture.
+    KaraokeFormMeasurer measurer{lyrics.renderer()};
+    LineBuilder lines{lyrics.lines, song, measurer, clock};
+    // The player's event handler: the dispatch over the player, the shortcut dispatcher and
+    // the mixer, printing the lyrics on the karaoke display.
+    PlayerDispatchHost dispatchHost{core};
+    PlayerEventHandler events{song,         lyrics.display(),     dispatchHost,
+                              dispatchHost, Settings::instance(), clock};
+    MediaDevice media;
+    SongPlayer player;
+    // The player's window goes into the main frame when the player loads, and the frame
+    // deletes it; without a frame it is deleted with the program.
+    QPointer<frmPlay> playerWindow;
+
+    // The recording window: sound through the "waveaudio" recorder from the sound input, or
+    // the synthesizer's own sound when there is none; pictures through the capture object.
+    WaveAudioDevice audioRecorder;
+    RecordingState recordingState;
+    QtLibraryDialogs recordDialogs{nullptr};
+    QPointer<frmRecord> recorder;
+
+private:
+    MediaBackend &mediaBackend();
+    void wireSongBook();
+};
+
+Program::Parts::Parts(const Platform &given)
+    : platform(given), clock(clockOf(given, ownClock)), timers(timersOf(given, ownTimers)),
+      media(mediaBackend(), Settings::instance().display),
+      player({timers, clock, core, song, Settings::instance(), lines, mixer, &lyrics.display(),
+              &events, &media, &events.printer()}),
+      audioRecorder(
+          [] {
+              CaptureSetup setup;
+              setup.audioBufferSize =
+                  std::uint32_t(std::max(0, Settings::instance().capture.AudioBufferSize));
+              return CaptureSoundSource(setup, HasSoundInput());
+          },
+          AppFolder::path() + QStringLiteral("Service"))
+{
+    Neighbours &n = neighbours();
+    n.library = &library;
+    n.dbtools = &dbtools;
+    n.options = &options;
+    n.lyrics = &lyrics;
+    n.mixer = &mixer;
+    mixer.setEngine(&engine);
+    options.setEngine(&engine);
+    mixer.setSong(&song);
+    lyrics.display().setPrinter(&events.printer());
+    lyrics.relocateLyrics = [this] { events.RelocateToCurrentLyric(); };
+
+    playerWindow = new frmPlay(player);
+    dispatchHost.setPlayer(&player);
+    lyrics.setSongInfoSources(&song, &dispatchHost);
+    events.songFacts = [this] {
+        return PlayerEventHandler::factsOf(player.songHeader(), player.maxBeat());
+    };
+    n.player = &player;
+    wireSongBook();
+
+    recorder = new frmRecord({timers, clock, Settings::instance().capture,
+                              Settings::instance().display, recordingState, audioRecorder,
+                              recordDialogs, core, MakeVidCap, &lyrics.renderer(), [this] {
+                                  if (lyrics.window())
+                                      lyrics.window()->ReinitLyricWindow();
+                              }});
+    n.recorder = recorder.data();
+}
+
+Program::Parts::~Parts()
+{
+    Neighbours &n = neighbours();
+    n.player = nullptr;
+    n.recorder = nullptr;
+    delete recorder.data();
+    lyrics.setSongInfoSources(nullptr, nullptr);
+    dispatchHost.setPlayer(nullptr);
+    delete playerWindow.data();
+    // Nothing of this program stays registered for whatever comes after it.
+    n = Neighbours{};
+}
+
+MediaBackend &Program::Parts::mediaBackend()
+{
+    if (platform.media)
+        return *platform.media;
+    ownMedia = std::make_unique<QtMediaBackend>();
+    return *ownMedia;
+}
+
+// The song book replays the song through the event handler and reads the sung rows.
+void Program::Parts::wireSongBook()
+{
+    SongBookCollector::Links &book = mixer.songBook().links();
+    book.song = &song;
+    book.processSongEvents = [this](qint32 index) { events.ProcessSongEvents(index); };
+    book.currentLyricLine = [this] { return events.printer().CurrentLyricLine; };
+    book.lyricSyllable = [this] { return events.printer().LyricSyllable; };
+    book.lyricRow = [this](int row) {
+        const auto &rows = lyrics.display().rows().LyricRows;
+        return row >= 0 && row < int(rows.size()) ? rows[std::size_t(row)] : QString();
+    };
+    book.setStatus = [this](const QString &text) { core.setPanelText(2, text); };
+}
+
+Program::Program() : Program(Platform()) {}
+
+Program::Program(Platform platform)
+{
+    setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
+    d = std::make_unique<Parts>(platform);
+
+    Main::Services services;
+    services.engine = &d->engine;
+    services.socketPath = platform.socketPath.value_or(instanceSocketPath());
+    if (platform.languageDialog)
+        services.languageDialog = platform.languageDialog;
+    services.StartPresentationMode = StartPresentationMode;
+    services.AssociateFiles =
+        platform.AssociateFiles ? platform.AssociateFiles : [](bool takeOver, const QString &mask) {
+            return AssociateFiles(takeOver, mask);
+        };
+    services.FindZipProgram = FindZipProgram;
+    services.seedDemoLibrary = [](IniFile &settings) { DemoLibrary::seed(settings); };
+    m_startup = std::make_unique<Main>(services);
+}
+
+// Start-up goes first: closing it closes the frame, whose children the parts still know.
+Program::~Program()
+{
+    m_startup.reset();
+    d.reset();
+}
+
+std::optional<int> Program::start(const QStringList &arguments, const QString &workingFolder)
+{
+    return m_startup->start(arguments, workingFolder);
+}
+
+int Program::exec(const QStringList &arguments, const QString &workingFolder)
+{
+    return m_startup->exec(arguments, workingFolder);
+}
+
+SongPlayer &Program::player()
+{
+    return d->player;
+}
+
+MixerWindow &Program::mixer()
+{
+    return d->mixer;
+}
+
+LibraryWindowServices &Program::library()
+{
+    return d->library;
+}
+
+CoreServices &Program::core()
+{
+    return d->core;
+}
+
+frmPlay *Program::playerWindow() const
+{
+    return d->playerWindow.data();
+}
+
+frmMain *Program::mainWindow() const
+{
+    return m_startup->mainWindow();
+}

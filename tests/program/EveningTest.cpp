@@ -1,0 +1,245 @@
+#include "ProgramRig.h"
+
+#include "core/neighbours/PlayerServices.h"
+#include "library/BookingQueuePanel.h"
+#include "library/LibraryWindowServices.h"
+#include "library/frmDataGrid.h"
+#include "mixer/MixerWindow.h"
+#include "playback/player/SongPlayer.h"
+#include "playback/player/frmPlay.h"
+#include "support/SmfWriter.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A host's evening on the assembled program: bookings, All, the next-song and fade keys.
+class Evening : public ::testing::Test {
+protected:
+    BookingQueue &queue() { return rig.program->library().window()->bookingQueue().queue(); }
+    SongPlayer &player() { return rig.program->player(); }
+    void tick(PlayerServices::CheckBox box) { player().setValue(box, 1); }
+    void click(const char *button)
+    {
+        rig.program->playerWindow()->findChild<QPushButton *>(button)->click();
+    }
+    int master() const { return sharedState().mixer.ControllerScale.value(0); }
+
+    ProgramRig rig;
+};
+
+} // namespace
+
+TEST_F(Evening, ThreeBookingsWithAllOnPlayOneAfterAnotherToTheirEnds)
+{
+    rig.writeSettings();
+    const QStringList songs{rig.writeSong("one.kar", 60), rig.writeSong("two.kar", 64),
+                            rig.writeSong("three.kar", 67)};
+    rig.start(songs);
+    ASSERT_EQ(queue().QueueCount(), 3);
+    tick(PlayerServices::chKAll);
+    rig.press('N');
+    rig.runFor(9000);
+
+    EXPECT_EQ(rig.songsHeard(), QList<int>({60, 64, 67}));
+    for (int key : {60, 64, 67})
+        EXPECT_EQ(rig.heardOf(key).size(), 8) << key; // every note of each song
+    EXPECT_EQ(queue().QueueCount(), 0);
+    EXPECT_FALSE(sharedState().player.Playing);
+}
+
+TEST_F(Evening, NextButtonPlaysTheNextBookingAndFadeOutFadesBeforeIt)
+{
+    rig.writeSettings("[OPTIONS]\nFadeOutTime=2\n");
+    rig.start({rig.writeSong("one.kar", 60, 10), rig.writeSong("two.kar", 64, 10),
+               rig.writeSong("three.kar", 67, 10)});
+    tick(PlayerServices::chKAll);
+    rig.press('N');
+    rig.runFor(1000);
+    const int level = master();
+    click("cmdNext");
+    rig.runFor(1000);
+    EXPECT_EQ(rig.songsHeard(), QList<int>({60, 64}));
+
+    // FadeOut: the master falls over FadeOutTime while the song goes on, and only then does
+    // the next booking start, at the master's own level.
+    const qint64 fadeStart = rig.now();
+    click("cmdFadeOut");
+    rig.runFor(1000);
+    EXPECT_LT(master(), level);
+    EXPECT_TRUE(rig.heardOf(67).isEmpty());
+    rig.runFor(1500);
+    ASSERT_FALSE(rig.heardOf(67).isEmpty());
+    EXPECT_GE(rig.heardOf(67).first().ms, fadeStart + 2000);
+    EXPECT_EQ(master(), level);
+    EXPECT_EQ(rig.songsHeard(), QList<int>({60, 64, 67}));
+}
+
+TEST_F(Evening, WithoutBookingsTheNextRowOfTheDatabaseViewPlays)
+{
+    const QString db = rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)},
+                                          {"Two", rig.writeSong("two.kar", 64)},
+                                          {"Three", rig.writeSong("three.kar", 67)}});
+    rig.home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=0\nRegistryUpdate=0\n[DATABASE]\nCurDB=" +
+                                         db.toUtf8() + "\nDBorFiles=1\n");
+    rig.start({});
+    ASSERT_EQ(rig.program->library().optDBFile(), 1);
+    tick(PlayerServices::chKAll);
+    QTableView *grid = rig.program->library().window()->grdDataGrid;
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    rig.program->library().grdDataGrid_DblClick(); // the first row
+    rig.runFor(7000);
+    EXPECT_EQ(rig.songsHeard().mid(0, 3), QList<int>({60, 64, 67}));
+
+    // Random: every next song is a row of the view.
+    tick(PlayerServices::chkRandom);
+    rig.runFor(8000);
+    const QList<int> heard = rig.songsHeard();
+    EXPECT_GE(heard.size(), 6);
+    for (int key : heard)
+        EXPECT_TRUE(QSet<int>({60, 64, 67}).contains(key)) << key;
+}
+
+TEST_F(Evening, ScanModePlaysEachSongItsScanTimeThenFadesIntoTheNext)
+{
+    rig.writeSettings("[OPTIONS]\nScanTime=3\nFadeOutTime=2\n");
+    rig.start({rig.writeSong("one.kar", 60, 20), rig.writeSong("two.kar", 64, 20),
+               rig.writeSong("three.kar", 67, 20)});
+    tick(PlayerServices::chkScan);
+    rig.press('N');
+    rig.runFor(12000);
+
+    ASSERT_EQ(rig.songsHeard(), QList<int>({60, 64, 67}));
+    const qint64 firstStart = rig.heardOf(60).first().ms;
+    const qint64 secondStart = rig.heardOf(64).first().ms;
+    const qint64 thirdStart = rig.heardOf(67).first().ms;
+    // 3 s of song, then 2 s of fade, and the next song only after the fade.
+    for (auto [from, to] : {std::pair{firstStart, secondStart}, {secondStart, thirdStart}}) {
+        EXPECT_GE(to - from, 5000);
+        EXPECT_LE(to - from, 5400);
+    }
+    EXPECT_GT(rig.heardOf(60).last().ms, firstStart + 4000); // heard, softer, while it fades
+}
+
+TEST_F(Evening, ADamagedBookingIsSkippedWithItsMessageAndTheNextOnePlays)
+{
+    rig.writeSettings();
+    const QString damaged = rig.home.writeFile("songs/damaged.kar", "MThd this is no song");
+    rig.start({rig.writeSong("one.kar", 60), damaged, rig.writeSong("three.kar", 67)});
+    ASSERT_EQ(queue().QueueCount(), 3);
+    tick(PlayerServices::chKAll);
+    QStringList status;
+    rig.eachMs = [&] {
+        const QString text = rig.program->core().panelText(2);
+        if (status.isEmpty() || status.last() != text)
+            status << text;
+    };
+    rig.press('N');
+    rig.runFor(6000);
+    EXPECT_TRUE(status.contains("This is not a song file (code 1085)"))
+        << status.join(" | ").toStdString();
+    EXPECT_EQ(rig.songsHeard(), QList<int>({60, 67}));
+    EXPECT_EQ(queue().QueueCount(), 0);
+}
+
+TEST_F(Evening, PresentationModeOfAFirstStartGoesOnToTheNextDemoSong)
+{
+    rig.home.writeFile("ZELVIO.INI", "[SETUP]\nRegistryUpdate=0\n");
+    rig.make();
+    // A song starts where the position falls back to its beginning.
+    int songs = 0;
+    qint32 last = -1;
+    QObject::connect(&player(), &SongPlayer::positionChanged, [&](qint32 ms) {
+        if (last < 0 || ms < last - 1000)
+            ++songs;
+        last = ms;
+    });
+    rig.start({});
+    ASSERT_TRUE(coreState().PresentationMode);
+    rig.runFor(2000);
+    ASSERT_EQ(songs, 1) << "the first demo song starts with the show";
+    rig.runFor(120000);
+    EXPECT_GE(songs, 2);
+    EXPECT_TRUE(coreState().PresentationMode);
+}
+
+TEST_F(Evening, AMediaBookingBetweenTwoMidiBookingsKeepsTheChainGoing)
+{
+    rig.writeSettings();
+    const QString wav = rig.home.writeFile("songs/two.wav", QByteArray(1000, '\0'));
+    rig.start({rig.writeSong("one.kar", 60), wav, rig.writeSong("three.kar", 67)});
+    tick(PlayerServices::chKAll);
+    // The media song lasts 3 s and its position runs with the clock while it plays.
+    rig.media.lengthMs = 3000;
+    qint64 mediaStart = -1;
+    rig.eachMs = [&] {
+        if (!rig.media.playing) {
+            mediaStart = -1;
+            return;
+        }
+        if (mediaStart < 0)
+            mediaStart = rig.now() - rig.media.positionMs;
+        rig.media.positionMs = std::min<qint64>(rig.now() - mediaStart, rig.media.lengthMs);
+    };
+    rig.press('N');
+    rig.runFor(3000);
+    EXPECT_EQ(rig.media.openedUrl, QUrl::fromLocalFile(wav));
+    EXPECT_TRUE(rig.media.calls.contains("play")) << rig.media.calls.join(", ").toStdString();
+    EXPECT_EQ(rig.songsHeard(), QList<int>({60}));
+    rig.runFor(5000);
+    EXPECT_EQ(rig.songsHeard(), QList<int>({60, 67}));
+    EXPECT_EQ(queue().QueueCount(), 0);
+}
+
+TEST_F(Evening, DuringAFadeOutOnlyTheKeysThatStartNoSecondTransportActionAct)
+{
+    rig.writeSettings("[OPTIONS]\nFadeOutTime=3\n");
+    rig.start({rig.writeSong("one.kar", 60, 10), rig.writeSong("two.kar", 64, 10),
+               rig.writeSong("three.kar", 67, 10)});
+    tick(PlayerServices::chKAll);
+    rig.press('N');
+    rig.runFor(500);
+    rig.press('O');
+    rig.runFor(200);
+    ASSERT_TRUE(rig.program->mixer().FadingOut());
+
+    MixerServices::UpDown &key = rig.program->mixer().udTrans();
+    rig.press('K');
+    EXPECT_EQ(key.value(), 0);
+    rig.press(1); // fade out and restart
+    rig.runFor(200);
+    EXPECT_EQ(rig.songsHeard(), QList<int>({60}));
+    rig.press('k');
+    EXPECT_EQ(key.value(), -1);
+
+    rig.press(2); // the next song, whatever runs
+    rig.runFor(500);
+    EXPECT_EQ(rig.songsHeard().last(), 64);
+}
+
+TEST_F(Evening, ASongWithAVocalistPartHasItsVocalistChannelMutedWhileTheChorusIsOff)
+{
+    rig.writeSettings("[CHORUS]\nOn=0\nVocalistChannel=15\n");
+    SmfWriter song(0, 500);
+    song.addTrack()
+        .noteOn(0, 14, 50, 3) // a soft first note marks the vocalist part
+        .noteOn(10, 0, 60, 100)
+        .noteOn(10, 14, 62, 100)
+        .noteOn(500, 0, 64, 100)
+        .noteOn(0, 14, 65, 100);
+    rig.start(
+        {rig.home.writeFile("songs/vocalist.kar", song.toBytes()), rig.writeSong("other.kar", 70)});
+    rig.press('N');
+    rig.runFor(1500);
+    int melody = 0, vocalist = 0;
+    for (const ProgramRig::Note &n : rig.heard())
+        ++(n.channel == 14 ? vocalist : melody);
+    EXPECT_EQ(melody, 2);
+    EXPECT_EQ(vocalist, 0);
+}

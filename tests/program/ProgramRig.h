@@ -1,0 +1,163 @@
+#pragma once
+
+#include "app/Program.h"
+#include "core/CoreState.h"
+#include "core/Settings.h"
+#include "core/neighbours/CoreServices.h"
+#include "core/neighbours/SharedState.h"
+#include "platform/AppFolder.h"
+#include "platform/db/DbConnection.h"
+#include "platform/engine/MidiOutApi.h"
+#include "support/EngineHarness.h"
+#include "support/FakeBeeper.h"
+#include "support/FakeMediaBackend.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakeTimerHost.h"
+#include "support/KaraokeSong.h"
+#include "support/PlayerOnEngine.h"
+#include "support/TempAppHome.h"
+
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The program as main() assembles it, in a private program folder, on the engine's capture
+// output and a virtual clock; media songs on a scripted backend. Message boxes and beeps are
+// recorded; the language is chosen without a dialog.
+struct ProgramRig {
+    ProgramRig()
+    {
+        Settings::instance().assign(Settings().values());
+        sharedState() = SharedState{};
+        coreState().ShortcutInProgress = false;
+        coreState().PresentationMode = false;
+        media.answerAtOnce = true;
+    }
+    ~ProgramRig()
+    {
+        program.reset();
+        Settings::instance().assign(Settings().values());
+        sharedState() = SharedState{};
+        coreState().PresentationMode = false;
+    }
+
+    // ZELVIO.INI of a host who has chosen the language and looks at the empty folder
+    // `empty/` in the file view; `extra` adds lines (whole sections).
+    void writeSettings(const QString &extra = QString())
+    {
+        home.writeFile("empty/.keep", "");
+        home.writeFile("ZELVIO.INI", ("[SETUP]\nLanguage=0\nRegistryUpdate=0\n"
+                                      "[DATABASE]\nCurDB=\nDBorFiles=0\nCurDir=" +
+                                      home.appFolder() + "empty/\n" + extra)
+                                         .toUtf8());
+    }
+
+    // A song of `seconds` whose melody is one key, so what is heard tells the songs apart.
+    QString writeSong(const QString &name, int key, int seconds = 2)
+    {
+        KaraokeSong song;
+        song.lengthMs = seconds * 1000;
+        song.noteEveryMs = 250;
+        song.keys = {key};
+        return home.writeFile("songs/" + name, song.toBytes());
+    }
+
+    // A song database in the program folder with one row a song: {title, file}.
+    QString writeDatabase(const QList<QStringList> &rows)
+    {
+        AppFolder::resolve();
+        AppFolder::seed();
+        const QString path = home.appFolder() + "songs.zdb";
+        QFile::copy(home.appFolder() + "Database.new", path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        DbError error;
+        auto db = openSongDatabase(path, error);
+        for (const QStringList &row : rows)
+            db->exec("INSERT INTO [All Songs] (Name, Author, MidiFile) VALUES (?, 'Test', ?)",
+                     {row.value(0), row.value(1)});
+        return path;
+    }
+
+    // The program as main() makes it, not started yet.
+    void make()
+    {
+        Program::Platform platform;
+        platform.clock = &engine.clock;
+        platform.timers = &timers;
+        platform.media = &media;
+        platform.socketPath = home.root() + "/runtime/zelvio-test";
+        platform.languageDialog = [](Settings &, IniFile &) {};
+        platform.AssociateFiles = [](bool, const QString &) { return true; };
+        program = std::make_unique<Program>(platform);
+    }
+    void start(const QStringList &arguments)
+    {
+        if (!program)
+            make();
+        program->start(arguments, home.root());
+    }
+
+    // A key typed into one of the program's windows.
+    void press(int key) { program->core().ExecuteShortcut(key); }
+
+    qint64 now() const { return timers.nowMs(); }
+    // Moves time on a millisecond at a time, letting the engine's callbacks in; `eachMs`
+    // runs after each step (a media song's position moves on there).
+    void runFor(qint64 ms)
+    {
+        const qint64 until = now() + ms;
+        QCoreApplication::processEvents();
+        while (now() < until) {
+            timers.runUntil(now() + 1);
+            if (eachMs)
+                eachMs();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The note-ons the output received, with their channel and the time they went out.
+    struct Note {
+        int channel = 0;
+        int key = 0;
+        qint64 ms = 0;
+    };
+    QList<Note> heard()
+    {
+        engine.clock.settle();
+        QList<Note> notes;
+        for (const auto &m : engine.capture().messages())
+            if (m.bytes.size() == 3 && (m.bytes[0] & 0xF0) == 0x90 && m.bytes[2] > 0)
+                notes.append({m.bytes[0] & 0x0F, m.bytes[1], m.sentMs()});
+        return notes;
+    }
+    // The keys heard in order, each run of one key once: {60, 64, 67} for three songs.
+    QList<int> songsHeard()
+    {
+        QList<int> keys;
+        for (const Note &n : heard())
+            if (keys.isEmpty() || keys.last() != n.key)
+                keys << n.key;
+        return keys;
+    }
+    QList<Note> heardOf(int key)
+    {
+        QList<Note> notes;
+        for (const Note &n : heard())
+            if (n.key == key)
+                notes << n;
+        return notes;
+    }
+
+    TempAppHome home;
+    FakeMessageBoxes boxes;
+    FakeBeeper beeper;
+    EngineHarness engine;
+    FakeTimerHost timers{engine.clock};
+    FakeMediaBackend media;
+    std::function<void()> eachMs;
+    std::unique_ptr<Program> program;
+};
