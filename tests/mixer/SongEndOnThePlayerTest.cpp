@@ -60,7 +60,7 @@ TEST(SongEndOnThePlayer, TheFadeOutKeyFadesOverWhatIsLeftOfTheSongAtMostFadeOutT
     }
 }
 
-TEST(SongEndOnThePlayer, ScanModeFadesEachSongOutAfterScanTimeThenAsksForTheNextOne)
+TEST(SongEndOnThePlayer, ScanModeFadesEachSongOutAfterScanTimeThenAsksForTheNextOneOnceFaded)
 {
     PlayerWithMixer p;
     p.h.settings.player.ScanTime = 2;
@@ -74,9 +74,11 @@ TEST(SongEndOnThePlayer, ScanModeFadesEachSongOutAfterScanTimeThenAsksForTheNext
     EXPECT_FALSE(p.mixer.FadingOut());
     p.h.runUntil(start + 2300);
     EXPECT_TRUE(p.mixer.FadingOut());
-    EXPECT_TRUE(p.h.fakes.log.calls.contains("ListView1_DblClick @2"));
+    // The next song comes only once the fade has ended and the song has stopped.
+    EXPECT_FALSE(p.h.fakes.log.calls.contains("ListView1_DblClick @2"));
     p.h.runUntil(start + 2300 + 3000);
-    EXPECT_FALSE(p.playing());
+    EXPECT_FALSE(p.mixer.FadingOut());
+    EXPECT_TRUE(p.h.fakes.log.calls.contains("ListView1_DblClick @2"));
 }
 
 TEST(SongEndOnThePlayer, APausedSongWithAFadeRequestedEndsOnceItHasPlayedFadeOutTime)
