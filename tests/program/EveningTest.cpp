@@ -30,6 +30,14 @@ protected:
         rig.program->playerWindow()->findChild<QPushButton *>(button)->click();
     }
     int master() const { return sharedState().mixer.ControllerScale.value(0); }
+    // Starts the program with three songs of `seconds` booked from the command line: keys 60,
+    // 64 and 67, so what is heard tells them apart.
+    void bookThree(int seconds, const QString &settings = QString())
+    {
+        rig.writeSettings(settings);
+        rig.start({rig.writeSong("one.kar", 60, seconds), rig.writeSong("two.kar", 64, seconds),
+                   rig.writeSong("three.kar", 67, seconds)});
+    }
 
     ProgramRig rig;
 };
@@ -38,10 +46,7 @@ protected:
 
 TEST_F(Evening, ThreeBookingsWithAllOnPlayOneAfterAnotherToTheirEnds)
 {
-    rig.writeSettings();
-    const QStringList songs{rig.writeSong("one.kar", 60), rig.writeSong("two.kar", 64),
-                            rig.writeSong("three.kar", 67)};
-    rig.start(songs);
+    bookThree(2);
     ASSERT_EQ(queue().QueueCount(), 3);
     tick(PlayerServices::chKAll);
     rig.press('N');
@@ -56,9 +61,7 @@ TEST_F(Evening, ThreeBookingsWithAllOnPlayOneAfterAnotherToTheirEnds)
 
 TEST_F(Evening, NextButtonPlaysTheNextBookingAndFadeOutFadesBeforeIt)
 {
-    rig.writeSettings("[OPTIONS]\nFadeOutTime=2\n");
-    rig.start({rig.writeSong("one.kar", 60, 10), rig.writeSong("two.kar", 64, 10),
-               rig.writeSong("three.kar", 67, 10)});
+    bookThree(10, "[OPTIONS]\nFadeOutTime=2\n");
     tick(PlayerServices::chKAll);
     rig.press('N');
     rig.runFor(1000);
@@ -108,9 +111,7 @@ TEST_F(Evening, WithoutBookingsTheNextRowOfTheDatabaseViewPlays)
 
 TEST_F(Evening, ScanModePlaysEachSongItsScanTimeThenFadesIntoTheNext)
 {
-    rig.writeSettings("[OPTIONS]\nScanTime=3\nFadeOutTime=2\n");
-    rig.start({rig.writeSong("one.kar", 60, 20), rig.writeSong("two.kar", 64, 20),
-               rig.writeSong("three.kar", 67, 20)});
+    bookThree(20, "[OPTIONS]\nScanTime=3\nFadeOutTime=2\n");
     tick(PlayerServices::chkScan);
     rig.press('N');
     rig.runFor(12000);
@@ -199,9 +200,7 @@ TEST_F(Evening, AMediaBookingBetweenTwoMidiBookingsKeepsTheChainGoing)
 
 TEST_F(Evening, DuringAFadeOutOnlyTheKeysThatStartNoSecondTransportActionAct)
 {
-    rig.writeSettings("[OPTIONS]\nFadeOutTime=3\n");
-    rig.start({rig.writeSong("one.kar", 60, 10), rig.writeSong("two.kar", 64, 10),
-               rig.writeSong("three.kar", 67, 10)});
+    bookThree(10, "[OPTIONS]\nFadeOutTime=3\n");
     tick(PlayerServices::chKAll);
     rig.press('N');
     rig.runFor(500);
