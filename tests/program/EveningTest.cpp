@@ -165,7 +165,9 @@ TEST_F(Evening, PresentationModeOfAFirstStartGoesOnToTheNextDemoSong)
     ASSERT_TRUE(coreState().PresentationMode);
     rig.runFor(2000);
     ASSERT_EQ(songs, 1) << "the first demo song starts with the show";
-    rig.runFor(120000);
+    // The show picks its songs at random; the longest demo song lasts under five minutes.
+    for (int s = 0; s < 300 && songs < 2; ++s)
+        rig.runFor(1000);
     EXPECT_GE(songs, 2);
     EXPECT_TRUE(coreState().PresentationMode);
 }

@@ -6,10 +6,10 @@
 #include "core/CoreState.h"
 #include "core/EngineControl.h"
 #include "core/neighbours/LibraryServices.h"
-#include "core/neighbours/MemoryWindow.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "support/MemoryWindow.h"
 #include "support/PlaceholderNeighbours.h"
 
 #include <QList>

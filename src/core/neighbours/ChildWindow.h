@@ -1,7 +1,8 @@
 #pragma once
 
 // Geometry of windows and controls, in twips (15 per pixel), as the arrangement and start-up
-// read and write it. The owners implement these over their widgets; tests use MemoryWindow.
+// read and write it. The owners implement these over their widgets; tests use MemoryWindow
+// (tests/support).
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 

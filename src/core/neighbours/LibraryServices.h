@@ -88,8 +88,8 @@ public:
     virtual int ListView1SelectedItem() const = 0;
     virtual void ListView1_EnsureVisible() = 0;
 
-    // What the player calls and reads. Each has a plain default until the library overrides
-    // it.
+    // What the player calls and reads. The library overrides each; the plain defaults serve
+    // the fakes of tests that do not need them.
     // Applies the current song's stored transposition, tempo, volume, melody channel and
     // muted channels to the player, the mixer and the engine (song loading, after the open).
     virtual void ApplySongParams(const SongRequest &song) { (void)song; }

@@ -2,9 +2,8 @@
 
 #include "core/neighbours/ChildWindow.h"
 
-// A window or control that only holds its values: the stand-in for controls that have no
-// widget yet, and the base of the recording fakes. Negative sizes are refused, as a real
-// window refuses them.
+// A window or control that only holds its values: the base of the recording fakes' windows.
+// Negative sizes are refused, as a real window refuses them.
 class MemoryWindow : public ChildWindow {
 public:
     MemoryWindow() = default;
