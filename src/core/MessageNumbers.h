@@ -191,4 +191,11 @@ inline constexpr int DesktopNotSaved = 2600;
 // until the program is started again." The other settings are saved all the same.
 inline constexpr int EngineNotRestarted = 2620;
 
+// Full disks and special files (block 2720-2739).
+// "The disk holding %1 is full: the recording has stopped. What was recorded up to then can be
+// saved to another disk." (the folder of the recording's work file)
+inline constexpr int RecordingDiskFull = 2720;
+// "%1 is not a file, a folder or a link (...): the folder was not moved." (the special file)
+inline constexpr int FolderHoldsSpecialFile = 2721;
+
 } // namespace MessageNumber

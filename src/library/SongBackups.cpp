@@ -3,6 +3,7 @@
 #include "core/ZelFunct.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/AppFolder.h"
+#include "platform/shell/SafeCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,15 +57,6 @@ bool RestoreSongFromBackup(const QString &path, bool restoreNow)
         return false;
     if (!restoreNow)
         return true;
-    const QString temporary =
-        target.path() + QStringLiteral("/.") + name + QStringLiteral(".restoring");
-    QFile::remove(temporary);
-    if (!QFile::copy(backup, temporary))
-        return false;
-    // rename never replaces an existing file, so a file made meanwhile stays.
-    if (!QFile::rename(temporary, path)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    // Never over a file that appeared meanwhile, and through a work file of its own.
+    return copyFileThroughWorkFile(backup, path, false) == 0;
 }

@@ -276,9 +276,10 @@ void frmDataGrid::tvwDirTree_OLEDragDrop(QTreeWidgetItem *target, const QStringL
             plainFiles << path;
             continue;
         }
-        if (const int error = FolderOps::MoveFolderInto(path, key)) {
-            tell(GetMessageText(MessageNumber::FileOperationFailed)
-                     .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        if (const FolderOps::MoveFailure f = FolderOps::MoveFolderInto(path, key); f.failed()) {
+            tell(f.specialFile ? GetMessageText(MessageNumber::FolderHoldsSpecialFile).arg(f.entry)
+                               : GetMessageText(MessageNumber::FileOperationFailed)
+                                     .arg(f.entry, QString::fromLocal8Bit(std::strerror(f.error))));
             return;
         }
         moved = true;

@@ -674,6 +674,8 @@ void frmRecord::timStatus_Timer()
     if (error == WaveAudioDevice::WavLimitReached) {
         cmdStop_Click();
         ShowStatusError(GetMessageText(error));
+    } else if (error != 0) {
+        cmdStop_Click(); // the encoder has failed: stop and say why
     }
 }
 
@@ -689,10 +691,19 @@ void frmRecord::cmdStop_Click()
     if (m_state.RecordMode == 1) {
         if (m_state.CaptureDriverCount > 0)
             chkVideo->setEnabled(true);
-        if (SendAudioCommand(QStringLiteral("stop ") + Alias) != 0)
+        const int stopped = m_audio.sendString(QStringLiteral("stop ") + Alias);
+        if (stopped == WaveAudioDevice::DiskFull) {
+            // What reached the disk waits for Save, to a disk with room.
+            MessageBoxes::instance().show(
+                GetMessageText(MessageNumber::RecordingDiskFull).arg(m_audio.workFolder()),
+                QString::fromUtf8(AppTitle), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+        } else if (stopped != 0) {
+            chkAudio->setChecked(false);
+            ShowStatusError(GetMessageText(stopped));
             m_audio.sendString(QStringLiteral("close ") + Alias);
-        else if (!m_state.CaptureError && m_capture.CapSave >= 2)
+        } else if (!m_state.CaptureError && m_capture.CapSave >= 2) {
             cmdSave_Click();
+        }
         return;
     }
     if (m_device && m_state.CaptureActive && !m_state.CaptureError) {

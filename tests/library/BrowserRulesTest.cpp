@@ -1,5 +1,7 @@
 #include "library/browser/FolderOps.h"
 #include "library/browser/VolumeNodes.h"
+#include "support/SmallFileSystem.h"
+#include "support/TempAppHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(VolumeNodes, UserAndMediaMountsInTableOrderWithoutSystemOnes)
 {
@@ -105,13 +110,76 @@ TEST(FolderOps, AFolderMovesWholeAndNeverOverAnExistingName)
     QDir().mkpath(dir.path() + "/taken/Album");
     QDir().mkpath(dir.path() + "/to");
 
-    EXPECT_EQ(FolderOps::MoveFolderInto(dir.path() + "/from/Album", dir.path() + "/taken"),
+    EXPECT_EQ(FolderOps::MoveFolderInto(dir.path() + "/from/Album", dir.path() + "/taken").error,
               EEXIST);
     EXPECT_TRUE(QFile::exists(dir.path() + "/from/Album/cd 1/a.kar"));
-    EXPECT_EQ(FolderOps::MoveFolderInto(dir.path() + "/from/Album", dir.path() + "/to"), 0);
+    EXPECT_FALSE(
+        FolderOps::MoveFolderInto(dir.path() + "/from/Album", dir.path() + "/to").failed());
     EXPECT_TRUE(QFile::exists(dir.path() + "/to/Album/cd 1/a.kar"));
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/from/Album"));
-    EXPECT_NE(FolderOps::MoveFolderInto(dir.path() + "/to", dir.path() + "/to/Album"), 0)
+    EXPECT_TRUE(FolderOps::MoveFolderInto(dir.path() + "/to", dir.path() + "/to/Album").failed())
         << "not into itself";
     EXPECT_TRUE(QFile::exists(dir.path() + "/to/Album/cd 1/a.kar"));
+}
+
+// The target lies on a small file system of its own, so the move is a copy.
+class FolderMoveAcross : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!other.mounted())
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        ASSERT_TRUE(QDir().mkpath(album + "/cd 1"));
+        TempAppHome::writeFileAt(album + "/cd 1/a.kar", "song");
+        TempAppHome::writeFileAt(album + "/.hidden", "hidden");
+    }
+    QStringList leftInTarget() const
+    {
+        return QDir(other.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+    QTemporaryDir dir;
+    QString album = dir.path() + "/Album";
+    SmallFileSystem other{1 << 20};
+};
+
+TEST_F(FolderMoveAcross, LinksArriveAsLinksAndTheSourceGoes)
+{
+    ASSERT_EQ(::symlink("cd 1", QFile::encodeName(album + "/to folder").constData()), 0);
+    ASSERT_EQ(::symlink("gone.kar", QFile::encodeName(album + "/dangling").constData()), 0);
+
+    const FolderOps::MoveFailure f = FolderOps::MoveFolderInto(album, other.path());
+    ASSERT_FALSE(f.failed()) << f.entry.toStdString() << ": " << std::strerror(f.error);
+    const QString moved = other.path() + "/Album";
+    QFile song(moved + "/cd 1/a.kar");
+    ASSERT_TRUE(song.open(QIODevice::ReadOnly));
+    EXPECT_EQ(song.readAll(), "song");
+    EXPECT_TRUE(QFile::exists(moved + "/.hidden"));
+    EXPECT_EQ(QFileInfo(moved + "/to folder").symLinkTarget(), moved + "/cd 1");
+    EXPECT_EQ(QFile::symLinkTarget(moved + "/dangling"), moved + "/gone.kar");
+    EXPECT_FALSE(QFileInfo::exists(album));
+    EXPECT_EQ(leftInTarget(), QStringList{"Album"});
+}
+
+TEST_F(FolderMoveAcross, APipeIsRefusedByNameAndNothingMoves)
+{
+    const QString pipe = album + "/cd 1/live.fifo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    const FolderOps::MoveFailure f = FolderOps::MoveFolderInto(album, other.path());
+    EXPECT_TRUE(f.specialFile);
+    EXPECT_EQ(f.entry, pipe);
+    EXPECT_TRUE(QFile::exists(album + "/cd 1/a.kar"));
+    EXPECT_TRUE(leftInTarget().isEmpty());
+}
+
+TEST_F(FolderMoveAcross, AFullTargetGivesTheRealReasonAndLeavesNoWorkFolder)
+{
+    TempAppHome::writeFileAt(album + "/big.bin", QByteArray(2 << 20, 'x'));
+
+    const FolderOps::MoveFailure f = FolderOps::MoveFolderInto(album, other.path());
+    EXPECT_EQ(f.error, ENOSPC);
+    EXPECT_TRUE(f.entry.endsWith("/big.bin")) << f.entry.toStdString();
+    EXPECT_TRUE(QFile::exists(album + "/big.bin"));
+    EXPECT_TRUE(leftInTarget().isEmpty()) << leftInTarget().join(", ").toStdString();
 }

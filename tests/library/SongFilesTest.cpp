@@ -337,6 +337,23 @@ TEST_F(SongFiles, BackupsAreNumberedInTheDatabasesFolderAndRestoredOnlyOntoAFree
     EXPECT_FALSE(RestoreSongFromBackup(songs + "Nothing.mid", false));
 }
 
+TEST_F(SongFiles, RestoringLeavesTheUsersFilesBesideTheSongAlone)
+{
+    const QString songs = home.root() + "/songs/";
+    sharedState().library.DatabaseName.clear();
+    write(home.appFolder() + "Backups/Songs/Hit.mid", "backup");
+    // Files the user may keep under the names a fixed work file would take.
+    const QStringList mine{songs + ".Hit.mid.restoring", songs + ".Hit.mid.part"};
+    for (const QString &path : mine)
+        write(path, "mine");
+
+    ASSERT_TRUE(RestoreSongFromBackup(songs + "Hit.mid", true));
+    EXPECT_EQ(bytesOf(songs + "Hit.mid"), "backup");
+    for (const QString &path : mine)
+        EXPECT_EQ(bytesOf(path), "mine") << path.toStdString();
+    EXPECT_EQ(QDir(songs).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no work file left";
+}
+
 // ---- compacting ----
 
 class Compacting : public SongFiles {

@@ -7,7 +7,15 @@
 #include "lyrics/FakeKaraokeWindow.h"
 #include "lyrics/PixelCounts.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +118,32 @@ TEST(BlitsTest, TileBackgroundCoversTheWholeDestinationEdgeTilesCut)
 
     LyricPicture empty;
     LyricRenderer::TileBackground(dest, empty); // a 0-size tile is skipped, not divided by
+}
+
+TEST(LyricPictureTest, OnlyARegularFileIsLoadedAsThePicture)
+{
+    QTemporaryDir dir;
+    const QString picture = dir.path() + "/back.png";
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture, "PNG"));
+    const QString pipe = dir.path() + "/back pipe.jpg";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    LyricPicture pic;
+    pic.AutoSize = true;
+    // A pipe with no writer: the load must come back, refused, instead of waiting for one.
+    auto refused = std::async(std::launch::async, [&] { return LyricPicture().loadPicture(pipe); });
+    const bool answered = refused.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!answered) // let the waiting reader go, so the test can end
+        ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK));
+    EXPECT_TRUE(answered) << "the load waited for a writer to the pipe";
+    EXPECT_FALSE(refused.get());
+    EXPECT_FALSE(pic.loadPicture(dir.path()));
+    EXPECT_FALSE(pic.loadPicture(dir.path() + "/missing.png"));
+    ASSERT_TRUE(pic.loadPicture(picture));
+    EXPECT_EQ(pic.image().size(), QSize(8, 6));
+    EXPECT_EQ(pic.image().pixel(3, 3), QColor(Qt::red).rgb());
 }
 
 TEST(LyricPictureTest, TwipsPrintPositionAndBoxes)

@@ -1,6 +1,7 @@
 #include "platform/media/WaveAudioDevice.h"
 #include "platform/engine/VirtualClock.h"
 #include "support/RiffReader.h"
+#include "support/SmallFileSystem.h"
 #include "support/ToneAnalysis.h"
 #include "support/ToneSource.h"
 
@@ -9,7 +10,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +178,24 @@ TEST(WaveAudioDevice, SavedWavHoldsTheRecordedToneAndCloseRemovesTheWorkFile)
     EXPECT_EQ(QDir(d.dir.path() + "/out dir").entryList(QDir::Files), QStringList{"take one.WAV"});
 }
 
+TEST(WaveAudioDevice, SavingLeavesTheUsersFilesBesideTheTargetAlone)
+{
+    Device d;
+    d.recordFor(300);
+    const QString folder = d.dir.path() + "/out";
+    QDir().mkpath(folder);
+    QFile mine(folder + "/.take.WAV.part");
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("mine");
+    mine.close();
+
+    ASSERT_EQ(d.send("save a " + folder + "/take.WAV"), 0);
+    EXPECT_EQ(WavFile::read(folder + "/take.WAV").data.size(), 300 * 88200 / 1000);
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "mine");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no work file left";
+}
+
 TEST(WaveAudioDevice, ASaveThatCannotBeWrittenLeavesNoFile)
 {
     Device d;
@@ -189,6 +214,74 @@ TEST(WaveAudioDevice, WavStopsAtItsSizeLimitAndKeepsWhatCameBefore)
     const QString target = d.dir.path() + "/cut.WAV";
     ASSERT_EQ(d.send("save a " + target), 0);
     EXPECT_EQ(WavFile::read(target).data.size(), 10000);
+}
+
+// Ends the process when a test is still running after `seconds`: a recorder that blocks on
+// its encoder would otherwise hang the run.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds)
+        : m_thread([this, seconds] {
+              for (int i = 0; i < seconds * 10 && !m_done; ++i)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              if (!m_done) {
+                  std::fprintf(stderr, "the recorder blocked for %d s\n", seconds);
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+TEST(WaveAudioDevice, AFullDiskStopsTheRecordingAndKeepsWhatWasWrittenForSaving)
+{
+    SmallFileSystem disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    Watchdog watchdog(60);
+    QTemporaryDir elsewhere;
+    VirtualClock clock;
+    WaveAudioDevice device(
+        [&]() -> std::unique_ptr<AudioRecordSource> { return std::make_unique<ToneSource>(clock); },
+        disk.path() + "/Service");
+    ASSERT_EQ(device.sendString("open new type waveaudio alias a"), 0);
+    ASSERT_EQ(device.sendString(SetDefault), 0);
+    ASSERT_EQ(device.sendString("record a"), 0);
+
+    // 88,200 bytes a second fill 256 KiB in three seconds; give the encoder real time too.
+    int status = 0;
+    for (int step = 0; step < 400 && status == 0; ++step) {
+        clock.advanceByMs(100);
+        device.pump();
+        status = device.sendString("status a length");
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(status, WaveAudioDevice::DiskFull);
+    EXPECT_EQ(device.sendString("stop a"), WaveAudioDevice::DiskFull);
+
+    const QString saved = elsewhere.path() + "/take.WAV";
+    ASSERT_EQ(device.sendString("save a " + saved), 0);
+    const WavFile wav = WavFile::read(saved);
+    EXPECT_EQ(wav.fmt.size(), 16);
+    EXPECT_GT(wav.data.size(), 88200) << "more than a second reached the disk";
+    EXPECT_EQ(wav.data.size() % 4, 0);
+    EXPECT_EQ(QFileInfo(saved).size(), wav.data.size() + 44) << "the header's sizes are whole";
+    std::vector<float> left;
+    for (int i = 0; i + 4 <= wav.data.size(); i += 4)
+        left.push_back(qFromLittleEndian<qint16>(wav.data.constData() + i) / 32768.0f);
+    EXPECT_NEAR(strongestFrequency(left, 22050, 100, 2000), 440, 9);
+
+    ASSERT_EQ(device.sendString("close a"), 0);
+    EXPECT_TRUE(QDir(disk.path() + "/Service").entryList(QDir::Files).isEmpty());
 }
 
 TEST(AudioEncoderChoice, TheProgramNamePicksTheEncoder)

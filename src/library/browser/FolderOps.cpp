@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace FolderOps {
 
@@ -51,44 +53,149 @@ QStringList LocalDropPaths(const QMimeData *data)
 
 namespace {
 
-int copyTree(const QString &from, const QString &to)
+QByteArray local(const QString &path)
 {
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry = it.nextFileInfo();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(entry.filePath());
-        if (entry.isDir() && !entry.isSymLink()) {
-            if (!QDir().mkpath(target))
-                return EACCES;
-        } else if (!QFile::copy(entry.filePath(), target)) {
-            return QFileInfo(entry.filePath()).isReadable() ? ENOSPC : EACCES;
+    return QFile::encodeName(path);
+}
+
+MoveFailure failure(const QString &entry, int error = errno)
+{
+    return MoveFailure{error, entry, false};
+}
+
+// The entries of `folder` (hidden ones and dangling links included), never following a link.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The first special file in the tree below `folder`, looked at without following links.
+MoveFailure findSpecialFile(const QString &folder)
+{
+    for (const QString &name : entriesOf(folder)) {
+        const QString path = folder + QLatin1Char('/') + name;
+        struct stat info {};
+        if (::lstat(local(path).constData(), &info) != 0)
+            return failure(path);
+        if (S_ISDIR(info.st_mode)) {
+            const MoveFailure inner = findSpecialFile(path);
+            if (inner.failed())
+                return inner;
+        } else if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+            return MoveFailure{0, path, true};
         }
     }
-    return 0;
+    return {};
+}
+
+MoveFailure copyRegularFile(const QString &from, const QString &to)
+{
+    // Not blocking and not through a link: what was looked at is what is read.
+    const int in = ::open(local(from).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (in < 0)
+        return failure(from);
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const MoveFailure f = S_ISREG(info.st_mode) ? failure(from) : MoveFailure{0, from, true};
+        ::close(in);
+        return f;
+    }
+    const int out = ::open(local(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                           info.st_mode & 07777);
+    if (out < 0) {
+        const MoveFailure f = failure(to);
+        ::close(in);
+        return f;
+    }
+    MoveFailure result;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result = failure(from);
+            break;
+        }
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n && !result.failed();) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno != EINTR)
+                result = failure(to);
+            else if (w > 0)
+                done += w;
+        }
+        if (result.failed())
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && !result.failed())
+        result = failure(to);
+    return result;
+}
+
+// Copies the contents of `from` into the existing folder `to`: folders as folders, links as
+// links (pointing where they pointed), regular files byte for byte.
+MoveFailure copyTree(const QString &from, const QString &to)
+{
+    for (const QString &name : entriesOf(from)) {
+        const QString source = from + QLatin1Char('/') + name;
+        const QString target = to + QLatin1Char('/') + name;
+        struct stat info {};
+        if (::lstat(local(source).constData(), &info) != 0)
+            return failure(source);
+        MoveFailure f;
+        if (S_ISLNK(info.st_mode)) {
+            QByteArray link(qsizetype(info.st_size > 0 ? info.st_size : 4096) + 1,
+                            Qt::Uninitialized);
+            const ssize_t n =
+                ::readlink(local(source).constData(), link.data(), size_t(link.size()));
+            if (n < 0)
+                return failure(source);
+            link.truncate(n);
+            if (::symlink(link.constData(), local(target).constData()) != 0)
+                return failure(target);
+        } else if (S_ISDIR(info.st_mode)) {
+            if (::mkdir(local(target).constData(), 0777) != 0)
+                return failure(target);
+            f = copyTree(source, target);
+        } else if (S_ISREG(info.st_mode)) {
+            f = copyRegularFile(source, target);
+        } else {
+            f = MoveFailure{0, source, true};
+        }
+        if (f.failed())
+            return f;
+    }
+    return {};
 }
 
 } // namespace
 
-int MoveFolderInto(const QString &folder, const QString &targetFolder)
+MoveFailure MoveFolderInto(const QString &folder, const QString &targetFolder)
 {
     const QString name = QFileInfo(folder).fileName();
     const QString target = QDir(targetFolder).filePath(name);
-    if (QFileInfo::exists(target))
-        return EEXIST;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return failure(target, EEXIST);
     const int error = renameNoReplace(folder, target);
     if (error != EXDEV)
-        return error;
+        return error ? failure(folder, error) : MoveFailure{};
+    if (const MoveFailure special = findSpecialFile(folder); special.failed())
+        return special;
+    // The copy is removed with everything in it unless it has become the target.
     QTemporaryDir copy(QDir(targetFolder).filePath(QStringLiteral(".zelvio-move-XXXXXX")));
     if (!copy.isValid())
-        return EACCES;
-    if (const int failed = copyTree(folder, copy.path()))
+        return failure(targetFolder, EACCES);
+    if (const MoveFailure failed = copyTree(folder, copy.path()); failed.failed())
         return failed;
     if (const int failed = renameNoReplace(copy.path(), target))
-        return failed;
+        return failure(target, failed);
     copy.setAutoRemove(false);
     QDir(folder).removeRecursively();
-    return 0;
+    return {};
 }
 
 QString CopyStartFolder(const QString &remembered, const QString &current)

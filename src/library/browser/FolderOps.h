@@ -22,10 +22,20 @@ int CreateNumberedFolder(const QString &parent, const QString &base, QString &cr
 // The local files of a drop from another program, in order; other addresses are left out.
 QStringList LocalDropPaths(const QMimeData *data);
 
+// Why a folder move failed: the errno of the failing call and the entry it concerned, or a
+// special file (pipe, socket, device) inside the folder, which is never copied.
+struct MoveFailure {
+    int error = 0;
+    QString entry;
+    bool specialFile = false;
+    bool failed() const { return error != 0 || specialFile; }
+};
+
 // Moves `folder` whole into `targetFolder`, never over an existing name. Across file systems
-// it is copied under a temporary name, renamed into place once whole, and only then removed
-// from where it was. 0, or the errno of the failure (the source is kept whole).
-int MoveFolderInto(const QString &folder, const QString &targetFolder);
+// it is copied under a temporary name (links as links), renamed into place once whole, and
+// only then removed from where it was; a folder holding a special file is not moved. On
+// failure the source is kept whole and no part of the copy stays.
+MoveFailure MoveFolderInto(const QString &folder, const QString &targetFolder);
 
 // The copy or move dialog's start: `remembered` when that folder exists, else `current`.
 QString CopyStartFolder(const QString &remembered, const QString &current);

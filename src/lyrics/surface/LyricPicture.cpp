@@ -1,6 +1,8 @@
 #include "lyrics/surface/LyricPicture.h"
 
 #include "lyrics/surface/KaraokeColors.h"
+#include "platform/shell/RegularFileRead.h"
+#include <QFileInfo>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -139,8 +141,16 @@ void LyricPicture::setVisible(bool visible)
 
 bool LyricPicture::loadPicture(const QString &path)
 {
+    // The path comes from the settings or a desktop file: only a regular file is read, and
+    // a read that stalls is given up on rather than holding the window.
+    constexpr qint64 MaxPictureBytes = 256LL * 1024 * 1024;
+    constexpr int ReadTimeLimitMs = 5000;
+    const std::optional<QByteArray> bytes = readRegularFile(path, MaxPictureBytes, ReadTimeLimitMs);
+    if (!bytes)
+        return false;
     QImage file;
-    if (path.isEmpty() || !file.load(path))
+    if (!file.loadFromData(*bytes) &&
+        !file.loadFromData(*bytes, QFileInfo(path).suffix().toLatin1().constData()))
         return false;
     setPicture(file);
     return true;

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr std::int64_t NsPerSecond = 1'000'000'000;
+constexpr int QueuedSeconds = 30;
 
 QString quoted(const QString &text)
 {
@@ -95,9 +96,13 @@ QString AudioFileEncoder::pipelineDescription(const Settings &s)
             .arg(s.bits == 8 ? "U8" : "S16LE")
             .arg(s.rate)
             .arg(s.channels);
-    return QStringLiteral("appsrc name=sound format=time block=true caps=%1 "
+    // Never blocking: the window thread feeds it. The queue holds QueuedSeconds of sound for
+    // an encoder that falls behind; past that the recording fails instead of waiting.
+    const qint64 queueBytes = qint64(s.rate) * s.channels * s.bits / 8 * QueuedSeconds;
+    return QStringLiteral("appsrc name=sound format=time block=false max-bytes=%4 caps=%1 "
                           "! audioconvert ! audioresample ! %1 ! %2 ! filesink location=%3")
-        .arg(caps, encoderElements(s.choice), quoted(s.path));
+        .arg(caps, encoderElements(s.choice), quoted(s.path))
+        .arg(queueBytes);
 }
 
 AudioFileEncoder::~AudioFileEncoder()
@@ -110,6 +115,7 @@ bool AudioFileEncoder::open(const Settings &settings)
     m_settings = settings;
     m_frames = 0;
     m_error.clear();
+    m_diskFull = m_failed = false;
     m_pipeline = std::make_unique<GstAppPipeline>(pipelineDescription(settings));
     if (!m_pipeline->valid() || !m_pipeline->play()) {
         m_error = m_pipeline->error();
@@ -127,16 +133,37 @@ bool AudioFileEncoder::add(const char *pcm, int frames)
     const std::int64_t pts = m_frames * NsPerSecond / m_settings.rate;
     m_frames += frames;
     const std::int64_t end = m_frames * NsPerSecond / m_settings.rate;
-    if (m_pipeline->push("sound", pcm, bytes, pts, end - pts))
+    if (!m_failed && m_pipeline->push("sound", pcm, bytes, pts, end - pts))
         return true;
-    m_error = m_pipeline->takeBusError();
+    if (!m_failed)
+        noteFailure();
     return false;
+}
+
+bool AudioFileEncoder::failed()
+{
+    if (!m_failed && m_pipeline && m_pipeline->failed())
+        noteFailure();
+    return m_failed;
+}
+
+void AudioFileEncoder::noteFailure()
+{
+    m_failed = true;
+    const QString text = m_pipeline->takeBusError();
+    if (!text.isEmpty())
+        m_error = text;
+    m_diskFull = m_diskFull || m_pipeline->diskFull();
 }
 
 bool AudioFileEncoder::finish()
 {
     if (!m_pipeline)
         return false;
+    if (failed()) { // a failed pipeline never reaches its end: no wait
+        stop();
+        return false;
+    }
     const bool ok = m_pipeline->finish(30'000);
     if (!ok) {
         m_error = m_pipeline->takeBusError();

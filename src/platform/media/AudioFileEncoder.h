@@ -42,22 +42,31 @@ public:
 
     // Builds and starts the pipeline; false with error() when it cannot.
     bool open(const Settings &settings);
-    // PCM of the format, `frames` samples per channel.
+    // PCM of the format, `frames` samples per channel; never waits for the encoder. False
+    // once the pipeline has failed (see error() and diskFull()).
     bool add(const char *pcm, int frames);
+    // True when the pipeline has failed since it was opened (a sink's write error).
+    bool failed();
     // Ends the stream and waits for the complete file.
     bool finish();
     // Drops the pipeline at once (the file is left incomplete).
     void stop();
 
     QString error() const { return m_error; }
+    // The failure was the file's disk running full.
+    bool diskFull() const { return m_diskFull; }
     bool isOpen() const { return m_pipeline != nullptr; }
 
     // The gst-launch text of the pipeline for `settings`.
     static QString pipelineDescription(const Settings &settings);
 
 private:
+    void noteFailure();
+
     Settings m_settings;
     std::unique_ptr<GstAppPipeline> m_pipeline;
     std::int64_t m_frames = 0;
     QString m_error;
+    bool m_failed = false;
+    bool m_diskFull = false;
 };

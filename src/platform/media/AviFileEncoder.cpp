@@ -7,6 +7,9 @@
 namespace {
 
 constexpr std::int64_t NsPerMicro = 1000;
+// The capture thread waits this long at most for room in a full input queue (the encoder
+// falling behind); a sink that stopped writing fails at once through the bus instead.
+constexpr int QueueWaitMs = 10000;
 
 QString quoted(const QString &text)
 {
@@ -19,7 +22,7 @@ QString pipelineDescription(const AviFileEncoder::Settings &s)
 {
     const int frameBytes = s.width * s.height * 4;
     QString text =
-        QStringLiteral("appsrc name=video format=time block=true max-bytes=%1 "
+        QStringLiteral("appsrc name=video format=time block=false max-bytes=%1 "
                        "caps=video/x-raw,format=BGRx,width=%2,height=%3,framerate=1000000/%4 "
                        "! videoconvert ! jpegenc quality=%5 ! avimux name=mux "
                        "! filesink location=%6")
@@ -36,7 +39,7 @@ QString pipelineDescription(const AviFileEncoder::Settings &s)
                 .arg(format)
                 .arg(s.sound.rate)
                 .arg(s.sound.channels);
-        text += QStringLiteral(" appsrc name=sound format=time block=true caps=%1 "
+        text += QStringLiteral(" appsrc name=sound format=time block=false caps=%1 "
                                "! audioconvert ! audioresample ! %1 ! mux.")
                     .arg(caps);
     }
@@ -92,7 +95,8 @@ bool AviFileEncoder::addFrame(const QImage &frame)
         data = pixels.constData();
     }
     const std::int64_t period = std::int64_t(m_settings.microSecPerFrame) * NsPerMicro;
-    if (!m_pipeline->push("video", data, rowBytes * m_settings.height, m_frames * period, period))
+    if (!m_pipeline->push("video", data, rowBytes * m_settings.height, m_frames * period, period,
+                          QueueWaitMs))
         return false;
     ++m_frames;
     return true;
@@ -105,7 +109,8 @@ bool AviFileEncoder::addSound(const char *pcm, int frames)
     const int rate = m_settings.sound.rate;
     const std::int64_t pts = gst_util_uint64_scale(m_soundFrames, GST_SECOND, rate);
     const std::int64_t end = gst_util_uint64_scale(m_soundFrames + frames, GST_SECOND, rate);
-    if (!m_pipeline->push("sound", pcm, frames * m_settings.sound.bytesPerFrame(), pts, end - pts))
+    if (!m_pipeline->push("sound", pcm, frames * m_settings.sound.bytesPerFrame(), pts, end - pts,
+                          QueueWaitMs))
         return false;
     m_soundFrames += frames;
     return true;

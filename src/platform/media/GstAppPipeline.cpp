@@ -71,30 +71,59 @@ bool GstAppPipeline::play()
 }
 
 bool GstAppPipeline::push(const char *source, const char *data, int size, std::int64_t pts,
-                          std::int64_t duration)
+                          std::int64_t duration, int waitMs)
 {
     GstElement *src = element(source);
-    if (!src)
+    if (!src || failed())
         return false;
+    GstAppSrc *app = GST_APP_SRC(src);
+    const std::int64_t deadline = g_get_monotonic_time() + std::int64_t(waitMs) * 1000;
+    while (gst_app_src_get_current_level_bytes(app) >= gst_app_src_get_max_bytes(app)) {
+        if (failed())
+            return false;
+        if (g_get_monotonic_time() >= deadline) {
+            m_busError = QStringLiteral("the file is not written as fast as it is recorded");
+            return false;
+        }
+        g_usleep(2000);
+    }
     GstBuffer *buffer = gst_buffer_new_allocate(nullptr, gsize(size), nullptr);
     gst_buffer_fill(buffer, 0, data, gsize(size));
     GST_BUFFER_PTS(buffer) = GstClockTime(pts);
     GST_BUFFER_DURATION(buffer) = GstClockTime(duration);
-    return gst_app_src_push_buffer(GST_APP_SRC(src), buffer) == GST_FLOW_OK;
+    return gst_app_src_push_buffer(app, buffer) == GST_FLOW_OK;
+}
+
+void GstAppPipeline::readBus()
+{
+    if (!m_pipeline)
+        return;
+    GstBus *bus = gst_element_get_bus(m_pipeline);
+    while (GstMessage *message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
+        if (m_busError.isEmpty()) {
+            GError *error = nullptr;
+            gst_message_parse_error(message, &error, nullptr);
+            m_diskFull = error && error->domain == GST_RESOURCE_ERROR &&
+                         error->code == GST_RESOURCE_ERROR_NO_SPACE_LEFT;
+            g_clear_error(&error);
+            m_busError = messageError(message);
+        }
+        gst_message_unref(message);
+    }
+    gst_object_unref(bus);
+}
+
+bool GstAppPipeline::failed()
+{
+    readBus();
+    return !m_busError.isEmpty();
 }
 
 QString GstAppPipeline::takeBusError()
 {
-    if (!m_pipeline)
-        return {};
-    GstBus *bus = gst_element_get_bus(m_pipeline);
+    readBus();
     QString text;
-    while (GstMessage *message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
-        if (text.isEmpty())
-            text = messageError(message);
-        gst_message_unref(message);
-    }
-    gst_object_unref(bus);
+    text.swap(m_busError);
     return text;
 }
 
@@ -102,6 +131,11 @@ bool GstAppPipeline::finish(int timeoutMs)
 {
     if (!m_pipeline)
         return false;
+    if (failed()) { // a failed pipeline never reaches its end: no wait
+        m_error = m_busError;
+        stop();
+        return false;
+    }
     GstIterator *it = gst_bin_iterate_sources(GST_BIN(m_pipeline));
     GValue item = G_VALUE_INIT;
     while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {

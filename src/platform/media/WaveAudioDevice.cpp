@@ -1,10 +1,14 @@
 #include "platform/media/WaveAudioDevice.h"
 
+#include "platform/shell/SafeCopy.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryFile>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -72,6 +76,8 @@ int WaveAudioDevice::sendString(const QString &command, QString *answer)
         return set(a, w.mid(2));
     if (verb == "status" && w.size() == 3 && w[2].toLower() == "length") {
         pump();
+        if (a.recording && !a.failure && a.encoder.failed())
+            noteEncoderFailure(a);
         const std::int64_t ms =
             a.format.avgBytesPerSec ? a.bytes * 1000 / a.format.avgBytesPerSec : 0;
         if (answer)
@@ -169,7 +175,16 @@ int WaveAudioDevice::record(Alias &a)
         QFile::remove(a.workFile);
     a.choice = m_choice;
     QDir().mkpath(m_workFolder);
-    a.workFile = QDir(m_workFolder).filePath("AudioWork." + a.choice.extension());
+    // A name of its own, created exclusively: the encoder writes over it.
+    QTemporaryFile work(QDir(m_workFolder).filePath("AudioWork-XXXXXX." + a.choice.extension()));
+    work.setAutoRemove(false);
+    if (!work.open()) {
+        a.source.reset();
+        a.workFile.clear();
+        return EncoderFailed;
+    }
+    a.workFile = work.fileName();
+    work.close();
     a.bytes = 0;
     a.recorded = a.limitReached = false;
     a.failure = 0;
@@ -181,6 +196,7 @@ int WaveAudioDevice::record(Alias &a)
     settings.channels = a.format.channels;
     if (!a.encoder.open(settings)) {
         a.source.reset();
+        QFile::remove(a.workFile);
         return EncoderFailed;
     }
     if (!a.source->start(a.format, [this, &a](const QByteArray &pcm, int frames) {
@@ -207,9 +223,49 @@ void WaveAudioDevice::takeBlock(Alias &a, const QByteArray &pcm, int frames)
     if (frames <= 0)
         return;
     if (!a.encoder.add(pcm.constData(), frames))
-        a.failure = EncoderFailed;
+        noteEncoderFailure(a);
     else
         a.bytes += std::int64_t(frames) * align;
+}
+
+void WaveAudioDevice::noteEncoderFailure(Alias &a)
+{
+    a.failure = a.encoder.diskFull() ? int(DiskFull) : int(EncoderFailed);
+    a.encoder.stop(); // closes the work file with what reached the disk
+}
+
+// Keeps what a full disk let through: a WAV file gets the sizes of its whole samples in its
+// header (written in place, so no space is needed); MP3 and Ogg play up to their last whole
+// frame as they are.
+bool WaveAudioDevice::keepCutRecording(Alias &a)
+{
+    QFile file(a.workFile);
+    if (!file.open(QIODevice::ReadWrite) || file.size() == 0)
+        return false;
+    if (a.choice.kind != AudioEncoderChoice::Kind::Wav)
+        return true;
+    const QByteArray head = file.read(4096);
+    if (!head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
+        return false;
+    for (qint64 at = 12; at + 8 <= head.size();) {
+        const quint32 size = qFromLittleEndian<quint32>(head.constData() + at + 4);
+        if (head.mid(int(at), 4) != "data") {
+            at += 8 + qint64(size) + (size & 1);
+            continue;
+        }
+        const qint64 start = at + 8;
+        const int align = std::max<int>(1, a.format.blockAlign);
+        const qint64 data = std::max<qint64>(0, file.size() - start) / align * align;
+        uchar sizes[4];
+        qToLittleEndian<quint32>(quint32(data), sizes);
+        if (!file.resize(start + data) || !file.seek(at + 4) ||
+            file.write(reinterpret_cast<const char *>(sizes), 4) != 4)
+            return false;
+        qToLittleEndian<quint32>(quint32(start + data - 8), sizes);
+        return file.seek(4) && file.write(reinterpret_cast<const char *>(sizes), 4) == 4 &&
+               file.flush();
+    }
+    return false;
 }
 
 void WaveAudioDevice::pump()
@@ -238,6 +294,12 @@ int WaveAudioDevice::stop(Alias &a)
     a.source->stop();
     a.recording = false;
     a.source.reset();
+    if (a.failure == DiskFull) {
+        a.recorded = keepCutRecording(a);
+        if (!a.recorded)
+            QFile::remove(a.workFile);
+        return DiskFull;
+    }
     const bool finished = a.encoder.finish();
     if (!finished || a.failure) {
         QFile::remove(a.workFile);
@@ -252,19 +314,8 @@ int WaveAudioDevice::save(Alias &a, const QString &path)
 {
     if (a.recording || !a.recorded || path.isEmpty())
         return NotRecorded;
-    const QFileInfo target(path);
-    const QString part = target.dir().filePath("." + target.fileName() + ".part");
-    QFile::remove(part);
-    if (!QFile::copy(a.workFile, part)) {
-        QFile::remove(part);
-        return NotSaved;
-    }
     // The save dialog has asked before replacing; automatic names are new.
-    if (target.exists())
-        QFile::remove(path);
-    if (!QFile::rename(part, path)) {
-        QFile::remove(part);
+    if (copyFileThroughWorkFile(a.workFile, path, true) != 0)
         return NotSaved;
-    }
     return 0;
 }

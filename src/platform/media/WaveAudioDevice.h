@@ -29,6 +29,8 @@ public:
         NotSaved = 2586,
         WavLimitReached = 2587,
         NotRecorded = 2588,
+        // The work file's disk ran full; what it holds is kept for `save` where it can be.
+        DiskFull = 2720,
     };
     // The source to record from (the sound input, else the synthesizer); null when none.
     using SourceFactory = std::function<std::unique_ptr<AudioRecordSource>()>;
@@ -46,6 +48,8 @@ public:
     // Hands on what a source without a thread of its own holds; called on the recorder's pace.
     void pump();
     bool recording() const;
+    // Where the work files are made.
+    QString workFolder() const { return m_workFolder; }
     // Every command as it arrives, for tests.
     std::function<void(const QString &)> log;
     // A WAV file stops growing before this many data bytes (below 4 GiB by default).
@@ -60,6 +64,8 @@ private:
     int stop(Alias &a);
     int save(Alias &a, const QString &path);
     void takeBlock(Alias &a, const QByteArray &pcm, int frames);
+    void noteEncoderFailure(Alias &a);
+    bool keepCutRecording(Alias &a);
 
     SourceFactory m_sources;
     QString m_workFolder;
