@@ -191,4 +191,12 @@ inline constexpr int DesktopNotSaved = 2600;
 // until the program is started again." The other settings are saved all the same.
 inline constexpr int EngineNotRestarted = 2620;
 
+// Settings files (block 2734-2739).
+// "A name or text with a line break cannot be kept in the settings file and was not saved: %1"
+// (the settings file's path): the write was refused whole and the file is as it was.
+inline constexpr int SettingsValueHasLineBreak = 2734;
+// "The karaoke desktop was not saved: a line break in its name or picture path cannot be kept
+// in the file: %1" (the desktop file's path); a file that was there stays as it was.
+inline constexpr int DesktopValueHasLineBreak = 2735;
+
 } // namespace MessageNumber

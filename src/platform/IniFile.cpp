@@ -432,6 +432,14 @@ void setValue(QByteArray &bytes, const QByteArray &newline, const QString &secti
     }
 }
 
+// A write the file would read back under another section or key, or as several lines.
+bool changesStructure(const QString &section, const QString &key, const QString &value)
+{
+    return !IniFile::fitsOnOneLine(section) || !IniFile::fitsOnOneLine(key) ||
+           !IniFile::fitsOnOneLine(value) || section.contains(QLatin1Char(']')) ||
+           key.contains(QLatin1Char('='));
+}
+
 QString intText(qint64 value)
 {
     return QString::number(value);
@@ -498,8 +506,18 @@ bool IniFile::writeStrings(const QString &section, const QList<KeyValue> &values
     return writeAll(writes);
 }
 
+bool IniFile::fitsOnOneLine(QStringView value)
+{
+    return !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'));
+}
+
 bool IniFile::writeAll(const QList<Batch::Write> &writes)
 {
+    m_lastWriteRefused = std::any_of(writes.begin(), writes.end(), [](const Batch::Write &w) {
+        return changesStructure(w.section, w.key, w.value);
+    });
+    if (m_lastWriteRefused)
+        return false;
     const RawFile raw = load(m_path);
     if (!raw.exists && QFileInfo::exists(m_path))
         return false; // there but unreadable: writing now would throw its other keys away
