@@ -1,5 +1,5 @@
 // Reading a media song's lyrics: LoadLrcLyrics of a 5,000-line LRC file with 50,000 word tags
-// against reading the file and splitting it into lines (goal: under 50 ms), and the tags of a
+// against reading the file and splitting it into lines (goal: under 25 ms), and the tags of a
 // 20 MB MP3 against reading its last 128 bytes (goal: under 2 ms).
 
 #include "playback/SongState.h"

@@ -1,5 +1,6 @@
 // How long start-up's whole settings read takes on a large settings file: 5 MB in 300,000
-// sections, the program's own keys at the end. Goal: under 100 ms.
+// sections, the program's own keys at the end, beside reading the file and splitting it into
+// lines. Goal: under 50 ms.
 
 #include "core/Settings.h"
 #include "platform/IniFile.h"
@@ -45,6 +46,22 @@ void BM_StartUpSettingsRead(benchmark::State &state)
     state.counters["file_MB"] = double(QFile(path).size()) / 1e6;
 }
 BENCHMARK(BM_StartUpSettingsRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ReadAndSplitSettingsFloor(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = largeSettingsFile(dir);
+    for (auto _ : state) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        qsizetype lines = 0;
+        for (qsizetype at = 0; (at = bytes.indexOf('\n', at) + 1) > 0;)
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_ReadAndSplitSettingsFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -198,4 +198,12 @@ inline constexpr int RecordingDiskFull = 2720;
 // "%1 is not a file, a folder or a link (...): the folder was not moved." (the special file)
 inline constexpr int FolderHoldsSpecialFile = 2721;
 
+// Settings files (block 2734-2739).
+// "A name or text with a line break cannot be kept in the settings file and was not saved: %1"
+// (the settings file's path): the write was refused whole and the file is as it was.
+inline constexpr int SettingsValueHasLineBreak = 2734;
+// "The karaoke desktop was not saved: a line break in its name or picture path cannot be kept
+// in the file: %1" (the desktop file's path); a file that was there stays as it was.
+inline constexpr int DesktopValueHasLineBreak = 2735;
+
 } // namespace MessageNumber

@@ -8,15 +8,33 @@
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBoxes.h"
 
-bool noticeUnlessWritten(bool written, const IniFile &settingsFile)
+namespace {
+
+void tell(const QString &text)
 {
-    if (written)
-        return true;
-    const QString text = GetMessageText(MessageNumber::SettingsNotWritten) + settingsFile.path();
     if (MainFrame *frame = neighbours().frame)
         frame->setPanelText(2, text);
     else
         MessageBoxes::instance().show(text, QString::fromLatin1(AppTitle),
                                       MessageBoxes::Exclamation);
+}
+
+} // namespace
+
+bool noticeUnlessWritten(bool written, const IniFile &settingsFile)
+{
+    if (written)
+        return true;
+    if (settingsFile.lastWriteRefused())
+        tell(GetMessageText(MessageNumber::SettingsValueHasLineBreak).arg(settingsFile.path()));
+    else
+        tell(GetMessageText(MessageNumber::SettingsNotWritten) + settingsFile.path());
     return false;
+}
+
+bool noticeUnlessWritten(bool written, const QString &path)
+{
+    if (!written)
+        tell(GetMessageText(MessageNumber::SettingsNotWritten) + path);
+    return written;
 }

@@ -1,5 +1,6 @@
 #include "library/QueryChooser.h"
 
+#include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/SharedState.h"
 #include "library/SongFields.h"
@@ -40,9 +41,10 @@ void QueryChooser::lstQuery_Click()
     m_window.OpenRecordSource();
     if (library.CurrentSQL.isEmpty())
         return;
-    IniFile(AppFolder::settingsFile())
-        .writeString(QStringLiteral("DATABASE"), QStringLiteral("RecordSource"),
-                     library.CurrentSQL);
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(ini.writeString(QStringLiteral("DATABASE"), QStringLiteral("RecordSource"),
+                                        library.CurrentSQL),
+                        ini);
     // The opening fills the list afresh: the opened entry stays the current one.
     const QSignalBlocker quiet(list);
     for (int i = 0; i < list->count(); ++i) {

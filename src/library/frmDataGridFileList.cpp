@@ -3,6 +3,7 @@
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/SettingsNotice.h"
 #include "core/ZelFunct.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
@@ -184,8 +185,10 @@ void frmDataGrid::chkEst_Click(int i)
     active[i - 1] = shown ? QLatin1Char('*') : QLatin1Char('-');
     paintExtensionBox(chkEst[i], shown);
     ListView1->setFocus();
-    IniFile(AppFolder::settingsFile())
-        .writeString(QStringLiteral("OPTIONS"), QStringLiteral("ActiveExtensions"), active);
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(
+        ini.writeString(QStringLiteral("OPTIONS"), QStringLiteral("ActiveExtensions"), active),
+        ini);
     FillFileList();
 }
 

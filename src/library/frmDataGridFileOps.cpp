@@ -3,6 +3,7 @@
 #include "library/frmDataGrid.h"
 
 #include "core/MessageNumbers.h"
+#include "core/SettingsNotice.h"
 #include "core/ZelFunct.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
@@ -84,8 +85,10 @@ void frmDataGrid::DeleteFolder()
     LibraryState &state = sharedState().library;
     state.CurrentFolder = AddBackslash(DirTree::nodeKey(next));
     showSongScreen();
-    IniFile(AppFolder::settingsFile())
-        .writeString(QStringLiteral("DATABASE"), QStringLiteral("CurDir"), state.CurrentFolder);
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(
+        ini.writeString(QStringLiteral("DATABASE"), QStringLiteral("CurDir"), state.CurrentFolder),
+        ini);
     ReloadTreeView(state.CurrentFolder);
     FillFileList();
 }
@@ -141,8 +144,10 @@ void frmDataGrid::CopyOrMoveFilesTo(const QString &source, const QString &baseNa
     const QString chosen = m_dialogs->saveFile(request);
     if (chosen.isEmpty())
         return;
-    ini.writeString(QStringLiteral("OPTIONS"), QStringLiteral("DirectoryToCopy"),
-                    AddBackslash(QFileInfo(chosen).absolutePath()));
+    noticeUnlessWritten(ini.writeString(QStringLiteral("OPTIONS"),
+                                        QStringLiteral("DirectoryToCopy"),
+                                        AddBackslash(QFileInfo(chosen).absolutePath())),
+                        ini);
     CopyOrMoveFile(source, chosen, move, true, false);
 }
 

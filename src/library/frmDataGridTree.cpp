@@ -2,6 +2,7 @@
 // and the popup.
 #include "library/frmDataGrid.h"
 
+#include "core/SettingsNotice.h"
 #include "core/ZelFunct.h"
 #include "core/ZelUtilities.h"
 #include "core/neighbours/LyricsServices.h"
@@ -53,8 +54,9 @@ public:
 
 void writeCurDir(const QString &folder)
 {
-    IniFile(AppFolder::settingsFile())
-        .writeString(QStringLiteral("DATABASE"), QStringLiteral("CurDir"), folder);
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(
+        ini.writeString(QStringLiteral("DATABASE"), QStringLiteral("CurDir"), folder), ini);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 const QString Section = QStringLiteral("OPTIONS");
 
@@ -45,9 +47,18 @@ QList<std::pair<QString, QString>> KaraokeDesktopFile::keyValues(const KaraokeDe
             {"KaraokeDesktop", name}};
 }
 
+bool KaraokeDesktopFile::isStorable(const KaraokeDesktopLook &look, const QString &name)
+{
+    const auto values = keyValues(look, name);
+    return std::all_of(values.begin(), values.end(),
+                       [](const auto &kv) { return IniFile::fitsOnOneLine(kv.second); });
+}
+
 bool KaraokeDesktopFile::write(const QString &path, const KaraokeDesktopLook &look,
                                const QString &name)
 {
+    if (!isStorable(look, name))
+        return false;
     QByteArray bytes = "[" + Section.toUtf8() + "]\r\n";
     for (const auto &[key, value] : keyValues(look, name))
         bytes += key.toUtf8() + "=" + value.toUtf8() + "\r\n";

@@ -31,7 +31,11 @@ public:
     static KaraokeDesktopLook read(const QString &path);
     // Writes the file afresh: [OPTIONS] and the nine keys in order, "KaraokeDesktop" = `name`
     // last. The old file is replaced only by a complete new one: false leaves it whole.
+    // A look that isStorable() refuses is not written at all.
     static bool write(const QString &path, const KaraokeDesktopLook &look, const QString &name);
+    // False when a value holds a line break: written as it is, it would add lines and
+    // sections of its own to the file.
+    static bool isStorable(const KaraokeDesktopLook &look, const QString &name);
 
     // The nine keys and their values as written, in order ("KaraokeFont", ...,
     // "KaraokeDesktop" = `name`); the settings file takes the same keys.

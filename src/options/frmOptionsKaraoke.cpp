@@ -189,9 +189,11 @@ void frmOptions::cmdSalvaDesktop_Click()
     look.DesktopName = name;
 
     if (!KaraokeDesktopFile::write(path, look, name)) {
-        MessageBoxes::instance().show(GetMessageText(MessageNumber::DesktopNotSaved).arg(path),
-                                      windowTitle(), MessageBoxes::Exclamation, MessageBoxes::Ok,
-                                      true);
+        const int message = KaraokeDesktopFile::isStorable(look, name)
+                                ? MessageNumber::DesktopNotSaved
+                                : MessageNumber::DesktopValueHasLineBreak;
+        MessageBoxes::instance().show(GetMessageText(message).arg(path), windowTitle(),
+                                      MessageBoxes::Exclamation, MessageBoxes::Ok, true);
         return;
     }
     // Only a desktop the list can load again is listed: Service/<name>.KDT.

@@ -251,24 +251,26 @@ private:
     std::vector<Slot> m_slots;
 };
 
-// A settings file parsed for reading: its first section of each name, indexed once; the keys
-// of a section are indexed when the section is first asked for. Start-up reads hundreds of
-// keys from a handful of sections, and a large file has hundreds of thousands of them.
+// A settings file parsed for reading. Sections are found when first asked for, by one scan of
+// the headers not yet seen, and remembered; the keys of a section are indexed when the section
+// is first asked for. Start-up reads hundreds of keys from a handful of sections, and a large
+// file has hundreds of thousands of sections that no read asks for.
 class ParsedIni {
 public:
-    explicit ParsedIni(QByteArray bytes)
-        : m_bytes(std::move(bytes)), m_sections(m_bytes, sectionsOf(m_bytes))
+    explicit ParsedIni(QByteArray bytes) : m_bytes(std::move(bytes))
     {
+        if (m_bytes.size() > qsizetype(std::numeric_limits<quint32>::max()))
+            m_scanned = m_bytes.size(); // offsets are 32-bit: such a file holds no section
     }
 
     const QByteArray &bytes() const { return m_bytes; }
 
     std::optional<QString> value(const QString &section, const QString &key) const
     {
-        const NameTable::Entry *s = m_sections.find(foldedName(section));
+        const std::lock_guard lock(m_mutex);
+        const std::optional<NameTable::Entry> s = sectionNamed(foldedName(section));
         if (!s)
             return std::nullopt;
-        const std::lock_guard lock(m_keysMutex);
         const NameTable::Entry *k = keysOf(*s).find(foldedName(key));
         if (!k)
             return std::nullopt;
@@ -276,27 +278,75 @@ public:
     }
 
 private:
-    // Every section header with the body that follows it, up to the next header.
-    static std::vector<NameTable::Entry> sectionsOf(QByteArrayView bytes)
+    // A section header seen: its trimmed name and where its body begins.
+    struct Header {
+        quint32 nameBegin;
+        quint32 nameSize;
+        quint32 bodyBegin;
+        bool ascii;
+    };
+
+    bool matches(const Header &h, const std::string &folded) const
     {
-        if (bytes.size() > qsizetype(std::numeric_limits<quint32>::max()))
-            return {};
-        std::vector<NameTable::Entry> sections;
-        sections.reserve(size_t(bytes.count('['))); // at most one header per "["
-        LineCursor cursor(bytes, 0, bytes.size());
+        const QByteArrayView name = QByteArrayView(m_bytes).sliced(h.nameBegin, h.nameSize);
+        if (!h.ascii)
+            return foldedName(name) == folded;
+        if (size_t(name.size()) != folded.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char c = name[i];
+            if (((c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c) != folded[size_t(i)])
+                return false;
+        }
+        return true;
+    }
+
+    // Reads headers on from where the last scan stopped; false at the end of the file.
+    bool scanNextHeader() const
+    {
+        LineCursor cursor(m_bytes, m_scanned, m_bytes.size());
         Line line;
         while (cursor.next(line)) {
-            const auto header = headerName(textOf(bytes, line));
-            if (!header)
+            m_scanned = line.end;
+            const auto name = headerName(textOf(m_bytes, line));
+            if (!name)
                 continue;
-            if (!sections.empty())
-                sections.back().payloadSize = quint32(line.begin) - sections.back().payloadBegin;
-            sections.push_back({quint32(header->data() - bytes.data()), quint32(header->size()),
-                                quint32(line.end), 0});
+            const QByteArrayView trimmed = name->trimmed();
+            m_headers.push_back({quint32(trimmed.data() - m_bytes.constData()),
+                                 quint32(trimmed.size()), quint32(line.end), isAscii(trimmed)});
+            m_headerLines.push_back(quint32(line.begin));
+            return true;
         }
-        if (!sections.empty())
-            sections.back().payloadSize = quint32(bytes.size()) - sections.back().payloadBegin;
-        return sections;
+        return false;
+    }
+
+    // The body of the header at `index`: up to the next header's line.
+    NameTable::Entry sectionAt(size_t index) const
+    {
+        if (index + 1 == m_headers.size())
+            scanNextHeader();
+        const quint32 end =
+            index + 1 < m_headers.size() ? m_headerLines[index + 1] : quint32(m_bytes.size());
+        const Header &h = m_headers[index];
+        return {h.nameBegin, h.nameSize, h.bodyBegin, end - h.bodyBegin};
+    }
+
+    // The first section of the name, or nothing.
+    std::optional<NameTable::Entry> sectionNamed(const std::string &folded) const
+    {
+        if (const auto asked = m_asked.find(folded); asked != m_asked.end())
+            return asked->second;
+        std::optional<NameTable::Entry> found;
+        for (size_t i = 0;; ++i) {
+            if (i == m_headers.size() && !scanNextHeader())
+                break;
+            if (matches(m_headers[i], folded)) {
+                found = sectionAt(i);
+                break;
+            }
+        }
+        m_asked.emplace(folded, found);
+        return found;
     }
 
     const NameTable &keysOf(const NameTable::Entry &section) const
@@ -320,10 +370,15 @@ private:
     }
 
     QByteArray m_bytes;
-    NameTable m_sections; // each with its body
+    mutable std::mutex m_mutex;
+    // The headers seen so far, in file order, with the offsets of their lines.
+    mutable std::vector<Header> m_headers;
+    mutable std::vector<quint32> m_headerLines;
+    mutable qsizetype m_scanned = 0; // where the scan for headers goes on
+    // The sections asked for by folded name, found or not.
+    mutable std::unordered_map<std::string, std::optional<NameTable::Entry>> m_asked;
     // The keys of the sections asked for, by the section's body offset.
     mutable std::unordered_map<quint32, std::unique_ptr<NameTable>> m_keys;
-    mutable std::mutex m_keysMutex;
 };
 
 // What a file is now: a write through a save file makes a new inode, an outside edit a new
@@ -432,6 +487,14 @@ void setValue(QByteArray &bytes, const QByteArray &newline, const QString &secti
     }
 }
 
+// A write the file would read back under another section or key, or as several lines.
+bool changesStructure(const QString &section, const QString &key, const QString &value)
+{
+    return !IniFile::fitsOnOneLine(section) || !IniFile::fitsOnOneLine(key) ||
+           !IniFile::fitsOnOneLine(value) || section.contains(QLatin1Char(']')) ||
+           key.contains(QLatin1Char('='));
+}
+
 QString intText(qint64 value)
 {
     return QString::number(value);
@@ -498,8 +561,18 @@ bool IniFile::writeStrings(const QString &section, const QList<KeyValue> &values
     return writeAll(writes);
 }
 
+bool IniFile::fitsOnOneLine(QStringView value)
+{
+    return !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'));
+}
+
 bool IniFile::writeAll(const QList<Batch::Write> &writes)
 {
+    m_lastWriteRefused = std::any_of(writes.begin(), writes.end(), [](const Batch::Write &w) {
+        return changesStructure(w.section, w.key, w.value);
+    });
+    if (m_lastWriteRefused)
+        return false;
     const RawFile raw = load(m_path);
     if (!raw.exists && QFileInfo::exists(m_path))
         return false; // there but unreadable: writing now would throw its other keys away

@@ -11,6 +11,8 @@
 // Every read sees the file as it is now: the file is parsed once and parsed again when it
 // changes.
 // Writes change only the value of the first matching line and go through an atomic save.
+// Nothing is escaped: a write that would change the file's structure (a line break anywhere,
+// a "]" in a section name, a "=" in a key) is refused whole, and lastWriteRefused() says so.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -80,9 +82,17 @@ public:
     // The integer rule of readInt on a text.
     static qint64 parseLeadingInt(const QString &text);
 
+    // True when `value` can be written as a value: it holds no line break (CR or LF).
+    static bool fitsOnOneLine(QStringView value);
+
+    // True when the last write of this object was refused because a section, key or value
+    // would have changed the file's structure (the file was left as it was).
+    bool lastWriteRefused() const { return m_lastWriteRefused; }
+
 private:
     bool writeAll(const QList<Batch::Write> &writes);
     bool save(const QByteArray &bytes);
 
     QString m_path;
+    bool m_lastWriteRefused = false;
 };

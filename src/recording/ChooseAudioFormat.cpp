@@ -1,5 +1,6 @@
 #include "recording/ChooseAudioFormat.h"
 
+#include "core/SettingsNotice.h"
 #include "recording/VidCap.h"
 
 bool ChooseAudioFormat(bool hardwareOnly, QWidget *owner, RecordingState &state,
@@ -17,7 +18,7 @@ bool ChooseAudioFormat(bool hardwareOnly, QWidget *owner, RecordingState &state,
     if (chosen < 0 || chosen >= int(choices.size()))
         return false;
     state.AudioFormat = {QStringLiteral("PCM"), choices[chosen].name, choices[chosen].format};
-    SaveAudioFormat(state.AudioFormat);
+    noticeUnlessWritten(SaveAudioFormat(state.AudioFormat), AudioFormatFilePath());
     if (state.CaptureDevice)
         state.CaptureDevice->SetAudioFormat(state.AudioFormat.format);
     return true;

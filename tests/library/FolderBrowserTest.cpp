@@ -4,6 +4,7 @@
 #include "support/LibraryFixture.h"
 
 #include "core/CoreState.h"
+#include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
@@ -480,4 +481,58 @@ TEST_F(FolderBrowser, DesktopDropsMoveLocalFilesAndFoldersAndAnswerAsACopy)
     EXPECT_FALSE(QFileInfo::exists(home.root() + "/Outside/Album"));
     EXPECT_EQ(currentKey(), songs) << "the tree is rebuilt at the current folder";
     EXPECT_EQ(beeper.count, 0);
+}
+
+TEST_F(FolderBrowser, AFolderNameWithALineBreakLeavesTheSettingsFileAsItWasAndSaysWhy)
+{
+    // An unpacked archive can make such a folder; written as it is, the name would add an
+    // [OPTIONS] section of its own behind CurDir.
+    const QString odd = songs + "/x\n[OPTIONS]\nKaraokeRows=9";
+    QDir().mkpath(odd);
+    frmDataGrid &w = load(songs);
+    ini().writeInt("OPTIONS", "KaraokeRows", 3);
+    const QByteArray before = readFile(AppFolder::settingsFile());
+    QTreeWidgetItem *oddNode = node(odd);
+    ASSERT_NE(oddNode, nullptr);
+    w.tvwDirTree_NodeClick(oddNode);
+    EXPECT_EQ(library().CurrentFolder, odd + "/"); // the folder is shown all the same
+    EXPECT_EQ(readFile(AppFolder::settingsFile()), before);
+    EXPECT_EQ(frame->panelText(2),
+              msg(MessageNumber::SettingsValueHasLineBreak).arg(AppFolder::settingsFile()));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(FolderBrowser, EachFolderSettingThatCannotBeWrittenIsSaidWithThePath)
+{
+    QDir().mkpath(songs + "/A");
+    QDir().mkpath(songs + "/B");
+    const QString song = file("Songs/song.kar", "S");
+    QDir().mkpath(home.root() + "/Target");
+    frmDataGrid &w = load(songs);
+    // A folder in the settings file's place: no write can succeed, whoever runs the test.
+    const QString path = AppFolder::settingsFile();
+    QFile::remove(path);
+    QDir().mkpath(path);
+    const int mid = 1; // the MID box
+    const std::pair<const char *, std::function<void()>> actions[] = {
+        {"a folder click (CurDir)", [&] { w.tvwDirTree_NodeClick(node(songs + "/A")); }},
+        {"a deleted folder (CurDir)",
+         [&] {
+             w.tvwDirTree->setCurrentItem(node(songs + "/B"));
+             boxes.next = MessageBoxes::Yes;
+             w.DeleteFolder();
+         }},
+        {"a type box (ActiveExtensions)", [&] { w.chkEst[mid]->click(); }},
+        {"a copy (DirectoryToCopy)",
+         [&] {
+             dialogs.saveAnswer = home.root() + "/Target/copy.kar";
+             w.CopyOrMoveFilesTo(song, "song", false);
+         }},
+    };
+    for (const auto &[name, act] : actions) {
+        frame->setPanelText(2, QString());
+        act();
+        EXPECT_EQ(frame->panelText(2), msg(MessageNumber::SettingsNotWritten) + path) << name;
+    }
+    EXPECT_EQ(readFile(home.root() + "/Target/copy.kar"), "S");
 }

@@ -1,6 +1,7 @@
 #include "FakeLibraryDialogs.h"
 #include "support/LibraryFixture.h"
 
+#include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
@@ -661,4 +662,19 @@ TEST_F(LibraryWindow, NodeClickListsTheFolderAndRemembersIt)
     emit w.tvwDirTree->itemClicked(w.tvwDirTree->topLevelItem(0), 0);
     EXPECT_TRUE(w.lblPath->text().isEmpty());
     EXPECT_EQ(library().CurrentFolder, folder + "/");
+}
+
+TEST_F(LibraryWindow, ChoosingAQueryThatCannotBeRememberedSaysSoWithThePath)
+{
+    load(makeDatabase("songs.zdb", {{"A", "", 0, "", "/s/a.kar"}}), 1, DefaultRecordSource());
+    ASSERT_GT(window->lstQuery->count(), 0);
+    // A folder in the settings file's place: no write can succeed, whoever runs the test.
+    const QString path = AppFolder::settingsFile();
+    QFile::remove(path);
+    QDir().mkpath(path);
+    window->lstQuery->setCurrentRow(0);
+    window->lstQuery_Click();
+    EXPECT_EQ(panel(2), msg(MessageNumber::SettingsNotWritten) + path);
+    EXPECT_EQ(window->Data1().model().rowCount(), 1); // the query is open all the same
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }

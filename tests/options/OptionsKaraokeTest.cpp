@@ -1,5 +1,7 @@
 #include "OptionsTestBed.h"
 
+#include "core/MessageNumbers.h"
+
 #include "lyrics/surface/KaraokeColors.h"
 #include "options/KaraokePreview.h"
 #include "support/PlayerHarness.h"
@@ -292,4 +294,19 @@ TEST(OptionsResetNow, GmResetGoesOutOnceOnTheEngine)
         sent += m.bytes == gm;
     }
     EXPECT_EQ(sent, 1);
+}
+
+TEST_F(OptionsKaraoke, ADesktopWithALineBreakInAValueIsNotSavedAndSaysWhy)
+{
+    const QByteArray old = "[OPTIONS]\r\nKaraokeFont=Old\r\n";
+    home.writeFile("Service/party.KDT", old);
+    // A picture in a folder whose name holds a line break (an unpacked archive can make one).
+    settings.display.KaraokeBackPicture = home.appFolder() + "a\n[OPTIONS]\nKaraokeFont=X/p.png";
+    auto dialog = open();
+    dialogs.savePath = service("party.KDT");
+    dialog->button("cmdSalvaDesktop")->click();
+    EXPECT_EQ(contents(service("party.KDT")), old);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text,
+              GetMessageText(MessageNumber::DesktopValueHasLineBreak).arg(service("party.KDT")));
 }

@@ -255,3 +255,39 @@ TEST(IniFile, BatchThatCannotBeSavedReportsItAndLeavesTheFileWhole)
     EXPECT_FALSE(second.commit());
     EXPECT_EQ(readAll(path), before);
 }
+
+TEST(IniFile, WriteThatWouldChangeTheFileStructureIsRefusedWhole)
+{
+    TempAppHome home;
+    const QByteArray before = "[DATABASE]\r\nCurDir=/songs/\r\n[OPTIONS]\r\nKaraokeRows=3\r\n";
+    const QString path = home.writeFile("ZELVIO.INI", before);
+    struct Case {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"DATABASE", "CurDir", "/tmp/x\n[OPTIONS]\nKaraokeRows=9\n"},
+        {"DATABASE", "CurDir", "/tmp/x\r[OPTIONS]"},
+        {"DATABASE", "CurDir", "/tmp/x\r\n"},
+        {"DATA\nBASE", "CurDir", "/tmp"},
+        {"OPTIONS]x", "CurDir", "/tmp"},
+        {"DATABASE", "Cur\nDir", "/tmp"},
+        {"DATABASE", "KaraokeRows=9\nx", "1"},
+    };
+    for (const Case &c : cases) {
+        IniFile ini(path);
+        EXPECT_FALSE(ini.writeString(c.section, c.key, c.value)) << c.value;
+        EXPECT_TRUE(ini.lastWriteRefused()) << c.value;
+        EXPECT_FALSE(ini.writeStrings(c.section, {{"Other", "1"}, {c.key, c.value}})) << c.value;
+        IniFile::Batch batch(ini);
+        batch.writeString("SETUP", "Language", "2");
+        batch.writeString(c.section, c.key, c.value);
+        EXPECT_FALSE(batch.commit()) << c.value;
+        EXPECT_EQ(readAll(path), before) << c.value;
+    }
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInt("OPTIONS", "KaraokeRows", 0), 3);
+    // Blanks, "=", "[" and "]" inside a value stay writable and read back as they were.
+    const QString plain = " a=b [OPTIONS] ; c\t";
+    ASSERT_TRUE(ini.writeString("DATABASE", "CurDir", plain));
+    EXPECT_FALSE(ini.lastWriteRefused());
+    EXPECT_EQ(ini.readString("DATABASE", "CurDir", ""), plain);
+}

@@ -1,11 +1,14 @@
 #include "recording/ChooseAudioFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "platform/AppFolder.h"
 #include "recording/AudioFormatDialog.h"
 #include "recording/VidCap.h"
+#include "support/FakeMessageBoxes.h"
 #include "support/RecordingBackend.h"
 #include "support/TempAppHome.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -89,6 +92,19 @@ TEST_F(Chooser, CancelLeavesTheFileUnchanged)
     EXPECT_FALSE(ChooseAudioFormat(false, nullptr, state, chooser, anyInput));
     EXPECT_EQ(formatFile(), before);
     EXPECT_EQ(state.AudioFormat, saved);
+}
+
+TEST_F(Chooser, AFormatFileThatCannotBeWrittenIsSaidWithItsPath)
+{
+    FakeMessageBoxes boxes;
+    // A folder in the file's place: no save can succeed, whoever runs the test.
+    const QString path = AudioFormatFilePath();
+    QDir().mkpath(path);
+    chooser.answer = "44,100 kHz; 16 bit; Mono";
+    EXPECT_TRUE(ChooseAudioFormat(false, nullptr, state, chooser, anyInput));
+    EXPECT_EQ(state.AudioFormat.format, WaveFormat::pcm(44100, 16, 1)); // used for this session
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::SettingsNotWritten) + path);
 }
 
 TEST_F(Chooser, HardwareOnlyKeepsWhatTheInputRecords)

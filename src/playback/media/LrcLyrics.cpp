@@ -22,24 +22,85 @@ struct Record {
     qint32 duration = 0;
 };
 
-// The lines of `text`, ended by CR LF, LF or CR; a last empty line is no line.
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+// The lines of `text` one after another, ended by CR LF, LF or CR; a last empty line is no
+// line. Each line is a view into `text`.
+class LineReader {
+public:
+    explicit LineReader(QStringView text) : m_text(text) {}
+
+    bool next(QStringView &line)
+    {
+        const qsizetype n = m_text.size();
+        if (m_pos >= n)
+            return false;
+        qsizetype i = m_pos;
+        while (i < n && m_text[i] != QLatin1Char('\r') && m_text[i] != QLatin1Char('\n'))
             ++i;
-        start = i + 1;
+        line = m_text.sliced(m_pos, i - m_pos);
+        if (i < n && m_text[i] == QLatin1Char('\r') && i + 1 < n &&
+            m_text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        m_pos = i + 1;
+        return true;
     }
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+// Where a character next occurs at or after a position, for positions that only move forward:
+// each character of the text is looked at once.
+class NextOf {
+public:
+    NextOf(QStringView text, QChar c) : m_text(text), m_c(c) {}
+
+    // The position, or -1 when there is none from `pos` on.
+    qsizetype from(qsizetype pos)
+    {
+        if (m_found != -1 && m_found < pos)
+            m_found = m_text.indexOf(m_c, pos);
+        return m_found;
+    }
+
+private:
+    QStringView m_text;
+    QChar m_c;
+    qsizetype m_found = -2; // not looked for yet
+};
+
+// The pieces of `line` as FindLrcTag cuts them, as views into the line.
+void cutAtTags(QStringView line, QList<QStringView> &pieces)
+{
+    pieces.clear();
+    NextOf square(line, QLatin1Char('[')), squareClose(line, QLatin1Char(']'));
+    NextOf angle(line, QLatin1Char('<')), angleClose(line, QLatin1Char('>'));
+    qsizetype start = 0;
+    while (start < line.size()) {
+        const bool hasSquare = square.from(start) >= 0;
+        const bool hasAngle = angle.from(start) >= 0;
+        if ((!hasSquare && !hasAngle) || (hasSquare && squareClose.from(start) < 0) ||
+            (!hasSquare && angleClose.from(start) < 0)) {
+            // The rest belongs to the last piece (pieces are contiguous), or is the only one.
+            const qsizetype begin =
+                pieces.isEmpty() ? start : qsizetype(pieces.last().data() - line.data());
+            if (!pieces.isEmpty())
+                pieces.removeLast();
+            pieces << line.sliced(begin);
+            return;
+        }
+        qsizetype p = square.from(start + 1);
+        if (p < 0)
+            p = angle.from(start + 1);
+        if (pieces.size() >= LrcLyrics::MaxPieces)
+            return; // the rest of the line is dropped
+        if (p < 0) {
+            pieces << line.sliced(start);
+            return;
+        }
+        pieces << line.sliced(start, p - start);
+        start = p;
+    }
 }
 
 } // namespace
@@ -86,30 +147,11 @@ qint32 LrcLyrics::LrcTimeToMs(QStringView t)
 
 QStringList LrcLyrics::FindLrcTag(QString line)
 {
+    QList<QStringView> views;
+    cutAtTags(line, views);
     QStringList pieces;
-    while (!line.isEmpty()) {
-        const bool square = line.contains(QLatin1Char('['));
-        const bool angle = line.contains(QLatin1Char('<'));
-        if ((!square && !angle) || (square && !line.contains(QLatin1Char(']'))) ||
-            (!square && !line.contains(QLatin1Char('>')))) {
-            if (pieces.isEmpty())
-                pieces << line;
-            else
-                pieces.last() += line;
-            return pieces;
-        }
-        qsizetype p = line.indexOf(QLatin1Char('['), 1);
-        if (p < 0)
-            p = line.indexOf(QLatin1Char('<'), 1);
-        if (pieces.size() >= MaxPieces)
-            return pieces; // the rest of the line is dropped
-        if (p < 0) {
-            pieces << line;
-            return pieces;
-        }
-        pieces << line.left(p);
-        line = line.mid(p);
-    }
+    for (QStringView piece : views)
+        pieces << piece.toString();
     return pieces;
 }
 
@@ -122,27 +164,36 @@ bool LrcLyrics::LoadLrcLyrics(QByteArrayView bytes, const QList<Mp3Picture> &pic
     m_table.StartOffset = 0;
     m_lines.ResetLines();
 
-    QString text = decodeSongText(bytes.toByteArray());
+    const QString decoded = decodeSongText(bytes.toByteArray());
+    QStringView text(decoded);
     if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QStringList lines = splitLines(text);
+        text = text.mid(1);
+    LineReader reader(text);
+    QStringView line;
+    bool haveLine = reader.next(line);
 
     qint64 offset = 0;
-    if (!lines.isEmpty() && lines.first().startsWith(OffsetMark)) {
-        offset = leadingNumber(QStringView(lines.first()).mid(OffsetMark.size()));
-        lines.removeFirst();
+    if (haveLine && line.startsWith(OffsetMark)) {
+        offset = leadingNumber(line.mid(OffsetMark.size()));
+        haveLine = reader.next(line);
     }
 
     bool timed = false;
     std::vector<Record> syllables;
     qsizetype picturesReached = 0;
     qint32 time = 0;
-    for (QString &line : lines) {
+    QList<QStringView> pieces;
+    for (; haveLine; haveLine = reader.next(line)) {
         if (line.size() > MaxLineChars)
             line.truncate(MaxLineChars);
         const bool tagged = line.startsWith(QLatin1Char('[')) || line.startsWith(QLatin1Char('<'));
-        const QStringList pieces = tagged ? FindLrcTag(line) : QStringList{line};
-        for (QString piece : pieces) {
+        if (tagged) {
+            cutAtTags(line, pieces);
+        } else {
+            pieces.clear();
+            pieces << line;
+        }
+        for (QStringView piece : pieces) {
             const QChar closer = piece.startsWith(QLatin1Char('['))   ? QLatin1Char(']')
                                  : piece.startsWith(QLatin1Char('<')) ? QLatin1Char('>')
                                                                       : QChar();
@@ -150,29 +201,30 @@ bool LrcLyrics::LoadLrcLyrics(QByteArrayView bytes, const QList<Mp3Picture> &pic
             const qsizetype q = closer.isNull() ? -1 : piece.indexOf(closer) + 1;
             const bool hasTag = q > 4;
             if (hasTag) {
-                const qint64 t = qint64(LrcTimeToMs(QStringView(piece).mid(1, q - 2))) + offset;
+                const qint64 t = qint64(LrcTimeToMs(piece.mid(1, q - 2))) + offset;
                 time = qint32(std::clamp<qint64>(t, 0, MaxTimeMs));
                 piece = piece.mid(q);
                 timed = true;
             }
             if (piece.isEmpty())
                 continue;
+            const QString word = piece.toString(); // shared by the line and the record
             int position = 1;
             if (hasTag && closer == QLatin1Char('>')) {
                 if (m_lines.LyricLineCount() == 0)
                     m_lines.openLyricLine(QString());
-                else if (m_lines.lyricTextWidth(m_lines.lastLyricLine() + piece) > width)
+                else if (m_lines.lyricTextWidth(m_lines.lastLyricLine() + word) > width)
                     m_lines.openLyricLine(QString());
-                position = m_lines.appendToLyricLine(piece);
+                position = m_lines.appendToLyricLine(word);
             } else {
-                m_lines.openLyricLine(piece);
+                m_lines.openLyricLine(word);
             }
             if (!hasTag)
                 continue;
             if (picturesReached < pictures.size() && pictures[picturesReached].timeMs <= time)
                 ++picturesReached;
-            syllables.push_back({time, SyllableStatus, SyllableType, piece,
-                                 m_lines.LyricLineCount(), quint16(std::min(position, 0xFFFF)), 0});
+            syllables.push_back({time, SyllableStatus, SyllableType, word, m_lines.LyricLineCount(),
+                                 quint16(std::min(position, 0xFFFF)), 0});
         }
     }
     if (complete)
