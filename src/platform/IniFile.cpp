@@ -24,9 +24,14 @@ struct RawFile {
     bool exists = false;
 };
 
+// Only a regular file is read: opening a pipe or a device named in the settings (a desktop
+// file, say) would wait for a writer that never comes. Such a file counts as unreadable, so
+// it is never written either.
 RawFile load(const QString &path)
 {
     RawFile raw;
+    if (!QFileInfo(path).isFile())
+        return raw;
     QFile f(path);
     if (f.open(QIODevice::ReadOnly)) {
         raw.bytes = f.readAll();

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class RecordingSoundEffects : public SoundEffectPlayer {
@@ -135,4 +137,16 @@ TEST(SoundPad, TheShortcutKeyOpensThePadModally)
 {
     PadFixture f;
     f.withPad([&](frmWaveSound &pad) { EXPECT_TRUE(pad.isModal()); }, [] { ExecuteShortcut('q'); });
+}
+
+TEST(SoundPad, ASoundThatIsAPipeIsRefusedWithItsNotice)
+{
+    MixerFixture f;
+    const QString pipe = f.home.appFolder() + "WAV/pipe.wav";
+    QDir().mkpath(f.home.appFolder() + "WAV");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QtSoundEffectPlayer player;
+    player.play(pipe);
+    EXPECT_EQ(player.pending(), 0);
+    EXPECT_TRUE(f.frame.panelText(2).contains("pipe.wav")) << f.frame.panelText(2).toStdString();
 }

@@ -6,7 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
+#include <future>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +59,26 @@ TEST(IniFile, MissingFileGivesDefaults)
     EXPECT_EQ(ini.readInt("A", "B", 42), 42);
     EXPECT_EQ(ini.readString("A", "B", "x"), "x");
     EXPECT_TRUE(ini.lines().isEmpty());
+}
+
+TEST(IniFile, APipeOrAFolderIsNeitherReadNorWritten)
+{
+    TempAppHome home;
+    const QString pipe = home.appFolder() + "Pipe.KDT";
+    QDir().mkpath(home.appFolder());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : {pipe, home.appFolder()}) {
+        // With no writer on the pipe an open would wait for ever: the read must come back.
+        auto read = std::async(std::launch::async,
+                               [path] { return IniFile(path).readString("OPTIONS", "Key", "x"); });
+        const bool answered = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!answered) // let the waiting reader go, so the test can end
+            ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK));
+        ASSERT_TRUE(answered) << path.toStdString();
+        EXPECT_EQ(read.get(), "x");
+        EXPECT_FALSE(IniFile(path).writeString("OPTIONS", "Key", "y")) << path.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(pipe).isFile()); // still the pipe, not replaced by a file
 }
 
 TEST(IniFile, WriteChangesOnlyTheValue)

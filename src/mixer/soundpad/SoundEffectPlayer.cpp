@@ -32,6 +32,12 @@ void SoundEffectPlayer::setInstance(SoundEffectPlayer *player)
 
 void QtSoundEffectPlayer::play(const QString &path)
 {
+    // A pipe or a device named as a sound would hold the decoder for ever.
+    if (!QFileInfo(path).isFile()) {
+        showStatusNotice(
+            GetMessageText(MessageNumber::SoundEffectNotPlayed).arg(QFileInfo(path).fileName()));
+        return;
+    }
     auto *effect = new QSoundEffect(this);
     connect(effect, &QSoundEffect::statusChanged, this, [effect, path] {
         if (effect->status() != QSoundEffect::Error)
