@@ -1,11 +1,15 @@
 // The import over a generated tree of 20,000 small MIDI files in 200 folders (one in ten with
-// 400 lyric events), written into a temporary folder: the plain walk of the tree and the
-// sqlite3 tool inserting the same rows in one transaction (the floors), then the sub-folder
-// listing plus the import into an empty database, without and with the lyric check.
-// Goal: the 20,000 files under 10 s without the lyric check.
+// 400 lyric events), written into a temporary folder: the plain walk of the tree, the bare
+// parse of every file and the sqlite3 tool inserting the same rows in one transaction (the
+// floors), then the sub-folder listing plus the import into an empty database, without and
+// with the lyric check. Goals: without the check at most 1.0x walk + insert, with it at most
+// 1.5x walk + parse + insert. Last, the listing alone of a tree of 100,000 files, past the
+// window's cap of 32,000.
 #include "core/LyricCounts.h"
 #include "dbtools/ImportRun.h"
 #include "dbtools/ImportScan.h"
+#include "platform/engine/SmfReader.h"
+#include "platform/ui/MessageBoxes.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "support/SmfWriter.h"
 #include "support/SongDatabases.h"
@@ -19,6 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
+
 namespace {
 
 constexpr int FolderCount = 200;
@@ -30,9 +38,9 @@ const QByteArray TinyMidi =
 
 class BenchTree {
 public:
-    BenchTree()
+    explicit BenchTree(int folderCount = FolderCount)
     {
-        for (int f = 0; f < FolderCount; ++f) {
+        for (int f = 0; f < folderCount; ++f) {
             const QString folder =
                 QStringLiteral("%1/Cat %2/Author %3").arg(m_dir.path()).arg(f % 10).arg(f);
             QDir().mkpath(folder);
@@ -72,6 +80,20 @@ BenchTree &tree()
     return t;
 }
 
+// 100,000 files for the listing alone.
+BenchTree &largeTree()
+{
+    static BenchTree t(1000);
+    return t;
+}
+
+// Any message box (the list's cap) is answered at once: no window without a QApplication.
+class NoBoxes : public MessageBoxes {
+public:
+    using MessageBoxes::show;
+    Answer show(const Box &) override { return AnswerOk; }
+};
+
 void PlainWalk(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -82,6 +104,20 @@ void PlainWalk(benchmark::State &state)
             ++files;
         }
         state.counters["files"] = files;
+    }
+}
+
+void BareParse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const QString &path : tree().paths()) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            const QByteArray bytes = file.readAll();
+            benchmark::DoNotOptimize(
+                SmfReader::read(reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size())
+                    .messages.size());
+        }
     }
 }
 
@@ -129,9 +165,10 @@ void ListAndImport(benchmark::State &state)
 
         CheckListModel folders, files;
         AllSongsTable lookup(*db);
-        ImportScan scan(folders, files, [&](const QString &p) {
-            AllSongsTable::Found found;
-            return !lookup.seek(p, found) && found.match;
+        ImportScan scan(folders, files, [&](const QStringList &paths) {
+            QSet<QString> stored;
+            lookup.storedAmong(paths, stored);
+            return stored;
         });
         scan.StartFolder = tree().root();
         scan.Pattern = FilePattern(QStringLiteral("*.MID;*.MIDI;*.KAR"));
@@ -145,17 +182,91 @@ void ListAndImport(benchmark::State &state)
     }
 }
 
+void ListLarge(benchmark::State &state)
+{
+    largeTree(); // written untimed, before the first run
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dbDir;
+        DbError error;
+        auto db = openSongDatabase(emptyDatabase(dbDir), error);
+        if (!db) {
+            state.SkipWithError(qPrintable(error.description));
+            return;
+        }
+        state.ResumeTiming();
+        CheckListModel folders, files;
+        AllSongsTable lookup(*db);
+        ImportScan scan(folders, files, [&](const QStringList &paths) {
+            QSet<QString> stored;
+            lookup.storedAmong(paths, stored);
+            return stored;
+        });
+        scan.StartFolder = largeTree().root();
+        scan.Pattern = FilePattern(QStringLiteral("*.MID;*.MIDI;*.KAR"));
+        scan.SubFolders = true;
+        scan.maxFiles = int(largeTree().paths().size());
+        scan.list();
+        state.counters["listed"] = files.count();
+    }
+}
+
+// Prints each goal's ratio: the import against the sum of its floors.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double walk = find("PlainWalk"), parse = find("BareParse"),
+                     insert = find("CliInsert");
+        const double plain = find("ListAndImport/0"), check = find("ListAndImport/1");
+        if (walk > 0 && insert > 0 && plain > 0)
+            std::printf("import without the lyric check %.0f ms, walk + insert %.0f ms: %.2fx "
+                        "(goal at most 1.0x)\n",
+                        plain, walk + insert, plain / (walk + insert));
+        if (walk > 0 && parse > 0 && insert > 0 && check > 0)
+            std::printf("import with the lyric check %.0f ms, walk + parse + insert %.0f ms: %.2fx "
+                        "(goal at most 1.5x)\n",
+                        check, walk + parse + insert, check / (walk + parse + insert));
+    }
+
+private:
+    double find(const std::string &prefix) const
+    {
+        for (const auto &[name, ms] : m_ms)
+            if (name.rfind(prefix, 0) == 0)
+                return ms;
+        return 0;
+    }
+    std::map<std::string, double> m_ms;
+};
+
 } // namespace
 
 BENCHMARK(PlainWalk)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BareParse)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(CliInsert)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(ListAndImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ListLarge)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv); // the data folder is found beside the program
+    NoBoxes boxes;
+    MessageBoxes::setInstance(&boxes);
     setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    tree(); // written before any timing
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    MessageBoxes::setInstance(nullptr);
     return 0;
 }

@@ -1,11 +1,13 @@
-// The song grid over a 100,000-song database: (a) opening the default record source up to
-// its first rows, (b) sorting by Name and by Author, both ways, (c) the count of the status
-// line, without a window; then in the library window (d) finding "love" in the Name column
-// from the first row and (e) finding it again from the current row, (f) the quick title list
-// built afresh and (g) shown again unchanged. Beside each figure, `cli_ms` is the sqlite3
+// The song grid over a database of ZELVIO_BENCH_SONGS songs (100,000 when unset): (a) opening the
+// default record source up to its first rows, (b) sorting by Name and by Author, both ways, (c) the
+// count of the status line, without a window; then in the library window (d) finding "love" in the
+// Name column from the first row and (e) finding it again from the current row, (f) the quick title
+// list built afresh and (g) shown again unchanged. Beside each figure, `cli_ms` is the sqlite3
 // command-line tool running the same SQL (for (d) to (g) the nearest plain SQL) on the same
 // file (output to /dev/null): the floor, process start included. For (a) and (b) that SQL
 // is the pass over the IDs, the bulk of the work; the grid then reads the rows in view by ID.
+// Goals at 1,000,000 songs: open and sort under 100 ms, the title list's first build under
+// 300 ms; each at most its `cli_ms` (the ratio printed after the table).
 #include "core/Settings.h"
 #include "library/LibraryDialogs.h"
 #include "library/QuickTitleView.h"
@@ -14,21 +16,24 @@
 #include "library/frmDataGrid.h"
 #include "platform/ui/MessageBoxes.h"
 #include "support/SongDatabases.h"
-#include "support/WidgetBenchMain.h"
 
 #include <QCheckBox>
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <QApplication>
+
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int SongCount = 100000;
-
 GeneratedSongDatabase &database()
 {
-    static GeneratedSongDatabase db(SongCount);
+    static GeneratedSongDatabase db(benchSongCount());
     return db;
 }
 
@@ -181,6 +186,35 @@ void QuickList(benchmark::State &state, bool rebuild)
     state.counters["cli_ms"] = cliMilliseconds("SELECT ID, Name FROM [All Songs] ORDER BY Name");
 }
 
+// After the table: each median beside its cli_ms, and the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+                continue;
+            const auto cli = run.counters.find("cli_ms");
+            if (cli == run.counters.end() || cli->second.value <= 0)
+                continue;
+            const double ms = run.GetAdjustedRealTime();
+            m_lines.push_back(run.run_name.function_name + ": " + std::to_string(ms) +
+                              " ms, sqlite3 " + std::to_string(cli->second.value) + " ms, ratio " +
+                              std::to_string(ms / cli->second.value));
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const std::string &line : m_lines)
+            std::printf("%s\n", line.c_str());
+    }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
 void configure(benchmark::internal::Benchmark *b)
 {
     b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
@@ -203,5 +237,14 @@ int main(int argc, char **argv)
     configure(benchmark::RegisterBenchmark("e_FindNext/love", FindNext)->Iterations(10));
     configure(benchmark::RegisterBenchmark("f_QuickList/first", QuickList, true));
     configure(benchmark::RegisterBenchmark("g_QuickList/again", QuickList, false));
-    return runWidgetBenchmarks(argc, argv, [] { database(); }); // the file is built untimed
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::printf("%d songs\n", benchSongCount());
+    database(); // the file is built untimed
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
 }

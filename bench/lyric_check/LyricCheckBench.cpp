@@ -1,8 +1,11 @@
 // How fast the import dialog's lyric check runs: ReadMidiFileInfo over 1,000 generated KAR
-// files of about 50 KB, against the bare engine open and close of the same files.
+// files of about 50 KB, against the bare engine open and close of the same files and against
+// the bare parse (each file read in place and parsed, no engine). Goal: the check at most 1.2x
+// the bare parse.
 
 #include "core/LyricCounts.h"
 #include "platform/engine/MidiFileApi.h"
+#include "platform/engine/SmfReader.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "support/SmfWriter.h"
 
@@ -94,7 +97,26 @@ void BM_BareOpenAndClose(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * FileCount);
 }
 
+void BM_BareParse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const QString &path : songs().paths) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                state.SkipWithError("a song cannot be read");
+                return;
+            }
+            const QByteArray bytes = file.readAll();
+            const SmfSong song =
+                SmfReader::read(reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size());
+            benchmark::DoNotOptimize(song.messages.size());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * FileCount);
+}
+
 // One iteration goes through all 1,000 files; repeated so the figure is the best of ten.
+BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
 BENCHMARK(BM_BareOpenAndClose)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
 BENCHMARK(BM_ReadMidiFileInfo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
 
@@ -120,9 +142,13 @@ public:
         ConsoleReporter::Finalize();
         const double bare = m_milliseconds["BM_BareOpenAndClose"];
         const double check = m_milliseconds["BM_ReadMidiFileInfo"];
+        const double parse = m_milliseconds["BM_BareParse"];
         if (bare > 0 && check > 0)
             std::printf("lyric check: %.0f files/s, %+.1f%% time against bare open and close\n",
                         FileCount / (check / 1000.0), (check / bare - 1.0) * 100.0);
+        if (parse > 0 && check > 0)
+            std::printf("lyric check %.1f ms, bare parse %.1f ms: %.2fx (goal at most 1.2x)\n",
+                        check, parse, check / parse);
     }
 
 private:

@@ -55,6 +55,13 @@ QByteArray sampledTag(int i)
 
 } // namespace
 
+int benchSongCount()
+{
+    bool ok = false;
+    const int count = qEnvironmentVariableIntValue("ZELVIO_BENCH_SONGS", &ok);
+    return ok && count > 0 ? count : 100000;
+}
+
 bool copyEmptyDatabase(const QString &path)
 {
     if (!QFile::copy(AppFolder::dataFolder() + "seed/Database.new", path))

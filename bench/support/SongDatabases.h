@@ -8,6 +8,9 @@
 // writable by its owner. False when the template is missing or the copy fails.
 bool copyEmptyDatabase(const QString &path);
 
+// The song count of the database benchmarks: ZELVIO_BENCH_SONGS, 100,000 when unset.
+int benchSongCount();
+
 // A song database of `songCount` generated songs in a temporary folder: titles of one to
 // four common words, 2,000 authors, 40 categories, a random key change and quality; one song
 // in three lacks the karaoke code. The same count always gives the same rows.

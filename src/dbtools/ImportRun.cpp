@@ -39,13 +39,17 @@ QString ImportRun::songName(int i, int folder) const
 
 DbError ImportRun::importOne(int i, AllSongsTable &table, int &lastFolder)
 {
-    const QString listed = m_scan.filePath(i).trimmed();
-    AllSongsTable::Found found;
-    if (DbError e = table.seek(listed, found))
-        throw FatalError{e};
-    // Paths have one form here, so a stored row always holds the path as listed.
-    if (found.match)
-        return {DbError::DuplicateKey, {}};
+    const QString path = m_scan.filePath(i);
+    const QString listed = path.trimmed();
+    // The insert refuses a stored path itself (3022); a seek first only saves reading the
+    // file for the lyric check, or finds the row of a path stored without its blanks.
+    if ((LyricCheck && m_reader) || listed != path) {
+        AllSongsTable::Found found;
+        if (DbError e = table.seek(listed, found))
+            throw FatalError{e};
+        if (found.match)
+            return {DbError::DuplicateKey, {}};
+    }
 
     if (m_scan.SubFolders) {
         const int f = m_files.entry(i).data;
@@ -61,7 +65,7 @@ DbError ImportRun::importOne(int i, AllSongsTable &table, int &lastFolder)
     row.category = boxValue(Category);
     row.codes = boxValue(Codes);
     row.name = songName(i, lastFolder);
-    row.midiFile = m_scan.filePath(i);
+    row.midiFile = path;
     if (LyricCheck && m_reader) {
         const LyricCheckResult info = m_reader(row.midiFile, true, true);
         if (info.HasLyrics != 0) {

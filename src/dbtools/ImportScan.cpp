@@ -44,9 +44,16 @@ void ImportScan::list()
 void ImportScan::MarkNewFiles(const QString &folder, int f)
 {
     const QString base = AddBackslash(folder);
-    for (const QString &n : listMatchingFiles(folder, Pattern)) {
-        const QString path = base + n;
-        const bool stored = m_inTable(path);
+    const QStringList names = listMatchingFiles(folder, Pattern);
+    QStringList paths;
+    paths.reserve(names.size());
+    for (const QString &n : names)
+        paths << base + n;
+    const QSet<QString> storedPaths = m_inTable(paths);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString &n = names[i];
+        const QString &path = paths[i];
+        const bool stored = storedPaths.contains(path);
         if (stored && !Match)
             continue;
         if (m_files.count() >= maxFiles) {

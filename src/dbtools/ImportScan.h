@@ -15,8 +15,9 @@ public:
     static constexpr int MaxFiles = 32000;
     static constexpr int MaxSubFolders = 1024;
 
-    // True when the table holds a row with exactly this MidiFile.
-    using Lookup = std::function<bool(const QString &path)>;
+    // The paths among these (one folder's files) that a row of the table holds as its
+    // MidiFile, exactly.
+    using Lookup = std::function<QSet<QString>(const QStringList &paths)>;
 
     ImportScan(CheckListModel &folders, CheckListModel &files, Lookup inTable);
 

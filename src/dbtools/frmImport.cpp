@@ -141,9 +141,11 @@ bool frmImport::Form_Load()
         return false;
     }
     auto table = std::make_shared<AllSongsTable>(*m_db);
-    m_scan = std::make_unique<ImportScan>(folders, files, [table](const QString &path) {
-        AllSongsTable::Found found;
-        return !table->seek(path, found) && found.match;
+    // A failed lookup lists the files as new; the import then finds any that are stored.
+    m_scan = std::make_unique<ImportScan>(folders, files, [table](const QStringList &paths) {
+        QSet<QString> stored;
+        table->storedAmong(paths, stored);
+        return stored;
     });
     m_scan->StartFolder = AddBackslash(sharedState().library.CurrentFolder);
     m_scan->Pattern = FilePattern(BuildFilePattern(m_display.ActiveExtensions));

@@ -95,6 +95,27 @@ DbError AllSongsTable::seek(const QString &path, Found &found)
     return {};
 }
 
+DbError AllSongsTable::storedAmong(const QStringList &paths, QSet<QString> &stored)
+{
+    stored.clear();
+    const bool ownTransaction = !m_db.inTransaction();
+    if (ownTransaction)
+        if (DbError e = m_db.exec(QStringLiteral("BEGIN")))
+            return e;
+    DbError error;
+    for (const QString &path : paths) {
+        Found found;
+        error = seek(path, found);
+        if (error)
+            break;
+        if (found.match)
+            stored.insert(path);
+    }
+    if (ownTransaction)
+        m_db.rollback(); // nothing written: ends the read
+    return error;
+}
+
 DbError AllSongsTable::addNew(const NewRow &r)
 {
     if (DbError e = prepare(m_insert, "INSERT INTO [All Songs] (Transpose, Author, Category, "

@@ -2,7 +2,9 @@
 
 #include "platform/db/DbConnection.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 struct sqlite3_stmt;
@@ -26,6 +28,9 @@ public:
     };
     // The row whose MidiFile is exactly `path`.
     DbError seek(const QString &path, Found &found);
+    // The paths among `paths` that a row holds as its MidiFile, looked up in one read
+    // transaction (or in the one already open) rather than one lock of the file per path.
+    DbError storedAmong(const QStringList &paths, QSet<QString> &stored);
 
     // A new row; a null value (an empty box) is stored as NULL. 3022 when the path is stored.
     struct NewRow {

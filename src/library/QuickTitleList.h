@@ -24,7 +24,7 @@ public:
     int columns() const { return m_columns; }
     int rows() const { return m_columns == 0 ? 0 : int(m_texts.size()) / m_columns; }
     // Upper-cased; "(Null)" for a title without text; "" for an empty cell.
-    QString text(int row, int column) const { return m_texts[index(row, column)]; }
+    QString text(int row, int column) const;
     qint64 key(int row, int column) const { return m_keys[index(row, column)]; }
 
     // The first cell, row by row, whose text starts with `letter` (any case); false when none.
@@ -54,7 +54,9 @@ private:
     }
 
     int m_columns = 0;
-    QStringList m_texts;
+    int m_titles = 0;
+    QStringList m_texts; // as read, one per cell
+
     std::vector<qint64> m_keys;
     Source m_source;
     bool m_built = false;

@@ -1,6 +1,9 @@
 #include "library/RecordSource.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -46,9 +49,11 @@ DbError RecordSource::openFile()
     if (!m_db)
         return error;
     m_fileId = fileIdOf(m_databaseName).value_or(FileId{});
-    // Room for the whole song table of a large library (32 MB), so a search reads pages from
+    // Room for the whole file (at least 8 MB, at most 512 MB), so a search reads pages from
     // memory rather than from the file, as long as no other connection writes.
-    m_db->connection().exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    const qint64 kib =
+        std::clamp<qint64>(QFileInfo(m_databaseName).size() / 1024 + 1024, 8 * 1024, 512 * 1024);
+    m_db->connection().exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
     return {};
 }
 

@@ -6,10 +6,27 @@
 
 namespace {
 
-bool allDistinct(std::vector<qint64> ids)
+// IDs of a song table are its row numbers, close to 1..n: a bit per value in their range
+// answers in one pass; IDs spread wider are sorted instead.
+bool allDistinct(const std::vector<qint64> &ids)
 {
-    std::sort(ids.begin(), ids.end());
-    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+    if (ids.empty())
+        return true;
+    const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+    const quint64 span = quint64(*high) - quint64(*low);
+    if (span < quint64(ids.size()) * 8) {
+        std::vector<bool> seen(size_t(span) + 1);
+        for (qint64 id : ids) {
+            const size_t bit = size_t(quint64(id) - quint64(*low));
+            if (seen[bit])
+                return false;
+            seen[bit] = true;
+        }
+        return true;
+    }
+    std::vector<qint64> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
 } // namespace

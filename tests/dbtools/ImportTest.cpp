@@ -192,17 +192,26 @@ TEST_F(Import, SongsAlreadyStoredAreLeftOutOrListedUnchecked)
     EXPECT_TRUE(texts(w->files).isEmpty());
     EXPECT_FALSE(w->cmdOK->isEnabled());
 
-    w->chkMatch->setChecked(true);
-    EXPECT_EQ(texts(w->files), QStringList({"x.mid", "y.kar"}));
-    EXPECT_EQ(checks(w->files), QList<bool>({false, false}));
+    // A stored song checked again is counted as present, with the lyric check or without.
+    for (const bool lyricCheck : {false, true}) {
+        SCOPED_TRACE(lyricCheck);
+        boxes.shown.clear();
+        w = open(folder);
+        w->chkLyr->setChecked(lyricCheck);
+        w->chkMatch->setChecked(true);
+        EXPECT_EQ(texts(w->files), QStringList({"x.mid", "y.kar"}));
+        EXPECT_EQ(checks(w->files), QList<bool>({false, false}));
 
-    w->files.setChecked(0, true);
-    EXPECT_TRUE(w->cmdOK->isEnabled());
-    w->cmdOK_Click();
-    EXPECT_EQ(rows().size(), 2);
-    EXPECT_FALSE(w->files.isChecked(0));
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, "0" + GetMessageText(846) + "\r" + "1" + GetMessageText(847));
+        w->files.setChecked(1, true);
+        EXPECT_TRUE(w->cmdOK->isEnabled());
+        w->cmdOK_Click();
+        EXPECT_EQ(rows().size(), 2);
+        EXPECT_FALSE(w->files.isChecked(1));
+        EXPECT_EQ(w->lblKaraoke->text(), "0");
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text,
+                  "0" + GetMessageText(846) + "\r" + "1" + GetMessageText(847));
+    }
 }
 
 TEST_F(Import, SubFoldersKeepRealCaseSkipLinksAndTakeEachFoldersNames)
@@ -279,7 +288,10 @@ TEST_F(Import, AFullListWithStoredSongsIsBuiltAgainWithTheNewOnes)
         db->exec("INSERT INTO [All Songs] (Name, MidiFile) VALUES ('s0', ?)", {folder + "s0.mid"}));
 
     CheckListModel folders, files;
-    ImportScan scan(folders, files, [&](const QString &path) { return path == folder + "s0.mid"; });
+    ImportScan scan(folders, files, [&](const QStringList &paths) {
+        return paths.contains(folder + "s0.mid") ? QSet<QString>{folder + "s0.mid"}
+                                                 : QSet<QString>{};
+    });
     scan.StartFolder = folder;
     scan.Pattern = FilePattern("*.MID");
     scan.maxFiles = 3;

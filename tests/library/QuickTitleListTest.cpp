@@ -37,8 +37,11 @@ TEST(QuickTitleList, ColumnsAndRows)
 TEST(QuickTitleList, LetterSearchFindsTheFirstCellAlongTheRows)
 {
     QuickTitleList list;
-    list.build({{1, QString()}, {2, "abba"}, {3, "Bee"}, {4, "aha"}}, 3);
+    list.build({{1, QString()}, {2, "abba"}, {3, "Bee"}, {4, "aha"}, {5, "ßand"}}, 3);
     EXPECT_EQ(list.text(0, 0), "(Null)");
+    EXPECT_EQ(list.text(0, 2), "BEE");
+    EXPECT_EQ(list.text(1, 1), "SSAND");
+    EXPECT_EQ(list.text(1, 2), "");
     int row = -1, column = -1;
     ASSERT_TRUE(list.find(QChar('('), row, column));
     EXPECT_EQ(std::pair(row, column), std::pair(0, 0));
@@ -46,6 +49,8 @@ TEST(QuickTitleList, LetterSearchFindsTheFirstCellAlongTheRows)
     EXPECT_EQ(std::pair(row, column), std::pair(0, 1));
     ASSERT_TRUE(list.find(QChar('A'), row, column)); // the same letter again: the same title
     EXPECT_EQ(std::pair(row, column), std::pair(0, 1));
+    ASSERT_TRUE(list.find(QChar('s'), row, column)); // as shown: SSAND
+    EXPECT_EQ(std::pair(row, column), std::pair(1, 1));
     row = 5;
     EXPECT_FALSE(list.find(QChar('z'), row, column));
     EXPECT_EQ(row, 5);

@@ -210,6 +210,13 @@ TEST_F(RecordSourceTest, ReadsRowsByIdPageByPageAndWholeWhenIdsDoNotIdentifyRows
     ASSERT_FALSE(source.refresh());
     EXPECT_EQ(m.rowCount(), 2 * (total - 2));
     EXPECT_EQ(m.fieldText(m.rowCount() - 1, SongField::Name).left(5), "Song ");
+    // IDs far apart, one of them repeated: each row still shows its own cells.
+    source.setRecordSource("SELECT ID * 1000000 AS ID, Name FROM [All Songs] "
+                           "UNION ALL SELECT 2000000, 'Extra'");
+    ASSERT_FALSE(source.refresh());
+    ASSERT_EQ(m.rowCount(), total - 1);
+    EXPECT_EQ(m.fieldText(0, SongField::Name), "Song 0001");
+    EXPECT_EQ(m.fieldText(total - 2, SongField::Name), "Extra");
     source.setRecordSource("SELECT Author, COUNT(*) AS Songs FROM [All Songs] GROUP BY Author");
     ASSERT_FALSE(source.refresh());
     ASSERT_EQ(m.rowCount(), 1);

@@ -1,5 +1,6 @@
 #include "platform/engine/MidiFileApi.h"
 
+#include "platform/engine/BlockingCallPool.h"
 #include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiFileCodes.h"
 #include "platform/engine/MidiOutApi.h"
@@ -13,12 +14,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
 #include <fcntl.h>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -81,13 +79,10 @@ std::atomic<int> readTimeLimitMs{10000};
 std::atomic<int> lastOpenErrno{0};
 
 // A file on a stalled network folder can block in the kernel for minutes: it is read on a
-// thread of its own, and given up (the thread left to finish alone) after the time limit.
+// pool thread, and given up (the read left to finish alone) after the time limit.
 int readWholeFile(const char *path, std::vector<uint8_t> &bytes)
 {
     struct Job {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
         std::string path;
         std::vector<uint8_t> bytes;
         int code = MidiFileCode::Ok;
@@ -95,22 +90,11 @@ int readWholeFile(const char *path, std::vector<uint8_t> &bytes)
     };
     auto job = std::make_shared<Job>();
     job->path = path ? path : "";
-    std::thread([job] {
-        std::vector<uint8_t> read;
-        int error = 0;
-        const int code = readRegularFile(job->path, read, error);
-        const std::lock_guard lock(job->mutex);
-        job->bytes = std::move(read);
-        job->code = code;
-        job->error = error;
-        job->finished = true;
-        job->done.notify_all();
-    }).detach();
-
-    std::unique_lock lock(job->mutex);
     bytes.clear();
-    if (!job->done.wait_for(lock, std::chrono::milliseconds(readTimeLimitMs.load()),
-                            [&] { return job->finished; })) {
+    const bool finished = BlockingCallPool::instance().run(
+        [job] { job->code = readRegularFile(job->path, job->bytes, job->error); },
+        std::chrono::milliseconds(readTimeLimitMs.load()));
+    if (!finished) {
         lastOpenErrno = 0;
         return MidiFileCode::ReadTooSlow;
     }

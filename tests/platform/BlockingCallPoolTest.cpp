@@ -1,0 +1,47 @@
+#include "platform/engine/BlockingCallPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <set>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+TEST(BlockingCallPool, CallsOneAfterAnotherShareOneThread)
+{
+    BlockingCallPool &pool = BlockingCallPool::instance();
+    ASSERT_TRUE(pool.run([] {}, 10s));
+    const int before = pool.threadCount();
+    std::set<std::thread::id> threads;
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(pool.run([&] { threads.insert(std::this_thread::get_id()); }, 10s));
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_EQ(pool.threadCount(), before);
+}
+
+// A call that blocks past its limit is given up; the calls after it run on another thread
+// in time, and the blocked one still finishes once it can.
+TEST(BlockingCallPool, AStalledCallIsGivenUpAndDoesNotHoldBackTheNext)
+{
+    BlockingCallPool &pool = BlockingCallPool::instance();
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    EXPECT_FALSE(pool.run(
+        [released, finished] {
+            released.wait();
+            *finished = true;
+        },
+        20ms));
+    int value = 0;
+    EXPECT_TRUE(pool.run([&] { value = 7; }, 10s));
+    EXPECT_EQ(value, 7);
+    EXPECT_FALSE(*finished);
+    release->set_value();
+    for (int i = 0; i < 500 && !*finished; ++i)
+        std::this_thread::sleep_for(2ms);
+    EXPECT_TRUE(*finished);
+}
