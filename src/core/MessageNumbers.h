@@ -191,4 +191,18 @@ inline constexpr int DesktopNotSaved = 2600;
 // until the program is started again." The other settings are saved all the same.
 inline constexpr int EngineNotRestarted = 2620;
 
+// Files, archives and queries (block 2720-2739).
+// "%1 is open in another program and was not compacted. ..." (the database file).
+inline constexpr int DatabaseOpenElsewhere = 2727;
+// The progress label of a query that runs long, with its Cancel.
+inline constexpr int QueryRunning = 2728;
+// A query stopped by the user.
+inline constexpr int QueryStopped = 2729;
+// A query whose value or whole result is over its limit (%1, %2 the limits in MB).
+inline constexpr int QueryTooLarge = 2730;
+// The last line of a shortened ZIP report: "... and %1 more entries not listed here."
+inline constexpr int ZipReportMore = 2731;
+// A saved query's name of only blanks.
+inline constexpr int QueryNameBlank = 2732;
+
 } // namespace MessageNumber
