@@ -198,6 +198,20 @@ inline constexpr int RecordingDiskFull = 2720;
 // "%1 is not a file, a folder or a link (...): the folder was not moved." (the special file)
 inline constexpr int FolderHoldsSpecialFile = 2721;
 
+// Files, archives and queries (block 2720-2739).
+// "%1 is open in another program and was not compacted. ..." (the database file).
+inline constexpr int DatabaseOpenElsewhere = 2727;
+// The progress label of a query that runs long, with its Cancel.
+inline constexpr int QueryRunning = 2728;
+// A query stopped by the user.
+inline constexpr int QueryStopped = 2729;
+// A query whose value or whole result is over its limit (%1, %2 the limits in MB).
+inline constexpr int QueryTooLarge = 2730;
+// The last line of a shortened ZIP report: "... and %1 more entries not listed here."
+inline constexpr int ZipReportMore = 2731;
+// A saved query's name of only blanks.
+inline constexpr int QueryNameBlank = 2732;
+
 // Settings files (block 2734-2739).
 // "A name or text with a line break cannot be kept in the settings file and was not saved: %1"
 // (the settings file's path): the write was refused whole and the file is as it was.

@@ -45,9 +45,22 @@ private:
     QPointer<QWidget> m_window;
 };
 
-QString problemLine(const ZipExtractor::Problem &p)
+// A report longer than this shows its first lines and a count of the rest, so the box fits
+// the screen; an entry's name is shortened in the middle for the same reason.
+constexpr int ReportLines = 10;
+constexpr int NameChars = 60;
+
+QString shortName(const QString &name)
+{
+    if (name.size() <= NameChars)
+        return name;
+    return name.left(NameChars / 2 - 1) + QChar(0x2026) + name.right(NameChars / 2 - 1);
+}
+
+QString problemLine(ZipExtractor::Problem p)
 {
     using namespace MessageNumber;
+    p.name = shortName(p.name);
     switch (p.kind) {
     case ZipExtractor::Problem::Outside:
         return GetMessageText(ZipEntryOutside).arg(p.name);
@@ -114,6 +127,7 @@ void ExtractSelectedZips(const ZipExtractor &extractor)
         return;
     const QString folder = sharedState().library.CurrentFolder;
     QStringList remarks;
+    bool cancelled = false;
     {
         BusyMainWindow busy;
         QProgressDialog progress(QString(), GetMessageText(654), 0, 1);
@@ -128,17 +142,25 @@ void ExtractSelectedZips(const ZipExtractor &extractor)
             const ZipExtractor::Result result =
                 extractOne(extractor, archive, folder, progress, cancel);
             if (!result.archiveError.isEmpty())
-                remarks << GetMessageText(ZipArchiveFailed).arg(name, result.archiveError);
+                remarks
+                    << GetMessageText(ZipArchiveFailed).arg(shortName(name), result.archiveError);
             else if (!result.problems.isEmpty())
-                remarks << name + QLatin1Char(':');
+                remarks << shortName(name) + QLatin1Char(':');
             for (const ZipExtractor::Problem &p : result.problems)
                 remarks << QStringLiteral("    ") + problemLine(p);
             if (result.cancelled || cancel) {
-                remarks << GetMessageText(ExtractionCancelled);
+                cancelled = true;
                 break;
             }
         }
     }
+    if (remarks.size() > ReportLines) {
+        const qsizetype left = remarks.size() - (ReportLines - 1);
+        remarks.resize(ReportLines - 1);
+        remarks << GetMessageText(ZipReportMore).arg(left);
+    }
+    if (cancelled)
+        remarks << GetMessageText(ExtractionCancelled);
     if (remarks.isEmpty())
         return;
     MessageBoxes::instance().show(

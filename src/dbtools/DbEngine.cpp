@@ -63,7 +63,7 @@ DbError Database::OpenSorted(const QString &sql, const QString &sort, Recordset 
     QString inner = sql.trimmed();
     while (inner.endsWith(QLatin1Char(';')))
         inner.chop(1);
-    return OpenSnapshot(QStringLiteral("SELECT * FROM (%1) ORDER BY %2").arg(inner, sort), out);
+    return OpenSnapshot(QStringLiteral("SELECT * FROM (%1\n) ORDER BY %2").arg(inner, sort), out);
 }
 
 DbError Database::FieldSize(const QString &table, const QString &field, int &size)

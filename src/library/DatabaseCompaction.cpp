@@ -63,7 +63,10 @@ void DatabaseCompaction::CompactDatabaseFile()
     });
     progress.reset();
     QApplication::restoreOverrideCursor();
-    if (error && error.number != DatabaseFile::Cancelled)
+    if (error.number == DatabaseFile::InUse)
+        boxes.show(GetMessageText(MessageNumber::DatabaseOpenElsewhere).arg(file), QString(),
+                   MessageBoxes::Exclamation);
+    else if (error && error.number != DatabaseFile::Cancelled)
         boxes.show(GetMessageText(1154) + QLatin1Char('\r') + GetMessageText(689) +
                        QString::number(error.number) + QLatin1Char('\r') + error.description,
                    QString());

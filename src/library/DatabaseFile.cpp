@@ -1,10 +1,13 @@
 #include "library/DatabaseFile.h"
 
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
 #include "platform/db/DbConnection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -16,6 +19,10 @@
 #include <unistd.h>
 
 namespace {
+
+// Where the database of a running compaction is noted.
+const QString WorkSection = QStringLiteral("DATABASE");
+const QString WorkKey = QStringLiteral("CompactingFile");
 
 DbError fileError(const QFileDevice &file)
 {
@@ -58,21 +65,78 @@ int askCancel(void *check)
     return cancelled && cancelled() ? 1 : 0;
 }
 
-DbError vacuumInto(const QString &path, const QString &copy,
-                   const DatabaseFile::CancelCheck &cancelled)
-{
-    DbError error;
-    auto db = openSongDatabase(path, error);
-    if (!db)
-        return error;
-    sqlite3_progress_handler(db->handle(), 1000, askCancel,
-                             const_cast<DatabaseFile::CancelCheck *>(&cancelled));
-    error = db->exec(QStringLiteral("VACUUM INTO ?"), {copy});
-    sqlite3_progress_handler(db->handle(), 0, nullptr, nullptr);
-    if (error && cancelled && cancelled())
-        error.number = DatabaseFile::Cancelled;
-    return error;
-}
+// A connection of its own to the original, holding its lock from the first read to the end of
+// the compaction: nobody writes the original while it is copied and replaced.
+class LockedOriginal {
+public:
+    ~LockedOriginal() { sqlite3_close_v2(m_handle); }
+
+    DbError open(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (sqlite3_open_v2(name.constData(), &m_handle, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK)
+            return error();
+        sqlite3_extended_result_codes(m_handle, 1);
+        sqlite3_busy_timeout(m_handle, LockWaitMs);
+        // In exclusive locking mode the first read of a WAL database takes the file's exclusive
+        // lock, which fails while another program holds the database open; a rollback-journal
+        // database keeps its shared lock, so no other program can write it meanwhile.
+        if (DbError e = exec("PRAGMA locking_mode = EXCLUSIVE"))
+            return e;
+        DbError e = exec("SELECT COUNT(*) FROM sqlite_master");
+        if (e && (sqlite3_errcode(m_handle) & 0xff) == SQLITE_BUSY)
+            e.number = DatabaseFile::InUse;
+        if (e)
+            return e;
+        // A log left by a program that ended without closing goes into the original now: the
+        // log file stays behind when the compact copy replaces the original, empty.
+        return exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+
+    void close()
+    {
+        sqlite3_close_v2(m_handle);
+        m_handle = nullptr;
+    }
+
+    DbError vacuumInto(const QString &copy, const DatabaseFile::CancelCheck &cancelled)
+    {
+        sqlite3_progress_handler(m_handle, 1000, askCancel,
+                                 const_cast<DatabaseFile::CancelCheck *>(&cancelled));
+        sqlite3_stmt *st = nullptr;
+        const QByteArray target = copy.toUtf8();
+        int rc = sqlite3_prepare_v2(m_handle, "VACUUM INTO ?", -1, &st, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text(st, 1, target.constData(), int(target.size()), SQLITE_STATIC);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(st);
+        DbError e = rc == SQLITE_DONE ? DbError{} : error();
+        sqlite3_finalize(st);
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+        if (e && cancelled && cancelled())
+            e.number = DatabaseFile::Cancelled;
+        return e;
+    }
+
+private:
+    static constexpr int LockWaitMs = 1000;
+
+    DbError exec(const char *sql)
+    {
+        return sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? DbError{}
+                                                                                   : error();
+    }
+    DbError error() const
+    {
+        if (!m_handle)
+            return {SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM))};
+        return dbErrorFromSqlite(sqlite3_extended_errcode(m_handle),
+                                 QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    }
+
+    sqlite3 *m_handle = nullptr;
+};
 
 DbError checkIntegrity(const QString &path)
 {
@@ -91,6 +155,13 @@ DbError checkIntegrity(const QString &path)
         return {SQLITE_CORRUPT, QStringLiteral("The compacted copy failed its integrity check: ") +
                                     verdict.toString()};
     return {};
+}
+
+// The copy goes with the work files SQLite may have made beside it.
+void removeCopy(const QString &copy)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(copy + QLatin1String(suffix));
 }
 
 DbError flushToDisk(const QString &path)
@@ -113,28 +184,86 @@ DbError DatabaseFile::compact(const QString &path, const CancelCheck &cancelled)
     const QFileInfo original(QFileInfo(path).canonicalFilePath());
     if (!original.isFile())
         return errnoError(ENOENT);
+    removeWorkFiles(original.filePath());
+    LockedOriginal locked;
+    if (DbError e = locked.open(original.filePath()))
+        return e;
+    // Noted before the copy exists, so that the next start can remove what a killed run left.
+    const WorkRecord record(original.filePath());
     QString copy;
     {
         // VACUUM INTO accepts an empty file as its target.
-        QTemporaryFile file(original.absolutePath() + QStringLiteral("/.") + original.fileName() +
-                            QStringLiteral(".XXXXXX"));
+        QTemporaryFile file(workFilePrefix(original.filePath()) + QStringLiteral("XXXXXX"));
         file.setAutoRemove(false);
         if (!file.open())
             return fileError(file);
         copy = file.fileName();
     }
-    DbError error = vacuumInto(original.filePath(), copy, cancelled);
+    DbError error = locked.vacuumInto(copy, cancelled);
     if (!error)
         error = checkIntegrity(copy);
     if (!error)
         error = flushToDisk(copy);
     if (!error) {
         QFile::setPermissions(copy, original.permissions());
+        // Renamed while the original is still locked, so nobody writes a log for the original
+        // that would then be applied to the copy.
         m_rename(copy, original.filePath(), error);
     }
-    if (error)
-        QFile::remove(copy);
+    if (error) {
+        removeCopy(copy);
+        return error;
+    }
+    locked.close();
+    // The original's log, emptied at the start and written by nobody since: it must not be
+    // taken for the copy's.
+    const QString log = original.filePath() + QStringLiteral("-wal");
+    if (QFileInfo(log).isFile() && QFileInfo(log).size() == 0)
+        QFile::remove(log);
     return error;
+}
+
+QString DatabaseFile::workFilePrefix(const QString &databasePath)
+{
+    const QFileInfo info(databasePath);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+           QLatin1String(WorkFileMark);
+}
+
+void DatabaseFile::removeWorkFiles(const QString &databasePath)
+{
+    const QFileInfo database(databasePath);
+    const QRegularExpression ours(
+        QLatin1Char('^') +
+        QRegularExpression::escape(QFileInfo(workFilePrefix(databasePath)).fileName()) +
+        QStringLiteral("[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));
+    const QDir folder(database.absolutePath());
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (ours.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+void DatabaseFile::removeLeftoverWork()
+{
+    IniFile settings(AppFolder::settingsFile());
+    const QString database = settings.readString(WorkSection, WorkKey, QString());
+    if (database.isEmpty())
+        return;
+    removeWorkFiles(database);
+    settings.deleteKey(WorkSection, WorkKey);
+}
+
+DatabaseFile::WorkRecord::WorkRecord(const QString &databasePath)
+{
+    IniFile(AppFolder::settingsFile()).writeString(WorkSection, WorkKey, databasePath);
+}
+
+DatabaseFile::WorkRecord::~WorkRecord()
+{
+    IniFile(AppFolder::settingsFile()).deleteKey(WorkSection, WorkKey);
 }
 
 qint64 DatabaseFile::templateLength(const QString &templatePath)

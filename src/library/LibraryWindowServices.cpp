@@ -13,6 +13,7 @@
 #include "core/shortcuts/ExecuteShortcut.h"
 #include "library/BookingQueuePanel.h"
 #include "library/DatabaseCompaction.h"
+#include "library/DatabaseFile.h"
 #include "library/SelectedSongsReport.h"
 #include "library/SongFields.h"
 #include "library/SongFileOps.h"
@@ -68,6 +69,7 @@ void LibraryWindowServices::frmDataGrid_Load()
     neighbours().windows.frmDataGrid = &m_child;
     m_songFileOps = std::make_unique<SongFileOps>(*window);
     m_compaction = std::make_unique<DatabaseCompaction>(*window);
+    DatabaseFile::removeLeftoverWork();
     m_songsPrinter = std::make_unique<SelectedSongsPrinter>(*window);
     window->ExecuteShortcut = [](int &code) { ::ExecuteShortcut(code); };
     window->Form_Load();

@@ -1,9 +1,16 @@
 #include "library/RecordSource.h"
 
+#include "core/MessageNumbers.h"
+#include "core/ZelLocalize.h"
+#include "library/QueryProgress.h"
+#include "platform/db/StatementWatch.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -21,16 +28,73 @@ std::optional<RecordSource::FileId> fileIdOf(const QString &path)
 
 } // namespace
 
+// One run of the source: watched by the progress, with the user's words for a stop or a
+// result over the limits.
+class RecordSource::Run {
+public:
+    explicit Run(RecordSource &source) : m_source(source)
+    {
+        m_busy = source.m_running;
+        source.m_running = true;
+        if (source.m_progress && !m_busy)
+            source.m_progress->start();
+    }
+    ~Run()
+    {
+        if (m_busy)
+            return;
+        m_source.m_running = false;
+        if (m_source.m_progress)
+            m_source.m_progress->finish();
+    }
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+    // A second run asked for while one is under way (from an event let through meanwhile).
+    bool refused() const { return m_busy; }
+    static DbError busyError()
+    {
+        return {SQLITE_BUSY, QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY))};
+    }
+
+    // Runs `step` on the open database, watched.
+    template <typename Step> DbError operator()(Step step)
+    {
+        std::optional<StatementWatch> watch;
+        if (m_source.m_progress)
+            watch.emplace(m_source.m_db->connection(),
+                          [progress = m_source.m_progress] { return progress->stopRequested(); });
+        return explained(step());
+    }
+
+private:
+    static DbError explained(DbError e)
+    {
+        if ((e.number & 0xff) == SQLITE_INTERRUPT)
+            e.description = GetMessageText(MessageNumber::QueryStopped);
+        else if ((e.number & 0xff) == SQLITE_TOOBIG)
+            e.description =
+                GetMessageText(MessageNumber::QueryTooLarge).arg(ValueLimitMB).arg(ResultLimitMB);
+        return e;
+    }
+
+    RecordSource &m_source;
+    bool m_busy = false;
+};
+
 RecordSource::RecordSource() = default;
 
 DbError RecordSource::refresh()
 {
+    Run run(*this);
+    if (run.refused())
+        return Run::busyError();
     m_model.clear();
     m_countedSource.reset();
     m_filtered.clear();
     if (DbError e = openFile())
         return e;
-    if (DbError e = m_model.load(*m_db, m_source))
+    if (DbError e = run([&] { return m_model.load(*m_db, m_source); }))
         return e;
     // The rows just read are the count of the status line; no second pass over the source.
     m_countedSource = m_source;
@@ -54,6 +118,7 @@ DbError RecordSource::openFile()
     const qint64 kib =
         std::clamp<qint64>(QFileInfo(m_databaseName).size() / 1024 + 1024, 8 * 1024, 512 * 1024);
     m_db->connection().exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+    m_db->connection().setSizeLimits(ValueLimitMB << 20, qint64(ResultLimitMB) << 20);
     return {};
 }
 
@@ -61,17 +126,26 @@ DbError RecordSource::sort(const QString &column, bool descending)
 {
     if (!m_db)
         return {DbError::InvalidStatement, QStringLiteral("No database is open")};
-    return m_model.load(*m_db, m_filtered.isEmpty() ? m_source : m_filtered, {column, descending});
+    Run run(*this);
+    if (run.refused())
+        return Run::busyError();
+    return run([&] {
+        return m_model.load(*m_db, m_filtered.isEmpty() ? m_source : m_filtered,
+                            {column, descending});
+    });
 }
 
 DbError RecordSource::filter(const QString &criterion)
 {
     if (!m_db)
         return {DbError::InvalidStatement, QStringLiteral("No database is open")};
+    Run run(*this);
+    if (run.refused())
+        return Run::busyError();
     QString statement;
     if (DbError e = m_db->filteredStatement(m_source, criterion, statement))
         return e;
-    if (DbError e = m_model.load(*m_db, statement))
+    if (DbError e = run([&] { return m_model.load(*m_db, statement); }))
         return e;
     m_filtered = statement;
     return {};
@@ -86,7 +160,10 @@ DbError RecordSource::count(qint64 &rows)
         rows = m_model.rowCount();
         return {};
     }
-    return m_db->countSource(m_source, rows);
+    Run run(*this);
+    if (run.refused())
+        return Run::busyError();
+    return run([&] { return m_db->countSource(m_source, rows); });
 }
 
 void RecordSource::close()

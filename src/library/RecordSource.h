@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QueryProgress;
+
 // The grid's data source: the database file, the source text (a SELECT or the name of a
 // table or saved query) and the rows it gives. `refresh` runs the source afresh on a
 // connection kept open while the path names the same file (a file created over the path is
@@ -38,6 +40,14 @@ public:
     SongDb *database() { return m_db.get(); }
     SongTableModel &model() { return m_model; }
 
+    // Runs of a source (refresh, sort, filter, count) report to `progress`, which may stop them;
+    // null runs them unwatched. Not owned.
+    void setProgress(QueryProgress *progress) { m_progress = progress; }
+
+    // What one value and the rows of one run may hold, so that a query cannot exhaust memory.
+    static constexpr int ValueLimitMB = 16;
+    static constexpr int ResultLimitMB = 256;
+
     void close();
 
     struct FileId {
@@ -47,6 +57,7 @@ public:
     };
 
 private:
+    class Run;
     DbError openFile();
 
     QString m_databaseName;
@@ -56,4 +67,6 @@ private:
     std::optional<QString> m_countedSource; // the source whose rows the model holds
     QString m_filtered;                     // the filtering SELECT the model holds, if any
     SongTableModel m_model;
+    QueryProgress *m_progress = nullptr;
+    bool m_running = false; // a run is under way (events run meanwhile)
 };

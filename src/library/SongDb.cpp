@@ -1,5 +1,7 @@
 #include "library/SongDb.h"
 
+#include "core/MessageNumbers.h"
+#include "core/ZelLocalize.h"
 #include "library/SongFields.h"
 
 namespace {
@@ -89,7 +91,8 @@ DbError SongDb::sourceStatement(const QString &source, QString &statement)
     return m_db->checkReadOnlySelect(statement);
 }
 
-// "SELECT <what> FROM (<source>)<tail>", checked again as a whole.
+// "SELECT <what> FROM (<source>)<tail>", checked again as a whole. The line break before ")"
+// ends a "--" comment the source ends with.
 DbError SongDb::overSource(const QString &source, const QString &what, const QString &tail,
                            QString &statement)
 {
@@ -97,7 +100,7 @@ DbError SongDb::overSource(const QString &source, const QString &what, const QSt
     if (DbError e = sourceStatement(source, plain))
         return e;
     statement =
-        QStringLiteral("SELECT %1 FROM (%2)%3").arg(what, withoutTrailingSemicolons(plain), tail);
+        QStringLiteral("SELECT %1 FROM (%2\n)%3").arg(what, withoutTrailingSemicolons(plain), tail);
     return m_db->checkReadOnlySelect(statement);
 }
 
@@ -234,7 +237,7 @@ DbError SongDb::filteredStatement(const QString &source, const QString &criterio
                                   QString &statement)
 {
     return overSource(source, QStringLiteral("*"),
-                      QStringLiteral(" WHERE (") + criterion + QLatin1Char(')'), statement);
+                      QStringLiteral(" WHERE (") + criterion + QStringLiteral("\n)"), statement);
 }
 
 DbError SongDb::countSource(const QString &source, qint64 &count)
@@ -336,6 +339,8 @@ DbError SongDb::writeView(const QString &name, const QString &sql, bool replace)
     const auto view = bracketName(name);
     if (!view)
         return badNameError(name);
+    if (name.trimmed().isEmpty())
+        return {DbError::UnknownName, GetMessageText(MessageNumber::QueryNameBlank)};
     const QString body = withoutTrailingSemicolons(sql);
     if (DbError e = m_db->checkReadOnlySelect(body))
         return e;

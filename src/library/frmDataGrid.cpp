@@ -20,6 +20,7 @@
 #include "library/PlayRow.h"
 #include "library/QueryChooser.h"
 #include "library/QueryList.h"
+#include "library/QueryProgress.h"
 #include "library/QuickTitleView.h"
 #include "library/SongFields.h"
 #include "platform/AppFolder.h"
@@ -191,6 +192,8 @@ frmDataGrid::frmDataGrid(DisplaySettings &display, QWidget *parent)
       m_qtDialogs(std::make_unique<QtLibraryDialogs>(this))
 {
     m_dialogs = m_qtDialogs.get();
+    m_queryProgress = std::make_unique<QueryProgress>(this);
+    m_data1.setProgress(m_queryProgress.get());
     setObjectName(QStringLiteral("frmDataGrid"));
     usePanelFont(*this);
     buildControls();

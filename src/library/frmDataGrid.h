@@ -16,6 +16,7 @@ class BookingQueuePanel;
 class DisplaySettings;
 class ColumnFinder;
 class QueryChooser;
+class QueryProgress;
 class DatabaseFile;
 class QCheckBox;
 class QComboBox;
@@ -218,6 +219,8 @@ private:
     void setDatabaseMenu(std::initializer_list<int> items, bool enabled);
 
     RecordSource m_data1;
+    // Watches every run of the record source; its window lets the user stop a long query.
+    std::unique_ptr<QueryProgress> m_queryProgress;
     // The file list's sort column and order; the first sort is by name, ascending.
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

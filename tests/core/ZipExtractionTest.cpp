@@ -9,10 +9,15 @@
 #include "support/TempAppHome.h"
 #include "support/ZipWriter.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QMessageBox>
+#include <QScreen>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -100,4 +105,49 @@ TEST(ZipExtractionRoad, SelectedArchivesUnpackIntoTheListsFolderWithOneReport)
     EXPECT_TRUE(report.contains(GetMessageText(MessageNumber::ZipEntryKept).arg("a.kar")));
     EXPECT_TRUE(report.contains("damaged.zip was not extracted")) << report.toStdString();
     EXPECT_FALSE(report.contains("last.ZIP")) << "an archive without remarks is not named";
+}
+
+TEST(ZipExtractionRoad, AReportOfManyRefusedEntriesIsABoxThatFitsTheScreen)
+{
+    TempAppHome home;
+    InitLanguages();
+    useLanguageCatalogue(0);
+    FakeNeighbours fakes;
+    SelectingLibrary list(fakes.log);
+    RecordingFrame frame;
+    neighbours().library = &list;
+    neighbours().frame = &frame;
+    const QString folder = home.root() + "/songs";
+    sharedState().library.CurrentFolder = folder;
+    QDir().mkpath(folder);
+    ZipWriter zip;
+    for (int i = 0; i < 400; ++i)
+        zip.add(QByteArray("../") + QByteArray(300, 'n') + QByteArray::number(i) + ".kar", "x");
+    ASSERT_TRUE(zip.write(folder + "/hostile.zip"));
+    list.files = {"hostile.zip"};
+    list.selected = {1};
+
+    // The real message box: measured once it is up, then closed with its OK button.
+    QSize boxSize;
+    QRect screen;
+    QString text;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxSize = box->frameGeometry().size();
+        screen = box->screen()->availableGeometry();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    closer.start(50);
+    ExtractSelectedZips();
+
+    ASSERT_TRUE(boxSize.isValid()) << "a report was shown";
+    EXPECT_LE(boxSize.height(), screen.height());
+    EXPECT_LE(boxSize.width(), screen.width());
+    EXPECT_TRUE(text.contains(GetMessageText(MessageNumber::ZipReportMore).arg(400 + 1 - 9)))
+        << text.toStdString();
+    EXPECT_TRUE(QDir(home.root()).entryList({"n*"}).isEmpty());
 }

@@ -1,14 +1,23 @@
 #include "LibraryWindowFixture.h"
 
+#include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "library/ColumnFinder.h"
 #include "library/QuickTitleView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <condition_variable>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
 
 class Finding : public LibraryWindowFixture {};
 
@@ -250,6 +259,68 @@ TEST_F(Filtering, WithoutRowsItBeepsAndAsksNothing)
     EXPECT_EQ(boxes.shown[0].text, GetMessageText(1104));
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_TRUE(dialogs.inputs.isEmpty());
+}
+
+// A condition that never ends; a second thread interrupts it should nothing else stop it.
+TEST_F(Filtering, AQueryThatNeverEndsShowsAWindowWhoseEscStopsIt)
+{
+    load(Songs, source);
+    bool sawWindow = false;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
+            sawWindow = true;
+            QTest::keyClick(progress, Qt::Key_Escape);
+        }
+    });
+    escape.start(100);
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    sqlite3 *handle = window().Data1().database()->connection().handle();
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!done.wait_for(lock, std::chrono::seconds(10), [&] { return finished; }))
+            sqlite3_interrupt(handle);
+    });
+    dialogs.inputAnswers = {QString("ID IN (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                                    "SELECT x + 1 FROM c) SELECT x FROM c)")};
+
+    window().FilterSongs();
+
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_one();
+    watchdog.join();
+    EXPECT_TRUE(sawWindow);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.contains(GetMessageText(MessageNumber::QueryStopped)))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(names().size(), Songs.size()) << "the rows stay";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(Filtering, AHugeValueOrResultIsRefusedWithAMessage)
+{
+    load(Songs, source);
+    const char *sources[] = {
+        "SELECT *, zeroblob(900000000) AS Big FROM [All Songs]",
+        "SELECT *, zeroblob(8000000) AS Big FROM [All Songs], (WITH RECURSIVE c(x) AS "
+        "(SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 200) SELECT x FROM c)"};
+    for (const char *sql : sources) {
+        SCOPED_TRACE(sql);
+        window().Data1().setRecordSource(sql);
+        const DbError error = window().Data1().refresh();
+        EXPECT_EQ(error.number & 0xff, SQLITE_TOOBIG);
+        EXPECT_EQ(error.description, GetMessageText(MessageNumber::QueryTooLarge)
+                                         .arg(RecordSource::ValueLimitMB)
+                                         .arg(RecordSource::ResultLimitMB));
+    }
+    window().Data1().setRecordSource(source);
+    ASSERT_FALSE(window().Data1().refresh());
+    EXPECT_EQ(names().size(), Songs.size());
 }
 
 // The F2 list over the library window, shown on screen so that focus moves as for the user.

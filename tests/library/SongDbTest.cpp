@@ -88,6 +88,10 @@ TEST_F(SongDbTest, SavedQueriesAreViewsWithTheirTextKept)
     EXPECT_EQ(db->createQuery("Bad", "SELECT 1; DELETE FROM [All Songs]").number,
               DbError::InvalidStatement);
     EXPECT_EQ(db->createQuery("x]y", "SELECT 1").number, DbError::UnknownName);
+    for (const char *blank : {" ", "   ", "\t"})
+        EXPECT_EQ(db->createQuery(blank, "SELECT 1").number, DbError::UnknownName) << blank;
+    ASSERT_EQ(db->savedQueries().size(), 1);
+    EXPECT_EQ(db->renameQuery("Mine", "  ").number, DbError::UnknownName);
 
     ResultTable rows;
     ASSERT_FALSE(db->readSource("Mine", {}, rows));
@@ -147,4 +151,26 @@ TEST_F(SongDbTest, RecordSourceIsOnlyEverOneReadOnlySelect)
     qint64 count = 0;
     ASSERT_FALSE(db->countSource("All Songs", count));
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(SongDbTest, ATypedSourceOrConditionEndingInACommentStillRuns)
+{
+    auto db = open(
+        makeDatabase("c.zdb", {{"A", "Me", 0, "", "/s/a.kar"}, {"B", "You", 0, "", "/s/b.kar"}}));
+    ASSERT_TRUE(db);
+    const QString source = "SELECT * FROM [All Songs] -- every song";
+    ResultTable rows;
+    ASSERT_FALSE(db->readSource(source, {"Name", true}, rows));
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.text(0, int(rows.columnNames().indexOf("Name"))), "B");
+    qint64 count = 0;
+    ASSERT_FALSE(db->countSource(source, count));
+    EXPECT_EQ(count, 2);
+    QString filtered;
+    ASSERT_FALSE(db->filteredStatement(source, "Author = 'Me' -- only mine", filtered));
+    ASSERT_FALSE(db->readSource(filtered, {}, rows));
+    EXPECT_EQ(rows.rowCount(), 1);
+    ASSERT_FALSE(db->createQuery("Commented", source));
+    ASSERT_FALSE(db->countSource("Commented", count));
+    EXPECT_EQ(count, 2);
 }

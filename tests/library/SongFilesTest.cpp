@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrinter>
@@ -31,8 +32,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
+#include <QThread>
 #include <QTreeWidget>
 #include <cerrno>
+#include <sqlite3.h>
 
 namespace {
 
@@ -457,6 +460,108 @@ TEST_F(Compacting, AFailedRenameOrCancelLeavesTheOriginalAndNoTemporaryFile)
     EXPECT_EQ(bytesOf(other), before);
     EXPECT_EQ(folderEntries(), entries);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A database that another program holds open in WAL mode, with rows still in its log.
+TEST_F(Compacting, ADatabaseOpenInAnotherProgramInWalModeIsRefusedAndStaysWhole)
+{
+    load(makeDatabase("songs.zdb"));
+    const QString other = shrunkDatabase("other.zdb");
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(other).constData(), &holder, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    const auto run = [&](const char *sql) {
+        return sqlite3_exec(holder, sql, nullptr, nullptr, nullptr);
+    };
+    ASSERT_EQ(run("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                  "INSERT INTO [All Songs] (Name, Author) VALUES ('Late', 'Me')"),
+              SQLITE_OK);
+    ASSERT_GT(QFileInfo(other + "-wal").size(), 0);
+    const QStringList entries = folderEntries();
+    dialogs.openAnswer = other;
+
+    library.CompactDatabaseFile();
+
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::DatabaseOpenElsewhere).arg(other));
+    EXPECT_EQ(folderEntries(), entries);
+    const auto countRows = [](const QString &path) {
+        DbError error;
+        auto db = SongDb::open(path, error);
+        QVariant verdict, count;
+        if (!db || db->connection().scalar("PRAGMA integrity_check", {}, verdict) ||
+            db->connection().scalar("SELECT count(*) FROM [All Songs] WHERE Author = 'Me'", {},
+                                    count))
+            return -1;
+        return verdict.toString() == "ok" ? count.toInt() : -2;
+    };
+    EXPECT_EQ(countRows(other), 401);
+    ASSERT_EQ(run("INSERT INTO [All Songs] (Name, Author) VALUES ('Later', 'Me')"), SQLITE_OK);
+    sqlite3_close(holder);
+
+    // Once the other program has closed it, the database is compacted and keeps every row.
+    boxes.shown.clear();
+    library.CompactDatabaseFile();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxTexts().join("|").toStdString();
+    EXPECT_EQ(countRows(other), 402);
+    EXPECT_FALSE(QFile::exists(other + "-wal"));
+}
+
+// Run by the test below in a child process, which it kills while the compaction works.
+TEST(CompactionChild, CompactsUntilKilled)
+{
+    const QString path = qEnvironmentVariable("ZELVIO_COMPACT_UNTIL_KILLED");
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as a child of WorkFilesOfKilledRunsGoAtTheNextStart";
+    DatabaseFile file;
+    for (;;)
+        ASSERT_FALSE(file.compact(path)) << "the database stays whole between kills";
+}
+
+TEST_F(Compacting, WorkFilesOfKilledRunsGoAtTheNextStart)
+{
+    // In a folder of its own, away from the program folder.
+    const QString folder = home.root() + "/elsewhere";
+    const QString other = folder + "/other.zdb";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::rename(shrunkDatabase("other.zdb"), other));
+    const auto entries = [&] {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    };
+    int leftBehind = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZELVIO_COMPACT_UNTIL_KILLED", other);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=CompactionChild.CompactsUntilKilled"});
+        ASSERT_TRUE(child.waitForStarted());
+        // Killed once a compaction has its copy, at another point of the copy each time.
+        QElapsedTimer waited;
+        waited.start();
+        while (entries().size() < 2 && waited.elapsed() < 10000)
+            QThread::usleep(200);
+        QThread::usleep(1000 * (kill % 7));
+        child.kill();
+        child.waitForFinished();
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+        if (entries().size() > 1)
+            ++leftBehind;
+    }
+    EXPECT_GT(leftBehind, 0) << "the kills left work files";
+
+    load(makeDatabase("songs.zdb"));
+
+    EXPECT_EQ(entries(), QStringList{"other.zdb"});
+    auto db = open(other);
+    QVariant verdict, count;
+    ASSERT_FALSE(db->connection().scalar("PRAGMA integrity_check", {}, verdict));
+    EXPECT_EQ(verdict.toString(), "ok");
+    ASSERT_FALSE(
+        db->connection().scalar("SELECT count(*) FROM [All Songs] WHERE Author = 'Me'", {}, count));
+    EXPECT_EQ(count.toInt(), 400);
 }
 
 // ---- printing the selected songs ----

@@ -91,6 +91,32 @@ TEST_F(Extraction, HostileEntriesAreRefusedOrStoppedAndNothingLandsOutside)
         << "nothing outside the folder, no temporary file, nothing half-written";
 }
 
+TEST_F(Extraction, ALinkInTheTargetLeadingOutsideGetsNoFolderMadeThroughIt)
+{
+    const QString outside = home.root() + "/outside";
+    QDir().mkpath(outside);
+    ASSERT_TRUE(QFile::link(outside, target + "/away"));
+    ASSERT_TRUE(QFile::link(target + "/kept", target + "/inner"));
+    QDir().mkpath(target + "/kept");
+    ZipWriter zip;
+    zip.add("away/made/deeper/x.kar", "evil");
+    zip.add("away/new/", "");
+    zip.add("inner/sub/y.kar", "Y");
+    zip.add("a/b/../ok.mid", "ok");
+
+    const auto result = run(zip);
+
+    QMap<QString, ZipExtractor::Problem::Kind> kinds;
+    for (const auto &p : result.problems)
+        kinds[p.name] = p.kind;
+    using P = ZipExtractor::Problem;
+    EXPECT_EQ(kinds, (QMap<QString, P::Kind>{{"away/made/deeper/x.kar", P::Outside},
+                                             {"away/new/", P::Outside}}));
+    EXPECT_TRUE(QDir(outside).isEmpty()) << "no folder made outside the target";
+    EXPECT_EQ(readAll(target + "/kept/sub/y.kar"), "Y") << "a link that stays inside is followed";
+    EXPECT_EQ(readAll(target + "/a/ok.mid"), "ok");
+}
+
 TEST_F(Extraction, AnArchiveBeyondTheLimitsOrDamagedIsNotExtractedAtAll)
 {
     ZipWriter many;
@@ -121,6 +147,8 @@ TEST(ZipNames, SafeRelativePaths)
                           {"sub\\b.kar", "sub/b.kar"},
                           {"..", ""},
                           {"a/..", ""},
+                          {"a/b/../ok.mid", "a/ok.mid"},
+                          {"a/../../x.kar", ""},
                           {"\\\\server\\x", ""},
                           {"C:x.kar", ""},
                           {"", ""}};

@@ -21,7 +21,7 @@ QString ReportRowsStatement(const QString &sourceStatement, const ReportSource &
     // "||" is NULL when either part is: such rows sort first, as the author order wants.
     const QString sort = source.authorOrder ? QStringLiteral("([Author] || [Name]) COLLATE NOCASE")
                                             : source.sortOrder.trimmed();
-    QString sql = QStringLiteral("SELECT [Author], [Name] FROM (%1)").arg(statement);
+    QString sql = QStringLiteral("SELECT [Author], [Name] FROM (%1\n)").arg(statement);
     if (!sort.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + sort;
     return sql;

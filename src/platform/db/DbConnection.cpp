@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -140,6 +141,11 @@ DbError DbConnection::query(const QString &sql, const QVariantList &values, Resu
                     : reinterpret_cast<const char *>(sqlite3_column_text(st.get(), c));
             out.appendCell(type, bytes, sqlite3_column_bytes(st.get(), c));
         }
+        if (out.byteCount() > m_resultLimit) {
+            out.setColumns(names, origins);
+            return {SQLITE_TOOBIG,
+                    QStringLiteral("The result is larger than %1 MB").arg(m_resultLimit >> 20)};
+        }
     }
     if (rc != SQLITE_DONE)
         return lastError();
@@ -174,6 +180,12 @@ DbError DbConnection::scalar(const QString &sql, const QVariantList &values, QVa
         return e;
     out = table.rowCount() > 0 && table.columnCount() > 0 ? table.value(0, 0) : QVariant();
     return {};
+}
+
+void DbConnection::setSizeLimits(int valueBytes, qint64 resultBytes)
+{
+    sqlite3_limit(m_handle, SQLITE_LIMIT_LENGTH, valueBytes);
+    m_resultLimit = std::min<qint64>(resultBytes, 0xffffffffLL);
 }
 
 DbError DbConnection::checkReadOnlySelect(const QString &sql)

@@ -40,6 +40,10 @@ public:
     // The first column of the first row (null when there is no row).
     DbError scalar(const QString &sql, const QVariantList &values, QVariant &out);
 
+    // Bounds what a statement may make: one value at most `valueBytes` (longer ones fail with
+    // SQLite's "too big", 18), the rows one query reads at most `resultBytes` in all.
+    void setSizeLimits(int valueBytes, qint64 resultBytes);
+
     // Accepts exactly one read-only SELECT statement (a trailing ";" and blanks allowed).
     DbError checkReadOnlySelect(const QString &sql);
 
@@ -58,6 +62,8 @@ private:
     QString m_path;
     QString m_connectionName;
     sqlite3 *m_handle = nullptr;
+    // A ResultTable addresses its bytes with 32 bits.
+    qint64 m_resultLimit = 0xffffffffLL;
 };
 
 // Opens an existing song database file (a missing file is never created). On failure returns

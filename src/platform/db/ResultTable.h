@@ -23,6 +23,8 @@ public:
         return m_columns.isEmpty() ? 0 : qsizetype(m_cells.size()) / columnCount();
     }
     const QStringList &columnNames() const { return m_columns; }
+    // The bytes of all cells' values together.
+    qint64 byteCount() const { return qint64(m_bytes.size()); }
     const QList<Origin> &origins() const { return m_origins; }
 
     bool isNull(qsizetype row, int column) const { return cell(row, column).type == Null; }

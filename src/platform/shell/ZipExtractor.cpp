@@ -37,26 +37,45 @@ struct Archive {
     }
 };
 
-// Creates the entries' folders once each and checks that each really lies inside the target,
-// also through links that were in the folder before.
+// Creates the entries' folders once each, one level at a time, and only below a folder that
+// really lies inside the target, also through links that were in the folder before: nothing
+// is ever created outside it.
 class FolderMaker {
 public:
-    explicit FolderMaker(const QString &root) : m_root(QFileInfo(root).canonicalFilePath()) {}
+    explicit FolderMaker(const QString &root)
+        : m_base(root), m_root(QFileInfo(root).canonicalFilePath())
+    {
+    }
 
+    // `folder` is the target folder followed by a cleaned relative path.
     bool ensure(const QString &folder)
     {
         if (m_made.contains(folder))
             return true;
-        if (!QDir().mkpath(folder))
+        if (m_root.isEmpty() || !isInside(m_base))
             return false;
-        const QString real = QFileInfo(folder).canonicalFilePath();
-        if (real != m_root && !real.startsWith(m_root + QLatin1Char('/')))
-            return false;
+        QString path = m_base;
+        const QString relative = folder.mid(m_base.size() + 1);
+        for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            path += QLatin1Char('/') + part;
+            if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && !QDir().mkdir(path))
+                return false;
+            // An existing name may be a link: where it leads must be inside too.
+            if (!QFileInfo(path).isDir() || !isInside(path))
+                return false;
+        }
         m_made.insert(folder);
         return true;
     }
 
 private:
+    bool isInside(const QString &path) const
+    {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        return !real.isEmpty() && (real == m_root || real.startsWith(m_root + QLatin1Char('/')));
+    }
+
+    QString m_base;
     QString m_root;
     QSet<QString> m_made;
 };
@@ -133,13 +152,10 @@ QString ZipExtractor::safeRelativePath(const QString &name)
         return QString();
     if (path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter())
         return QString();
-    for (const QString &part : path.split(QLatin1Char('/'))) {
-        if (part == QLatin1String(".."))
-            return QString();
-    }
+    // ".." is taken by name, before any link is followed: "a/b/../ok.mid" is "a/ok.mid".
     const QString clean = QDir::cleanPath(path);
-    if (clean.isEmpty() || clean == QLatin1String(".") || clean.startsWith(QLatin1String("../")) ||
-        QDir::isAbsolutePath(clean))
+    if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String("..") ||
+        clean.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(clean))
         return QString();
     return clean;
 }
