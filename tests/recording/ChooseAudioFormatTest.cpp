@@ -76,7 +76,7 @@ TEST_F(Chooser, ChoiceIsSavedAndHandedToTheConnectedCaptureDevice)
     ASSERT_TRUE(ChooseAudioFormat(false, nullptr, state, chooser, anyInput));
     EXPECT_EQ(formatFile().mid(176, 18).toHex(' '),
               "01 00 01 00 44 ac 00 00 88 58 01 00 02 00 10 00 00 00");
-    EXPECT_EQ(formatFile().mid(48, 24), "44100 Hz; 16 bit; Mono");
+    EXPECT_EQ(formatFile().mid(48, 128).trimmed(), "44100 Hz; 16 bit; Mono");
     EXPECT_TRUE(log->log.contains("audio format 44100/16/1"));
     EXPECT_EQ(state.AudioFormat.format, WaveFormat::pcm(44100, 16, 1));
 }
