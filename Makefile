@@ -1,9 +1,14 @@
-# Zelvio: `make run` installs what is missing, builds and starts the program;
-# `make test` installs, builds and runs every test.
+# Zelvio: `make run` installs what is missing, builds the program and the data it reads, and
+# starts it; `make test` installs, builds everything (tests, benchmarks, tools) and runs every
+# test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench build deps configure clean
+# What the program needs at run time: itself (its data folder comes with it) and the demo song
+# the README plays.
+RUN_TARGETS = zelvio zelvio_demo_song
+
+.PHONY: run test bench build program deps configure clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -16,7 +21,10 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+
+run: program
 	$(BUILD)/bin/zelvio
 
 test: build

@@ -6,10 +6,23 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <mutex>
+
 namespace {
 
 const QString Backup = QStringLiteral("Zelvio.Bak");
+// Beside the backup: the user's own mimeapps.list line of the type at the take-over, after
+// ListMark ("list:" alone when the user's file had none); older backups lack it.
+const QString BackupList = QStringLiteral("Zelvio.BakList");
+const QString ListMark = QStringLiteral("list:");
 const QString VerbText = QStringLiteral("&Play in Zelvio");
+
+// Passes run off the window thread too: one at a time, so two never edit the same lists.
+std::mutex &passLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 // The extension forms of a table entry: the extension, then it with each variant letter.
 QStringList formsOf(const FileType &type)
@@ -81,6 +94,20 @@ void report(const AssociationStore &store, DesktopAssociations &desktop,
     failures->noXdgMime = desktop.xdgMimeMissing();
 }
 
+// Gives an extension key back its former default: the user's own line as it was, or no line
+// of ours where the default came from the system's lists. A backup without the line (an
+// older one) writes its default only where the system's lists do not give it already.
+bool giveBack(AssociationStore &store, const QString &key, const QString &backup,
+              const QString &userList)
+{
+    if (userList.startsWith(ListMark))
+        return store.RestoreUserDefault(key, userList.mid(ListMark.size()));
+    if (!store.RestoreUserDefault(key, QString()))
+        return false;
+    return readValue(store, key).compare(backup, Qt::CaseInsensitive) == 0 ||
+           store.SetKeyValue(key, QString(), backup);
+}
+
 } // namespace
 
 QString TrimNull(QString &text)
@@ -93,6 +120,7 @@ QString TrimNull(QString &text)
 
 bool AssociateFiles(bool takeOver, const QString &mask, AssociationFailures *failures)
 {
+    const std::lock_guard pass(passLock());
     DesktopAssociations desktop;
     AssociationStore store(desktop, ownClasses());
     const QString program = QCoreApplication::applicationFilePath();
@@ -102,11 +130,14 @@ bool AssociateFiles(bool takeOver, const QString &mask, AssociationFailures *fai
 
     // What every form names before the pass: forms sharing a MIME type change together, and
     // each must remember the default it had, not the one an earlier form just wrote.
-    QHash<QString, QString> before;
+    QHash<QString, QString> before, userListBefore;
     for (int i = 1; i <= FileTypeCount && i <= mask.size(); ++i) {
         if (mask[i - 1] == QLatin1Char('*') && FileTypes[i].Group > 0) {
-            for (const QString &form : formsOf(FileTypes[i]))
+            for (const QString &form : formsOf(FileTypes[i])) {
                 before.insert(form, readValue(store, QLatin1Char('.') + form));
+                userListBefore.insert(
+                    form, desktop.userDefaultList(DesktopAssociations::mimeTypeOf(form)));
+            }
         }
     }
 
@@ -120,8 +151,10 @@ bool AssociateFiles(bool takeOver, const QString &mask, AssociationFailures *fai
             const QString cur = before.value(form);
             bool own = takeOver || cur.isEmpty(); // nobody's type is taken in either mode
             if (!cur.isEmpty() && own && !isOwnClass(cur) &&
-                readValue(store, key, Backup).isEmpty())
+                readValue(store, key, Backup).isEmpty()) {
                 ok &= store.SetKeyValue(key, Backup, cur);
+                ok &= store.SetKeyValue(key, BackupList, ListMark + userListBefore.value(form));
+            }
             if (own) {
                 ok &= writeDefault(store, key, classOf(type));
                 store.FlushRegistryKey(key);
@@ -144,6 +177,7 @@ bool AssociateFiles(bool takeOver, const QString &mask, AssociationFailures *fai
 
 bool UnassociateFiles(AssociationFailures *failures)
 {
+    const std::lock_guard pass(passLock());
     DesktopAssociations desktop;
     AssociationStore store(desktop, ownClasses());
     QHash<QString, QString> before;
@@ -168,9 +202,11 @@ bool UnassociateFiles(AssociationFailures *failures)
             }
             const QString bak = readValue(store, key, Backup);
             if (!bak.isEmpty()) {
-                written &= store.SetKeyValue(key, QString(), bak);
-                store.FlushRegistryKey(key);
+                // A type the user gave to another program since stays with it.
+                if (isOwnClass(cur))
+                    written &= giveBack(store, key, bak, readValue(store, key, BackupList));
                 written &= store.DeleteValue(key, Backup);
+                written &= store.DeleteValue(key, BackupList);
                 written &= store.DeleteKey(classOf(type));
             } else if (isOwnClass(cur)) {
                 written &= store.DeleteKey(key);
@@ -183,6 +219,7 @@ bool UnassociateFiles(AssociationFailures *failures)
 
 QString GetAssociationState()
 {
+    const std::lock_guard pass(passLock());
     DesktopAssociations desktop;
     AssociationStore store(desktop, ownClasses());
     QString state(FileTypeCount, QLatin1Char(' '));

@@ -924,6 +924,7 @@ void frmDataGrid::DB_Close()
     optDBFile->setChecked(false);
     optDBFile->setEnabled(false);
     cmdImport->setVisible(false);
+    setPanel(3, QString()); // the database line names no closed database
 }
 
 void frmDataGrid::InitPrenGrid()

@@ -6,14 +6,32 @@ namespace {
 constexpr std::array<std::uint32_t, 7> Rates{8000, 11025, 16000, 22050, 32000, 44100, 48000};
 }
 
+namespace {
+
+QString channelsName(const WaveFormat &format)
+{
+    return format.channels == 1 ? QStringLiteral("Mono") : QStringLiteral("Stereo");
+}
+
+} // namespace
+
+// The rate in plain digits: read the same in every language, with no separator to misread.
 QString PcmFormatName(const WaveFormat &format)
+{
+    return QStringLiteral("%1 Hz; %2 bit; %3")
+        .arg(format.samplesPerSec)
+        .arg(format.bitsPerSample)
+        .arg(channelsName(format));
+}
+
+QString FormerPcmFormatName(const WaveFormat &format)
 {
     const auto rate = format.samplesPerSec;
     return QStringLiteral("%1,%2 kHz; %3 bit; %4")
         .arg(rate / 1000)
         .arg(rate % 1000, 3, 10, QLatin1Char('0'))
         .arg(format.bitsPerSample)
-        .arg(format.channels == 1 ? QStringLiteral("Mono") : QStringLiteral("Stereo"));
+        .arg(channelsName(format));
 }
 
 std::vector<AudioFormatChoice>

@@ -11,7 +11,7 @@ class QWidget;
 
 // One line of the sound format chooser.
 struct AudioFormatChoice {
-    QString name; // "44,100 kHz; 16 bit; Stereo"
+    QString name; // "44100 Hz; 16 bit; Stereo"
     WaveFormat format;
 };
 
@@ -20,8 +20,10 @@ struct AudioFormatChoice {
 std::vector<AudioFormatChoice>
 PcmFormatChoices(const std::function<bool(const WaveFormat &)> &recordable = {});
 
-// "22,050 kHz; 16 bit; Stereo".
+// "22050 Hz; 16 bit; Stereo".
 QString PcmFormatName(const WaveFormat &format);
+// The name earlier versions gave and stored in format files: "22,050 kHz; 16 bit; Stereo".
+QString FormerPcmFormatName(const WaveFormat &format);
 
 // Asks the user for one of `choices`; `selected` is preselected (-1 none).
 class AudioFormatChooser {

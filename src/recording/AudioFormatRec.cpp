@@ -1,5 +1,7 @@
 #include "recording/AudioFormatRec.h"
 
+#include "recording/AudioFormatChoice.h"
+
 #include "platform/AppFolder.h"
 
 #include <QFile>
@@ -46,7 +48,8 @@ QString AudioFormatRec::label() const
 
 AudioFormatRec AudioFormatRec::defaultFormat()
 {
-    return {"PCM", "22,050 kHz; 16 bit; Stereo", WaveFormat::pcm(22050, 16, 2)};
+    const WaveFormat format = WaveFormat::pcm(22050, 16, 2);
+    return {"PCM", PcmFormatName(format), format};
 }
 
 QByteArray AudioFormatRec::toBytes() const
@@ -83,6 +86,9 @@ bool AudioFormatRec::fromBytes(const QByteArray &bytes, AudioFormatRec &rec)
     std::copy(p, p + WaveFormat::ExtraRoom, read.format.extra.begin());
     if (!read.format.isUsablePcm())
         return false;
+    // A file of an earlier version names its rate wrongly in kHz: it gets today's name.
+    if (read.AudioFormatName == FormerPcmFormatName(read.format))
+        read.AudioFormatName = PcmFormatName(read.format);
     rec = read;
     return true;
 }

@@ -199,29 +199,44 @@ public:
         EXPECT_EQ(window.width(), width) << "the chords window is wider than the player";
     }
 
-    // The recording window takes the mixer's width below it: at the frame's opening size
-    // (12000 twips) the arrangement's width less the sub-window's frame on each side. Without
-    // and with the capture preview, whose layout is taller.
+    // The recording window takes the mixer's width below it: the arrangement's width less the
+    // sub-window's frame on each side, at the frame's opening size (12000 twips) and in the
+    // frame maximized on a 1280x1024 and a 1920x1080 screen. Without and with the capture
+    // preview, whose layout is taller.
     void openRecord()
     {
-        ArrangeInput in;
-        in.frameWidth = 12000;
-        in.frameHeight = 9000;
-        in.metrics = fixedWindowMetrics();
-        const ArrangeOutput out = ArrangeLayout(in);
-        ASSERT_TRUE(out.record.width);
-        const int width = int(*out.record.width / TwipsPerPixel) - 2 * in.metrics.FrameWidth;
+        struct Frame {
+            const char *name;
+            double width, height; // twips
+            WindowState state;
+        };
+        const Frame frames[] = {
+            {"opening size", 12000, 9000, WindowState::Normal},
+            {"1280x1024", 1280 * TwipsPerPixel, 1024 * TwipsPerPixel, WindowState::Maximized},
+            {"1920x1080", 1920 * TwipsPerPixel, 1080 * TwipsPerPixel, WindowState::Maximized},
+        };
+        for (const Frame &frame : frames) {
+            SCOPED_TRACE(frame.name);
+            ArrangeInput in;
+            in.frameWidth = frame.width;
+            in.frameHeight = frame.height;
+            in.frameState = frame.state;
+            in.metrics = fixedWindowMetrics();
+            const ArrangeOutput out = ArrangeLayout(in);
+            ASSERT_TRUE(out.record.width);
+            const int width = int(*out.record.width / TwipsPerPixel) - 2 * in.metrics.FrameWidth;
 
-        RecordWindowRig rig;
-        frmRecord &window = *rig.window;
-        useLanguageCatalogue(GetParam().index); // the rig reads the English texts
-        window.Form_Load();
-        window.resize(width, window.height());
-        check("frmRecord", window);
-        window.chkVideo->setChecked(true);
-        window.chkPreview->setChecked(true);
-        check("frmRecord", window);
-        EXPECT_EQ(window.width(), width) << "the recording window is wider than the mixer";
+            RecordWindowRig rig;
+            frmRecord &window = *rig.window;
+            useLanguageCatalogue(GetParam().index); // the rig reads the English texts
+            window.Form_Load();
+            window.resize(width, window.height());
+            check("frmRecord", window);
+            window.chkVideo->setChecked(true);
+            window.chkPreview->setChecked(true);
+            check("frmRecord", window);
+            EXPECT_EQ(window.width(), width) << "the recording window is wider than the mixer";
+        }
     }
 
     // The lyrics finder at its design size and the normaliser at the size it opens with, over

@@ -198,3 +198,38 @@ TEST_F(Associations, AConfigFolderThatCannotBeWrittenFailsThePass)
         << failures.files.join(' ').toStdString();
     EXPECT_TRUE(QFile::exists(DesktopAssociations::desktopEntryPath())) << "the rest still ran";
 }
+
+// Giving back touches only what is still ours, and puts the user's own line back whole; a
+// default only the system's lists named never lands in the user's file.
+TEST_F(Associations, GivingBackKeepsLaterChoicesAndTheUsersWholeLine)
+{
+    struct Case {
+        const char *name;
+        QByteArray userLine;   // audio/midi in the user's list before the take-over, "" none
+        QString laterChoice;   // made by the user after the take-over, "" none
+        QString lineAfterward; // audio/midi in the user's list after giving back
+    };
+    const Case cases[] = {
+        {"system default", "", "", "none"},
+        {"user's list", "audio/midi=mine.desktop;other.desktop;\n", "",
+         "mine.desktop;other.desktop;"},
+        {"chosen later", "", "later.desktop", "later.desktop"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(config);
+        QFile::remove(AssociationStore::storePath());
+        TempAppHome::writeFileAt(DesktopAssociations::mimeAppsPath(),
+                                 "[Default Applications]\n" + c.userLine);
+        ASSERT_TRUE(AssociateFiles(true, maskOf({1})));
+        ASSERT_EQ(defaultOf("audio/midi"), "zelvio.desktop");
+        if (!c.laterChoice.isEmpty())
+            run("xdg-mime", {"default", c.laterChoice, "audio/midi"});
+        UnassociateFiles();
+        EXPECT_EQ(IniFile(DesktopAssociations::mimeAppsPath())
+                      .readString("Default Applications", "audio/midi", "none"),
+                  c.lineAfterward);
+        EXPECT_EQ(read(".MID", "Zelvio.Bak"), "");
+        EXPECT_TRUE(storeSections().filter("Zelvio.MID", Qt::CaseInsensitive).isEmpty());
+    }
+}

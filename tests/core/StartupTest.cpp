@@ -17,13 +17,17 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace {
 
@@ -57,7 +61,8 @@ protected:
             fakes.log.add(QStringLiteral("StartPresentationMode(%1)").arg(mode));
         };
         s.AssociateFiles = [this](bool takeOver, const QString &mask) {
-            fakes.log.add(QStringLiteral("AssociateFiles(%1,%2)").arg(takeOver).arg(mask));
+            const std::lock_guard lock(passMutex); // the pass runs on a thread of its own
+            passes << QStringLiteral("AssociateFiles(%1,%2)").arg(takeOver).arg(mask);
             return true;
         };
         s.socketPath = home.root() + "/runtime/zelvio-test";
@@ -75,12 +80,21 @@ protected:
     }
 
     frmMain &frame() { return *main->mainWindow(); }
+    // The association passes run so far, once the pass of the running start has ended.
+    QStringList finishedPasses()
+    {
+        main->finishAssociationPass();
+        const std::lock_guard lock(passMutex);
+        return passes;
+    }
 
     TempAppHome home;
     QString data; // the installed data folder
     FakeNeighbours fakes;
     FakeMessageBoxes boxes;
     std::unique_ptr<Main> main;
+    std::mutex passMutex;
+    QStringList passes;
 };
 
 } // namespace
@@ -161,14 +175,13 @@ TEST_F(Startup, FirstStartShowsTheLanguageDialogAndEndsInPresentationMode)
     EXPECT_EQ(fakes.log.starting("mMidiOutInit"), QStringList({"mMidiOutInit(-1,-1,-1,0,5)"}));
 
     // No RegistryUpdate key: one soft pass, then the key is "0".
-    EXPECT_EQ(fakes.log.starting("AssociateFiles"),
-              QStringList({"AssociateFiles(0," + QString(30, '*') + ")"}));
+    EXPECT_EQ(finishedPasses(), QStringList({"AssociateFiles(0," + QString(30, '*') + ")"}));
     IniFile ini(home.appFolder() + "ZELVIO.INI");
     EXPECT_EQ(ini.readString("SETUP", "RegistryUpdate", "missing"), "0");
     main.reset();
-    fakes.log.calls.clear();
+    passes.clear();
     start();
-    EXPECT_TRUE(fakes.log.starting("AssociateFiles").isEmpty());
+    EXPECT_TRUE(finishedPasses().isEmpty());
 }
 
 TEST_F(Startup, FolderIsSeededBeforeTheDialogAndTheCurrentFolderStays)
@@ -314,19 +327,69 @@ TEST_F(Startup, TheSoftPassRunsOnceInTheUsersFoldersAndAgainAfterAFailure)
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
     home.blockConfigHome();
     start({}, real);
+    main->finishAssociationPass();
     EXPECT_EQ(ini.readString("SETUP", "RegistryUpdate", "missing"), "missing");
     qputenv("XDG_CONFIG_HOME", config);
 
     main.reset();
     QFile::remove(entry);
     start({}, real);
+    main->finishAssociationPass();
     EXPECT_TRUE(QFile::exists(entry)) << "the pass wrote the desktop entry";
     EXPECT_EQ(ini.readString("SETUP", "RegistryUpdate", "missing"), "0");
 
     main.reset();
     QFile::remove(entry);
     start({}, real);
+    main->finishAssociationPass();
     EXPECT_FALSE(QFile::exists(entry)) << "no second pass";
+}
+
+// A desktop whose xdg-mime takes a second a call: the main window and the demo are up at once
+// after the language dialog, and the pass ends later and is marked done then.
+TEST_F(Startup, AFirstStartShowsTheWindowAtOnceWhileASlowAssociationPassRuns)
+{
+    const QString real = QStandardPaths::findExecutable("xdg-mime");
+    ASSERT_FALSE(real.isEmpty());
+    const QString calls = home.root() + "/xdg-mime-calls";
+    const QString stub = TempAppHome::writeFileAt(
+        home.root() + "/slowbin/xdg-mime",
+        QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\nsleep 1\nexec '%2' \"$@\"\n")
+            .arg(calls, real)
+            .toUtf8());
+    QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (home.root() + "/slowbin:").toUtf8() + path);
+    QFile::remove(home.appFolder() + "ZELVIO.INI");
+
+    Main::Services s = services();
+    s.AssociateFiles = [](bool takeOver, const QString &mask) {
+        return AssociateFiles(takeOver, mask);
+    };
+    QElapsedTimer sinceOk;
+    s.languageDialog = [&](Settings &settings, IniFile &) {
+        settings.display.CurrentLanguage = 0;
+        sinceOk.start();
+    };
+    main = std::make_unique<Main>(s);
+    main->start({}, home.root());
+    const qint64 shownAfter = sinceOk.elapsed();
+    const bool passStillRunning = main->associationPassRunning();
+    const bool windowShown = frame().isVisible();
+    IniFile ini(home.appFolder() + "ZELVIO.INI");
+    const QString markBefore = ini.readString("SETUP", "RegistryUpdate", "missing");
+
+    main->finishAssociationPass();
+    qputenv("PATH", path);
+    EXPECT_TRUE(windowShown);
+    EXPECT_LT(shownAfter, 2000);
+    EXPECT_TRUE(passStillRunning) << "the window came before the pass ended";
+    EXPECT_EQ(markBefore, "missing");
+    EXPECT_EQ(fakes.log.starting("StartPresentationMode"),
+              QStringList({"StartPresentationMode(0)"}));
+    QFile log(calls);
+    EXPECT_TRUE(log.open(QIODevice::ReadOnly)) << "the pass went through the slow xdg-mime";
+    EXPECT_EQ(ini.readString("SETUP", "RegistryUpdate", "missing"), "0");
 }
 
 // Start-up writes only what changed: a second start rewrites nothing. A file that cannot be
@@ -352,7 +415,7 @@ TEST_F(Startup, AStartWritesNothingUnchangedAndNamesASettingsFileItCannotWrite)
     if (!readOnly.active())
         GTEST_SKIP() << "no way to make a file read-only here";
     start();
-    EXPECT_EQ(fakes.log.starting("AssociateFiles").size(), 1); // only the second start
+    EXPECT_EQ(finishedPasses().size(), 1); // only the second start
     const QString notice = GetMessageText(MessageNumber::SettingsNotWritten) + path;
     const int shown = int(std::count_if(boxes.shown.begin(), boxes.shown.end(),
                                         [&](const auto &box) { return box.text == notice; }));

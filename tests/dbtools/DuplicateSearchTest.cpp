@@ -156,7 +156,9 @@ TEST_F(DuplicatesFixture, BuildShowsItsProgressEveryPercent)
     scan.status = [&](const QString &s) { statuses << s; };
     scan.progress = [&](qint64 v, qint64 m) { steps.emplace_back(v, m); };
     scan.run(sharedState().library.DatabaseName);
-    EXPECT_TRUE(statuses.contains("Loading DB... 1/50  (04%)"));
+    // The share of songs read: the last song read is all of them, never more.
+    EXPECT_TRUE(statuses.contains("Loading DB... 1/50  (02%)"));
+    EXPECT_EQ(statuses.filter("Loading DB").last(), "Loading DB... 50/50  (100%)");
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front(), std::make_pair(qint64(1), qint64(50)));
 }

@@ -119,11 +119,28 @@ protected:
         return home.root() + "/home/.local/share/Trash/files/" + name;
     }
 
+    // Hides every node that is neither on the way to the test's home nor below it, so that
+    // what else the temporary folder holds moves no node the test points at.
+    void hideOtherFolders(QTreeWidgetItem *node)
+    {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QTreeWidgetItem *child = node->child(i);
+            QString key = DirTree::nodeKey(child);
+            if (!key.endsWith('/'))
+                key += '/';
+            const QString own = home.root() + "/";
+            child->setHidden(!own.startsWith(key) && !key.startsWith(own));
+            hideOtherFolders(child);
+        }
+    }
+
     // A drag event of `type` carrying `data` over `target` (nullptr: below the last node).
     bool drag(QEvent::Type type, QTreeWidgetItem *target, const QMimeData &data,
               Qt::DropAction *action = nullptr)
     {
         QTreeWidget *tree = window->tvwDirTree;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            hideOtherFolders(tree->topLevelItem(i));
         const QPoint at = target ? tree->visualItemRect(target).center()
                                  : QPoint(5, tree->viewport()->height() - 2);
         EXPECT_EQ(tree->itemAt(at), target) << "the point is over the node meant";

@@ -300,16 +300,16 @@ TEST_F(CapturePageTest, TheChosenSoundFormatIsNamedOnThePageAndInTheRecordingWin
     frmOptions &d = openPage();
     watched->calls.clear();
     d.button("cmdAudioFormat")->click(); // cancelled
-    EXPECT_EQ(d.label("lblAudioFormat")->text(), "PCM; 22,050 kHz; 16 bit; Stereo");
+    EXPECT_EQ(d.label("lblAudioFormat")->text(), "PCM; 22050 Hz; 16 bit; Stereo");
     EXPECT_EQ(chooser.owner, state.CaptureDevice->hWnd()) << "the capture window owns it";
     EXPECT_EQ(chooser.offered.size(), 28);
 
-    chooser.answer = "44,100 kHz; 16 bit; Mono";
+    chooser.answer = "44100 Hz; 16 bit; Mono";
     d.check("chkAudioFmtHard")->setChecked(true);
     d.button("cmdAudioFormat")->click();
     EXPECT_EQ(chooser.offered.filter("Stereo"), QStringList()) << "hardware formats only";
-    EXPECT_EQ(d.label("lblAudioFormat")->text(), "PCM; 44,100 kHz; 16 bit; Mono");
-    EXPECT_TRUE(record->lblStatus->text().contains("PCM; 44,100 kHz; 16 bit; Mono"))
+    EXPECT_EQ(d.label("lblAudioFormat")->text(), "PCM; 44100 Hz; 16 bit; Mono");
+    EXPECT_TRUE(record->lblStatus->text().contains("PCM; 44100 Hz; 16 bit; Mono"))
         << record->lblStatus->text().toStdString();
     EXPECT_EQ(watched->calls, QStringList({"ShowRecordSettings", "ShowRecordSettings"}));
 

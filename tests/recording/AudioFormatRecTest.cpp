@@ -30,7 +30,7 @@ TEST_F(AudioFormatFile, DefaultIsWrittenAs456BytesWithItsHeaderInPlace)
     EXPECT_EQ(bytes.mid(176, 18).toHex(' '),
               "01 00 02 00 22 56 00 00 88 58 01 00 04 00 10 00 00 00");
     EXPECT_EQ(bytes.left(48), QByteArray("PCM").leftJustified(48, ' '));
-    EXPECT_EQ(bytes.mid(48, 128), QByteArray("22,050 kHz; 16 bit; Stereo").leftJustified(128, ' '));
+    EXPECT_EQ(bytes.mid(48, 128), QByteArray("22050 Hz; 16 bit; Stereo").leftJustified(128, ' '));
 }
 
 TEST_F(AudioFormatFile, LongNameIsCutTo128)
@@ -54,7 +54,7 @@ TEST_F(AudioFormatFile, MissingFileGivesTheDefaultAndFalse)
 
 TEST_F(AudioFormatFile, RoundTripsInAnyLetterCaseWhateverTheCurrentFolder)
 {
-    const AudioFormatRec saved{"PCM", "44,100 kHz; 16 bit; Mono", WaveFormat::pcm(44100, 16, 1)};
+    const AudioFormatRec saved{"PCM", "44100 Hz; 16 bit; Mono", WaveFormat::pcm(44100, 16, 1)};
     ASSERT_TRUE(SaveAudioFormat(saved));
     ASSERT_TRUE(
         QFile::rename(home.appFolder() + "WAVEFormat.WFT", home.appFolder() + "wavEformat.wft"));
@@ -65,6 +65,21 @@ TEST_F(AudioFormatFile, RoundTripsInAnyLetterCaseWhateverTheCurrentFolder)
     QDir::setCurrent(before);
     EXPECT_EQ(loaded, saved);
     EXPECT_FALSE(QFile::exists(home.appFolder() + "WAVEFormat.WFT"));
+}
+
+// Earlier versions stored the rate as "44,100 kHz", which reads as 44 MHz: it loads in Hz.
+TEST_F(AudioFormatFile, AFormerNameInKilohertzLoadsWithTheRateInHertz)
+{
+    AudioFormatRec saved{"PCM", "44,100 kHz; 16 bit; Mono", WaveFormat::pcm(44100, 16, 1)};
+    ASSERT_TRUE(SaveAudioFormat(saved));
+    AudioFormatRec loaded;
+    ASSERT_TRUE(LoadAudioFormat(loaded));
+    EXPECT_EQ(loaded.label(), "PCM; 44100 Hz; 16 bit; Mono");
+
+    saved.AudioFormatName = "my own name";
+    ASSERT_TRUE(SaveAudioFormat(saved));
+    ASSERT_TRUE(LoadAudioFormat(loaded));
+    EXPECT_EQ(loaded.AudioFormatName, "my own name") << "a name of another kind stays";
 }
 
 TEST_F(AudioFormatFile, UnusableFormatsLoadAsTheDefault)

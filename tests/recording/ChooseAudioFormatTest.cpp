@@ -57,15 +57,15 @@ TEST_F(Chooser, ListsTheFormatsInOrderAndPreselectsTheFileOnly)
     ASSERT_EQ(chooser.shown.size(), 28);
     EXPECT_EQ(chooser.preselected, -1);
     EXPECT_EQ(chooser.shown.mid(0, 4),
-              QStringList({"8,000 kHz; 8 bit; Mono", "8,000 kHz; 8 bit; Stereo",
-                           "8,000 kHz; 16 bit; Mono", "8,000 kHz; 16 bit; Stereo"}));
-    EXPECT_EQ(chooser.shown[4], "11,025 kHz; 8 bit; Mono");
-    EXPECT_EQ(chooser.shown[27], "48,000 kHz; 16 bit; Stereo");
+              QStringList({"8000 Hz; 8 bit; Mono", "8000 Hz; 8 bit; Stereo",
+                           "8000 Hz; 16 bit; Mono", "8000 Hz; 16 bit; Stereo"}));
+    EXPECT_EQ(chooser.shown[4], "11025 Hz; 8 bit; Mono");
+    EXPECT_EQ(chooser.shown[27], "48000 Hz; 16 bit; Stereo");
 
     ASSERT_TRUE(SaveAudioFormat(AudioFormatRec::defaultFormat()));
     AnsweringChooser second;
     ChooseAudioFormat(false, nullptr, state, second, anyInput);
-    EXPECT_EQ(second.shown.value(second.preselected), "22,050 kHz; 16 bit; Stereo");
+    EXPECT_EQ(second.shown.value(second.preselected), "22050 Hz; 16 bit; Stereo");
 }
 
 TEST_F(Chooser, ChoiceIsSavedAndHandedToTheConnectedCaptureDevice)
@@ -75,18 +75,18 @@ TEST_F(Chooser, ChoiceIsSavedAndHandedToTheConnectedCaptureDevice)
     VidCap cap(std::move(backend), "x.avi");
     cap.Create(0);
     state.CaptureDevice = &cap;
-    chooser.answer = "44,100 kHz; 16 bit; Mono";
+    chooser.answer = "44100 Hz; 16 bit; Mono";
     ASSERT_TRUE(ChooseAudioFormat(false, nullptr, state, chooser, anyInput));
     EXPECT_EQ(formatFile().mid(176, 18).toHex(' '),
               "01 00 01 00 44 ac 00 00 88 58 01 00 02 00 10 00 00 00");
-    EXPECT_EQ(formatFile().mid(48, 24), "44,100 kHz; 16 bit; Mono");
+    EXPECT_EQ(formatFile().mid(48, 128).trimmed(), "44100 Hz; 16 bit; Mono");
     EXPECT_TRUE(log->log.contains("audio format 44100/16/1"));
     EXPECT_EQ(state.AudioFormat.format, WaveFormat::pcm(44100, 16, 1));
 }
 
 TEST_F(Chooser, CancelLeavesTheFileUnchanged)
 {
-    const AudioFormatRec saved{"PCM", "8,000 kHz; 8 bit; Mono", WaveFormat::pcm(8000, 8, 1)};
+    const AudioFormatRec saved{"PCM", "8000 Hz; 8 bit; Mono", WaveFormat::pcm(8000, 8, 1)};
     ASSERT_TRUE(SaveAudioFormat(saved));
     const QByteArray before = formatFile();
     EXPECT_FALSE(ChooseAudioFormat(false, nullptr, state, chooser, anyInput));
@@ -114,7 +114,7 @@ TEST_F(Chooser, HardwareOnlyKeepsWhatTheInputRecords)
     };
     ChooseAudioFormat(true, nullptr, state, chooser, only16BitStereo);
     EXPECT_EQ(chooser.shown.size(), 7);
-    EXPECT_EQ(chooser.shown.first(), "8,000 kHz; 16 bit; Stereo");
+    EXPECT_EQ(chooser.shown.first(), "8000 Hz; 16 bit; Stereo");
 
     AnsweringChooser noInput;
     ChooseAudioFormat(true, nullptr, state, noInput, [](const WaveFormat &) { return false; });

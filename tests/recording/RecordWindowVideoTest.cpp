@@ -296,18 +296,18 @@ TEST(RecordSettingsText, SummaryLinesForPreviewAndTheAudioNote)
     in.imageWidth = 160;
     in.imageHeight = 120;
     in.formatTag = "PCM" + QString(45, ' ');
-    in.formatName = "22,050 kHz; 16 bit; Stereo   ";
+    in.formatName = "22050 Hz; 16 bit; Stereo   ";
     EXPECT_EQ(ShowRecordSettings(in).lines.split("\r\n"),
               (QStringList{"Video: 160x120", "Capture: 15 fps", "Preview: 3 fps", "Auto save: Yes",
-                           "", "Audio: Yes", "PCM", "22,050 kHz; 16 bit; Stereo", ""}));
+                           "", "Audio: Yes", "PCM", "22050 Hz; 16 bit; Stereo", ""}));
     in.preview = false;
     in.AudioCapture = false;
     EXPECT_EQ(ShowRecordSettings(in).note,
-              "Video:160x120 - Capture:15 fps - Audio: No - (PCM; 22,050 kHz; 16 bit; Stereo)");
+              "Video:160x120 - Capture:15 fps - Audio: No - (PCM; 22050 Hz; 16 bit; Stereo)");
 
     RecordWindowRig rig;
     rig.window->chkAudio->setChecked(true);
-    EXPECT_EQ(rig.status(), "PCM; 22,050 kHz; 16 bit; Stereo");
+    EXPECT_EQ(rig.status(), "PCM; 22050 Hz; 16 bit; Stereo");
     EXPECT_EQ(rig.window->statusColour(), 9);
 }
 

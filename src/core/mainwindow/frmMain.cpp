@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -300,6 +301,17 @@ void frmMain::setFrameSize(double widthTwips, double heightTwips)
 {
     const QSize margins = frameGeometry().size() - size();
     resize(QSize(pixels(widthTwips), pixels(heightTwips)) - margins);
+}
+
+void frmMain::fillScreen()
+{
+    const QScreen *own = screen();
+    if (!own)
+        return;
+    const QRect area = own->availableGeometry();
+    const QSize margins = frameGeometry().size() - size();
+    move(area.topLeft());
+    resize(area.size() - margins);
 }
 
 void frmMain::requestFrameSize(double widthTwips, double heightTwips)

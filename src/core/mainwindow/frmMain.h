@@ -40,6 +40,9 @@ public:
     void setFrameState(WindowState state) override;
     // Sets the outer size, in twips; the resize rule runs as for any size change.
     void setFrameSize(double widthTwips, double heightTwips);
+    // Gives the frame in normal state the whole work area of its screen (the screen less the
+    // desktop's panels), so that the arrangement has the room a maximized frame would have.
+    void fillScreen();
 
     // Runs once, when the frame is first shown: captions, menus and title.
     void MDIForm_Load();

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocalSocket>
+#include <QThread>
 
 #ifndef ZELVIO_SITE_ROOT
 #define ZELVIO_SITE_ROOT ""
@@ -55,6 +56,7 @@ Main::Main(Services services) : m_services(std::move(services)) {}
 
 Main::~Main()
 {
+    finishAssociationPass();
     closeServer();
     setWaitCursor(false);
 }
@@ -75,6 +77,7 @@ int Main::exec(const QStringList &arguments, const QString &workingFolder)
     if (const std::optional<int> code = start(arguments, workingFolder))
         return *code;
     const int code = QApplication::exec();
+    finishAssociationPass();
     closeServer();
     return code;
 }
@@ -155,16 +158,45 @@ void Main::prepareCore(IniFile &ini)
     core.MailingListPage = pages.MailingListPage;
     InitFileTypes();
 
-    // A pass that failed is not marked done, so the next start tries again.
-    if (m_services.AssociateFiles && Settings::registryUpdateRequested(ini) &&
-        m_services.AssociateFiles(false, QString(30, QLatin1Char('*'))))
-        noticeUnlessWritten(ini.writeString(QStringLiteral("SETUP"),
-                                            QStringLiteral("RegistryUpdate"), QStringLiteral("0")),
-                            ini);
+    if (m_services.AssociateFiles && Settings::registryUpdateRequested(ini))
+        startAssociationPass();
 
     if (PlayerServices *player = neighbours().player)
         player->InitResetSysex();
     core.ZipProgramPath = m_services.FindZipProgram ? m_services.FindZipProgram() : QString();
+}
+
+// The pass runs a desktop command per type (seconds on some desktops): it runs beside the
+// window thread, and its result is marked when it ends.
+void Main::startAssociationPass()
+{
+    m_associationPassSucceeded = false;
+    m_associationPass.reset(QThread::create([this, pass = m_services.AssociateFiles] {
+        m_associationPassSucceeded = pass(false, QString(30, QLatin1Char('*')));
+    }));
+    connect(m_associationPass.get(), &QThread::finished, this, &Main::finishAssociationPass,
+            Qt::QueuedConnection);
+    m_associationPass->start(QThread::LowPriority);
+}
+
+bool Main::associationPassRunning() const
+{
+    return m_associationPass && !m_associationPass->isFinished();
+}
+
+// A pass that failed is not marked done, so the next start tries again.
+void Main::finishAssociationPass()
+{
+    if (!m_associationPass)
+        return;
+    m_associationPass->wait();
+    m_associationPass.reset();
+    if (!m_associationPassSucceeded)
+        return;
+    IniFile ini(AppFolder::settingsFile());
+    noticeUnlessWritten(ini.writeString(QStringLiteral("SETUP"), QStringLiteral("RegistryUpdate"),
+                                        QStringLiteral("0")),
+                        ini);
 }
 
 // 12. The engine, with the timing flags of the settings. An engine
@@ -279,12 +311,13 @@ void Main::loadPermanentWindows()
         lblDDE_Change(text);
 }
 
-// 21-22. The permanent windows shown and tiled, the focus in the player.
+// 21-22. The permanent windows shown and tiled, the focus in the player. The recording window
+// stays hidden until the host opens it.
 void Main::showPermanentWindows()
 {
     Neighbours &n = neighbours();
-    for (ChildWindow *window : {n.windows.frmPlay, n.windows.frmDataGrid, n.windows.frmLyric,
-                                n.windows.frmIndic, n.windows.frmRecord}) {
+    for (ChildWindow *window :
+         {n.windows.frmPlay, n.windows.frmDataGrid, n.windows.frmLyric, n.windows.frmIndic}) {
         if (window)
             window->setVisible(true);
     }
@@ -319,14 +352,15 @@ void Main::actOnCommandLine(const QString &commandLine)
     }
 }
 
-// One file: the frame in normal state with the lyrics enlarged, and the song starts while
-// the windows are still hidden.
+// One file: the frame in normal state, as large as the screen's work area, with the lyrics
+// enlarged, and the song starts while the windows are still hidden.
 void Main::playOneFile(const QString &text)
 {
     Neighbours &n = neighbours();
     CoreState &core = coreState();
     core.BookingFromCommandLine = true;
     m_frame->setFrameState(WindowState::Normal);
+    m_frame->fillScreen();
     Settings::instance().display.KaraokeEnlarged = true;
     if (n.windows.frmLyric)
         n.windows.frmLyric->setWidth(m_frame->frameWidth() - RightMargin);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 class EngineControl;
 class HandOverServer;
 class IniFile;
+class QThread;
 class frmMain;
 struct Settings;
 
@@ -31,7 +33,7 @@ public:
         // Shows the language dialog modally; it may write [SETUP] Language.
         std::function<void(Settings &, IniFile &)> languageDialog = showLanguageDialog;
         // Soft association pass over the file types of `mask` (take-over false); true when
-        // every write succeeded.
+        // every write succeeded. Start-up runs it on a thread of its own.
         std::function<bool(bool takeOver, const QString &mask)> AssociateFiles;
         std::function<QString()> FindZipProgram;
         std::function<void(int mode)> StartPresentationMode;
@@ -56,6 +58,10 @@ public:
     static void showLanguageDialog(Settings &settings, IniFile &settingsFile);
 
     frmMain *mainWindow() const { return m_frame.get(); }
+    // Waits for the association pass of this start, if one runs, and marks it done when it
+    // succeeded. The program calls it when the pass ends and before it exits.
+    void finishAssociationPass();
+    bool associationPassRunning() const;
     HandOverServer *server() const { return m_election.server.get(); }
 
 private:
@@ -63,6 +69,7 @@ private:
     void showSecondCopyMessage(int number);
     bool chooseLanguage(IniFile &ini);
     void prepareCore(IniFile &ini);
+    void startAssociationPass();
     bool startEngine();
     void showMainWindow(IniFile &ini);
     void loadPermanentWindows();
@@ -79,4 +86,6 @@ private:
     bool m_acceptHandOver = false; // texts that come earlier wait until the windows exist
     QStringList m_earlyTexts;
     bool m_waitCursor = false;
+    std::unique_ptr<QThread> m_associationPass;
+    std::atomic<bool> m_associationPassSucceeded = false;
 };

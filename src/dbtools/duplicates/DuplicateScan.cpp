@@ -218,7 +218,7 @@ DbError DuplicateScan::build(Database &db, qint64 &total, bool &broken)
         if (n % BuildYieldEvery == 0 && yieldAndTest())
             break;
         if (n % step == 0) {
-            const qint64 percent = (n + 1) * 100 / total;
+            const qint64 percent = n * 100 / total; // the songs read so far
             status(QStringLiteral("Loading DB... %1/%2  (%3%)")
                        .arg(n)
                        .arg(total)

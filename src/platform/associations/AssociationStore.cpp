@@ -98,6 +98,15 @@ bool AssociationStore::SetKeyValue(const QString &keyPath, const QString &valueN
     return true;
 }
 
+bool AssociationStore::RestoreUserDefault(const QString &keyPath, const QString &userList)
+{
+    const QString type = extensionType(keyPath, QString());
+    if (type.isEmpty())
+        return false;
+    m_defaults.remove(type);
+    return m_desktop.restoreUserDefault(type, userList);
+}
+
 bool AssociationStore::CreateNewKey(const QString &keyPath)
 {
     // A key exists once it holds a value; an extension key always exists.

@@ -27,6 +27,9 @@ public:
     QString GetKeyValue(const QString &keyPath, const QString &valueName);
     bool SetKeyValue(const QString &keyPath, const QString &valueName, const QString &value);
     bool CreateNewKey(const QString &keyPath);
+    // Puts back the user's own default line of an extension key's type, as
+    // DesktopAssociations::restoreUserDefault does.
+    bool RestoreUserDefault(const QString &keyPath, const QString &userList);
     // Writes reach their files at once; nothing is left to flush.
     void FlushRegistryKey(const QString &keyPath) { (void)keyPath; }
     // Deletes the key with every key below it.

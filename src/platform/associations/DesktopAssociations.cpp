@@ -30,6 +30,8 @@ constexpr FormType FormTypes[] = {
     {"AVI", "video/x-msvideo"}, {"CDA", "application/x-cda"},
 };
 
+const QString DefaultsSection = QStringLiteral("Default Applications");
+
 constexpr const char *PackageName = "zelvio-types.xml";
 
 const char *const MimePackage = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -207,18 +209,26 @@ bool DesktopAssociations::runXdgMime(const QStringList &arguments, QString *outp
 
 QString DesktopAssociations::queryDefault(const QString &type)
 {
-    QString answer;
-    if (!runXdgMime({QStringLiteral("query"), QStringLiteral("default"), type}, &answer))
-        return QString();
+    // A mimeapps.list that names an installed entry answers as xdg-mime would, without a
+    // command: only types no list settles ask xdg-mime (its slower, desktop-specific way).
     QString named; // the first default a mimeapps.list names, existing or not
     for (const QString &file : mimeAppsLists()) {
-        named = IniFile(file)
-                    .readString(QStringLiteral("Default Applications"), type, QString())
-                    .section(';', 0, 0)
-                    .trimmed();
+        const QStringList ids = IniFile(file)
+                                    .readString(DefaultsSection, type, QString())
+                                    .split(';', Qt::SkipEmptyParts);
+        for (const QString &id : ids) {
+            if (named.isEmpty())
+                named = id.trimmed();
+            if (!QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id.trimmed())
+                     .isEmpty())
+                return id.trimmed();
+        }
         if (!named.isEmpty())
             break;
     }
+    QString answer;
+    if (!runXdgMime({QStringLiteral("query"), QStringLiteral("default"), type}, &answer))
+        return QString();
     // Without a default, xdg-mime answers with any entry that lists the type, ours included:
     // ours counts only where it was made the default.
     if (answer.isEmpty() || answer == QLatin1String(DesktopId))
@@ -228,13 +238,39 @@ QString DesktopAssociations::queryDefault(const QString &type)
 
 bool DesktopAssociations::setDefault(const QString &desktopId, const QString &type)
 {
-    if (!runXdgMime({QStringLiteral("default"), desktopId, type}))
+    // One write of the user's list, the file xdg-mime would edit, in place of a command. A new
+    // list gets Unix line ends: desktop tools do not read a carriage return as one.
+    QDir().mkpath(configHome());
+    if (!QFile::exists(mimeAppsPath())) {
+        QSaveFile created(mimeAppsPath());
+        if (!created.open(QIODevice::WriteOnly) || created.write("[Default Applications]\n") < 0 ||
+            !created.commit()) {
+            noteFailure(mimeAppsPath());
+            return false;
+        }
+    }
+    IniFile list(mimeAppsPath());
+    if (!list.writeString(DefaultsSection, type, desktopId) ||
+        list.readString(DefaultsSection, type, QString()).section(';', 0, 0) != desktopId) {
+        noteFailure(mimeAppsPath());
         return false;
-    // xdg-mime reports success even when it could not write the file: look.
-    const QString named = IniFile(mimeAppsPath())
-                              .readString(QStringLiteral("Default Applications"), type, QString())
-                              .section(';', 0, 0);
-    if (named != desktopId) {
+    }
+    return true;
+}
+
+QString DesktopAssociations::userDefaultList(const QString &type) const
+{
+    return IniFile(mimeAppsPath()).readString(DefaultsSection, type, QString());
+}
+
+bool DesktopAssociations::restoreUserDefault(const QString &type, const QString &userList)
+{
+    if (userList.isEmpty())
+        return removeOwnDefault(type);
+    IniFile list(mimeAppsPath());
+    if (list.readString(DefaultsSection, type, QString()) == userList)
+        return true;
+    if (!list.writeString(DefaultsSection, type, userList)) {
         noteFailure(mimeAppsPath());
         return false;
     }
@@ -244,10 +280,10 @@ bool DesktopAssociations::setDefault(const QString &desktopId, const QString &ty
 bool DesktopAssociations::removeOwnDefault(const QString &type)
 {
     IniFile list(mimeAppsPath());
-    const QString section = QStringLiteral("Default Applications");
-    if (list.readString(section, type, QString()).section(';', 0, 0) != QLatin1String(DesktopId))
+    if (list.readString(DefaultsSection, type, QString()).section(';', 0, 0) !=
+        QLatin1String(DesktopId))
         return true;
-    if (!list.deleteKey(section, type)) {
+    if (!list.deleteKey(DefaultsSection, type)) {
         noteFailure(mimeAppsPath());
         return false;
     }

@@ -34,8 +34,15 @@ public:
     // mimeapps.list names but xdg-mime passed over (its file is missing); "" for none. Our
     // own entry counts only where a mimeapps.list names it, not as xdg-mime's fallback.
     QString queryDefault(const QString &type);
-    // Makes `desktopId` the default of `type`; true when mimeapps.list names it afterwards.
+    // Makes `desktopId` the default of `type` in the user's mimeapps.list; true when the list
+    // names it afterwards.
     bool setDefault(const QString &desktopId, const QString &type);
+    // The user's own default line for `type` as written ("a.desktop;b.desktop;"), "" when the
+    // user's mimeapps.list has none.
+    QString userDefaultList(const QString &type) const;
+    // Puts the user's line for `type` back as userDefaultList() gave it; "" removes our entry
+    // only, so a default of the system's lists is never copied into the user's file.
+    bool restoreUserDefault(const QString &type, const QString &userList);
     // Removes the user's "type=zelvio.desktop" default (xdg-mime cannot unset one).
     bool removeOwnDefault(const QString &type);
 

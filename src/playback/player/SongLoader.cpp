@@ -76,6 +76,7 @@ bool SongLoader::refuseOtherTypes(int group)
     else
         m_context.core.setPanelText(2, GetMessageText(MessageNumber::UnsupportedFileType) +
                                            FileNameOfPath(file));
+    m_links.stopper.clearSongTitle();
     return true;
 }
 
@@ -196,6 +197,7 @@ void SongLoader::finishLoading(int group)
 // list whose files are all gone cannot cycle for ever.
 void SongLoader::endRefusedLoad()
 {
+    m_links.stopper.clearSongTitle(); // no song plays now
     if (m_context.player.KAllMode && m_refusedInARow < MaxRefusalsInARow) {
         ++m_refusedInARow;
         m_context.core.ExecuteShortcut(2);
@@ -250,6 +252,7 @@ void SongLoader::failOpen(const QString &statusText, bool forgetFile)
 {
     Beeper::instance().beep();
     m_context.core.setPanelText(2, statusText);
+    m_links.stopper.clearSongTitle();
     m_links.controls.setLblErrore(QStringLiteral("!"));
     if (forgetFile)
         m_context.play.Song.file.clear();

@@ -1,6 +1,9 @@
 #include "playback/player/SongStopper.h"
 
+#include "core/MessageNumbers.h"
 #include "core/Settings.h"
+#include "core/ZelLocalize.h"
+#include "core/neighbours/CoreServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
@@ -135,4 +138,12 @@ void SongStopper::StopSong()
         if (MixerServices *mixer = neighbours().mixer)
             mixer->ClearKeyboard();
     }
+    clearSongTitle();
+}
+
+void SongStopper::clearSongTitle()
+{
+    m_context.core.setPanelText(1, m_context.output.Silent()
+                                       ? GetMessageText(MessageNumber::SilentSynthesizer)
+                                       : QString());
 }

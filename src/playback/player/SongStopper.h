@@ -38,6 +38,8 @@ public:
 
     void InterrompiTutto();
     void StopSong();
+    // Takes the song's title out of the status bar; a silent synthesizer stays named there.
+    void clearSongTitle();
 
     // Cancels every suspended step of the song (a new generation); the busy flags clear.
     void cancelSteps();

@@ -1,0 +1,59 @@
+#include "ProgramRig.h"
+
+#include "core/ZelLocalize.h"
+#include "core/neighbours/SongRequest.h"
+#include "library/LibraryWindowServices.h"
+#include "playback/player/SongPlayer.h"
+#include "playback/player/frmPlay.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the status bar tells the host on the assembled program, after each change.
+class StatusBar : public ::testing::Test {
+protected:
+    QString panel(int n) { return rig.program->core().panelText(n); }
+    bool namesASong() { return panel(1).startsWith(GetMessageText(711)); }
+    void play(const QString &file)
+    {
+        rig.program->player().PlaySong(SongRequest::ofFile(file, SongRequest::Origin::Library));
+        rig.runFor(500);
+    }
+
+    ProgramRig rig;
+};
+
+} // namespace
+
+TEST_F(StatusBar, NamesTheSongOnlyWhileOnePlays)
+{
+    rig.writeSettings();
+    const QString song = rig.writeSong("one.kar", 60, 20);
+    rig.start({});
+    play(song);
+    ASSERT_TRUE(namesASong()) << panel(1).toStdString();
+
+    rig.program->playerWindow()->findChild<QPushButton *>("cmdStop")->click();
+    rig.runFor(100);
+    EXPECT_FALSE(namesASong()) << "after Stop: " << panel(1).toStdString();
+
+    play(song);
+    ASSERT_TRUE(namesASong());
+    play(rig.home.writeFile("songs/damaged.kar", "MThd this is no song"));
+    EXPECT_FALSE(namesASong()) << "after a refused song: " << panel(1).toStdString();
+    EXPECT_FALSE(panel(2).isEmpty()) << "the refusal is named";
+}
+
+TEST_F(StatusBar, NamesNoDatabaseAfterItIsClosed)
+{
+    const QString db = rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)}});
+    rig.home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=0\nRegistryUpdate=0\n[DATABASE]\nCurDB=" +
+                                         db.toUtf8() + "\nDBorFiles=1\n");
+    rig.start({});
+    ASSERT_TRUE(panel(3).contains("songs.zdb")) << panel(3).toStdString();
+    rig.program->library().DB_Close();
+    EXPECT_FALSE(panel(3).contains("songs.zdb")) << panel(3).toStdString();
+}
