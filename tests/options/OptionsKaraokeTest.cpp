@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
 #include <QListWidget>
@@ -296,17 +297,15 @@ TEST(OptionsResetNow, GmResetGoesOutOnceOnTheEngine)
     EXPECT_EQ(sent, 1);
 }
 
-TEST_F(OptionsKaraoke, ADesktopWithALineBreakInAValueIsNotSavedAndSaysWhy)
+TEST_F(OptionsKaraoke, ADesktopWithALineBreakInItsNameIsNotSavedAndSaysWhy)
 {
-    const QByteArray old = "[OPTIONS]\r\nKaraokeFont=Old\r\n";
-    home.writeFile("Service/party.KDT", old);
-    // A picture in a folder whose name holds a line break (an unpacked archive can make one).
-    settings.display.KaraokeBackPicture = home.appFolder() + "a\n[OPTIONS]\nKaraokeFont=X/p.png";
+    // The desktop's name is written into the file: a line break there would add lines.
     auto dialog = open();
-    dialogs.savePath = service("party.KDT");
+    const QString path = service("party\n[OPTIONS]\nKaraokeFont=X.KDT");
+    dialogs.savePath = path;
     dialog->button("cmdSalvaDesktop")->click();
-    EXPECT_EQ(contents(service("party.KDT")), old);
+    EXPECT_FALSE(QFileInfo::exists(path));
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].text,
-              GetMessageText(MessageNumber::DesktopValueHasLineBreak).arg(service("party.KDT")));
+              GetMessageText(MessageNumber::DesktopValueHasLineBreak).arg(path));
 }

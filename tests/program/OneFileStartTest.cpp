@@ -108,3 +108,17 @@ TEST(OneFileStartOnThisScreen, TheSongPlaysInAFrameThatFitsWithTheLyricsEnlarged
     EXPECT_NEAR(w.frmDataGrid->width(), w.frmLyric->width(), TwipsPerPixel);
     EXPECT_FALSE(rig.heardOf(60).isEmpty()) << "the song plays";
 }
+
+// Without a song on the command line the frame is maximized and the recording window takes its
+// place below the mixer, where the host reaches it.
+TEST(OrdinaryStart, TheRecordingWindowShowsBelowTheMixer)
+{
+    ProgramRig rig;
+    rig.writeSettings();
+    rig.start({});
+    const ChildWindows &w = neighbours().windows;
+    ASSERT_TRUE(w.frmRecord && w.frmIndic);
+    EXPECT_TRUE(w.frmRecord->isVisible());
+    EXPECT_EQ(w.frmRecord->left(), w.frmIndic->left());
+    EXPECT_GE(w.frmRecord->top(), w.frmIndic->top() + w.frmIndic->height());
+}

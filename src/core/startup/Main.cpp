@@ -312,7 +312,8 @@ void Main::loadPermanentWindows()
 }
 
 // 21-22. The permanent windows shown and tiled, the focus in the player. The recording window
-// stays hidden until the host opens it.
+// takes its place below the mixer in the full frame; a song opened on its own leaves the
+// frame in normal state, where it would cover the library, so it stays hidden then.
 void Main::showPermanentWindows()
 {
     Neighbours &n = neighbours();
@@ -321,6 +322,8 @@ void Main::showPermanentWindows()
         if (window)
             window->setVisible(true);
     }
+    if (n.windows.frmRecord && !m_oneFileStart)
+        n.windows.frmRecord->setVisible(true);
     // The frame's size rule tiles the children now that they are shown.
     m_frame->MDIForm_Resize();
     if (n.windows.frmPlay)
@@ -359,6 +362,7 @@ void Main::playOneFile(const QString &text)
     Neighbours &n = neighbours();
     CoreState &core = coreState();
     core.BookingFromCommandLine = true;
+    m_oneFileStart = true;
     m_frame->setFrameState(WindowState::Normal);
     m_frame->fillScreen();
     Settings::instance().display.KaraokeEnlarged = true;

@@ -86,6 +86,7 @@ private:
     bool m_acceptHandOver = false; // texts that come earlier wait until the windows exist
     QStringList m_earlyTexts;
     bool m_waitCursor = false;
+    bool m_oneFileStart = false; // the command line named one song, played at once
     std::unique_ptr<QThread> m_associationPass;
     std::atomic<bool> m_associationPassSucceeded = false;
 };
