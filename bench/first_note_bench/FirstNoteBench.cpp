@@ -2,8 +2,10 @@
 // clock, with the player's timers on QTimer, and prints for each song the time from PlaySong
 // to the first note reaching the output, and the longest stretches the GUI thread spent away
 // from its event loop while the song was loaded, built and queued: PlaySong itself (which
-// opens the file) and the longest timer step. Goals: first note under 300 ms (large song) and
-// under 100 ms (KAR); no stretch over 20 ms.
+// opens the file), the longest timer step, and the longest gap between two turns of the event
+// loop seen by a zero-time timer (every stretch, also inside PlaySong while the file is read).
+// Goals: first note under 25 ms (large song) and under 8 ms (KAR), medians; no stretch over
+// 16 ms.
 // Then the KAR song is played through the built-in synthesizer into the null sink of a
 // private PulseAudio server, and the time from PlaySong to the first sound in the sink's
 // monitor is printed with how long after the first note's due time it came. Goal: within
@@ -33,10 +35,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -64,8 +68,31 @@ private:
     QtTimerHost m_host;
 };
 
+// A zero-time timer that notes the longest gap between two of its turns.
+class LoopGapMonitor {
+public:
+    LoopGapMonitor()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            longestNs = std::max(longestNs, now - m_lastNs);
+            m_lastNs = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longestNs = 0;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+};
+
 struct Result {
     double firstNoteMs = -1;
+    double longestGapMs = 0;  // between two turns of the event loop, anywhere
     double playSongMs = 0;    // PlaySong itself (opens and prepares the file)
     double longestStepMs = 0; // the longest timer step of the build and the queue
 };
@@ -96,12 +123,20 @@ Result playOnce(const QString &path)
         devices.output(-1).clear();
 
         const SongRequest request = SongRequest::ofFile(path, SongRequest::Origin::Library);
-        const ClockMicros requested = clock.now();
-        const auto start = std::chrono::steady_clock::now();
-        player.PlaySong(request);
-        result.playSongMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
+        ClockMicros requested = 0;
+        std::optional<LoopGapMonitor> gaps;
+        gaps.emplace();
+        // The request comes from the event loop, as a click or a shortcut does.
+        QTimer::singleShot(0, [&] {
+            requested = clock.now();
+            const auto start = std::chrono::steady_clock::now();
+            player.PlaySong(request);
+            result.playSongMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+        });
+        while (requested == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
         QElapsedTimer waited;
         waited.start();
@@ -122,6 +157,8 @@ Result playOnce(const QString &path)
                 break;
         }
         result.longestStepMs = double(timers.longestNs) / 1e6;
+        result.longestGapMs = double(gaps->longestNs) / 1e6;
+        gaps.reset();
         player.InterrompiTutto();
     }
     engine.finalize();
@@ -131,12 +168,13 @@ Result playOnce(const QString &path)
 
 void report(const char *name, const QString &path, int messages, int runs)
 {
-    std::vector<double> firstNotes, playSongs, steps;
+    std::vector<double> firstNotes, playSongs, steps, gaps;
     for (int i = 0; i < runs; ++i) {
         const Result r = playOnce(path);
         firstNotes.push_back(r.firstNoteMs);
         playSongs.push_back(r.playSongMs);
         steps.push_back(r.longestStepMs);
+        gaps.push_back(r.longestGapMs);
     }
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -149,9 +187,10 @@ void report(const char *name, const QString &path, int messages, int runs)
                 "  PlaySong to the first note        %7.1f / %7.1f ms\n"
                 "  longest stretch away from the event loop:\n"
                 "    PlaySong (opens the file)       %7.1f / %7.1f ms\n"
-                "    a step of the build or queue    %7.1f / %7.1f ms\n",
+                "    a step of the build or queue    %7.1f / %7.1f ms\n"
+                "    any, between two loop turns     %7.1f / %7.1f ms\n",
                 name, messages, runs, median(firstNotes), worst(firstNotes), median(playSongs),
-                worst(playSongs), median(steps), worst(steps));
+                worst(playSongs), median(steps), worst(steps), median(gaps), worst(gaps));
 }
 
 struct Heard {
@@ -162,7 +201,7 @@ struct Heard {
 // A sample above this (about -50 dBFS) is sound.
 constexpr int Audible = 100;
 
-Heard hearOnce(const PulseAudioServer &server, const QString &path, int firstNoteMs)
+Heard hearOnce(const PulseAudioServer &server, const QString &path, int firstNoteMs, int settleMs)
 {
     Heard result;
     SinkRecording recording(server);
@@ -176,7 +215,7 @@ Heard hearOnce(const PulseAudioServer &server, const QString &path, int firstNot
     // stream settle first.
     QElapsedTimer settle;
     settle.start();
-    while (settle.elapsed() < 1000) {
+    while (settle.elapsed() < settleMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         recording.poll();
     }
@@ -203,7 +242,9 @@ Heard hearOnce(const PulseAudioServer &server, const QString &path, int firstNot
     return result;
 }
 
-void reportHeard(const QString &path, int firstNoteMs, int runs)
+// `settleMs` after the synthesizer opens: 1 s finds its stream running, 3 s paused for want of
+// anything to play, so the song's load resumes it.
+void reportHeard(const QString &path, int firstNoteMs, int runs, int settleMs)
 {
     PulseAudioServer server;
     if (!server.running()) {
@@ -212,7 +253,7 @@ void reportHeard(const QString &path, int firstNoteMs, int runs)
     }
     std::vector<double> heard, late;
     for (int i = 0; i < runs; ++i) {
-        const Heard h = hearOnce(server, path, firstNoteMs);
+        const Heard h = hearOnce(server, path, firstNoteMs, settleMs);
         if (h.heardMs < 0 || h.dueMs < 0) {
             std::printf("KAR through the synthesizer: no sound heard\n");
             return;
@@ -222,10 +263,12 @@ void reportHeard(const QString &path, int firstNoteMs, int runs)
     }
     std::sort(heard.begin(), heard.end());
     std::sort(late.begin(), late.end());
-    std::printf("KAR through the synthesizer into a null sink, %d runs (median / worst):\n"
+    std::printf("KAR through the synthesizer into a null sink, %d s after it opened, %d runs "
+                "(median / worst):\n"
                 "  PlaySong to the first sound heard %7.1f / %7.1f ms\n"
                 "  heard after its due time          %7.1f / %7.1f ms\n",
-                runs, heard[heard.size() / 2], heard.back(), late[late.size() / 2], late.back());
+                settleMs / 1000, runs, heard[heard.size() / 2], heard.back(), late[late.size() / 2],
+                late.back());
 }
 
 } // namespace
@@ -260,6 +303,7 @@ int main(int argc, char **argv)
 
     report("large", largePath, large.messageCount(), 3);
     report("KAR", typicalPath, typical.messageCount(), 5);
-    reportHeard(typicalPath, typical.firstNoteMs, 5);
+    reportHeard(typicalPath, typical.firstNoteMs, 5, 1000);
+    reportHeard(typicalPath, typical.firstNoteMs, 5, 3000);
     return 0;
 }

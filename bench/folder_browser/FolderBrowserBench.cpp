@@ -84,9 +84,16 @@ double plainFolderListingMs()
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-frmDataGrid &window()
+// The window kept between runs; freed before the application ends.
+std::unique_ptr<frmDataGrid> &windowSlot()
 {
     static std::unique_ptr<frmDataGrid> w;
+    return w;
+}
+
+frmDataGrid &window()
+{
+    std::unique_ptr<frmDataGrid> &w = windowSlot();
     if (!w) {
         IniFile(AppFolder::settingsFile())
             .writeString(QStringLiteral("DATABASE"), QStringLiteral("CurDir"), filesFolder());
@@ -130,9 +137,12 @@ BENCHMARK(ExpandNode)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return runWidgetBenchmarks(argc, argv, [] {
-        qputenv("ZELVIO_HOME", QFile::encodeName(scratch().path() + QStringLiteral("/app")));
-        QDir().mkpath(scratch().path() + QStringLiteral("/app"));
-        makeFolders();
-    });
+    return runWidgetBenchmarks(
+        argc, argv,
+        [] {
+            qputenv("ZELVIO_HOME", QFile::encodeName(scratch().path() + QStringLiteral("/app")));
+            QDir().mkpath(scratch().path() + QStringLiteral("/app"));
+            makeFolders();
+        },
+        [] { windowSlot().reset(); });
 }

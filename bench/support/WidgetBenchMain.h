@@ -7,8 +7,10 @@
 #include <functional>
 
 // The main() of a benchmark that needs widgets, fonts or the data folder beside the program:
-// offscreen unless a platform is set; `prepare` runs once before any timing.
-inline int runWidgetBenchmarks(int argc, char **argv, const std::function<void()> &prepare = {})
+// offscreen unless a platform is set; `prepare` runs once before any timing, `finish` once
+// after the last, while the application still exists (widgets kept between runs die there).
+inline int runWidgetBenchmarks(int argc, char **argv, const std::function<void()> &prepare = {},
+                               const std::function<void()> &finish = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -17,6 +19,8 @@ inline int runWidgetBenchmarks(int argc, char **argv, const std::function<void()
     if (prepare)
         prepare();
     benchmark::RunSpecifiedBenchmarks();
+    if (finish)
+        finish();
     benchmark::Shutdown();
     return 0;
 }

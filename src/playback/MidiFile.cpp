@@ -39,10 +39,22 @@ void MidiFile::setAction(qint16 action)
 
 void MidiFile::open()
 {
-    m_header = MidiFileHeader{};
-    m_header.volumeExpand = m_volumeExpand ? -1 : 0;
-    m_header.vocalist = qint16(m_vocalistChannel);
-    const qint32 result = mMidiFileOpen(m_fileName.toUtf8().constData(), &m_header);
+    takeOpened(openInEngine());
+}
+
+MidiFile::Opened MidiFile::openInEngine() const
+{
+    Opened opened;
+    opened.header.volumeExpand = m_volumeExpand ? -1 : 0;
+    opened.header.vocalist = qint16(m_vocalistChannel);
+    opened.result = mMidiFileOpen(m_fileName.toUtf8().constData(), &opened.header);
+    return opened;
+}
+
+void MidiFile::takeOpened(const Opened &opened)
+{
+    m_header = opened.header;
+    const qint32 result = opened.result;
     if (m_headerCopy)
         *m_headerCopy = m_header;
 

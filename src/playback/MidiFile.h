@@ -27,6 +27,15 @@ public:
 
     void setAction(qint16 action);
 
+    // Action 1 in two halves, for a caller that reads the file on another thread: the engine's
+    // open of FileName (the reader itself is left as it is), then its result taken in.
+    struct Opened {
+        qint32 result = 0;
+        MidiFileHeader header{};
+    };
+    Opened openInEngine() const;
+    void takeOpened(const Opened &opened);
+
     QString FileName() const { return m_fileName; }
     void setFileName(const QString &path) { m_fileName = path; }
 

@@ -180,3 +180,36 @@ TEST(BuiltInSynthesizer, ARenderBlockAppliesEachMessageAtItsOwnFrame)
     EXPECT_GE(first, 22050);
     EXPECT_LT(first, 22050 + 64); // the synthesizer's own block
 }
+
+TEST(BuiltInSynthesizer, RenderingPausesWhenQuietAndTheNextNoteSoundsAtItsDueTime)
+{
+    SilentSynthHarness h;
+    ASSERT_NE(mMidiOutInit(-1, 0, 0, 0, 1, nullptr), 0);
+    ASSERT_NE(mMidiOutOpen(-1), 0);
+    EngineHarness::queue(0, 0xC0, 0, 0);
+    EngineHarness::queue(100, 0x90, 60, 110);
+    EngineHarness::queue(300, 0x80, 60, 0);
+    mMidiOutStart(0, 0, 0, 0);
+    for (int ms = 10; ms <= 6000; ms += 10)
+        h.clock.advanceToMs(ms);
+    ASSERT_TRUE(h.synth().pausedWhenIdle());
+    const std::size_t quietAt = h.synth().renderedLeft().size();
+    for (int ms = 6010; ms <= 9000; ms += 10)
+        h.clock.advanceToMs(ms);
+    EXPECT_EQ(h.synth().renderedLeft().size(), quietAt); // nothing rendered while quiet
+
+    // The next song: its first note is due 500 ms after its start, at 9.5 s.
+    mMidiOutStop();
+    mMidiOutReset(0);
+    EngineHarness::queue(0, 0xC0, 0, 0);
+    EngineHarness::queue(500, 0x90, 64, 110);
+    mMidiOutStart(0, 0, 0, 0);
+    for (int ms = 9010; ms <= 10000; ms += 10)
+        h.clock.advanceToMs(ms);
+    EXPECT_FALSE(h.synth().pausedWhenIdle());
+    const std::vector<float> left = h.synth().renderedLeft();
+    const std::vector<float> after(left.begin() + std::ptrdiff_t(quietAt), left.end());
+    const int first = firstSound(after);
+    EXPECT_GE(first, 22050);
+    EXPECT_LT(first, 22050 + h.synth().periodSize());
+}

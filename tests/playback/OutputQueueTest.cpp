@@ -33,19 +33,19 @@ TEST(OutputQueue, FiveThousandRecordsAreOneTickAndOneMoreTakesASecond)
         PlayerTimers &timers = h.player.timers();
         fillTable(h.song, notes(count));
         h.player.outputQueue().OutputSong(1, 0, 0, 2000);
-        h.timers.runUntil(h.now() + PlayerTimers::OutInterval); // the first tick
+        h.timers.runUntil(h.now()); // the first tick, and the start after it, come at once
         const bool oneTick = count == 5000;
         EXPECT_EQ(h.player.playState().OutputIndex, 5001);
-        EXPECT_EQ(timers.TimerGoPlay->isActive(), oneTick);
+        EXPECT_EQ(sharedState().player.Playing, oneTick);
         EXPECT_EQ(timers.TimerOut->isActive(), !oneTick);
         EXPECT_FALSE(h.player.playState().QueueingEvents);
         if (!oneTick) {
-            h.timers.runUntil(h.now() + PlayerTimers::OutInterval);
-            EXPECT_EQ(h.player.playState().OutputIndex, 5002);
-            EXPECT_TRUE(timers.TimerGoPlay->isActive());
+            h.timers.runUntil(h.now() + PlayerTimers::OutInterval - 1); // the ticks' spacing
+            EXPECT_EQ(h.player.playState().OutputIndex, 5001);
             EXPECT_FALSE(sharedState().player.Playing);
+            h.timers.runUntil(h.now() + 1);
+            EXPECT_EQ(h.player.playState().OutputIndex, 5002);
         }
-        h.timers.runUntil(h.now() + PlayerTimers::GoPlayInterval);
         EXPECT_TRUE(sharedState().player.Playing);
         EXPECT_EQ(h.player.MidiOutput1().State(), 2);
     }
@@ -148,14 +148,16 @@ TEST(OutputQueue, AStartAfterTheLastRecordEndsTheSongInsteadOfReplayingIt)
 TEST(OutputQueue, AFailedStartLeavesPlayingOffAndSaysWhy)
 {
     PlayerHarness h;
+    RecordingMidiEngine engine;
+    engine.results["start"] = 0; // the device is gone when the engine is to start
+    installMidiEngine(&engine);
     fillTable(h.song, notes(10));
     h.player.outputQueue().OutputSong(1, 0, 0, 2000);
-    h.timers.runUntil(h.now() + PlayerTimers::OutInterval);
-    mMidiOutClose(); // the device is gone when the engine is to start
-    h.timers.runUntil(h.now() + PlayerTimers::GoPlayInterval);
+    h.timers.runUntil(h.now());
     EXPECT_FALSE(sharedState().player.Playing);
     EXPECT_EQ(h.player.lblErroreText(), "!");
     EXPECT_EQ(h.core.panels.value(2), "Not Started");
+    installMidiEngine(&h.engine.engine);
 }
 
 TEST(OutputQueue, AFailedQueueEndsTheTickAndSaysWhy)

@@ -77,6 +77,51 @@ TEST(PlayerRoad, AKarSongPlaysEveryNoteOnTimeWhileItIsStillBeingRead)
     neighbours().recorder = nullptr;
 }
 
+TEST(PlayerRoad, TheSongStartsAtTheRequestAndItsFirstNoteAtItsOwnTime)
+{
+    PlayerHarness h;
+    KaraokeSong song;
+    h.runFor(100);
+    const qint64 requested = h.now();
+    h.play(h.writeSong("prompt.kar", song.toBytes()));
+    // No step waits for a fixed time: when none takes time, the engine starts at once.
+    h.timers.runUntil(requested);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sharedState().player.Playing);
+    EXPECT_GE(mMidiOutPosition(), 0);
+
+    h.runUntil(requested + 3000);
+    const auto notes = h.notesOut();
+    ASSERT_FALSE(notes.isEmpty());
+    EXPECT_EQ(notes[0].sentMs - requested, song.noteTimes()[0] - h.song.Table.StartOffset);
+}
+
+TEST(PlayerRoad, ARequestWhileTheFileIsReadPlaysInsteadOfIt)
+{
+    PlayerHarness h;
+    KaraokeSong first; // long enough that reading it takes a while
+    first.lengthMs = 120'000;
+    first.noteEveryMs = 20;
+    first.noteLengthMs = 19;
+    first.extraControllersPerNote = 18;
+    KaraokeSong second;
+    second.keys = {48, 50};
+    const QString firstPath = h.writeSong("first.kar", first.toBytes());
+    const QString secondPath = h.writeSong("second.kar", second.toBytes());
+    // The second request comes from the event loop, which runs while the first file is read.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { h.play(secondPath, "Second"); }, Qt::QueuedConnection);
+    h.play(firstPath, "First");
+    h.runFor(3000);
+
+    EXPECT_EQ(h.player.Midifile1().FileName(), secondPath);
+    const auto notes = h.notesOut();
+    ASSERT_FALSE(notes.isEmpty());
+    for (const auto &note : notes)
+        EXPECT_TRUE(note.key == 48 || note.key == 50) << note.key;
+    EXPECT_TRUE(sharedState().player.Playing);
+}
+
 // The program's engine on the steady clock with the built-in synthesizer (TimGM6mb, no audio
 // driver: it renders silently and keeps what it rendered), the player's timers on QTimer.
 TEST(PlayerRoad, AShortKarSoundsThroughTheSynthesizerOnTheRealClock)

@@ -88,10 +88,10 @@ TEST(SongLoading, AnUnknownTypeIsRefusedWithAStatusText)
 
 TEST(SongLoading, ASecondRequestWhileLoadingPlaysTheSecondSong)
 {
-    // The second request comes 1 ms after the first (the first song waits for its build),
-    // 7 ms after it (it is being built), 32 ms after it (its start is due) or 2 s after it
-    // (it plays).
-    for (int gap : {1, 7, 32, 2000}) {
+    // The second request comes before the event loop turns (the first song waits for its
+    // build), 5 ms after it (it is being built), 11 ms after it (its start is due while the
+    // rest of it is built) or 2 s after it (it plays).
+    for (int gap : {0, 5, 11, 2000}) {
         SCOPED_TRACE(gap);
         PlayerHarness h;
         h.timers.setCallbackCostMs(1);
@@ -101,14 +101,15 @@ TEST(SongLoading, ASecondRequestWhileLoadingPlaysTheSecondSong)
         second.keys = {80, 81, 82};
         h.play(h.writeSong("first.kar", first.toBytes()), "First");
         h.runFor(gap);
-        // While the first song is built the request waits: it comes back 5 ms later. A
-        // playing song is stopped and the second one loads at once.
-        const bool busy = gap == 7;
-        EXPECT_EQ(h.song.LoadingControls, busy);
+        // While the first song is built the request waits: it comes back 5 ms later. A song
+        // whose start is due, or that plays, is stopped and the second one loads at once.
+        const bool building = gap == 5 || gap == 11;
+        const bool waits = gap == 5;
+        EXPECT_EQ(h.song.LoadingControls, building);
         const qsizetype request = h.notesOut().size();
         h.play(h.writeSong("second.kar", second.toBytes()), "Second");
-        EXPECT_EQ(h.player.timers().timerStartPlay->isActive(), busy);
-        EXPECT_EQ(h.core.panels.value(1) == GetMessageText(711) + "Second", !busy);
+        EXPECT_EQ(h.player.timers().timerStartPlay->isActive(), waits);
+        EXPECT_EQ(h.core.panels.value(1) == GetMessageText(711) + "Second", !waits);
         h.runFor(PlayerTimers::StartPlayInterval + 1);
         EXPECT_EQ(h.core.panels.value(1), GetMessageText(711) + "Second");
         h.runFor(3000);

@@ -87,7 +87,7 @@ TEST(Stopping, InterruptingAQueueingTickEndsItAtOnce)
     h.timers.setCallbackCostMs(1);                 // each step takes a millisecond
     h.player.outputQueue().budget().setRecords(1); // the tick waits after every record
     h.player.outputQueue().OutputSong(1, 0, 0, 2000);
-    h.timers.runUntil(h.now() + PlayerTimers::OutInterval + 1); // queues record 1, waits
+    h.timers.runUntil(h.now() + 1); // the first tick at once: queues record 1, waits
     ASSERT_TRUE(h.player.playState().QueueingEvents);
     ASSERT_EQ(h.player.playState().OutputIndex, 2);
     const qint32 stoppedAt = h.player.playState().OutputIndex;

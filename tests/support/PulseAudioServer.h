@@ -30,6 +30,7 @@ public:
     QString error() const { return m_error; }
 
     QString address() const; // "unix:<runtime folder>/native"
+    qint64 processId() const { return m_server.processId(); }
     static QString sinkName() { return QStringLiteral("zelvio_test_sink"); }
     static QString monitorName() { return sinkName() + QStringLiteral(".monitor"); }
     // The environment for a client program started by the test (parec, pactl).

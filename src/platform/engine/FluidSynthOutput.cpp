@@ -1,6 +1,7 @@
 #include "platform/engine/FluidSynthOutput.h"
 
 #include "platform/engine/SynthAudioTap.h"
+#include "platform/engine/TimedMidiEngine.h"
 
 #include <algorithm>
 #include <system_error>
@@ -9,6 +10,10 @@ namespace {
 // Frames rendered at most per step of silent mode, and its pace when nothing waits.
 constexpr int SilentChunk = 4096;
 constexpr int SilentBlock = 1024;
+// How often the stream thread looks whether the synthesizer has gone quiet, us.
+constexpr ClockMicros IdleCheckUs = 250'000;
+// The audio thread's real-time priority: below the engine's scheduler, which feeds it.
+constexpr int AudioPriority = TimedMidiEngine::SchedulerPriority - 10;
 } // namespace
 
 FluidSynthOutput::FluidSynthOutput(Clock &clock, Options options)
@@ -31,40 +36,60 @@ bool FluidSynthOutput::open()
     m_framesDone = 0;
     m_anchored = false;
     m_horizon = NoDeadline;
+    m_lastActivity = m_clock.now();
+    m_pausedIdle = false;
 
     fluid_settings_t *settings = m_renderer->settings();
     fluid_settings_setint(settings, "audio.period-size", m_options.periodSize);
     fluid_settings_setint(settings, "audio.periods", 2);
+    fluid_settings_setint(settings, "audio.realtime-prio", AudioPriority);
     for (const std::string &name : m_options.audioDrivers) {
-        fluid_settings_setstr(settings, "audio.driver", name.c_str());
-        m_driver = new_fluid_audio_driver2(settings, audioCallback, this);
+        m_driverName = name;
+        m_driver = openDriver();
         if (m_driver) {
             m_silent = false;
-            return true;
+            if (startThread(&FluidSynthOutput::streamLoop))
+                return true;
+            delete_fluid_audio_driver(m_driver);
+            m_driver = nullptr;
+            m_renderer.reset();
+            return false;
         }
     }
 
     // No audio device: render on the engine's clock, without sound.
     m_silent = true;
     m_renderer->setAnchor(m_clock.now());
-    m_quit = false;
-    m_clock.attach(m_wake);
-    try {
-        m_thread = std::thread([this] { silentLoop(); });
-    } catch (const std::system_error &) {
-        m_clock.detach(m_wake);
+    if (!startThread(&FluidSynthOutput::silentLoop)) {
         m_renderer.reset();
         return false;
     }
     return true;
 }
 
+bool FluidSynthOutput::startThread(void (FluidSynthOutput::*loop)())
+{
+    m_quit = false;
+    m_clock.attach(m_wake);
+    try {
+        m_thread = std::thread([this, loop] { (this->*loop)(); });
+    } catch (const std::system_error &) {
+        m_clock.detach(m_wake);
+        return false;
+    }
+    return true;
+}
+
+fluid_audio_driver_t *FluidSynthOutput::openDriver()
+{
+    // A new stream starts anchored anew: the idle gap is not rendered.
+    m_anchored = false;
+    fluid_settings_setstr(m_renderer->settings(), "audio.driver", m_driverName.c_str());
+    return new_fluid_audio_driver2(m_renderer->settings(), audioCallback, this);
+}
+
 bool FluidSynthOutput::close()
 {
-    if (m_driver) {
-        delete_fluid_audio_driver(m_driver);
-        m_driver = nullptr;
-    }
     if (m_thread.joinable()) {
         {
             std::lock_guard lock(m_mutex);
@@ -73,15 +98,22 @@ bool FluidSynthOutput::close()
         }
         m_thread.join();
     }
+    if (m_driver) {
+        delete_fluid_audio_driver(m_driver);
+        m_driver = nullptr;
+    }
     m_renderer.reset();
     m_silent = false;
+    m_pausedIdle = false;
     return true;
 }
 
 void FluidSynthOutput::send(const std::uint8_t *bytes, std::size_t size, ClockMicros due)
 {
-    if (m_renderer)
-        m_renderer->push(bytes, size, due);
+    if (!m_renderer)
+        return;
+    m_renderer->push(bytes, size, due);
+    noteActivity();
 }
 
 void FluidSynthOutput::setHorizon(ClockMicros t)
@@ -89,8 +121,53 @@ void FluidSynthOutput::setHorizon(ClockMicros t)
     if (!m_thread.joinable())
         return;
     m_horizon = t;
+    m_lastActivity = m_clock.now();
+    // The stream thread only needs a wake-up to resume; silent mode renders up to the horizon.
+    if (!m_silent && !m_pausedIdle.load())
+        return;
     std::lock_guard lock(m_mutex);
     m_clock.wake(m_wake);
+}
+
+void FluidSynthOutput::noteActivity()
+{
+    m_lastActivity = m_clock.now();
+    if (!m_pausedIdle.load())
+        return;
+    std::lock_guard lock(m_mutex);
+    m_clock.wake(m_wake);
+}
+
+bool FluidSynthOutput::idle(ClockMicros now) const
+{
+    return m_options.pauseWhenIdleUs > 0 && m_horizon.load() == NoDeadline &&
+           now - m_lastActivity.load() >= m_options.pauseWhenIdleUs &&
+           m_renderer->activeVoices() == 0;
+}
+
+void FluidSynthOutput::streamLoop()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_quit) {
+        const ClockMicros now = m_clock.now();
+        const bool paused = m_driver == nullptr;
+        if (paused != idle(now)) {
+            // Opening a stream takes a few ms: the engine's lock is never held meanwhile.
+            lock.unlock();
+            if (paused) {
+                m_driver = openDriver();
+            } else {
+                delete_fluid_audio_driver(m_driver);
+                m_driver = nullptr;
+            }
+            lock.lock();
+            m_pausedIdle = m_driver == nullptr;
+            if (m_driver || !paused)
+                continue;
+        }
+        m_clock.sleepUntil(lock, m_wake, m_driver ? now + IdleCheckUs : NoDeadline);
+    }
+    m_clock.detach(m_wake);
 }
 
 std::vector<float> FluidSynthOutput::renderedLeft() const
@@ -131,6 +208,18 @@ void FluidSynthOutput::silentLoop()
     std::unique_lock lock(m_mutex);
     while (!m_quit) {
         const ClockMicros now = m_clock.now();
+        if (idle(now)) {
+            m_pausedIdle = true;
+            // A message that came before the flag was set is seen by this second look.
+            if (idle(m_clock.now()))
+                m_clock.sleepUntil(lock, m_wake, NoDeadline);
+            continue;
+        }
+        if (m_pausedIdle) {
+            // Rendering goes on from now: the quiet gap is skipped, not rendered late.
+            m_renderer->setAnchor(now - m_framesDone * 1000000 / m_options.sampleRate);
+            m_pausedIdle = false;
+        }
         const ClockMicros horizon = m_horizon;
         // Render no further than the engine has handed over its messages.
         const std::int64_t target = m_renderer->frameAt(std::min(now, horizon));

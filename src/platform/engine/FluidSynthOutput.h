@@ -14,6 +14,8 @@
 // The built-in General MIDI synthesizer. Audio goes to the first audio driver that opens;
 // when none does, a thread renders on the engine's clock without sound, so the song keeps
 // its timing (silent mode). Either way messages sound at the frame of their due time.
+// When nothing has sounded for a while and nothing is scheduled, the audio stream is closed
+// (silent mode stops rendering); the next message or plan of the engine opens it again.
 class FluidSynthOutput : public EngineOutput {
 public:
     static constexpr const char *ProductName = "Built-in synthesizer";
@@ -26,6 +28,9 @@ public:
         int periodSize = 256;
         // Silent mode keeps what it renders (tests and benchmarks).
         bool keepRendered = false;
+        // Microseconds without a message, a plan or a sounding voice before the stream pauses;
+        // 0 keeps it running.
+        ClockMicros pauseWhenIdleUs = 2'000'000;
     };
 
     FluidSynthOutput(Clock &clock, Options options);
@@ -42,18 +47,29 @@ public:
     int periodSize() const { return m_options.periodSize; }
     // What silent mode rendered so far (left channel), with keepRendered.
     std::vector<float> renderedLeft() const;
+    // True while the stream (or silent mode's rendering) is paused for want of anything to play.
+    bool pausedWhenIdle() const { return m_pausedIdle.load(); }
 
 private:
     static int audioCallback(void *data, int len, int nfx, float *fx[], int nout, float *out[]);
     void renderForDriver(int frames, float *left, float *right);
     void silentLoop();
+    // Driver mode: closes the audio stream when idle and opens it again on demand.
+    void streamLoop();
+    bool startThread(void (FluidSynthOutput::*loop)());
+    fluid_audio_driver_t *openDriver();
+    bool idle(ClockMicros now) const;
+    void noteActivity();
     void passToTap(const float *left, const float *right, int frames);
 
     Clock &m_clock;
     Options m_options;
     std::unique_ptr<SynthRenderer> m_renderer;
-    fluid_audio_driver_t *m_driver = nullptr;
+    fluid_audio_driver_t *m_driver = nullptr; // the stream thread's while it runs
+    std::string m_driverName;                 // the audio driver that opened
     bool m_silent = false;
+    std::atomic<ClockMicros> m_lastActivity{0};
+    std::atomic<bool> m_pausedIdle{false};
     std::atomic<SynthAudioTap *> m_tap{nullptr};
     std::atomic<int> m_tapUsers{0};
 
@@ -61,7 +77,7 @@ private:
     std::int64_t m_framesDone = 0;
     bool m_anchored = false;
 
-    // Silent mode thread.
+    // Silent mode's render thread, or driver mode's stream thread.
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_wake;

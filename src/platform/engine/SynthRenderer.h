@@ -34,6 +34,8 @@ public:
     // The frame that sounds at clock time t (rounded down).
     std::int64_t frameAt(ClockMicros t) const;
     ClockMicros timeOfFrame(std::int64_t frame) const;
+    // Voices still sounding (a released note rings until its envelope ends).
+    int activeVoices() const { return m_synth ? fluid_synth_get_active_voice_count(m_synth) : 0; }
     // Renders frames firstFrame .. firstFrame + count - 1 into two channel buffers.
     void render(float *left, float *right, int count, std::int64_t firstFrame);
 

@@ -111,7 +111,7 @@ void TimedMidiEngine::applyPriority()
         return;
     sched_param param{};
     if (m_settings.realTime) {
-        param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 20;
+        param.sched_priority = std::max(SchedulerPriority, sched_get_priority_min(SCHED_FIFO));
         // Refused without the right to real-time scheduling: the thread keeps its priority.
         m_realTimeActive = pthread_setschedparam(m_thread.native_handle(), SCHED_FIFO, &param) == 0;
     } else if (m_realTimeActive) {

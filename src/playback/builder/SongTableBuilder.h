@@ -41,7 +41,7 @@ public:
         MixerServices &mixer;
     };
 
-    static constexpr int TimerQueueInterval = 5;        // ms
+    static constexpr int TimerQueueInterval = 0;        // ms: the next turn of the event loop
     static constexpr qint32 FirstChunkLimit = 5000;     // ms
     static constexpr qint32 MaxMessageTime = 9'999'999; // ms
     static constexpr qint32 SkippedGap = 30'000;        // ms of silence that ends the reading

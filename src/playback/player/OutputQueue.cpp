@@ -68,7 +68,7 @@ void OutputQueue::OutputSong(qint32 startIndex, qint32 endIndex, qint32 startTim
     const bool paused = m_context.player.Paused;
     if (startIndex > 0) {
         play.QueuePending = true;
-        timers.TimerOut->start(PlayerTimers::OutInterval);
+        timers.TimerOut->start(PlayerTimers::FirstOutInterval);
     } else {
         if (paused)
             return;

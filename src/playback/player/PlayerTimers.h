@@ -8,10 +8,12 @@
 // The player window's timers. One-shot timers run their work once per arming; Timer1 and
 // Timer2 repeat until stopped (the MIDI pump stops Timer2 first and re-arms it itself).
 struct PlayerTimers {
-    // Design intervals, ms.
+    // Design intervals, ms. A song's first queueing tick and its start follow the step before
+    // at the next turn of the event loop; later ticks keep their spacing.
     static constexpr int StartPlayInterval = 5;
+    static constexpr int FirstOutInterval = 0;
     static constexpr int OutInterval = 10;
-    static constexpr int GoPlayInterval = 5;
+    static constexpr int GoPlayInterval = 0;
     static constexpr int Timer1Interval = 125;
     static constexpr int Timer2Interval = 75;
     static constexpr int Timer2LoadInterval = 50;

@@ -93,7 +93,8 @@ bool SongLoader::waitForBusyPlayer()
     const qint64 now = m_context.clock.now() / 1000;
     if (m_retryingSince < 0)
         m_retryingSince = now;
-    if (now - m_retryingSince >= MaxRetryMs) {
+    // A file still being read is never stale: its reader thread owns the open file.
+    if (now - m_retryingSince >= MaxRetryMs && !m_opening.inProgress()) {
         qCWarning(lcLoading) << "The player stayed busy for a second of retries; going on with"
                              << m_context.play.Song.file << "(loading" << play.SongLoading
                              << "building" << song.LoadingControls << "queueing"
@@ -285,7 +286,13 @@ bool SongLoader::openMidiSong()
     reader.setVolumeExpand(settings.mixer.VolumeExpand);
     reader.setVocalistChannel(settings.player.VocalistChannel);
     reader.setFileName(m_context.play.Song.file);
-    reader.setAction(1);
+    m_opening.open(reader);
+    if (song.InterruptAll && m_context.timers.timerStartPlay->isActive()) {
+        // A newer request came while the file was read: it plays from its retry.
+        reader.setAction(2);
+        m_context.play.SongLoading = false;
+        return false;
+    }
     const int errore = reader.Errore();
 
     if (errore == MidiFileCode::CannotOpen) {

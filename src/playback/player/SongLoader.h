@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/player/SongFileOpening.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -87,4 +89,5 @@ private:
     qint64 m_retryingSince = -1; // ms on the monotonic clock; -1 while no retry is pending
     static constexpr int MaxRefusalsInARow = 100; // the 99 bookings of a full queue, and one
     int m_refusedInARow = 0;
+    SongFileOpening m_opening;
 };

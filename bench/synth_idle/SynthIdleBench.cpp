@@ -1,0 +1,98 @@
+// The built-in synthesizer left alone after a note, on the null sink of a private PulseAudio
+// server: the CPU time of this program and of the sound server over 10 s, sampled from
+// /proc, in percent of one core. Peer: the same with the stream kept running (no pause when
+// idle). Goal: program and sound server together under 2% with the pause.
+#include "platform/engine/Clock.h"
+#include "platform/engine/FluidSynthOutput.h"
+#include "platform/engine/MidiCodes.h"
+#include "support/PulseAudioServer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char *SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr int SampleSeconds = 10;
+
+// utime + stime of a process, in clock ticks; -1 when it cannot be read.
+long long cpuTicks(qint64 pid)
+{
+    QFile file(pid == 0 ? QStringLiteral("/proc/self/stat")
+                        : QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = file.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return fields[11].toLongLong() + fields[12].toLongLong(); // fields 14 and 15 of stat
+}
+
+struct Idle {
+    double programPercent = -1;
+    double serverPercent = -1;
+    bool paused = false;
+    double total() const { return programPercent + serverPercent; }
+};
+
+Idle measure(const PulseAudioServer &server, ClockMicros pauseWhenIdleUs)
+{
+    Idle result;
+    SteadyClock clock;
+    FluidSynthOutput::Options options;
+    options.soundFont = SoundFont;
+    options.audioDrivers = {"pulseaudio"};
+    options.pauseWhenIdleUs = pauseWhenIdleUs;
+    FluidSynthOutput synth(clock, options);
+    if (!synth.open() || synth.silent()) {
+        std::printf("  the synthesizer found no audio stream\n");
+        return result;
+    }
+    const std::uint8_t on[] = {Midi::NoteOn, 60, 100}, off[] = {Midi::NoteOff, 60, 0};
+    synth.send(on, sizeof on, clock.now());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    synth.send(off, sizeof off, clock.now());
+    // The note rings out, then the quiet time before the pause passes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+
+    const long long program0 = cpuTicks(0), server0 = cpuTicks(server.processId());
+    std::this_thread::sleep_for(std::chrono::seconds(SampleSeconds));
+    const long long program1 = cpuTicks(0), server1 = cpuTicks(server.processId());
+    const double ticks = double(sysconf(_SC_CLK_TCK)) * SampleSeconds / 100.0;
+    result.programPercent = double(program1 - program0) / ticks;
+    result.serverPercent = double(server1 - server0) / ticks;
+    result.paused = synth.pausedWhenIdle();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    PulseAudioServer server;
+    if (!server.running()) {
+        std::printf("synthesizer idle: skipped, %s\n", qPrintable(server.error()));
+        return 0;
+    }
+    const Idle running = measure(server, 0);
+    const Idle paused = measure(server, FluidSynthOutput::Options{}.pauseWhenIdleUs);
+    if (running.programPercent < 0 || paused.programPercent < 0)
+        return 1;
+    std::printf("synthesizer idle over %d s, %% of one core (program + sound server):\n"
+                "  stream kept running   %5.1f + %5.1f = %5.1f\n"
+                "  paused when idle      %5.1f + %5.1f = %5.1f (%s)\n"
+                "  ratio paused / running  %.2f   goal: paused, together under 2.0\n",
+                SampleSeconds, running.programPercent, running.serverPercent, running.total(),
+                paused.programPercent, paused.serverPercent, paused.total(),
+                paused.paused ? "stream paused" : "stream NOT paused",
+                running.total() > 0 ? paused.total() / running.total() : 0.0);
+    return 0;
+}
