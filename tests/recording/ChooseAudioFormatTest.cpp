@@ -100,7 +100,7 @@ TEST_F(Chooser, AFormatFileThatCannotBeWrittenIsSaidWithItsPath)
     // A folder in the file's place: no save can succeed, whoever runs the test.
     const QString path = AudioFormatFilePath();
     QDir().mkpath(path);
-    chooser.answer = "44,100 kHz; 16 bit; Mono";
+    chooser.answer = "44100 Hz; 16 bit; Mono";
     EXPECT_TRUE(ChooseAudioFormat(false, nullptr, state, chooser, anyInput));
     EXPECT_EQ(state.AudioFormat.format, WaveFormat::pcm(44100, 16, 1)); // used for this session
     ASSERT_EQ(boxes.shown.size(), 1);

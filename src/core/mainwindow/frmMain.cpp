@@ -310,8 +310,21 @@ void frmMain::fillScreen()
         return;
     const QRect area = own->availableGeometry();
     const QSize margins = frameGeometry().size() - size();
+    // Before the window manager has framed the window its decorations are unknown: fit again
+    // once they are, or the title bar pushes the frame's foot off the screen.
+    m_fillScreenOnceFramed = margins.isNull() && isVisible();
     move(area.topLeft());
     resize(area.size() - margins);
+}
+
+void frmMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_fillScreenOnceFramed && !(frameGeometry().size() - size()).isNull()) {
+        m_fillScreenOnceFramed = false;
+        if (frameState() == WindowState::Normal)
+            fillScreen();
+    }
 }
 
 void frmMain::requestFrameSize(double widthTwips, double heightTwips)

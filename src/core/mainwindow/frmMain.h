@@ -84,6 +84,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -110,4 +111,5 @@ private:
     // Outer sizes (pixels) the resize rule asked for that the window system has not yet
     // reported: the rule runs on the size it set, as in a nested resize event.
     QList<QSize> m_requested;
+    bool m_fillScreenOnceFramed = false; // fillScreen ran before the decorations were known
 };
