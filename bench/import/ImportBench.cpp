@@ -148,6 +148,24 @@ void CliInsert(benchmark::State &state)
     }
 }
 
+// The import dialog's listing of the song files below `root`, the stored ones looked up in
+// `db` a folder at a time.
+struct SongListing {
+    SongListing(DbConnection &db, const QString &root) : lookup(db)
+    {
+        scan.StartFolder = root;
+        scan.Pattern = FilePattern(QStringLiteral("*.MID;*.MIDI;*.KAR"));
+        scan.SubFolders = true;
+    }
+    CheckListModel folders, files;
+    AllSongsTable lookup;
+    ImportScan scan{folders, files, [this](const QStringList &paths) {
+                        QSet<QString> stored;
+                        lookup.storedAmong(paths, stored);
+                        return stored;
+                    }};
+};
+
 void ListAndImport(benchmark::State &state)
 {
     const bool lyricCheck = state.range(0) != 0;
@@ -163,18 +181,9 @@ void ListAndImport(benchmark::State &state)
         }
         state.ResumeTiming();
 
-        CheckListModel folders, files;
-        AllSongsTable lookup(*db);
-        ImportScan scan(folders, files, [&](const QStringList &paths) {
-            QSet<QString> stored;
-            lookup.storedAmong(paths, stored);
-            return stored;
-        });
-        scan.StartFolder = tree().root();
-        scan.Pattern = FilePattern(QStringLiteral("*.MID;*.MIDI;*.KAR"));
-        scan.SubFolders = true;
-        scan.list();
-        ImportRun run(*db, scan, files, ReadMidiFileInfo);
+        SongListing listing(*db, tree().root());
+        listing.scan.list();
+        ImportRun run(*db, listing.scan, listing.files, ReadMidiFileInfo);
         run.LyricCheck = lyricCheck;
         run.run();
         state.counters["imported"] = run.imported;
@@ -195,19 +204,10 @@ void ListLarge(benchmark::State &state)
             return;
         }
         state.ResumeTiming();
-        CheckListModel folders, files;
-        AllSongsTable lookup(*db);
-        ImportScan scan(folders, files, [&](const QStringList &paths) {
-            QSet<QString> stored;
-            lookup.storedAmong(paths, stored);
-            return stored;
-        });
-        scan.StartFolder = largeTree().root();
-        scan.Pattern = FilePattern(QStringLiteral("*.MID;*.MIDI;*.KAR"));
-        scan.SubFolders = true;
-        scan.maxFiles = int(largeTree().paths().size());
-        scan.list();
-        state.counters["listed"] = files.count();
+        SongListing listing(*db, largeTree().root());
+        listing.scan.maxFiles = int(largeTree().paths().size());
+        listing.scan.list();
+        state.counters["listed"] = listing.files.count();
     }
 }
 

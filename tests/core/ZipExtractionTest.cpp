@@ -58,22 +58,31 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// The library's file list over the folder `songs` of a private program folder, in English.
+struct ZipRoad {
+    ZipRoad()
+    {
+        InitLanguages();
+        useLanguageCatalogue(0);
+        neighbours().library = &list;
+        neighbours().frame = &frame;
+        sharedState().library.CurrentFolder = folder;
+        QDir().mkpath(folder);
+    }
+    TempAppHome home;
+    FakeNeighbours fakes;
+    SelectingLibrary list{fakes.log};
+    RecordingFrame frame;
+    const QString folder = home.root() + "/songs";
+};
+
 } // namespace
 
 TEST(ZipExtractionRoad, SelectedArchivesUnpackIntoTheListsFolderWithOneReport)
 {
-    TempAppHome home;
-    InitLanguages();
-    useLanguageCatalogue(0);
-    FakeNeighbours fakes;
+    ZipRoad road;
     FakeMessageBoxes boxes;
-    SelectingLibrary list(fakes.log);
-    RecordingFrame frame;
-    neighbours().library = &list;
-    neighbours().frame = &frame;
-    const QString folder = home.root() + "/songs";
-    sharedState().library.CurrentFolder = folder;
-    QDir().mkpath(folder);
+    auto &[home, fakes, list, frame, folder] = road;
 
     ZipWriter first;
     first.add("a.kar", "from the archive");
@@ -109,17 +118,8 @@ TEST(ZipExtractionRoad, SelectedArchivesUnpackIntoTheListsFolderWithOneReport)
 
 TEST(ZipExtractionRoad, AReportOfManyRefusedEntriesIsABoxThatFitsTheScreen)
 {
-    TempAppHome home;
-    InitLanguages();
-    useLanguageCatalogue(0);
-    FakeNeighbours fakes;
-    SelectingLibrary list(fakes.log);
-    RecordingFrame frame;
-    neighbours().library = &list;
-    neighbours().frame = &frame;
-    const QString folder = home.root() + "/songs";
-    sharedState().library.CurrentFolder = folder;
-    QDir().mkpath(folder);
+    ZipRoad road;
+    auto &[home, fakes, list, frame, folder] = road;
     ZipWriter zip;
     for (int i = 0; i < 400; ++i)
         zip.add(QByteArray("../") + QByteArray(300, 'n') + QByteArray::number(i) + ".kar", "x");
