@@ -36,6 +36,14 @@ struct Extraction : ::testing::Test {
         EXPECT_TRUE(zip.write(archive));
         return ZipExtractor(limits).extract(archive, target);
     }
+    // Each refused entry's name with what was wrong with it.
+    static QMap<QString, ZipExtractor::Problem::Kind> problemKinds(const ZipExtractor::Result &r)
+    {
+        QMap<QString, ZipExtractor::Problem::Kind> kinds;
+        for (const auto &p : r.problems)
+            kinds[p.name] = p.kind;
+        return kinds;
+    }
 };
 
 } // namespace
@@ -77,10 +85,7 @@ TEST_F(Extraction, HostileEntriesAreRefusedOrStoppedAndNothingLandsOutside)
     zip.add(locked);
     zip.add("good.kar", "good");
 
-    const auto result = run(zip);
-    QMap<QString, ZipExtractor::Problem::Kind> kinds;
-    for (const auto &p : result.problems)
-        kinds[p.name] = p.kind;
+    const auto kinds = problemKinds(run(zip));
     using P = ZipExtractor::Problem;
     const QMap<QString, P::Kind> expected{
         {"../evil.kar", P::Outside}, {"/abs.kar", P::Outside},    {"sub/../../x.kar", P::Outside},
@@ -104,11 +109,7 @@ TEST_F(Extraction, ALinkInTheTargetLeadingOutsideGetsNoFolderMadeThroughIt)
     zip.add("inner/sub/y.kar", "Y");
     zip.add("a/b/../ok.mid", "ok");
 
-    const auto result = run(zip);
-
-    QMap<QString, ZipExtractor::Problem::Kind> kinds;
-    for (const auto &p : result.problems)
-        kinds[p.name] = p.kind;
+    const auto kinds = problemKinds(run(zip));
     using P = ZipExtractor::Problem;
     EXPECT_EQ(kinds, (QMap<QString, P::Kind>{{"away/made/deeper/x.kar", P::Outside},
                                              {"away/new/", P::Outside}}));
