@@ -10,7 +10,9 @@
 
 using namespace std::chrono_literals;
 
-TEST(BlockingCallPool, CallsOneAfterAnotherShareOneThread)
+// Calls one after another run on the threads the pool has (one, unless an earlier test left
+// more idle): none is started for them.
+TEST(BlockingCallPool, CallsOneAfterAnotherStartNoThread)
 {
     BlockingCallPool &pool = BlockingCallPool::instance();
     ASSERT_TRUE(pool.run([] {}, 10s));
@@ -18,7 +20,7 @@ TEST(BlockingCallPool, CallsOneAfterAnotherShareOneThread)
     std::set<std::thread::id> threads;
     for (int i = 0; i < 200; ++i)
         ASSERT_TRUE(pool.run([&] { threads.insert(std::this_thread::get_id()); }, 10s));
-    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_LE(threads.size(), size_t(before));
     EXPECT_EQ(pool.threadCount(), before);
 }
 
