@@ -8,11 +8,13 @@
 #include "core/neighbours/Neighbours.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QProcess>
 #include <QRectF>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +123,17 @@ TEST(OrdinaryStart, TheRecordingWindowShowsBelowTheMixer)
     EXPECT_TRUE(w.frmRecord->isVisible());
     EXPECT_EQ(w.frmRecord->left(), w.frmIndic->left());
     EXPECT_GE(w.frmRecord->top(), w.frmIndic->top() + w.frmIndic->height());
+}
+
+// The player has the keyboard after start: a letter typed at once is its command.
+TEST(OrdinaryStart, AKeyTypedAtOnceReachesThePlayersCommands)
+{
+    ProgramRig rig;
+    rig.writeSettings();
+    rig.start({});
+    QCoreApplication::processEvents();
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_A, Qt::NoModifier); // All on
+    EXPECT_TRUE(sharedState().player.KAllMode);
 }

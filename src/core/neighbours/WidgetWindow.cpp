@@ -109,6 +109,12 @@ void WidgetWindow::setFocus()
     if (auto *sub = qobject_cast<QMdiSubWindow *>(m_widget.data())) {
         if (sub->mdiArea())
             sub->mdiArea()->setActiveSubWindow(sub);
+        // The frame of a child window passes no key on to what it holds: the keys go to the
+        // window itself, whose key handler knows the commands.
+        if (QWidget *contents = sub->widget()) {
+            contents->setFocus();
+            return;
+        }
     }
     m_widget->setFocus();
 }
