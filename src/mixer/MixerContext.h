@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/MidiCodes.h"
+
 // What the mixer reads and calls around it: the program's shared state and the services of
 // the player, the library, the core and the options dialog. One place, so the mixer's code
 // reads as the handlers describe it (midiPanic(), stopSong(), ...) and a test installs its
@@ -15,7 +17,7 @@ class MidiOutput;
 class QKeyEvent;
 class QMimeData;
 
-inline constexpr int DrumChannel = 9;
+using Midi::DrumChannel;
 
 MixerState &mixerState();
 const PlayerState &playerState();

@@ -100,12 +100,12 @@ TEST_F(Evening, WithoutBookingsTheNextRowOfTheDatabaseViewPlays)
     rig.runFor(7000);
     EXPECT_EQ(rig.songsHeard().mid(0, 3), QList<int>({60, 64, 67}));
 
-    // Random: every next song is a row of the view.
+    // Random: the songs go on, each a row of the view (the same row may come twice in a row).
     tick(PlayerServices::chkRandom);
+    const qsizetype before = rig.heard().size();
     rig.runFor(8000);
-    const QList<int> heard = rig.songsHeard();
-    EXPECT_GE(heard.size(), 6);
-    for (int key : heard)
+    EXPECT_GE(rig.heard().size() - before, 3 * 8) << "at least three more songs of 8 notes";
+    for (int key : rig.songsHeard())
         EXPECT_TRUE(QSet<int>({60, 64, 67}).contains(key)) << key;
 }
 

@@ -5,13 +5,14 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "core/shortcuts/ShortcutCommands.h"
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiOutApi.h"
 
 namespace {
 
 constexpr int Channels = 16;
 constexpr int BassChannel = 1; // 0-based
-constexpr int DrumChannel = 9;
+using Midi::DrumChannel;
 
 // The melody channel while the melody button has switched it off: left as it is.
 bool isSilencedMelody(const MixerState &mixer, int channel)

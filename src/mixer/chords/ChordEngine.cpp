@@ -8,11 +8,12 @@
 #include "mixer/ConsolePalette.h"
 #include "mixer/chords/ChordSymbols.h"
 #include "mixer/chords/ChordView.h"
+#include "platform/engine/MidiCodes.h"
 
 namespace {
 
 constexpr int KeyLength = 6; // only the six lowest pitch classes fit a key
-constexpr int DrumChannel = 9;
+using Midi::DrumChannel;
 
 QString instrumentName(const ChannelPatch &patch)
 {

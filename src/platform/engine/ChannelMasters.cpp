@@ -1,4 +1,5 @@
 #include "platform/engine/ChannelMasters.h"
+#include "platform/engine/MidiCodes.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ bool ChannelMasters::silenced(int channel) const
 
 std::optional<int> ChannelMasters::transposed(int channel, int key) const
 {
-    int out = channel == DrumChannel ? key : key + m_transposition;
+    int out = channel == Midi::DrumChannel ? key : key + m_transposition;
     if (out < 0 || out > 127)
         return std::nullopt;
     return out;

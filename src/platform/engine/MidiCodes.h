@@ -15,6 +15,10 @@ constexpr std::uint8_t ProgramChange = 0xC0;
 constexpr std::uint8_t ChannelPressure = 0xD0;
 constexpr std::uint8_t PitchBend = 0xE0;
 
+// The General MIDI percussion channel (channel 10, counted from 0): its keys are drums, not
+// pitches, so transposition and chord recognition leave it alone.
+constexpr int DrumChannel = 9;
+
 constexpr std::uint8_t KindMask = 0xF0;
 constexpr std::uint8_t ChannelMask = 0x0F;
 constexpr std::uint8_t DataMask = 0x7F;  // a data byte carries 7 bits

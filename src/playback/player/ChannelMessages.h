@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/MidiCodes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,7 +16,6 @@ struct Settings;
 class ChannelMessages {
 public:
     static constexpr int Channels = 16;
-    static constexpr int DrumChannel = 9;
     static constexpr int MsgDrumKit = 527;
 
     // The reset kinds of MidiReset.

@@ -14,6 +14,7 @@
 #include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiFileApi.h"
 #include "platform/engine/MidiFileCodes.h"
 #include "platform/engine/MidiOutApi.h"
@@ -378,7 +379,7 @@ void SongLoader::PrepareSong()
     mMidiOutSolo(-1);
     for (ChannelPatch &patch : mixerState.ChannelPatches)
         patch = ChannelPatch{0, 0, -1};
-    mixerState.ChannelPatches[ChannelMessages::DrumChannel].Program = 0;
+    mixerState.ChannelPatches[Midi::DrumChannel].Program = 0;
     mixerState.ChannelUsed.fill(0);
 
     if (reader.MessageCount() == 0) {
