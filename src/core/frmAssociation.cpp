@@ -8,6 +8,7 @@
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int px(int twips)
 {
-    return twips / 15;
+    return twips / TwipsPerPixel;
 }
 
 // Text colours of the 16-colour palette by the type's icon index.

@@ -23,6 +23,7 @@
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/PanelFont.h"
+#include "platform/ui/Twips.h"
 #include "playback/timers/TimerHost.h"
 #include "recording/LiveBackground.h"
 #include "recording/RecordSettingsText.h"
@@ -195,7 +196,8 @@ void frmRecord::frmRecord_Load()
     MainFrame *frame = neighbours().frame;
     if (frame && frame->mdiArea()) {
         auto *sub = PermanentSubWindow::add(frame->mdiArea(), this, GetMessageText(1343),
-                                            WindowWidth * 15.0, (CompactHeight + 30) * 15.0);
+                                            WindowWidth * double(TwipsPerPixel),
+                                            (CompactHeight + 30) * double(TwipsPerPixel));
         // It closes only with the program, and not while a recording runs.
         sub->mayClose = [this] {
             if (coreState().ProgramClosing)

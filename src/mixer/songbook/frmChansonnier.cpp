@@ -11,6 +11,7 @@
 #include "core/neighbours/SharedState.h"
 #include "platform/print/PrinterList.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/ZelvioLogo.h"
 
 #include <QCheckBox>
@@ -32,8 +33,8 @@
 namespace {
 
 // The largest window onto the preview page, in pixels (6675 by 10095 twips).
-constexpr int FrameMaxHeight = 6675 / 15;
-constexpr int FrameMaxWidth = 10095 / 15;
+constexpr int FrameMaxHeight = 6675 / TwipsPerPixel;
+constexpr int FrameMaxWidth = 10095 / TwipsPerPixel;
 constexpr int PreviewDpi = 96;
 
 struct CharSizes {
