@@ -1,14 +1,14 @@
 #include "platform/shell/RegularFileRead.h"
 
+#include "platform/engine/BlockingCallPool.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <future>
 #include <memory>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -46,13 +46,12 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, 
 {
     if (path.isEmpty())
         return std::nullopt;
-    // The thread owns its promise: a read given up on finishes later into nothing.
-    auto promise = std::make_shared<std::promise<std::optional<QByteArray>>>();
-    std::future<std::optional<QByteArray>> future = promise->get_future();
-    std::thread([promise, name = QFile::encodeName(path), maxBytes] {
-        promise->set_value(readNow(name, maxBytes));
-    }).detach();
-    if (future.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
+    // The pool thread owns the result: a read given up on finishes later into nothing.
+    auto result = std::make_shared<std::optional<QByteArray>>();
+    const bool finished = BlockingCallPool::instance().run(
+        [result, name = QFile::encodeName(path), maxBytes] { *result = readNow(name, maxBytes); },
+        std::chrono::milliseconds(timeoutMs));
+    if (!finished)
         return std::nullopt;
-    return future.get();
+    return std::move(*result);
 }
