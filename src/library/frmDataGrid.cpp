@@ -418,10 +418,8 @@ void frmDataGrid::Form_Load()
         ini.readInt(DatabaseSection, QStringLiteral("DBorFiles"), 0) != 0;
     optDBFile->setChecked(!databaseModeStored);
     SuppressEvents = false;
-    sharedState().lyrics.LyricRelayout = true;
     optDBFile->setChecked(databaseModeStored);
     SuppressEvents = true;
-    sharedState().lyrics.LyricRelayout = false;
 
     QString folder =
         ini.readString(DatabaseSection, QStringLiteral("CurDir"), QDir::currentPath(), WholeValue);

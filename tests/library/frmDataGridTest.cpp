@@ -36,16 +36,16 @@ QString msg(int n)
     return GetMessageText(n);
 }
 
-// Notes the LyricRelayout flag each time the idle screen is redrawn.
+// Counts the idle screen's redraws.
 class RelayoutLyrics : public FakeLyrics {
 public:
     using FakeLyrics::FakeLyrics;
     void ShowSongScreen() override
     {
         FakeLyrics::ShowSongScreen();
-        relayout << sharedState().lyrics.LyricRelayout;
+        ++redraws;
     }
-    QList<bool> relayout;
+    int redraws = 0;
 };
 
 QByteArray readFile(const QString &path)
@@ -146,17 +146,16 @@ TEST_F(LibraryWindow, StoredModeIsAppliedOnceAtLoadAlsoWhenItIsTheDesignValue)
     EXPECT_TRUE(w.optDBFile->isEnabled());
     EXPECT_EQ(w.picDB->y(), 0);
     EXPECT_EQ(w.picList->y(), -20000 / 15);
-    EXPECT_EQ(lyrics.relayout.count(true), 1); // one mode switch, during the relayout
+    EXPECT_EQ(lyrics.redraws, 1); // one mode switch
     EXPECT_EQ(w.Data1().model().rowCount(), 1);
-    EXPECT_FALSE(sharedState().lyrics.LyricRelayout);
 
     // Folder mode stored (the box's design value): the switch still runs once.
-    lyrics.relayout.clear();
+    lyrics.redraws = 0;
     ini().writeString("DATABASE", "DBorFiles", "x"); // reads as 0
     frmDataGrid &again = load(path, 0);
     EXPECT_FALSE(again.optDBFile->isChecked());
     EXPECT_EQ(again.picList->y(), 0);
-    EXPECT_EQ(lyrics.relayout.count(true), 1);
+    EXPECT_EQ(lyrics.redraws, 1);
     EXPECT_EQ(ini().readString("DATABASE", "DBorFiles", ""), "0");
 }
 
@@ -639,17 +638,17 @@ TEST_F(LibraryWindow, NodeClickListsTheFolderAndRemembersIt)
     frmDataGrid &w = load();
     QTreeWidgetItem *songs = DirTree::openPath(w.tvwDirTree, folder);
     ASSERT_NE(songs, nullptr);
-    const qsizetype screens = lyrics.relayout.size();
+    const int screens = lyrics.redraws;
 
     emit w.tvwDirTree->itemClicked(songs, 0);
     EXPECT_EQ(library().CurrentFolder, folder + "/");
     EXPECT_EQ(ini().readString("DATABASE", "CurDir", {}), folder + "/");
     ASSERT_EQ(w.ListView1->topLevelItemCount(), 1);
     EXPECT_EQ(w.ListView1->topLevelItem(0)->text(0), "a.kar");
-    EXPECT_EQ(lyrics.relayout.size(), screens + 1);
+    EXPECT_EQ(lyrics.redraws, screens + 1);
 
     emit w.tvwDirTree->itemClicked(songs, 0);
-    EXPECT_EQ(lyrics.relayout.size(), screens + 1) << "the current folder again does nothing";
+    EXPECT_EQ(lyrics.redraws, screens + 1) << "the current folder again does nothing";
 
     songs->setExpanded(true);
     ASSERT_EQ(songs->childCount(), 1);

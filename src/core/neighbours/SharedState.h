@@ -26,7 +26,6 @@ struct PlayerState {
 // Karaoke lyrics display.
 struct LyricsState {
     bool LyricFullScreen = false; // the lyric window is full screen: nothing is arranged
-    bool LyricRelayout = false;   // the library window is applying its stored mode at load
     bool Video2Loaded = false;    // the alternate video lyrics window is loaded
 };
 
