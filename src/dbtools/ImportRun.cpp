@@ -4,6 +4,8 @@
 #include "core/ZelUtilities.h"
 #include "platform/ui/MessageBoxes.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 constexpr int NameLength = 50;
@@ -80,7 +82,8 @@ bool ImportRun::run()
 {
     AllSongsTable table(m_db);
     int lastFolder = -1;
-    int inBatch = 0;
+    QElapsedTimer sinceCommit;
+    sinceCommit.start();
     const int entries = m_files.count();
     try {
         if (DbError e = m_db.begin())
@@ -102,8 +105,8 @@ bool ImportRun::run()
             } else {
                 ++imported;
             }
-            if (++inBatch >= BatchRows) {
-                inBatch = 0;
+            if (sinceCommit.hasExpired(CommitEveryMs)) {
+                sinceCommit.restart();
                 if (DbError c = m_db.commit())
                     throw FatalError{c};
                 if (DbError b = m_db.begin())

@@ -6,11 +6,13 @@
 
 #include <functional>
 
-// The import loop without the window: one new row per checked file of the scan, in one
-// transaction per 500 rows. A row the table refuses fails alone and the loop goes on.
+// The import loop without the window: one new row per checked file of the scan, committed at
+// least once a second (a commit waits for the disk, so fewer of them on a fast walk; at most a
+// second's rows are lost if the program dies). A row the table refuses fails alone and the loop
+// goes on.
 class ImportRun {
 public:
-    static constexpr int BatchRows = 500;
+    static constexpr int CommitEveryMs = 1000;
     using LyricReader = std::function<LyricCheckResult(const QString &, bool, bool)>;
 
     ImportRun(DbConnection &db, ImportScan &scan, CheckListModel &files, LyricReader reader);

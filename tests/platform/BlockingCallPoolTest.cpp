@@ -1,4 +1,6 @@
 #include "platform/engine/BlockingCallPool.h"
+#include "platform/engine/StallFreeMounts.h"
+#include "support/MountTableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -46,4 +48,36 @@ TEST(BlockingCallPool, AStalledCallIsGivenUpAndDoesNotHoldBackTheNext)
     for (int i = 0; i < 500 && !*finished; ++i)
         std::this_thread::sleep_for(2ms);
     EXPECT_TRUE(*finished);
+}
+
+TEST(StallFreeMounts, OnlyLocalFileSystemsLetReadsRunWithoutAGuard)
+{
+    const QByteArray local = mountLine("/", "ext4") + mountLine("/tmp", "tmpfs") +
+                             mountLine("/sys/fs/cgroup", "cgroup2");
+    EXPECT_TRUE(StallFreeMounts::allLocal(local));
+    const char *stalling[] = {"nfs4", "cifs", "fuse.sshfs", "fuseblk", "autofs", "9p", "newfs"};
+    for (const char *type : stalling)
+        EXPECT_FALSE(StallFreeMounts::allLocal(local + mountLine("/mnt/songs", type))) << type;
+    EXPECT_FALSE(StallFreeMounts::allLocal("a line without its separator\n"));
+}
+
+// With a server's folder mounted, a file read goes to a pool thread and is given up when it
+// stalls; with local file systems only, it runs on the caller's thread.
+TEST(StallFreeMounts, AFileReadIsGuardedOnlyWhileAFileSystemThatCanStallIsMounted)
+{
+    BlockingCallPool &pool = BlockingCallPool::instance();
+    const auto here = std::this_thread::get_id();
+    std::thread::id ranOn;
+    {
+        MountTableFile table(mountLine("/", "ext4") + mountLine("/tmp", "tmpfs"));
+        ASSERT_TRUE(pool.runFileRead([&] { ranOn = std::this_thread::get_id(); }, 10s));
+        EXPECT_EQ(ranOn, here);
+    }
+    MountTableFile table(mountLine("/", "ext4") + mountLine("/mnt/nas", "nfs4"));
+    ASSERT_TRUE(pool.runFileRead([&] { ranOn = std::this_thread::get_id(); }, 10s));
+    EXPECT_NE(ranOn, here);
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    EXPECT_FALSE(pool.runFileRead([released] { released.wait(); }, 20ms));
+    release->set_value();
 }

@@ -5,6 +5,7 @@
 #include "platform/engine/MidiOutApi.h"
 #include "playback/player/PlayerTimers.h"
 #include "support/KaraokeSong.h"
+#include "support/MountTableFile.h"
 #include "support/SmfWriter.h"
 
 #include <gtest/gtest.h>
@@ -294,9 +295,11 @@ TEST(SongLoading, APipeAsTheSongIsRefusedAtOnceAndTheNextSongPlays)
 }
 
 // The reader gives up on a file it cannot read within its time limit (10 s; a stalled network
-// folder may block for minutes). A 60 MB file read against a limit of 1 ms stands for it.
+// folder may block for minutes). A 60 MB file read against a limit of 1 ms, with a server's
+// folder mounted, stands for it.
 TEST(SongLoading, ASongReadPastTheTimeLimitIsRefusedAndTheNextSongPlays)
 {
+    MountTableFile mounts(MountTableFile::withNetworkFolder());
     struct LimitGuard {
         ~LimitGuard() { setMidiFileReadTimeLimit(10000); }
     } guard;

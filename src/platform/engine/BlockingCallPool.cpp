@@ -1,5 +1,7 @@
 #include "platform/engine/BlockingCallPool.h"
 
+#include "platform/engine/StallFreeMounts.h"
+
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -84,4 +86,13 @@ int BlockingCallPool::threadCount() const
     State &s = state();
     const std::lock_guard lock(s.mutex);
     return s.threads;
+}
+
+bool BlockingCallPool::runFileRead(std::function<void()> read, std::chrono::milliseconds limit)
+{
+    if (StallFreeMounts::all()) {
+        read();
+        return true;
+    }
+    return run(std::move(read), limit);
 }

@@ -16,6 +16,10 @@ public:
     // by then: it goes on alone, and must keep what it writes alive itself.
     bool run(std::function<void()> call, std::chrono::milliseconds limit);
 
+    // A file read: run here at once while no mounted file system can stall (handing it to a
+    // thread costs more than a small file's read), else as run().
+    bool runFileRead(std::function<void()> read, std::chrono::milliseconds limit);
+
     // Threads now in the pool, busy or free.
     int threadCount() const;
 

@@ -78,8 +78,9 @@ int readRegularFile(const std::string &path, std::vector<uint8_t> &bytes, int &e
 std::atomic<int> readTimeLimitMs{10000};
 std::atomic<int> lastOpenErrno{0};
 
-// A file on a stalled network folder can block in the kernel for minutes: it is read on a
-// pool thread, and given up (the read left to finish alone) after the time limit.
+// A file on a stalled network folder can block in the kernel for minutes: while such a file
+// system is mounted, it is read on a pool thread, and given up (the read left to finish alone)
+// after the time limit.
 int readWholeFile(const char *path, std::vector<uint8_t> &bytes)
 {
     struct Job {
@@ -91,7 +92,7 @@ int readWholeFile(const char *path, std::vector<uint8_t> &bytes)
     auto job = std::make_shared<Job>();
     job->path = path ? path : "";
     bytes.clear();
-    const bool finished = BlockingCallPool::instance().run(
+    const bool finished = BlockingCallPool::instance().runFileRead(
         [job] { job->code = readRegularFile(job->path, job->bytes, job->error); },
         std::chrono::milliseconds(readTimeLimitMs.load()));
     if (!finished) {

@@ -48,7 +48,7 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, 
         return std::nullopt;
     // The pool thread owns the result: a read given up on finishes later into nothing.
     auto result = std::make_shared<std::optional<QByteArray>>();
-    const bool finished = BlockingCallPool::instance().run(
+    const bool finished = BlockingCallPool::instance().runFileRead(
         [result, name = QFile::encodeName(path), maxBytes] { *result = readNow(name, maxBytes); },
         std::chrono::milliseconds(timeoutMs));
     if (!finished)

@@ -6,7 +6,8 @@
 #include <optional>
 
 // Reads the file at `path` whole, only when it is a regular file of at most `maxBytes`:
-// a pipe, socket, device or folder is refused without waiting for it. The read runs on a
-// thread of the blocking-call pool and is given up after `timeoutMs` (a stalled network mount); the
-// caller then goes on without the file. Nothing when refused, missing, too large or late.
+// a pipe, socket, device or folder is refused without waiting for it. While a file system that
+// can stall is mounted, the read runs on a thread of the blocking-call pool and is given up after
+// `timeoutMs` (a stalled network mount); the caller then goes on without the file. Nothing when
+// refused, missing, too large or late.
 std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, int timeoutMs);

@@ -1,0 +1,116 @@
+#include "platform/engine/StallFreeMounts.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char *ProcessMountTable = "/proc/self/mountinfo";
+
+// File systems on a local device or in memory. Anything else (nfs, cifs, fuse of any kind,
+// autofs that may mount a server on access, a type not known here) counts as one that may stall.
+const QSet<QByteArray> &localTypes()
+{
+    static const QSet<QByteArray> types = {
+        "ext2",     "ext3",    "ext4",        "xfs",     "btrfs",      "f2fs",       "jfs",
+        "reiserfs", "nilfs2",  "vfat",        "msdos",   "exfat",      "ntfs3",      "hfsplus",
+        "iso9660",  "udf",     "squashfs",    "erofs",   "overlay",    "tmpfs",      "ramfs",
+        "devtmpfs", "proc",    "sysfs",       "devpts",  "mqueue",     "hugetlbfs",  "cgroup",
+        "cgroup2",  "pstore",  "bpf",         "tracefs", "debugfs",    "securityfs", "configfs",
+        "efivarfs", "fusectl", "binfmt_misc", "nsfs",    "rpc_pipefs", "selinuxfs"};
+    return types;
+}
+
+struct Table {
+    std::mutex mutex;
+    QString path;
+    int fd = -1; // open on the table; polls readable-with-priority when it changed
+    bool known = false;
+    bool local = false;
+
+    bool changed()
+    {
+        if (fd < 0)
+            return true;
+        pollfd p{fd, POLLPRI, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR)) != 0;
+    }
+
+    void reread()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        const QByteArray name = QFile::encodeName(path.isEmpty() ? ProcessMountTable : path);
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        QByteArray text;
+        if (fd >= 0) {
+            char buffer[16 * 1024];
+            for (;;) {
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                text.append(buffer, qsizetype(n));
+            }
+        }
+        // A table that cannot be read proves nothing: every read is guarded.
+        local = fd >= 0 && !text.isEmpty() && StallFreeMounts::allLocal(text);
+        // Only the kernel's own table says when it changed; a stand-in file is read every time.
+        if (!path.isEmpty() && fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+        known = true;
+    }
+};
+
+Table &table()
+{
+    static Table *t = new Table; // never destroyed: reads at exit may still ask
+    return *t;
+}
+
+} // namespace
+
+bool StallFreeMounts::allLocal(const QByteArray &mountinfo)
+{
+    for (const QByteArray &line : mountinfo.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        // "... optional fields - <type> <source> <options>"
+        const qsizetype dash = line.indexOf(" - ");
+        if (dash < 0)
+            return false;
+        const qsizetype start = dash + 3;
+        qsizetype end = line.indexOf(' ', start);
+        if (end < 0)
+            end = line.size();
+        if (!localTypes().contains(line.mid(start, end - start)))
+            return false;
+    }
+    return true;
+}
+
+bool StallFreeMounts::all()
+{
+    Table &t = table();
+    const std::lock_guard lock(t.mutex);
+    if (!t.known || t.changed())
+        t.reread();
+    return t.local;
+}
+
+void StallFreeMounts::setTablePath(const QString &path)
+{
+    Table &t = table();
+    const std::lock_guard lock(t.mutex);
+    t.path = path;
+    t.known = false;
+    if (t.fd >= 0)
+        ::close(t.fd);
+    t.fd = -1;
+}
