@@ -69,11 +69,19 @@ QString bigMp3()
     });
 }
 
+// Rows as wide as a full-HD lyrics window holds at the lyrics' size, about 64 characters at
+// the stand-in's 10 units a character (its own width of 100,000 would make one row of a
+// whole verse).
+class WindowWideRows : public FakeLyricLineBuilder {
+public:
+    int lyricPictureWidth() const override { return 640; }
+};
+
 void BM_LoadLrcLyrics(benchmark::State &state)
 {
     const QString path = longLrc();
     SongState song;
-    FakeLyricLineBuilder lines;
+    WindowWideRows lines;
     for (auto _ : state) {
         QFile f(path);
         f.open(QIODevice::ReadOnly);

@@ -180,6 +180,8 @@ bool LrcLyrics::LoadLrcLyrics(QByteArrayView bytes, const QList<Mp3Picture> &pic
 
     bool timed = false;
     std::vector<Record> syllables;
+    // Every syllable follows a tag: room for all of them at once, not doubled step by step.
+    syllables.reserve(size_t(text.count(QLatin1Char('<')) + text.count(QLatin1Char('['))));
     qsizetype picturesReached = 0;
     qint32 time = 0;
     QList<QStringView> pieces;
