@@ -9,6 +9,7 @@
 #include "library/SongFields.h"
 #include "platform/ui/MessageBoxes.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <unordered_map>
@@ -292,6 +293,8 @@ DatabaseCheck::Outcome DatabaseCheck::run(RecordSource &source, const Options &o
 
     const bool tagLyrics = !options.lyricCode.isEmpty();
     const bool listProblems = options.problemAction != ProblemAction::None;
+    QElapsedTimer sinceCommit;
+    sinceCommit.start();
     for (Song &song : songs) {
         m_services.yield();
         ++m_processed;
@@ -330,7 +333,10 @@ DatabaseCheck::Outcome DatabaseCheck::run(RecordSource &source, const Options &o
         if (step == Step::Next && result.ErrorCode != 0)
             step = handleProblem(song, result, options, reportIndex);
 
-        if (step == Step::DbFailed || (m_processed % RowsPerCommit == 0 && !commit()))
+        const bool commitDue = sinceCommit.hasExpired(CommitEveryMs);
+        if (commitDue)
+            sinceCommit.restart();
+        if (step == Step::DbFailed || (commitDue && !commit()))
             return finish(Outcome::BrokenOff);
         if (step == Step::Cancelled)
             break;

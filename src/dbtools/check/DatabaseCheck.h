@@ -47,7 +47,8 @@ public:
     static constexpr int MissingFileError = -1;
     static constexpr int EmptyFileError = -2;
     static constexpr int StatusEvery = 20;
-    static constexpr int RowsPerCommit = 500;
+    // Changes are committed at least this often: each commit waits for the disk.
+    static constexpr int CommitEveryMs = 1000;
 
     struct Services {
         ImportRun::LyricReader reader;
