@@ -1,6 +1,9 @@
 // Output lateness on the steady clock: a song of several thousand tagged events a few ms
 // apart plays into a capture output while the GUI thread takes every callback and is kept
 // busy 20 ms out of every 50. Lateness is the capture's clock time minus the due time.
+// Its peer, in the same run: a bare thread at the scheduler's priority sleeping on the same
+// clock to the same due times (1 ms apart from the engine's), which shows the lateness the
+// machine itself gives a waking thread. Goals: p99 under 1 ms and max under 3 ms.
 #include "platform/engine/CaptureOutput.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/TimedMidiEngine.h"
@@ -13,7 +16,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <pthread.h>
+#include <sched.h>
+#include <thread>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -36,10 +44,62 @@ QCoreApplication &application()
     return *QCoreApplication::instance();
 }
 
-double percentile(std::vector<ClockMicros> sorted, double p)
+double percentile(const std::vector<ClockMicros> &sorted, double p)
 {
     const std::size_t i = std::min(sorted.size() - 1, std::size_t(p * double(sorted.size())));
     return double(sorted[i]);
+}
+
+// Sleeps with clock_nanosleep to each due time from `firstDue` (clock µs) on, `SpacingMs`
+// apart, at the engine scheduler's priority when the system grants it; notes how late each
+// wake-up came.
+class BareSleeper {
+public:
+    explicit BareSleeper(ClockMicros firstDue)
+    {
+        m_thread = std::thread([this, firstDue] { run(firstDue); });
+    }
+    ~BareSleeper() { join(); }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    std::vector<ClockMicros> lateness;
+    bool realTime = false;
+
+private:
+    void run(ClockMicros firstDue)
+    {
+        sched_param param{};
+        param.sched_priority = TimedMidiEngine::SchedulerPriority;
+        realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+        lateness.reserve(EventCount);
+        SteadyClock clock;
+        for (int i = 0; i < EventCount; ++i) {
+            const ClockMicros due = firstDue + ClockMicros(i) * SpacingMs * 1000;
+            const timespec at{time_t(due / 1'000'000), long(due % 1'000'000) * 1000};
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+            }
+            lateness.push_back(clock.now() - due);
+        }
+    }
+    std::thread m_thread;
+};
+
+void printFigures(const char *name, std::vector<ClockMicros> lateness, bool realTime,
+                  benchmark::State &state, const std::string &counterPrefix)
+{
+    std::sort(lateness.begin(), lateness.end());
+    const double p50 = percentile(lateness, 0.50);
+    const double p99 = percentile(lateness, 0.99);
+    const double max = double(lateness.back());
+    state.counters[counterPrefix + "p50_us"] = p50;
+    state.counters[counterPrefix + "p99_us"] = p99;
+    state.counters[counterPrefix + "max_us"] = max;
+    std::printf("%-32s over %zu events: p50 %5.0f us, p99 %6.0f us, max %6.0f us "
+                "(real-time priority %s)\n",
+                name, lateness.size(), p50, p99, max, realTime ? "on" : "refused");
 }
 
 void OutputLateness(benchmark::State &state)
@@ -73,6 +133,8 @@ void OutputLateness(benchmark::State &state)
         });
         busy.start();
         g_callbacks = 0;
+        // The engine plays its first event 100 ms after the start; the peer wakes 1 ms later.
+        BareSleeper peer(clock.now() + 101'000);
         mMidiOutStart(0, 0, 0, 0);
         QEventLoop loop;
         QTimer check;
@@ -83,20 +145,14 @@ void OutputLateness(benchmark::State &state)
         check.start(5);
         loop.exec();
 
+        peer.join();
+
         std::vector<ClockMicros> lateness;
         for (const CaptureOutput::Message &m : devices.output().messages())
             lateness.push_back(m.sentAt - m.due);
-        std::sort(lateness.begin(), lateness.end());
-        const double p50 = percentile(lateness, 0.50);
-        const double p99 = percentile(lateness, 0.99);
-        const double max = double(lateness.back());
-        state.counters["p50_us"] = p50;
-        state.counters["p99_us"] = p99;
-        state.counters["max_us"] = max;
+        printFigures("output lateness", lateness, engine.realTimeActive(), state, "");
+        printFigures("  peer: a bare sleeper", peer.lateness, peer.realTime, state, "peer_");
         state.counters["realtime"] = engine.realTimeActive() ? 1 : 0;
-        std::printf("output lateness over %zu events: p50 %.0f us, p99 %.0f us, max %.0f us "
-                    "(real-time priority %s)\n",
-                    lateness.size(), p50, p99, max, engine.realTimeActive() ? "on" : "refused");
         mMidiOutFinalize();
         installMidiEngine(nullptr);
     }
