@@ -87,19 +87,23 @@ private:
     std::thread m_thread;
 };
 
-void printFigures(const char *name, std::vector<ClockMicros> lateness, bool realTime,
-                  benchmark::State &state, const std::string &counterPrefix)
+struct Lateness {
+    double p50 = 0, p99 = 0, max = 0;
+};
+
+Lateness printFigures(const char *name, std::vector<ClockMicros> lateness, bool realTime,
+                      benchmark::State &state, const std::string &counterPrefix)
 {
     std::sort(lateness.begin(), lateness.end());
-    const double p50 = percentile(lateness, 0.50);
-    const double p99 = percentile(lateness, 0.99);
-    const double max = double(lateness.back());
-    state.counters[counterPrefix + "p50_us"] = p50;
-    state.counters[counterPrefix + "p99_us"] = p99;
-    state.counters[counterPrefix + "max_us"] = max;
+    const Lateness l{percentile(lateness, 0.50), percentile(lateness, 0.99),
+                     double(lateness.back())};
+    state.counters[counterPrefix + "p50_us"] = l.p50;
+    state.counters[counterPrefix + "p99_us"] = l.p99;
+    state.counters[counterPrefix + "max_us"] = l.max;
     std::printf("%-32s over %zu events: p50 %5.0f us, p99 %6.0f us, max %6.0f us "
                 "(real-time priority %s)\n",
-                name, lateness.size(), p50, p99, max, realTime ? "on" : "refused");
+                name, lateness.size(), l.p50, l.p99, l.max, realTime ? "on" : "refused");
+    return l;
 }
 
 void OutputLateness(benchmark::State &state)
@@ -150,8 +154,14 @@ void OutputLateness(benchmark::State &state)
         std::vector<ClockMicros> lateness;
         for (const CaptureOutput::Message &m : devices.output().messages())
             lateness.push_back(m.sentAt - m.due);
-        printFigures("output lateness", lateness, engine.realTimeActive(), state, "");
-        printFigures("  peer: a bare sleeper", peer.lateness, peer.realTime, state, "peer_");
+        const Lateness own =
+            printFigures("output lateness", lateness, engine.realTimeActive(), state, "");
+        const Lateness bare =
+            printFigures("  peer: a bare sleeper", peer.lateness, peer.realTime, state, "peer_");
+        // A microsecond floor keeps the ratio finite on a machine that wakes exactly on time.
+        std::printf("  engine / peer: p99 %.2fx, max %.2fx (goals: p99 under 1000 us, max "
+                    "under 3000 us)\n",
+                    own.p99 / std::max(bare.p99, 1.0), own.max / std::max(bare.max, 1.0));
         state.counters["realtime"] = engine.realTimeActive() ? 1 : 0;
         mMidiOutFinalize();
         installMidiEngine(nullptr);
