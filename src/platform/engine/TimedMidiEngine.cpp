@@ -8,6 +8,7 @@
 #include <sched.h>
 #include <sys/prctl.h>
 #include <system_error>
+#include <type_traits>
 
 namespace {
 bool startStdThread(std::thread &thread, std::function<void()> body)
@@ -18,6 +19,26 @@ bool startStdThread(std::thread &thread, std::function<void()> body)
     } catch (const std::system_error &) {
         return false;
     }
+}
+
+// The program's threads call in under the engine's lock, and a window thread preempted while
+// it holds the lock would keep the real-time scheduler waiting for a whole time slice. With
+// priority inheritance the holder runs at the waiting scheduler's priority until it lets go.
+// std::mutex is a plain pthread mutex, set up again here before any thread uses it; when the
+// system refuses the protocol it stays a plain one.
+void inheritPriority(std::mutex &mutex)
+{
+    static_assert(std::is_same_v<std::mutex::native_handle_type, pthread_mutex_t *>);
+    pthread_mutexattr_t attr;
+    if (pthread_mutexattr_init(&attr) != 0)
+        return;
+    if (pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT) == 0) {
+        pthread_mutex_t *handle = mutex.native_handle();
+        pthread_mutex_destroy(handle);
+        if (pthread_mutex_init(handle, &attr) != 0)
+            pthread_mutex_init(handle, nullptr);
+    }
+    pthread_mutexattr_destroy(&attr);
 }
 
 bool isChannelStatus(std::uint8_t status)
@@ -49,6 +70,7 @@ std::int32_t toMs(std::int64_t songUs)
 TimedMidiEngine::TimedMidiEngine(Clock &clock, OutputDevices &devices, ThreadStarter starter)
     : m_clock(clock), m_devices(devices), m_starter(starter ? std::move(starter) : startStdThread)
 {
+    inheritPriority(m_mutex);
 }
 
 TimedMidiEngine::~TimedMidiEngine()
