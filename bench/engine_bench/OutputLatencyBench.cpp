@@ -1,6 +1,7 @@
 // Output lateness on the steady clock: a song of several thousand tagged events a few ms
-// apart plays into a capture output while the GUI thread takes every callback and is kept
-// busy 20 ms out of every 50. Lateness is the capture's clock time minus the due time.
+// apart plays into a capture output while the GUI thread takes every callback, is kept busy
+// 20 ms out of every 50, and in between calls into the engine as the player does (position
+// reads, later events queued). Lateness is the capture's clock time minus the due time.
 // Its peer, in the same run: a bare thread at the scheduler's priority sleeping on the same
 // clock to the same due times (1 ms apart from the engine's), which shows the lateness the
 // machine itself gives a waking thread. Goals: p99 under 1 ms and max under 3 ms.
@@ -27,6 +28,7 @@
 namespace {
 constexpr int EventCount = 4000;
 constexpr int SpacingMs = 2;
+constexpr int CallsPerMs = 50; // position reads and queued events, as a queueing tick makes
 
 int g_callbacks = 0;
 void countCallback(std::int32_t)
@@ -136,6 +138,22 @@ void OutputLateness(benchmark::State &state)
             }
         });
         busy.start();
+        // Between the busy stretches, the player's calls: its queueing ticks and position reads.
+        QTimer calls;
+        calls.setInterval(1);
+        std::int32_t laterTime = 100'000;
+        QObject::connect(&calls, &QTimer::timeout, [&] {
+            for (int k = 0; k < CallsPerMs; ++k) {
+                mMidiOutPosition();
+                OutputEvent e;
+                e.time = laterTime++;
+                e.status = 0xB0;
+                e.data1 = 7;
+                e.data2 = 100;
+                mMidiOutQueue(&e);
+            }
+        });
+        calls.start();
         g_callbacks = 0;
         // The engine plays its first event 100 ms after the start; the peer wakes 1 ms later.
         BareSleeper peer(clock.now() + 101'000);
