@@ -6,6 +6,11 @@
 // loop seen by a zero-time timer (every stretch, also inside PlaySong while the file is read).
 // Goals: first note under 25 ms (large song) and under 8 ms (KAR), medians; no stretch over
 // 16 ms.
+// The steps between are printed too (median ms after the request): the file open, the build's
+// start, the first chunk handed to the output, the engine's start; and how the time to the
+// engine's start divides into the player's own work (timer callbacks after PlaySong) and the
+// rest (event loop turns, the file read's thread, waiting timers). Beside the file open: the
+// engine's bare open of the same file (read and parse) on the window thread.
 // Then the KAR song is played through the built-in synthesizer into the null sink of a
 // private PulseAudio server, and the time from PlaySong to the first sound in the sink's
 // monitor is printed with how long after the first note's due time it came. Goal: within
@@ -15,6 +20,7 @@
 #include "lyrics/linebuilder/LineBuilder.h"
 #include "lyrics/linebuilder/LyricLineState.h"
 #include "platform/engine/CaptureOutput.h"
+#include "platform/engine/MidiFileApi.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/TimedMidiEngine.h"
 #include "playback/SongState.h"
@@ -46,6 +52,7 @@
 namespace {
 
 // QTimer timers whose callbacks are timed: each one is a stretch away from the event loop.
+// After each one `afterStep` looks at where the song's start has come.
 class TimedTimerHost : public TimerHost {
 public:
     std::unique_ptr<HostTimer> createTimer(bool singleShot,
@@ -55,14 +62,24 @@ public:
             const auto start = std::chrono::steady_clock::now();
             onTimeout();
             note(std::chrono::steady_clock::now() - start);
+            if (afterStep)
+                afterStep();
         });
     }
     void note(std::chrono::steady_clock::duration d)
     {
-        longestNs = std::max<qint64>(
-            longestNs, std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+        const qint64 ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
+        longestNs = std::max<qint64>(longestNs, ns);
+        if (counting) {
+            busyNs += ns;
+            ++steps;
+        }
     }
     qint64 longestNs = 0;
+    bool counting = false; // from PlaySong to the engine's start: sums the callbacks' time
+    qint64 busyNs = 0;
+    int steps = 0;
+    std::function<void()> afterStep;
 
 private:
     QtTimerHost m_host;
@@ -90,7 +107,18 @@ private:
     qint64 m_lastNs = 0;
 };
 
+// Where the chain from the request to the first note has come, ms after the request.
+struct Steps {
+    double opened = -1;     // PlaySong returned: the file is open
+    double building = -1;   // the build of the event table started
+    double handedOver = -1; // the first chunk went to the output queue
+    double started = -1;    // the engine plays
+    double busy = 0;        // time spent in the player's timer callbacks until the start
+    int callbacks = 0;      // how many of them
+};
+
 struct Result {
+    Steps steps;
     double firstNoteMs = -1;
     double longestGapMs = 0;  // between two turns of the event loop, anywhere
     double playSongMs = 0;    // PlaySong itself (opens and prepares the file)
@@ -124,23 +152,43 @@ Result playOnce(const QString &path)
 
         const SongRequest request = SongRequest::ofFile(path, SongRequest::Origin::Library);
         ClockMicros requested = 0;
+        const PlayState &play = player.playState();
+        const auto since = [&] { return double(clock.now() - requested) / 1000.0; };
+        const auto reach = [&](double &at, bool reached) {
+            if (at < 0 && reached)
+                at = since();
+        };
+        timers.afterStep = [&] {
+            if (requested == 0)
+                return;
+            reach(result.steps.building, song.LoadingControls || song.TableComplete);
+            reach(result.steps.handedOver, play.QueuePending || play.QueueingEvents);
+            reach(result.steps.started, engine.status() == MidiEngine::Playing);
+            if (result.steps.started >= 0 && timers.counting) {
+                timers.counting = false;
+                result.steps.busy = double(timers.busyNs) / 1e6;
+                result.steps.callbacks = timers.steps;
+            }
+        };
         std::optional<LoopGapMonitor> gaps;
         gaps.emplace();
         // The request comes from the event loop, as a click or a shortcut does.
         QTimer::singleShot(0, [&] {
             requested = clock.now();
+            timers.counting = true;
             const auto start = std::chrono::steady_clock::now();
             player.PlaySong(request);
             result.playSongMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
+            result.steps.opened = since();
+            timers.afterStep();
         });
         while (requested == 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
         QElapsedTimer waited;
         waited.start();
-        const PlayState &play = player.playState();
         for (;;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             const bool built = !song.LoadingControls && song.TableComplete;
@@ -159,6 +207,7 @@ Result playOnce(const QString &path)
         result.longestStepMs = double(timers.longestNs) / 1e6;
         result.longestGapMs = double(gaps->longestNs) / 1e6;
         gaps.reset();
+        timers.afterStep = nullptr;
         player.InterrompiTutto();
     }
     engine.finalize();
@@ -166,11 +215,31 @@ Result playOnce(const QString &path)
     return result;
 }
 
+// The engine's own open of the file, read and parsed here: the floor of the player's open.
+double bareOpenMs(const QString &path)
+{
+    MidiFileHeader header;
+    const auto start = std::chrono::steady_clock::now();
+    mMidiFileOpen(path.toUtf8().constData(), &header);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    mMidiFileClose();
+    return ms;
+}
+
 void report(const char *name, const QString &path, int messages, int runs)
 {
     std::vector<double> firstNotes, playSongs, steps, gaps;
+    std::vector<double> opened, building, handedOver, started, busy, callbacks, bare;
     for (int i = 0; i < runs; ++i) {
+        bare.push_back(bareOpenMs(path));
         const Result r = playOnce(path);
+        opened.push_back(r.steps.opened);
+        building.push_back(r.steps.building);
+        handedOver.push_back(r.steps.handedOver);
+        started.push_back(r.steps.started);
+        busy.push_back(r.steps.busy);
+        callbacks.push_back(r.steps.callbacks);
         firstNotes.push_back(r.firstNoteMs);
         playSongs.push_back(r.playSongMs);
         steps.push_back(r.longestStepMs);
@@ -191,6 +260,12 @@ void report(const char *name, const QString &path, int messages, int runs)
                 "    any, between two loop turns     %7.1f / %7.1f ms\n",
                 name, messages, runs, median(firstNotes), worst(firstNotes), median(playSongs),
                 worst(playSongs), median(steps), worst(steps), median(gaps), worst(gaps));
+    std::printf("  steps, ms after the request (medians): file open %.1f, build started %.1f,\n"
+                "    first chunk to the output %.1f, engine started %.1f, first note %.1f;\n"
+                "    until the start, in the player's timer callbacks %.1f ms (%.0f of them);\n"
+                "    peer: the engine's bare open of the file (read and parse) %.1f ms\n",
+                median(opened), median(building), median(handedOver), median(started),
+                median(firstNotes), median(busy), median(callbacks), median(bare));
 }
 
 struct Heard {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 using H = EngineHarness;
 
@@ -103,6 +105,53 @@ TEST(MidiEngineQueue, EqualTimesKeepQueueOrderAndLateEventsGoOutAtOnce)
     ASSERT_EQ(sent.size(), 6u);
     EXPECT_EQ(sent[4].sentMs(), 300);
     EXPECT_EQ(sent[5].sentMs(), 400);
+}
+
+TEST(MidiEngineQueue, TagsPlayedBeforeAStopNeverReachTheRunAfterIt)
+{
+    // Tags 1 and 2 are played and posted, but the GUI thread takes them only after the song
+    // stopped and the next run started: they must not move that run's pump. A pause keeps
+    // the run, so its tags still come.
+    struct Case {
+        const char *name;
+        std::function<void()> between;
+        std::vector<std::int32_t> expected;
+    };
+    const Case cases[] = {
+        {"the next song",
+         [] {
+             mMidiOutStop();
+             mMidiOutReset(1);
+             H::queue(0, 0x90, 64, 100, 7);
+             mMidiOutStart(0, 0, 0, 0);
+         },
+         {7}},
+        {"the same song from another point",
+         [] {
+             mMidiOutStop();
+             mMidiOutStart(1000, 0, 0, 0);
+         },
+         {3}},
+        {"a restart without a stop", [] { mMidiOutStart(1000, 0, 0, 0); }, {3}},
+        {"a pause", [] { mMidiOutPause(); }, {1, 2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineHarness h;
+        ASSERT_TRUE(h.initAndOpen(true));
+        H::queue(0, 0x90, 60, 100, 1);
+        H::queue(100, 0x80, 60, 0, 2);
+        H::queue(1000, 0x90, 62, 100, 3);
+        ASSERT_NE(mMidiOutStart(0, 0, 0, 0), 0);
+        h.clock.advanceToMs(100);
+        ASSERT_EQ(h.capture().messages().size(), 2u);
+
+        c.between();
+        h.clock.settle();
+        ASSERT_TRUE(CallbackLog::waitFor(c.expected.size()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CallbackLog::values(), c.expected);
+    }
 }
 
 TEST(MidiEngineTransport, PauseFreezesThePositionAndResumesWhereItStood)

@@ -5,14 +5,20 @@
 #include <cstdint>
 #include <memory>
 
-// Where the engine hands the values for the program's callback: tags of played events and
-// marker notices, in play order. Called on the engine's thread.
 class SynthAudioTap;
 
+// Where the engine hands the values for the program's callback: tags of played events and
+// marker notices, in play order. A run is the play from one start to its stop (or the next
+// start); the engine posts outside its lock, so a value can come after its run ended, and
+// such a value never reaches the program.
 class EngineCallbackSink {
 public:
     virtual ~EngineCallbackSink() = default;
-    virtual void post(std::int32_t value) = 0;
+    // On the engine's thread: `value` was played in run `run`.
+    virtual void post(std::int32_t value, std::uint64_t run) = 0;
+    // Under the engine's lock, on the thread that stops or starts the play: values of runs
+    // before `run` are dropped from now on.
+    virtual void beginRun(std::uint64_t run) = 0;
 };
 
 // The timed output side of the MIDI engine, behind the mMidiOut* functions (MidiOutApi.h),

@@ -8,6 +8,7 @@
 #include <sched.h>
 #include <sys/prctl.h>
 #include <system_error>
+#include <type_traits>
 
 namespace {
 bool startStdThread(std::thread &thread, std::function<void()> body)
@@ -18,6 +19,26 @@ bool startStdThread(std::thread &thread, std::function<void()> body)
     } catch (const std::system_error &) {
         return false;
     }
+}
+
+// The program's threads call in under the engine's lock, and a window thread preempted while
+// it holds the lock would keep the real-time scheduler waiting for a whole time slice. With
+// priority inheritance the holder runs at the waiting scheduler's priority until it lets go.
+// std::mutex is a plain pthread mutex, set up again here before any thread uses it; when the
+// system refuses the protocol it stays a plain one.
+void inheritPriority(std::mutex &mutex)
+{
+    static_assert(std::is_same_v<std::mutex::native_handle_type, pthread_mutex_t *>);
+    pthread_mutexattr_t attr;
+    if (pthread_mutexattr_init(&attr) != 0)
+        return;
+    if (pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT) == 0) {
+        pthread_mutex_t *handle = mutex.native_handle();
+        pthread_mutex_destroy(handle);
+        if (pthread_mutex_init(handle, &attr) != 0)
+            pthread_mutex_init(handle, nullptr);
+    }
+    pthread_mutexattr_destroy(&attr);
 }
 
 bool isChannelStatus(std::uint8_t status)
@@ -49,6 +70,7 @@ std::int32_t toMs(std::int64_t songUs)
 TimedMidiEngine::TimedMidiEngine(Clock &clock, OutputDevices &devices, ThreadStarter starter)
     : m_clock(clock), m_devices(devices), m_starter(starter ? std::move(starter) : startStdThread)
 {
+    inheritPriority(m_mutex);
 }
 
 TimedMidiEngine::~TimedMidiEngine()
@@ -77,8 +99,13 @@ std::int32_t TimedMidiEngine::init(bool firstTime, const Settings &settings,
         m_held.clear();
     }
     m_settings = settings;
-    old = std::move(m_sink);
-    m_sink = std::move(sink);
+    {
+        const std::lock_guard sinkLock(m_sinkMutex);
+        old = std::move(m_sink);
+        m_sink = std::move(sink);
+        if (m_sink)
+            m_sink->beginRun(m_run);
+    }
     m_masters.setEmulator(settings.emulator);
     applyPriority();
     changed();
@@ -95,6 +122,7 @@ std::int32_t TimedMidiEngine::finalize()
         closeOutput();
         m_quit = true;
         m_clock.wake(m_wake);
+        const std::lock_guard sinkLock(m_sinkMutex);
         sink = std::move(m_sink);
     }
     m_thread.join();
@@ -128,7 +156,8 @@ void TimedMidiEngine::run()
     while (!m_quit) {
         const ClockMicros now = m_clock.now();
         playDue(now);
-        const ClockMicros deadline = nextDeadline(now);
+        postCollected(lock);
+        const ClockMicros deadline = nextDeadline(m_clock.now());
         if (m_output)
             m_output->setHorizon(deadline);
         m_clock.sleepUntil(lock, m_wake, deadline);
@@ -178,9 +207,37 @@ void TimedMidiEngine::playEvent(const OutputEvent &e, ClockMicros due)
     if (!m_sink)
         return;
     if (m_settings.callbackTiming && e.tag != 0)
-        m_sink->post(e.tag);
+        m_toPost.push_back(e.tag);
     if (e.status == Midi::MetaEvent && e.data1 == Midi::MetaMarker)
-        m_sink->post(-std::int32_t(e.data2));
+        m_toPost.push_back(-std::int32_t(e.data2));
+}
+
+// Hands the values collected while the due events went out to the sink, with the engine's
+// lock released meanwhile: a program call waits for no hand-over.
+void TimedMidiEngine::postCollected(Lock &lock)
+{
+    if (m_toPost.empty())
+        return;
+    m_posting.swap(m_toPost);
+    const std::uint64_t run = m_run;
+    lock.unlock();
+    {
+        const std::lock_guard sinkLock(m_sinkMutex);
+        if (m_sink) {
+            for (const std::int32_t value : m_posting)
+                m_sink->post(value, run);
+        }
+    }
+    m_posting.clear();
+    lock.lock();
+}
+
+// Every stop and start ends the run: values of the run before are dropped on delivery.
+void TimedMidiEngine::beginRun()
+{
+    ++m_run;
+    if (m_sink)
+        m_sink->beginRun(m_run);
 }
 
 void TimedMidiEngine::sendBytes(const Bytes &bytes, ClockMicros due)
@@ -211,6 +268,7 @@ void TimedMidiEngine::sendAll(const std::vector<ShortMessage> &messages)
 
 void TimedMidiEngine::endPlaying()
 {
+    beginRun();
     if (!isPlaying())
         return;
     sendAll(m_masters.releaseAll());

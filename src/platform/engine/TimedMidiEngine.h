@@ -15,7 +15,9 @@
 
 // The engine: a queue of timed events played on one device by a scheduler thread that sleeps
 // on the clock until the next event is due. Every public call may come from any thread; all
-// state is guarded by one lock, and outputs are only used under it.
+// state is guarded by one lock, and outputs are only used under it. The callback values of
+// the events due together are posted after they were sent and outside that lock, so the
+// sink's hand-over to the GUI thread never holds up the output or the program's calls.
 class TimedMidiEngine : public MidiEngine {
 public:
     // The scheduler's real-time priority (SCHED_FIFO). The built-in synthesizer's audio thread
@@ -69,6 +71,8 @@ private:
     void run();
     void playDue(ClockMicros now);
     void playEvent(const OutputEvent &event, ClockMicros due);
+    void postCollected(Lock &lock);
+    void beginRun();
     void sendBytes(const Bytes &bytes, ClockMicros due);
     void sendOrHold(Bytes bytes);
     void sendShort(const ShortMessage &m, ClockMicros due);
@@ -93,7 +97,12 @@ private:
     bool m_realTimeActive = false;
 
     Settings m_settings;
+    // Replaced under both locks; the scheduler posts to it holding m_sinkMutex only.
     std::unique_ptr<EngineCallbackSink> m_sink;
+    std::mutex m_sinkMutex;
+    std::uint64_t m_run = 0;             // counts the runs: one start to its stop
+    std::vector<std::int32_t> m_toPost;  // collected under the lock, posted after it
+    std::vector<std::int32_t> m_posting; // the scheduler's own, while it posts
     std::unique_ptr<EngineOutput> m_output;
     std::int32_t m_status = Closed;
     std::int32_t m_lastHandle = 0;
