@@ -178,6 +178,160 @@ const QStringList KaraokeRows = {"KaraokeFont",        "KaraokeForecolor", "Kara
                                  "KaraokeBackPicture", "KaraokePlaycolor", "KaraokeCenteredH",
                                  "KaraokeCenteredV",   "KaraokeStretched", "KaraokeDesktop"};
 
+// The settings files that the full set of options of AFullSaveWritesTheSettingsFileAsItAlwaysHas
+// gives, line by line.
+// A new file: the rows in order, each section where its first row put it; CR LF line ends.
+const QStringList WrittenFresh = {"[OPTIONS]",
+                                  "MarkersVisible=2",
+                                  "karaokevertical=-1",
+                                  "VideoAlternate=0",
+                                  "VideoFullScreen=-1",
+                                  "SysExOut=-1",
+                                  "SysExWBOut=0",
+                                  "ItalianNotation=-1",
+                                  "TurboStart=0",
+                                  "AutoStart=0",
+                                  "Timeload=6",
+                                  "FadeOutTime=9",
+                                  "ScanTime=25",
+                                  "TimerAccuracy=3",
+                                  "TempoChange=-12",
+                                  "KeyChange=-3",
+                                  "SoloLevel=40",
+                                  "MelodyChannel=7",
+                                  "MelodyVolume=99",
+                                  "DelayTimeReset=250",
+                                  "ExternalMCI=-1",
+                                  "ProgBar=0",
+                                  "VolumeExpand=-1",
+                                  "MelodySet=-1",
+                                  "MelodyPatch=19",
+                                  "SkipData=0",
+                                  "RealTime=-1",
+                                  "CallBack=-1",
+                                  "CompleteReformat=-1",
+                                  "LineBreakTime=1500",
+                                  "DefaultLyric=1",
+                                  "FilterLyrics=-1",
+                                  "WordBoxSyllables=0",
+                                  "MetaSyllables=-1",
+                                  "ContinuedLine=0",
+                                  "EntireLine=-1",
+                                  "ResetType=3",
+                                  "ResetStart=0",
+                                  "NoBank=-1",
+                                  "KaraokeFont=DejaVu Serif",
+                                  "KaraokeForecolor=1056816",
+                                  "KaraokeBackcolor=15786192",
+                                  "KaraokeBackPicture=/pictures/stage.jpg",
+                                  "KaraokePlaycolor=65280",
+                                  "KaraokeCenteredH=0",
+                                  "KaraokeCenteredV=-1",
+                                  "KaraokeStretched=-1",
+                                  "KaraokeDesktop=Stage",
+                                  "[VideoCapture]",
+                                  "CaptureRate=12",
+                                  "PreviewRate=5",
+                                  "MaxTime=45",
+                                  "VideoOverlay=-1",
+                                  "AudioCapture=0",
+                                  "SavePhoto=-1",
+                                  "PhotoOnWindow=0",
+                                  "CapSave=1",
+                                  "AudioFmtHard=-1",
+                                  "ShowCompression=-1",
+                                  "AudioEncoder=/usr/bin/lame",
+                                  "AudioEncoderParam=-b 192",
+                                  "YieldValue=4",
+                                  "FPSView=8",
+                                  "[CHORUS]",
+                                  "Program=73",
+                                  "LSB=2",
+                                  "MSB=5",
+                                  "VocalistChannel=11",
+                                  "[LOAD]",
+                                  "MIDIDEVICE=2"};
+// A file that held some keys in start-up's spellings: they keep their place and spelling.
+const QStringList WrittenOverStartUpSpellings = {"[SETUP]",
+                                                 "Language=0",
+                                                 "[OPTIONS]",
+                                                 "TimeLoad=6",
+                                                 "karaokeVertical=-1",
+                                                 "KaraokeForeColor=1056816",
+                                                 "KaraokeRows=3",
+                                                 "MarkersVisible=2",
+                                                 "VideoAlternate=0",
+                                                 "VideoFullScreen=-1",
+                                                 "SysExOut=-1",
+                                                 "SysExWBOut=0",
+                                                 "ItalianNotation=-1",
+                                                 "TurboStart=0",
+                                                 "AutoStart=0",
+                                                 "FadeOutTime=9",
+                                                 "ScanTime=25",
+                                                 "TimerAccuracy=3",
+                                                 "TempoChange=-12",
+                                                 "KeyChange=-3",
+                                                 "SoloLevel=40",
+                                                 "MelodyChannel=7",
+                                                 "MelodyVolume=99",
+                                                 "DelayTimeReset=250",
+                                                 "ExternalMCI=-1",
+                                                 "ProgBar=0",
+                                                 "VolumeExpand=-1",
+                                                 "MelodySet=-1",
+                                                 "MelodyPatch=19",
+                                                 "SkipData=0",
+                                                 "RealTime=-1",
+                                                 "CallBack=-1",
+                                                 "CompleteReformat=-1",
+                                                 "LineBreakTime=1500",
+                                                 "DefaultLyric=1",
+                                                 "FilterLyrics=-1",
+                                                 "WordBoxSyllables=0",
+                                                 "MetaSyllables=-1",
+                                                 "ContinuedLine=0",
+                                                 "EntireLine=-1",
+                                                 "ResetType=3",
+                                                 "ResetStart=0",
+                                                 "NoBank=-1",
+                                                 "KaraokeFont=DejaVu Serif",
+                                                 "KaraokeBackcolor=15786192",
+                                                 "KaraokeBackPicture=/pictures/stage.jpg",
+                                                 "KaraokePlaycolor=65280",
+                                                 "KaraokeCenteredH=0",
+                                                 "KaraokeCenteredV=-1",
+                                                 "KaraokeStretched=-1",
+                                                 "KaraokeDesktop=Stage",
+                                                 "[LOAD]",
+                                                 "MIDIDEVICE=2",
+                                                 "[CHORUS]",
+                                                 "On=-1",
+                                                 "Program=73",
+                                                 "LSB=2",
+                                                 "MSB=5",
+                                                 "VocalistChannel=11",
+                                                 "[VideoCapture]",
+                                                 "CaptureRate=12",
+                                                 "PreviewRate=5",
+                                                 "MaxTime=45",
+                                                 "VideoOverlay=-1",
+                                                 "AudioCapture=0",
+                                                 "SavePhoto=-1",
+                                                 "PhotoOnWindow=0",
+                                                 "CapSave=1",
+                                                 "AudioFmtHard=-1",
+                                                 "ShowCompression=-1",
+                                                 "AudioEncoder=/usr/bin/lame",
+                                                 "AudioEncoderParam=-b 192",
+                                                 "YieldValue=4",
+                                                 "FPSView=8"};
+
+QByteArray fileOf(const QStringList &lines, const char *lineEnd)
+{
+    return (lines.join(lineEnd) + lineEnd).toUtf8();
+}
+
 } // namespace
 
 TEST_F(OptionsSaverTest, ChannelsPreparationAndAutoStartGoToFileAndMemoryInTheirForms)
@@ -428,6 +582,66 @@ TEST_F(OptionsSaverTest, PreviewRateReachesTheConnectedDeviceBeforeTheRecordingT
     EXPECT_LT(fakes.log.calls.indexOf("preview interval 200"),
               fakes.log.calls.indexOf("ShowRecordSettings"));
     EXPECT_EQ(settings.capture.PreviewRate, 5);
+}
+
+// Every row of a save, each value away from its default, into a fresh file and into a file
+// that holds start-up's spellings of some keys: the files are the ones the save has always
+// written, byte for byte.
+TEST_F(OptionsSaverTest, AFullSaveWritesTheSettingsFileAsItAlwaysHas)
+{
+    for (const char *box :
+         {"chkVertical", "chkVideoFullScreen", "chkSysex", "chkItalian", "chkAutoStart", "chkMCI",
+          "chkCVol", "chkMelSet", "chkReal", "chkFilterLyrics", "chkMeta", "chkLine", "chkBank",
+          "chkVideoOverlay", "chkSavePhoto", "chkAudioFmtHard", "chkShowCompression"})
+        values.checks[box] = 1;
+    values.bars = {{"HSPrepTime", 6}, {"HSFadeOut", 9},      {"HSScan", 25},
+                   {"HSAccuracy", 3}, {"HSTempo", -12},      {"HSKey", -3},
+                   {"HSSolo", 40},    {"HSMelody", 7},       {"HSDelay", 250},
+                   {"HSReFix", 1500}, {"HSCaptureRate", 12}, {"HSPreviewRate", 5},
+                   {"HSMaxTime", 45}, {"HSVoc", 11}};
+    values.options = {{"chkMarkers", 2}, {"optCPU", 1}, {"optReText", 2}, {"optDefLyr", 1}};
+    values.sliVolMel = 99;
+    values.txtAudioEncoder = " /usr/bin/lame ";
+    values.txtEncParams = "-b 192";
+    values.txtCapYield = "4";
+    values.txtFPSView = "8";
+    values.working.MelodyPatchChoice = 19;
+    values.working.ResetTypeChoice = 3;
+    values.working.CapSaveChoice = 1;
+    values.working.VocalistProgramChoice = 73;
+    values.working.VocalistLSBChoice = 2;
+    values.working.VocalistMSBChoice = 5;
+    values.look.FontName = "DejaVu Serif";
+    values.look.ForeColor = 0x102030;
+    values.look.BackColor = 0xF0E0D0;
+    values.look.PlayColor = 0x00FF00;
+    values.look.BackPicture = "/pictures/stage.jpg";
+    values.look.CenteredH = false;
+    values.look.Stretched = true;
+    values.look.DesktopName = "Stage";
+    values.outputDevicesEnabled = true;
+    values.outputDeviceRow = 3;
+
+    const struct {
+        const char *name;
+        QByteArray before, after;
+    } files[] = {
+        {"fresh", "", fileOf(WrittenFresh, "\r\n")},
+        {"start-up's spellings",
+         "[SETUP]\nLanguage=0\n[OPTIONS]\nTimeLoad=5\nkaraokeVertical=0\nKaraokeForeColor=255\n"
+         "KaraokeRows=3\n[LOAD]\nMIDIDEVICE=-1\n[CHORUS]\nOn=-1\n",
+         fileOf(WrittenOverStartUpSpellings, "\n")},
+    };
+    for (const auto &c : files) {
+        settings.assign(Settings().values());
+        QFile::remove(path);
+        if (!c.before.isEmpty())
+            home.writeFile("ZELVIO.INI", c.before);
+        ASSERT_TRUE(save());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.after) << c.name;
+    }
 }
 
 TEST(OptionsSaverOnTheEngine, VocalistGoesOutAgainWhileASongPlays)
