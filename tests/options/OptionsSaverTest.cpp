@@ -1,13 +1,9 @@
 #include "options/OptionsSaver.h"
-#include "core/CoreState.h"
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/startup/PlatformEngine.h"
-#include "lyrics/render/LyricRenderer.h"
-#include "lyrics/window/frmLyric.h"
-#include "options/LyricWindowLink.h"
 #include "options/OptionsValues.h"
 #include "platform/IniFile.h"
 #include "recording/VidCap.h"
@@ -18,8 +14,6 @@
 #include "support/SmfWriter.h"
 #include "support/TempAppHome.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 
@@ -48,19 +42,6 @@ private:
     CallLog &m_log;
 };
 
-class FakeLyricLink : public LyricWindowLink {
-public:
-    explicit FakeLyricLink(CallLog &log) : m_log(log) {}
-    void ReinitLyricWindow() override { m_log.add("ReinitLyricWindow"); }
-    void showDesktop(const QString &desktop, bool stretched) override
-    {
-        m_log.add(QStringLiteral("showDesktop(%1,%2)").arg(desktop).arg(stretched));
-    }
-
-private:
-    CallLog &m_log;
-};
-
 // The saver over a fresh settings file and the neighbour fakes, with the dialog's values as
 // loading would have set them from the settings.
 class OptionsSaverTest : public ::testing::Test {
@@ -80,10 +61,7 @@ protected:
         OptionsSaver::Services services{settings, IniFile(path), sharedState().player};
         services.engine = &fakes.engine;
         services.player = &fakes.player;
-        services.mixer = &fakes.mixer;
         services.frame = &frame;
-        services.lyricWindow = &lyric;
-        services.recorder = &fakes.recorder;
         services.captureDevice = device;
         services.optionShown = [this](long n) { return n != 0 && markersRoom; };
         services.captureBackground = captureBackground;
@@ -111,7 +89,6 @@ protected:
     FakeNeighbours fakes;
     FakeMessageBoxes boxes;
     FakeFrame frame{fakes.log};
-    FakeLyricLink lyric{fakes.log};
     bool markersRoom = true;
     VidCap *device = nullptr;
     OptionsValues values;
@@ -413,14 +390,12 @@ TEST_F(OptionsSaverTest, ChoicesBecomeTheirKeys)
     EXPECT_EQ(key("VideoCapture", "VideoOverlay"), "0");
 }
 
-TEST_F(OptionsSaverTest, UnchangedLookWritesNoKaraokeKeysButSetsTheLyricControls)
+TEST_F(OptionsSaverTest, UnchangedLookWritesNoKaraokeKeys)
 {
     settings.display.KaraokeDesktop = "Stage";
     values.look.DesktopName = "Stage";
     ASSERT_TRUE(save());
     EXPECT_EQ(fileKeys(), RowsOneToFiftySix);
-    EXPECT_EQ(fakes.log.starting("ReinitLyricWindow"), QStringList());
-    EXPECT_EQ(fakes.log.starting("showDesktop"), QStringList({"showDesktop(Stage,0)"}));
 }
 
 TEST_F(OptionsSaverTest, ChangedDesktopNameAloneWritesAllNineKaraokeKeysInOrder)
@@ -433,9 +408,6 @@ TEST_F(OptionsSaverTest, ChangedDesktopNameAloneWritesAllNineKaraokeKeysInOrder)
     EXPECT_EQ(key("OPTIONS", "KaraokeDesktop"), "stage");
     EXPECT_EQ(key("OPTIONS", "KaraokeBackcolor"), QString::number(values.look.BackColor));
     EXPECT_EQ(key("OPTIONS", "KaraokeCenteredH"), values.look.CenteredH ? "-1" : "0");
-    const QStringList lyricCalls =
-        fakes.log.starting("ReinitLyricWindow") + fakes.log.starting("showDesktop");
-    EXPECT_EQ(lyricCalls, QStringList({"ReinitLyricWindow", "showDesktop(stage,0)"}));
 }
 
 TEST_F(OptionsSaverTest, EqualColoursWithoutPictureWarnOnceAndStillSave)
@@ -533,7 +505,7 @@ TEST_F(OptionsSaverTest, OutputDeviceIsReopenedOnlyWhileTheListIsEnabled)
     EXPECT_EQ(key("OPTIONS", "ExternalMCI"), "-1");
 }
 
-TEST_F(OptionsSaverTest, MarkerChangeSwitchesTheFrameOnceAndTheMixerDisplaysFollow)
+TEST_F(OptionsSaverTest, MarkerChangeSwitchesTheFrameOnce)
 {
     settings.display.MarkersVisible = 1;
     values.working.MarkersShownAtLoad = true;
@@ -541,7 +513,6 @@ TEST_F(OptionsSaverTest, MarkerChangeSwitchesTheFrameOnceAndTheMixerDisplaysFoll
     ASSERT_TRUE(save());
     EXPECT_EQ(fakes.log.starting("frame"), QStringList({"frame maximized", "frame normal"}));
     EXPECT_FALSE(values.working.MarkersShownAtLoad);
-    EXPECT_EQ(fakes.log.starting("ApplyChannelDisplays").size(), 1);
 
     ASSERT_TRUE(save());
     EXPECT_EQ(fakes.log.starting("frame").size(), 2) << "a second save toggles nothing";
@@ -564,23 +535,24 @@ TEST_F(OptionsSaverTest, FileThatCannotBeWrittenIsReportedAndTheValuesStayInForc
     EXPECT_EQ(settings.player.MelodyChannel, 3);
 }
 
-TEST_F(OptionsSaverTest, PreviewRateReachesTheConnectedDeviceBeforeTheRecordingTextIsRebuilt)
+// The windows hear of a change by their group's signal, after the save has set everything up:
+// the recording window's text reads the device the new rate already reached.
+TEST_F(OptionsSaverTest, PreviewRateReachesTheConnectedDeviceBeforeTheCaptureGroupSignals)
 {
-    values.bars["HSPreviewRate"] = 5;
-    ASSERT_TRUE(save());
-    EXPECT_EQ(fakes.log.starting("ShowRecordSettings").size(), 1) << "also without a device";
-
+    QObject::connect(&settings.capture, &SettingsPart::changed,
+                     [this] { fakes.log.add("capture changed"); });
     auto owned = std::make_unique<RecordingBackend>();
     owned->mirror = &fakes.log.calls;
     VidCap camera(std::move(owned), home.appFolder() + "CAPTURE.AVI");
     camera.Create(0);
     device = &camera;
     fakes.log.calls.clear();
+    values.bars["HSPreviewRate"] = 5;
     ASSERT_TRUE(save());
-    EXPECT_EQ(fakes.log.starting("preview interval") + fakes.log.starting("ShowRecordSettings"),
-              QStringList({"preview interval 200", "ShowRecordSettings"}));
+    EXPECT_EQ(fakes.log.starting("preview interval") + fakes.log.starting("capture changed"),
+              QStringList({"preview interval 200", "capture changed"}));
     EXPECT_LT(fakes.log.calls.indexOf("preview interval 200"),
-              fakes.log.calls.indexOf("ShowRecordSettings"));
+              fakes.log.calls.indexOf("capture changed"));
     EXPECT_EQ(settings.capture.PreviewRate, 5);
 }
 
@@ -684,35 +656,4 @@ TEST(OptionsSaverOnTheEngine, VocalistGoesOutAgainWhileASongPlays)
     EXPECT_EQ(vocalist, expected);
     h.runFor(300);
     EXPECT_TRUE(sharedState().player.Playing) << "the song plays on";
-}
-
-TEST(OptionsLyricWindowLink, DesktopListAndStretchBoxAreSetWithoutApplyingADesktop)
-{
-    TempAppHome home;
-    FakeNeighbours fakes;
-    coreState().ServiceFolder = home.appFolder() + "Service";
-    home.writeFile("Service/Night.KDT", "[OPTIONS]\nKaraokeForeColor=128\n");
-    home.writeFile("Service/Stage.KDT", "[OPTIONS]\nKaraokeForeColor=64\n");
-    Settings settings;
-    settings.display.KaraokeForeColor = 0x800000;
-    LyricRenderer renderer{settings.display};
-    frmLyric window(settings.display, renderer);
-    FrmLyricLink link(window);
-    const struct {
-        const char *desktop;
-        bool stretched;
-        const char *selected;
-    } cases[] = {{"Stage", true, "Stage"},
-                 {"", false, "Stage"},
-                 {"night", true, "Stage"},
-                 {"Night", false, "Night"}};
-    for (const auto &c : cases) {
-        link.showDesktop(c.desktop, c.stretched);
-        EXPECT_EQ(window.cmbKarDesk->currentText(), c.selected) << c.desktop;
-        EXPECT_EQ(window.chkStretched->isChecked(), c.stretched) << c.desktop;
-        EXPECT_FALSE(window.LoadingControls);
-    }
-    EXPECT_EQ(settings.display.KaraokeForeColor, 0x800000) << "no desktop file was applied";
-    EXPECT_FALSE(settings.display.KaraokeStretched);
-    EXPECT_FALSE(QFile::exists(home.appFolder() + "ZELVIO.INI"));
 }
