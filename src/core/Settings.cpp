@@ -4,6 +4,9 @@
 
 namespace {
 
+const QString DeviceSection = QStringLiteral("LOAD");
+const QString DeviceKey = QStringLiteral("MIDIDEVICE");
+
 template <class... Parts> void readStep(ReadStep step, const IniFile &ini, Parts &...parts)
 {
     (parts.readStep(step, ini), ...);
@@ -61,7 +64,12 @@ bool Settings::registryUpdateRequested(const IniFile &ini)
 
 int Settings::midiDevice(const IniFile &ini)
 {
-    return settingskeys::toLong(ini.readInt("LOAD", "MIDIDEVICE", -1));
+    return settingskeys::toLong(ini.readInt(DeviceSection, DeviceKey, -1));
+}
+
+void Settings::writeMidiDevice(IniFile::Batch &batch, int device)
+{
+    batch.writeInt(DeviceSection, DeviceKey, device);
 }
 
 Settings &Settings::instance()

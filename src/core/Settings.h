@@ -4,8 +4,7 @@
 #include "core/settings/DisplaySettings.h"
 #include "core/settings/MixerSettings.h"
 #include "core/settings/PlayerSettings.h"
-
-class IniFile;
+#include "platform/IniFile.h"
 
 // The values of all groups at one moment: a plain copy, for keeping and comparing.
 struct SettingsValues {
@@ -46,8 +45,10 @@ struct Settings {
     // file association pass.
     static bool registryUpdateRequested(const IniFile &ini);
 
-    // [LOAD] MIDIDEVICE: the output device the player opens (default -1, the mapper).
+    // [LOAD] MIDIDEVICE: the output device the player opens (default -1, the mapper). The
+    // player holds the value; the options save writes it after reopening the device.
     static int midiDevice(const IniFile &ini);
+    static void writeMidiDevice(IniFile::Batch &batch, int device);
 
     // The program's own instance, which start-up fills and hands to the windows.
     static Settings &instance();

@@ -6,11 +6,8 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
-#include "core/neighbours/MixerServices.h"
 #include "core/neighbours/PlayerServices.h"
-#include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
-#include "options/LyricWindowLink.h"
 #include "options/OptionsValues.h"
 #include "platform/ui/MessageBoxes.h"
 #include "recording/VidCap.h"
@@ -18,10 +15,6 @@
 #include <cmath>
 
 namespace {
-
-const QString Options = QStringLiteral("OPTIONS");
-const QString Capture = QStringLiteral("VideoCapture");
-const QString Chorus = QStringLiteral("CHORUS");
 
 // The number in a hidden text box, to the nearest whole number; outside lo..hi gives `def`.
 int boundedNumber(const QString &text, int lo, int hi, int def)
@@ -46,25 +39,39 @@ int flag(bool on)
     return on ? -1 : 0;
 }
 
-// Stages rows of one section: a setting takes a box's tick or a number, and its key gets it.
+// Stages rows in the order of the writes: a setting takes a box's tick or a number, and its
+// group's key table gives the key and the file's form.
 struct Rows {
     const OptionsValues &values;
     IniFile::Batch &batch;
-    QString section;
 
-    void tick(const char *box, const char *key, bool &variable) const
+    template <class Values>
+    void tick(SettingsPartOf<Values> &group, const char *box, bool Values::*member) const
     {
-        variable = values.ticked(box);
-        batch.writeBool(section, key, variable);
+        flag(group, member, values.ticked(box));
     }
-    void number(const char *key, int &variable, int value) const
+    template <class Values>
+    void flag(SettingsPartOf<Values> &group, bool Values::*member, bool value) const
     {
-        variable = value;
-        batch.writeInt(section, key, variable);
+        group.*member = value;
+        group.writeKey(batch, member);
     }
-    void bar(const char *bar, const char *key, int &variable) const
+    template <class Values>
+    void number(SettingsPartOf<Values> &group, int Values::*member, int value) const
     {
-        number(key, variable, values.bar(bar));
+        group.*member = value;
+        group.writeKey(batch, member);
+    }
+    template <class Values>
+    void bar(SettingsPartOf<Values> &group, const char *bar, int Values::*member) const
+    {
+        number(group, member, values.bar(bar));
+    }
+    template <class Values>
+    void text(SettingsPartOf<Values> &group, QString Values::*member, const QString &value) const
+    {
+        group.*member = value;
+        group.writeKey(batch, member);
     }
 };
 
@@ -86,9 +93,9 @@ bool OptionsSaver::SaveOptions(OptionsValues &values)
     saveVocalist(values, batch);
     saveKaraokeLook(values, batch);
     saveOutputDevice(values, batch);
-    applyMixerAndLyricControls();
     const bool written = batch.commit();
-    // The new values are in force even when the file kept the old ones.
+    // The new values are in force even when the file kept the old ones. The windows follow
+    // the groups that changed, each once: lyrics, player, mixer, then recording.
     m_services.settings.notifyChangesSince(before);
     if (!written)
         showBox(MessageNumber::SettingsNotWritten, m_services.settingsFile.path());
@@ -105,14 +112,14 @@ void OptionsSaver::warnAboutColours(const OptionsValues &values)
 
 void OptionsSaver::saveMarkers(OptionsValues &values, IniFile::Batch &batch)
 {
-    Settings &s = m_services.settings;
+    DisplaySettings &display = m_services.settings.display;
     if (values.selected("chkMarkers") >= 0)
-        s.display.MarkersVisible = values.selected("chkMarkers");
-    batch.writeInt(Options, "MarkersVisible", s.display.MarkersVisible);
+        display.MarkersVisible = values.selected("chkMarkers");
+    display.writeKey(batch, &DisplayValues::MarkersVisible);
 
     if (!m_services.optionShown)
         return;
-    const bool shown = m_services.optionShown(s.display.MarkersVisible);
+    const bool shown = m_services.optionShown(display.MarkersVisible);
     if (shown == values.working.MarkersShownAtLoad)
         return;
     if (MainFrame *frame = m_services.frame) {
@@ -125,171 +132,148 @@ void OptionsSaver::saveMarkers(OptionsValues &values, IniFile::Batch &batch)
 
 void OptionsSaver::savePlayerAndLyricBoxes(const OptionsValues &values, IniFile::Batch &batch)
 {
-    Settings &s = m_services.settings;
-    const Rows rows{values, batch, Options};
-    rows.tick("chkVertical", "karaokevertical", s.display.karaokeVertical);
-    rows.tick("chkVideoAlternate", "VideoAlternate", s.display.VideoAlternate);
-    rows.tick("chkVideoFullScreen", "VideoFullScreen", s.display.VideoFullScreen);
-    rows.tick("chkSysex", "SysExOut", s.player.SysExOut);
-    rows.tick("chkSysexWB", "SysExWBOut", s.player.SysExWBOut);
-    rows.tick("chkItalian", "ItalianNotation", s.display.ItalianNotation);
-    rows.tick("chkTurboStart", "TurboStart", s.player.TurboStart);
+    DisplaySettings &display = m_services.settings.display;
+    PlayerSettings &player = m_services.settings.player;
+    MixerSettings &mixer = m_services.settings.mixer;
+    using D = DisplayValues;
+    using P = PlayerValues;
+    using M = MixerValues;
+    const Rows rows{values, batch};
+    rows.tick(display, "chkVertical", &D::karaokeVertical);
+    rows.tick(display, "chkVideoAlternate", &D::VideoAlternate);
+    rows.tick(display, "chkVideoFullScreen", &D::VideoFullScreen);
+    rows.tick(player, "chkSysex", &P::SysExOut);
+    rows.tick(player, "chkSysexWB", &P::SysExWBOut);
+    rows.tick(display, "chkItalian", &D::ItalianNotation);
+    rows.tick(player, "chkTurboStart", &P::TurboStart);
     // A ticked box starts songs at once; the setting holds whether they wait paused.
-    s.player.AutoStart = values.check("chkAutoStart") == 0;
-    batch.writeBool(Options, "AutoStart", s.player.AutoStart);
-    rows.bar("HSPrepTime", "Timeload", s.player.TimeLoad);
-    s.player.TimeLoadCurrent = s.player.TimeLoad;
-    rows.bar("HSFadeOut", "FadeOutTime", s.mixer.FadeOutTime);
-    rows.bar("HSScan", "ScanTime", s.player.ScanTime);
-    rows.bar("HSAccuracy", "TimerAccuracy", s.player.TimerAccuracy);
-    rows.bar("HSTempo", "TempoChange", s.player.TempoChange);
-    rows.bar("HSKey", "KeyChange", s.player.KeyChange);
-    rows.bar("HSSolo", "SoloLevel", s.mixer.SoloLevel);
-    batch.writeInt(Options, "MelodyChannel", values.bar("HSMelody"));
-    s.player.MelodyChannel = values.bar("HSMelody") - 1;
-    s.player.MelodyVolume = values.sliVolMel;
-    batch.writeInt(Options, "MelodyVolume", s.player.MelodyVolume);
-    rows.bar("HSDelay", "DelayTimeReset", s.player.DelayTimeReset);
-    rows.tick("chkMCI", "ExternalMCI", s.player.ExternalMCI);
-    rows.tick("chkPBar", "ProgBar", s.mixer.ProgBar);
-    rows.tick("chkCVol", "VolumeExpand", s.mixer.VolumeExpand);
-    rows.tick("chkMelSet", "MelodySet", s.player.MelodySet);
-    s.player.MelodyPatch = values.working.MelodyPatchChoice;
-    batch.writeInt(Options, "MelodyPatch", s.player.MelodyPatch);
-    rows.tick("chkSkip", "SkipData", s.player.SkipData);
-    rows.tick("chkReal", "RealTime", s.player.RealTime);
+    rows.flag(player, &P::AutoStart, values.check("chkAutoStart") == 0);
+    rows.bar(player, "HSPrepTime", &P::TimeLoad);
+    player.TimeLoadCurrent = player.TimeLoad;
+    rows.bar(mixer, "HSFadeOut", &M::FadeOutTime);
+    rows.bar(player, "HSScan", &P::ScanTime);
+    rows.bar(player, "HSAccuracy", &P::TimerAccuracy);
+    rows.bar(player, "HSTempo", &P::TempoChange);
+    rows.bar(player, "HSKey", &P::KeyChange);
+    rows.bar(mixer, "HSSolo", &M::SoloLevel);
+    // The bar shows channels 1..16; the setting holds 0..15.
+    rows.number(player, &P::MelodyChannel, values.bar("HSMelody") - 1);
+    rows.number(player, &P::MelodyVolume, values.sliVolMel);
+    rows.bar(player, "HSDelay", &P::DelayTimeReset);
+    rows.tick(player, "chkMCI", &P::ExternalMCI);
+    rows.tick(mixer, "chkPBar", &M::ProgBar);
+    rows.tick(mixer, "chkCVol", &M::VolumeExpand);
+    rows.tick(player, "chkMelSet", &P::MelodySet);
+    rows.number(player, &P::MelodyPatch, values.working.MelodyPatchChoice);
+    rows.tick(player, "chkSkip", &P::SkipData);
+    rows.tick(player, "chkReal", &P::RealTime);
 }
 
 void OptionsSaver::saveTimingAndInitEngine(const OptionsValues &values, IniFile::Batch &batch)
 {
-    Settings &s = m_services.settings;
-    s.player.CallBack = values.selected("optCPU") == 1;
+    PlayerSettings &player = m_services.settings.player;
+    player.CallBack = values.selected("optCPU") == 1;
     if (m_services.playerState.Playing && m_services.player)
-        m_services.player->setTimer2Enabled(!s.player.CallBack);
-    batch.writeBool(Options, "CallBack", s.player.CallBack);
+        m_services.player->setTimer2Enabled(!player.CallBack);
+    player.writeKey(batch, &PlayerValues::CallBack);
     if (!m_services.engine)
         return;
     const int result =
-        m_services.engine->mMidiOutInit(0, flag(s.player.ChorusEmulator), flag(s.player.RealTime),
-                                        flag(s.player.CallBack), s.player.TimerAccuracy);
+        m_services.engine->mMidiOutInit(0, flag(player.ChorusEmulator), flag(player.RealTime),
+                                        flag(player.CallBack), player.TimerAccuracy);
     if (result == 0)
         showBox(MessageNumber::EngineNotRestarted);
 }
 
 void OptionsSaver::saveLyricAndReset(const OptionsValues &values, IniFile::Batch &batch)
 {
-    Settings &s = m_services.settings;
-    switch (values.selected("optReText")) {
-    case 0:
-        s.display.CompleteReformat = false;
-        s.display.LineBreakTime = 0;
-        break;
-    case 1:
-        s.display.CompleteReformat = false;
-        s.display.LineBreakTime = values.bar("HSReFix");
-        break;
-    default:
-        s.display.CompleteReformat = true;
-        s.display.LineBreakTime = values.bar("HSReFix");
-        break;
-    }
-    batch.writeBool(Options, "CompleteReformat", s.display.CompleteReformat);
-    batch.writeInt(Options, "LineBreakTime", s.display.LineBreakTime);
+    DisplaySettings &display = m_services.settings.display;
+    PlayerSettings &player = m_services.settings.player;
+    using D = DisplayValues;
+    using P = PlayerValues;
+    const Rows rows{values, batch};
+    // The re-format array: 0 none, 1 line breaks after a pause, else automatic line breaks.
+    const int reText = values.selected("optReText");
+    rows.flag(display, &D::CompleteReformat, reText != 0 && reText != 1);
+    rows.number(display, &D::LineBreakTime, reText == 0 ? 0 : values.bar("HSReFix"));
     if (values.selected("optDefLyr") >= 0)
-        s.display.DefaultLyric = values.selected("optDefLyr");
-    batch.writeInt(Options, "DefaultLyric", s.display.DefaultLyric);
-    const Rows rows{values, batch, Options};
-    rows.tick("chkFilterLyrics", "FilterLyrics", s.display.FilterLyrics);
-    rows.tick("chkWB", "WordBoxSyllables", s.display.WordBoxSyllables);
-    rows.tick("chkMeta", "MetaSyllables", s.display.MetaSyllables);
-    rows.tick("chkDCont", "ContinuedLine", s.display.ContinuedLine);
-    rows.tick("chkLine", "EntireLine", s.display.EntireLine);
-    s.player.ResetType = values.working.ResetTypeChoice;
-    batch.writeInt(Options, "ResetType", s.player.ResetType);
-    rows.tick("chkReset", "ResetStart", s.player.ResetStart);
-    rows.tick("chkBank", "NoBank", s.player.NoBank);
+        display.DefaultLyric = values.selected("optDefLyr");
+    display.writeKey(batch, &D::DefaultLyric);
+    rows.tick(display, "chkFilterLyrics", &D::FilterLyrics);
+    rows.tick(display, "chkWB", &D::WordBoxSyllables);
+    rows.tick(display, "chkMeta", &D::MetaSyllables);
+    rows.tick(display, "chkDCont", &D::ContinuedLine);
+    rows.tick(display, "chkLine", &D::EntireLine);
+    rows.number(player, &P::ResetType, values.working.ResetTypeChoice);
+    rows.tick(player, "chkReset", &P::ResetStart);
+    rows.tick(player, "chkBank", &P::NoBank);
 }
 
 void OptionsSaver::saveCapture(const OptionsValues &values, IniFile::Batch &batch)
 {
-    Settings &s = m_services.settings;
-    const Rows rows{values, batch, Capture};
-    rows.bar("HSCaptureRate", "CaptureRate", s.capture.CaptureRate);
-    rows.bar("HSPreviewRate", "PreviewRate", s.capture.PreviewRate);
+    CaptureSettings &capture = m_services.settings.capture;
+    using C = CaptureValues;
+    const Rows rows{values, batch};
+    rows.bar(capture, "HSCaptureRate", &C::CaptureRate);
+    rows.bar(capture, "HSPreviewRate", &C::PreviewRate);
     if (m_services.captureDevice)
-        m_services.captureDevice->setPreviewRate(s.capture.PreviewRate);
-    rows.bar("HSMaxTime", "MaxTime", s.capture.MaxTime);
+        m_services.captureDevice->setPreviewRate(capture.PreviewRate);
+    rows.bar(capture, "HSMaxTime", &C::MaxTime);
     if (values.check("chkVideoOverlay") != 2) // grey keeps the setting
-        s.capture.VideoOverlay = values.ticked("chkVideoOverlay");
-    batch.writeBool(Capture, "VideoOverlay", s.capture.VideoOverlay);
-    rows.tick("chkAudioCapture", "AudioCapture", s.capture.AudioCapture);
-    rows.tick("chkSavePhoto", "SavePhoto", s.capture.SavePhoto);
-    rows.tick("chkPhotoOnWindow", "PhotoOnWindow", s.capture.PhotoOnWindow);
-    rows.number("CapSave", s.capture.CapSave, values.working.CapSaveChoice);
-    rows.tick("chkAudioFmtHard", "AudioFmtHard", s.capture.AudioFmtHard);
-    rows.tick("chkShowCompression", "ShowCompression", s.capture.ShowCompression);
-    s.capture.AudioEncoder = values.txtAudioEncoder.trimmed();
-    batch.writeString(Capture, "AudioEncoder", s.capture.AudioEncoder);
-    s.capture.AudioEncoderParam = values.txtEncParams;
-    batch.writeString(Capture, "AudioEncoderParam", s.capture.AudioEncoderParam);
-    rows.number("YieldValue", s.capture.YieldValue, boundedNumber(values.txtCapYield, 1, 5, 2));
-    rows.number("FPSView", s.capture.FPSView, boundedNumber(values.txtFPSView, 1, 9, 3));
-    if (m_services.recorder)
-        m_services.recorder->ShowRecordSettings();
+        capture.VideoOverlay = values.ticked("chkVideoOverlay");
+    capture.writeKey(batch, &C::VideoOverlay);
+    rows.tick(capture, "chkAudioCapture", &C::AudioCapture);
+    rows.tick(capture, "chkSavePhoto", &C::SavePhoto);
+    rows.tick(capture, "chkPhotoOnWindow", &C::PhotoOnWindow);
+    rows.number(capture, &C::CapSave, values.working.CapSaveChoice);
+    rows.tick(capture, "chkAudioFmtHard", &C::AudioFmtHard);
+    rows.tick(capture, "chkShowCompression", &C::ShowCompression);
+    rows.text(capture, &C::AudioEncoder, values.txtAudioEncoder.trimmed());
+    rows.text(capture, &C::AudioEncoderParam, values.txtEncParams);
+    rows.number(capture, &C::YieldValue, boundedNumber(values.txtCapYield, 1, 5, 2));
+    rows.number(capture, &C::FPSView, boundedNumber(values.txtFPSView, 1, 9, 3));
 }
 
 void OptionsSaver::saveVocalist(const OptionsValues &values, IniFile::Batch &batch)
 {
-    Settings &s = m_services.settings;
-    s.player.ChorusProgram = values.working.VocalistProgramChoice;
-    s.player.ChorusLSB = values.working.VocalistLSBChoice;
-    s.player.ChorusMSB = values.working.VocalistMSBChoice;
-    s.player.VocalistChannel = values.bar("HSVoc") - 1;
-    batch.writeInt(Chorus, "Program", s.player.ChorusProgram);
-    batch.writeInt(Chorus, "LSB", s.player.ChorusLSB);
-    batch.writeInt(Chorus, "MSB", s.player.ChorusMSB);
-    batch.writeInt(Chorus, "VocalistChannel", s.player.VocalistChannel + 1);
+    PlayerSettings &player = m_services.settings.player;
+    using P = PlayerValues;
+    const Rows rows{values, batch};
+    rows.number(player, &P::ChorusProgram, values.working.VocalistProgramChoice);
+    rows.number(player, &P::ChorusLSB, values.working.VocalistLSBChoice);
+    rows.number(player, &P::ChorusMSB, values.working.VocalistMSBChoice);
+    rows.number(player, &P::VocalistChannel, values.bar("HSVoc") - 1);
     if (m_services.playerState.Playing && m_services.player)
-        m_services.player->SendInstrument(s.player.ChorusMSB & 0xFF, s.player.ChorusLSB & 0xFF,
-                                          s.player.ChorusProgram & 0xFF, s.player.VocalistChannel,
-                                          0);
+        m_services.player->SendInstrument(player.ChorusMSB & 0xFF, player.ChorusLSB & 0xFF,
+                                          player.ChorusProgram & 0xFF, player.VocalistChannel, 0);
 }
 
 void OptionsSaver::saveKaraokeLook(const OptionsValues &values, IniFile::Batch &batch)
 {
-    Settings &s = m_services.settings;
+    DisplaySettings &display = m_services.settings.display;
+    using D = DisplayValues;
     const KaraokeLook &look = values.look;
     // While the live background runs, the settings name the camera: the look is compared with
     // the picture the camera replaced.
-    const KaraokeLook current =
-        KaraokeLook::fromSettings(s, m_services.captureBackground, m_services.savedBackPicture);
+    const KaraokeLook current = KaraokeLook::fromSettings(
+        m_services.settings, m_services.captureBackground, m_services.savedBackPicture);
     if (look == current && look.DesktopName == current.DesktopName)
         return;
-    s.display.KaraokeFont = look.FontName;
-    s.display.KaraokeForeColor = int(look.ForeColor);
-    s.display.KaraokeBackColor = int(look.BackColor);
-    s.display.KaraokeBackPicture = look.BackPicture;
-    s.display.KaraokePlayColor = int(look.PlayColor);
-    s.display.KaraokeCenteredH = look.CenteredH;
-    s.display.KaraokeCenteredV = look.CenteredV;
-    s.display.KaraokeStretched = look.Stretched;
-    s.display.KaraokeDesktop = look.DesktopName;
-    batch.writeString(Options, "KaraokeFont", s.display.KaraokeFont);
-    batch.writeInt(Options, "KaraokeForecolor", s.display.KaraokeForeColor);
-    batch.writeInt(Options, "KaraokeBackcolor", s.display.KaraokeBackColor);
-    batch.writeString(Options, "KaraokeBackPicture", s.display.KaraokeBackPicture);
-    batch.writeInt(Options, "KaraokePlaycolor", s.display.KaraokePlayColor);
-    batch.writeBool(Options, "KaraokeCenteredH", s.display.KaraokeCenteredH);
-    batch.writeBool(Options, "KaraokeCenteredV", s.display.KaraokeCenteredV);
-    batch.writeBool(Options, "KaraokeStretched", s.display.KaraokeStretched);
-    batch.writeString(Options, "KaraokeDesktop", s.display.KaraokeDesktop);
+    const Rows rows{values, batch};
+    rows.text(display, &D::KaraokeFont, look.FontName);
+    rows.number(display, &D::KaraokeForeColor, int(look.ForeColor));
+    rows.number(display, &D::KaraokeBackColor, int(look.BackColor));
+    rows.text(display, &D::KaraokeBackPicture, look.BackPicture);
+    rows.number(display, &D::KaraokePlayColor, int(look.PlayColor));
+    rows.flag(display, &D::KaraokeCenteredH, look.CenteredH);
+    rows.flag(display, &D::KaraokeCenteredV, look.CenteredV);
+    rows.flag(display, &D::KaraokeStretched, look.Stretched);
+    rows.text(display, &D::KaraokeDesktop, look.DesktopName);
     if (m_services.captureBackground) {
         // The camera stays the background; the host's picture waits to come back.
-        m_newSavedBackPicture = s.display.KaraokeBackPicture;
-        s.display.KaraokeBackPicture = QStringLiteral("FrameCap");
+        m_newSavedBackPicture = display.KaraokeBackPicture;
+        display.KaraokeBackPicture = QStringLiteral("FrameCap");
     }
-    if (m_services.lyricWindow)
-        m_services.lyricWindow->ReinitLyricWindow();
 }
 
 void OptionsSaver::saveOutputDevice(const OptionsValues &values, IniFile::Batch &batch)
@@ -299,14 +283,5 @@ void OptionsSaver::saveOutputDevice(const OptionsValues &values, IniFile::Batch 
         return;
     player->setMidiOutDevice(values.outputDeviceRow - 1);
     player->OpenMidiOutDevice(); // reports a failure itself and falls back to the mapper
-    batch.writeInt("LOAD", "MIDIDEVICE", player->MidiOutDevice());
-}
-
-void OptionsSaver::applyMixerAndLyricControls()
-{
-    if (m_services.mixer)
-        m_services.mixer->ApplyChannelDisplays();
-    if (m_services.lyricWindow)
-        m_services.lyricWindow->showDesktop(m_services.settings.display.KaraokeDesktop,
-                                            m_services.settings.display.KaraokeStretched);
+    Settings::writeMidiDevice(batch, player->MidiOutDevice());
 }

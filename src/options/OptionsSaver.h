@@ -7,21 +7,19 @@
 #include <functional>
 
 class EngineControl;
-class LyricWindowLink;
 class MainFrame;
-class MixerServices;
 class PlayerServices;
-class RecorderServices;
 class VidCap;
 struct OptionsValues;
 struct PlayerState;
 struct Settings;
 
 // Saving the options: every value of the dialog goes into the settings, all keys go into the
-// settings file in one write, and the running program takes the new values at once (engine
-// timing, play timer, output device, vocalist instrument, capture preview rate, recording
-// settings text, lyric look, marker buttons, mixer displays). Neighbours that are missing (null)
-// are skipped.
+// settings file in one write, spelled and formed by the groups' key tables, and the running
+// program takes the new values at once: the engine timing, play timer, output device, vocalist
+// instrument, capture preview rate and marker buttons here; the lyric, mixer and recording
+// windows through the changed() signal of each group the save changed. Neighbours that are
+// missing (null) are skipped.
 class OptionsSaver {
 public:
     struct Services {
@@ -34,10 +32,7 @@ public:
         PlayerState &playerState;
         EngineControl *engine = nullptr;
         PlayerServices *player = nullptr;
-        MixerServices *mixer = nullptr;
         MainFrame *frame = nullptr;
-        LyricWindowLink *lyricWindow = nullptr;
-        RecorderServices *recorder = nullptr;
         // The connected capture device; null while none is.
         VidCap *captureDevice = nullptr;
         // Whether the marker buttons take room for a MarkersVisible value now.
@@ -68,7 +63,6 @@ private:
     void saveVocalist(const OptionsValues &values, IniFile::Batch &batch);
     void saveKaraokeLook(const OptionsValues &values, IniFile::Batch &batch);
     void saveOutputDevice(const OptionsValues &values, IniFile::Batch &batch);
-    void applyMixerAndLyricControls();
 
     Services m_services;
     QString m_newSavedBackPicture;

@@ -8,9 +8,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
-#include "lyrics/LyricsWindowServices.h"
 #include "options/CapturePage.h"
-#include "options/LyricWindowLink.h"
 #include "options/OptionsDialogs.h"
 #include "options/OptionsSaver.h"
 #include "options/frmAbout.h"
@@ -93,16 +91,9 @@ bool OptionsWindows::save(frmOptions &dialog)
                                     sharedState().player};
     services.engine = m_engine;
     services.player = n.player;
-    services.mixer = n.mixer;
     services.frame = n.frame;
-    std::unique_ptr<FrmLyricLink> lyricLink;
-    if (auto *lyrics = dynamic_cast<LyricsWindowServices *>(n.lyrics); lyrics && lyrics->window()) {
-        lyricLink = std::make_unique<FrmLyricLink>(*lyrics->window());
-        services.lyricWindow = lyricLink.get();
-    }
     services.optionShown = [](long markers) { return IsOptionShown(markers); };
     if (n.recorder) {
-        services.recorder = n.recorder;
         services.captureBackground = n.recorder->CaptureBackground();
         services.savedBackPicture = n.recorder->SavedBackPicture();
     }

@@ -134,6 +134,36 @@ TEST_F(WindowFixture, DesktopPresets)
     EXPECT_EQ(ini.lines().filter("karaokeforecolor", Qt::CaseInsensitive).size(), 1);
 }
 
+// A save that changed the display values reaches the window by the group's signal: the list
+// selects the saved desktop (exactly, case counting; an empty or unknown name leaves the
+// selection) and the stretch box follows, with their handlers muted: no desktop is applied.
+TEST_F(WindowFixture, ASavedLookSelectsItsDesktopWithoutApplyingIt)
+{
+    home.writeFile("Service/Night.KDT", "[OPTIONS]\nKaraokeForeColor=128\n");
+    home.writeFile("Service/Stage.KDT", "[OPTIONS]\nKaraokeForeColor=64\n");
+    frmLyric window(settings.display, renderer);
+    const struct {
+        const char *desktop;
+        bool stretched;
+        const char *selected;
+    } cases[] = {{"Stage", true, "Stage"},
+                 {"", false, "Stage"},
+                 {"night", true, "Stage"},
+                 {"Night", false, "Night"}};
+    for (const auto &c : cases) {
+        DisplayValues saved = settings.display.values();
+        saved.KaraokeDesktop = c.desktop;
+        saved.KaraokeStretched = c.stretched;
+        settings.display.assign(saved);
+        EXPECT_EQ(window.cmbKarDesk->currentText(), c.selected) << c.desktop;
+        EXPECT_EQ(window.chkStretched->isChecked(), c.stretched) << c.desktop;
+        EXPECT_FALSE(window.LoadingControls);
+    }
+    EXPECT_EQ(settings.display.KaraokeForeColor, 0x800000) << "no desktop file was applied";
+    EXPECT_EQ(IniFile(AppFolder::settingsFile()).readString("OPTIONS", "KaraokeForeColor", ""),
+              "0");
+}
+
 TEST_F(WindowFixture, EachSettingThatCannotBeSavedIsSaidOnceWithThePath)
 {
     home.writeFile("Service/Night.KDT", "[OPTIONS]\nKaraokeForeColor=128\n");

@@ -23,17 +23,15 @@
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
+#include "support/OptionsApply.h"
 #include "support/TempAppHome.h"
 
 #include "OptionsTestBed.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,18 +69,8 @@ protected:
     // Opens the dialog, lets `change` set its controls, then Apply and Cancel.
     void apply(const std::function<void(frmOptions &)> &change)
     {
-        bool applied = false;
-        QTimer::singleShot(frmOptions::StartDelayMs + 100, [&] {
-            auto *dialog = dynamic_cast<frmOptions *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            change(*dialog);
-            dialog->button("cmdApply")->click();
-            applied = true;
-            dialog->button("cmdCancel")->click();
-        });
-        options.frmOptions_Show();
-        ASSERT_TRUE(applied) << "the dialog did not open";
+        ASSERT_TRUE(applyOptions([this] { options.frmOptions_Show(); }, change))
+            << "the dialog did not open";
     }
     static void setBar(frmOptions &dialog, const char *name, int value)
     {

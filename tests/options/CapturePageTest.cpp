@@ -124,7 +124,6 @@ protected:
             },
             [this](frmOptions &options) {
                 OptionsSaver::Services services{settings, IniFile(path), sharedState().player};
-                services.recorder = watched.get();
                 services.captureDevice = state.CaptureDevice;
                 OptionsValues values = options.currentValues();
                 return OptionsSaver(std::move(services)).SaveOptions(values);

@@ -1,13 +1,9 @@
 #include "options/OptionsSaver.h"
-#include "core/CoreState.h"
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/startup/PlatformEngine.h"
-#include "lyrics/render/LyricRenderer.h"
-#include "lyrics/window/frmLyric.h"
-#include "options/LyricWindowLink.h"
 #include "options/OptionsValues.h"
 #include "platform/IniFile.h"
 #include "recording/VidCap.h"
@@ -18,8 +14,6 @@
 #include "support/SmfWriter.h"
 #include "support/TempAppHome.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 
@@ -48,19 +42,6 @@ private:
     CallLog &m_log;
 };
 
-class FakeLyricLink : public LyricWindowLink {
-public:
-    explicit FakeLyricLink(CallLog &log) : m_log(log) {}
-    void ReinitLyricWindow() override { m_log.add("ReinitLyricWindow"); }
-    void showDesktop(const QString &desktop, bool stretched) override
-    {
-        m_log.add(QStringLiteral("showDesktop(%1,%2)").arg(desktop).arg(stretched));
-    }
-
-private:
-    CallLog &m_log;
-};
-
 // The saver over a fresh settings file and the neighbour fakes, with the dialog's values as
 // loading would have set them from the settings.
 class OptionsSaverTest : public ::testing::Test {
@@ -80,10 +61,7 @@ protected:
         OptionsSaver::Services services{settings, IniFile(path), sharedState().player};
         services.engine = &fakes.engine;
         services.player = &fakes.player;
-        services.mixer = &fakes.mixer;
         services.frame = &frame;
-        services.lyricWindow = &lyric;
-        services.recorder = &fakes.recorder;
         services.captureDevice = device;
         services.optionShown = [this](long n) { return n != 0 && markersRoom; };
         services.captureBackground = captureBackground;
@@ -111,7 +89,6 @@ protected:
     FakeNeighbours fakes;
     FakeMessageBoxes boxes;
     FakeFrame frame{fakes.log};
-    FakeLyricLink lyric{fakes.log};
     bool markersRoom = true;
     VidCap *device = nullptr;
     OptionsValues values;
@@ -177,6 +154,13 @@ const QStringList RowsOneToFiftySix = {"MarkersVisible",
 const QStringList KaraokeRows = {"KaraokeFont",        "KaraokeForecolor", "KaraokeBackcolor",
                                  "KaraokeBackPicture", "KaraokePlaycolor", "KaraokeCenteredH",
                                  "KaraokeCenteredV",   "KaraokeStretched", "KaraokeDesktop"};
+
+// A settings file kept as a full save wrote it (tests/options/files).
+QByteArray savedFile(const char *name)
+{
+    QFile file(QStringLiteral(SAVED_SETTINGS_FOLDER) + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -259,14 +243,12 @@ TEST_F(OptionsSaverTest, ChoicesBecomeTheirKeys)
     EXPECT_EQ(key("VideoCapture", "VideoOverlay"), "0");
 }
 
-TEST_F(OptionsSaverTest, UnchangedLookWritesNoKaraokeKeysButSetsTheLyricControls)
+TEST_F(OptionsSaverTest, UnchangedLookWritesNoKaraokeKeys)
 {
     settings.display.KaraokeDesktop = "Stage";
     values.look.DesktopName = "Stage";
     ASSERT_TRUE(save());
     EXPECT_EQ(fileKeys(), RowsOneToFiftySix);
-    EXPECT_EQ(fakes.log.starting("ReinitLyricWindow"), QStringList());
-    EXPECT_EQ(fakes.log.starting("showDesktop"), QStringList({"showDesktop(Stage,0)"}));
 }
 
 TEST_F(OptionsSaverTest, ChangedDesktopNameAloneWritesAllNineKaraokeKeysInOrder)
@@ -279,9 +261,6 @@ TEST_F(OptionsSaverTest, ChangedDesktopNameAloneWritesAllNineKaraokeKeysInOrder)
     EXPECT_EQ(key("OPTIONS", "KaraokeDesktop"), "stage");
     EXPECT_EQ(key("OPTIONS", "KaraokeBackcolor"), QString::number(values.look.BackColor));
     EXPECT_EQ(key("OPTIONS", "KaraokeCenteredH"), values.look.CenteredH ? "-1" : "0");
-    const QStringList lyricCalls =
-        fakes.log.starting("ReinitLyricWindow") + fakes.log.starting("showDesktop");
-    EXPECT_EQ(lyricCalls, QStringList({"ReinitLyricWindow", "showDesktop(stage,0)"}));
 }
 
 TEST_F(OptionsSaverTest, EqualColoursWithoutPictureWarnOnceAndStillSave)
@@ -379,7 +358,7 @@ TEST_F(OptionsSaverTest, OutputDeviceIsReopenedOnlyWhileTheListIsEnabled)
     EXPECT_EQ(key("OPTIONS", "ExternalMCI"), "-1");
 }
 
-TEST_F(OptionsSaverTest, MarkerChangeSwitchesTheFrameOnceAndTheMixerDisplaysFollow)
+TEST_F(OptionsSaverTest, MarkerChangeSwitchesTheFrameOnce)
 {
     settings.display.MarkersVisible = 1;
     values.working.MarkersShownAtLoad = true;
@@ -387,7 +366,6 @@ TEST_F(OptionsSaverTest, MarkerChangeSwitchesTheFrameOnceAndTheMixerDisplaysFoll
     ASSERT_TRUE(save());
     EXPECT_EQ(fakes.log.starting("frame"), QStringList({"frame maximized", "frame normal"}));
     EXPECT_FALSE(values.working.MarkersShownAtLoad);
-    EXPECT_EQ(fakes.log.starting("ApplyChannelDisplays").size(), 1);
 
     ASSERT_TRUE(save());
     EXPECT_EQ(fakes.log.starting("frame").size(), 2) << "a second save toggles nothing";
@@ -410,24 +388,85 @@ TEST_F(OptionsSaverTest, FileThatCannotBeWrittenIsReportedAndTheValuesStayInForc
     EXPECT_EQ(settings.player.MelodyChannel, 3);
 }
 
-TEST_F(OptionsSaverTest, PreviewRateReachesTheConnectedDeviceBeforeTheRecordingTextIsRebuilt)
+// The windows hear of a change by their group's signal, after the save has set everything up:
+// the recording window's text reads the device the new rate already reached.
+TEST_F(OptionsSaverTest, PreviewRateReachesTheConnectedDeviceBeforeTheCaptureGroupSignals)
 {
-    values.bars["HSPreviewRate"] = 5;
-    ASSERT_TRUE(save());
-    EXPECT_EQ(fakes.log.starting("ShowRecordSettings").size(), 1) << "also without a device";
-
+    QObject::connect(&settings.capture, &SettingsPart::changed,
+                     [this] { fakes.log.add("capture changed"); });
     auto owned = std::make_unique<RecordingBackend>();
     owned->mirror = &fakes.log.calls;
     VidCap camera(std::move(owned), home.appFolder() + "CAPTURE.AVI");
     camera.Create(0);
     device = &camera;
     fakes.log.calls.clear();
+    values.bars["HSPreviewRate"] = 5;
     ASSERT_TRUE(save());
-    EXPECT_EQ(fakes.log.starting("preview interval") + fakes.log.starting("ShowRecordSettings"),
-              QStringList({"preview interval 200", "ShowRecordSettings"}));
+    EXPECT_EQ(fakes.log.starting("preview interval") + fakes.log.starting("capture changed"),
+              QStringList({"preview interval 200", "capture changed"}));
     EXPECT_LT(fakes.log.calls.indexOf("preview interval 200"),
-              fakes.log.calls.indexOf("ShowRecordSettings"));
+              fakes.log.calls.indexOf("capture changed"));
     EXPECT_EQ(settings.capture.PreviewRate, 5);
+}
+
+// Every row of a save, each value away from its default, into a fresh file and into a file
+// that holds start-up's spellings of some keys: the files are the ones the save has always
+// written, byte for byte.
+TEST_F(OptionsSaverTest, AFullSaveWritesTheSettingsFileAsItAlwaysHas)
+{
+    for (const char *box :
+         {"chkVertical", "chkVideoFullScreen", "chkSysex", "chkItalian", "chkAutoStart", "chkMCI",
+          "chkCVol", "chkMelSet", "chkReal", "chkFilterLyrics", "chkMeta", "chkLine", "chkBank",
+          "chkVideoOverlay", "chkSavePhoto", "chkAudioFmtHard", "chkShowCompression"})
+        values.checks[box] = 1;
+    values.bars = {{"HSPrepTime", 6}, {"HSFadeOut", 9},      {"HSScan", 25},
+                   {"HSAccuracy", 3}, {"HSTempo", -12},      {"HSKey", -3},
+                   {"HSSolo", 40},    {"HSMelody", 7},       {"HSDelay", 250},
+                   {"HSReFix", 1500}, {"HSCaptureRate", 12}, {"HSPreviewRate", 5},
+                   {"HSMaxTime", 45}, {"HSVoc", 11}};
+    values.options = {{"chkMarkers", 2}, {"optCPU", 1}, {"optReText", 2}, {"optDefLyr", 1}};
+    values.sliVolMel = 99;
+    values.txtAudioEncoder = " /usr/bin/lame ";
+    values.txtEncParams = "-b 192";
+    values.txtCapYield = "4";
+    values.txtFPSView = "8";
+    values.working.MelodyPatchChoice = 19;
+    values.working.ResetTypeChoice = 3;
+    values.working.CapSaveChoice = 1;
+    values.working.VocalistProgramChoice = 73;
+    values.working.VocalistLSBChoice = 2;
+    values.working.VocalistMSBChoice = 5;
+    values.look.FontName = "DejaVu Serif";
+    values.look.ForeColor = 0x102030;
+    values.look.BackColor = 0xF0E0D0;
+    values.look.PlayColor = 0x00FF00;
+    values.look.BackPicture = "/pictures/stage.jpg";
+    values.look.CenteredH = false;
+    values.look.Stretched = true;
+    values.look.DesktopName = "Stage";
+    values.outputDevicesEnabled = true;
+    values.outputDeviceRow = 3;
+
+    const struct {
+        const char *name;
+        QByteArray before, after;
+    } files[] = {
+        {"fresh", "", savedFile("SavedFresh.ini")},
+        {"start-up's spellings",
+         "[SETUP]\nLanguage=0\n[OPTIONS]\nTimeLoad=5\nkaraokeVertical=0\nKaraokeForeColor=255\n"
+         "KaraokeRows=3\n[LOAD]\nMIDIDEVICE=-1\n[CHORUS]\nOn=-1\n",
+         savedFile("SavedOverStartUpSpellings.ini")},
+    };
+    for (const auto &c : files) {
+        settings.assign(Settings().values());
+        QFile::remove(path);
+        if (!c.before.isEmpty())
+            home.writeFile("ZELVIO.INI", c.before);
+        ASSERT_TRUE(save());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.after) << c.name;
+    }
 }
 
 TEST(OptionsSaverOnTheEngine, VocalistGoesOutAgainWhileASongPlays)
@@ -470,35 +509,4 @@ TEST(OptionsSaverOnTheEngine, VocalistGoesOutAgainWhileASongPlays)
     EXPECT_EQ(vocalist, expected);
     h.runFor(300);
     EXPECT_TRUE(sharedState().player.Playing) << "the song plays on";
-}
-
-TEST(OptionsLyricWindowLink, DesktopListAndStretchBoxAreSetWithoutApplyingADesktop)
-{
-    TempAppHome home;
-    FakeNeighbours fakes;
-    coreState().ServiceFolder = home.appFolder() + "Service";
-    home.writeFile("Service/Night.KDT", "[OPTIONS]\nKaraokeForeColor=128\n");
-    home.writeFile("Service/Stage.KDT", "[OPTIONS]\nKaraokeForeColor=64\n");
-    Settings settings;
-    settings.display.KaraokeForeColor = 0x800000;
-    LyricRenderer renderer{settings.display};
-    frmLyric window(settings.display, renderer);
-    FrmLyricLink link(window);
-    const struct {
-        const char *desktop;
-        bool stretched;
-        const char *selected;
-    } cases[] = {{"Stage", true, "Stage"},
-                 {"", false, "Stage"},
-                 {"night", true, "Stage"},
-                 {"Night", false, "Night"}};
-    for (const auto &c : cases) {
-        link.showDesktop(c.desktop, c.stretched);
-        EXPECT_EQ(window.cmbKarDesk->currentText(), c.selected) << c.desktop;
-        EXPECT_EQ(window.chkStretched->isChecked(), c.stretched) << c.desktop;
-        EXPECT_FALSE(window.LoadingControls);
-    }
-    EXPECT_EQ(settings.display.KaraokeForeColor, 0x800000) << "no desktop file was applied";
-    EXPECT_FALSE(settings.display.KaraokeStretched);
-    EXPECT_FALSE(QFile::exists(home.appFolder() + "ZELVIO.INI"));
 }

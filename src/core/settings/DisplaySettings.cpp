@@ -59,11 +59,13 @@ QString shortCutsLetters(const QString &held)
     return held.endsWith(Digits) ? held.chopped(Digits.size()) : held;
 }
 
+// Some keys are spelled as the options save writes them ("karaokevertical", "Karaoke...color");
+// names are matched without case, so start-up reads them all the same.
 // clang-format off
 const KeyRow Keys[] = {
     Number{Setup,   "SETUP",   "Language",           &V::CurrentLanguage,    -1},
     Number{Display, "OPTIONS", "MarkersVisible",     &V::MarkersVisible,     1},
-    Flag  {Display, "OPTIONS", "karaokeVertical",    &V::karaokeVertical,    false},
+    Flag  {Display, "OPTIONS", "karaokevertical",    &V::karaokeVertical,    false},
     Flag  {Display, "OPTIONS", "VideoAlternate",     &V::VideoAlternate,     false},
     Flag  {Display, "OPTIONS", "VideoFullScreen",    &V::VideoFullScreen,    false},
     Number{Display, "OPTIONS", "LineBreakTime",      &V::LineBreakTime,      1000},
@@ -76,9 +78,9 @@ const KeyRow Keys[] = {
            "******************************", 30, overAllShown},
     Text  {Display, "OPTIONS", "ShortCuts",          &V::ShortCuts,
            "PHWFNASROIVTKMB     -+DYG     CL   Q    ", 40, migrateShortCuts, shortCutsLetters},
-    Number{Display, "OPTIONS", "KaraokeBackColor",   &V::KaraokeBackColor,   16777215},
-    Number{Display, "OPTIONS", "KaraokeForeColor",   &V::KaraokeForeColor,   0},
-    Number{Display, "OPTIONS", "KaraokePlayColor",   &V::KaraokePlayColor,   255},
+    Number{Display, "OPTIONS", "KaraokeBackcolor",   &V::KaraokeBackColor,   16777215},
+    Number{Display, "OPTIONS", "KaraokeForecolor",   &V::KaraokeForeColor,   0},
+    Number{Display, "OPTIONS", "KaraokePlaycolor",   &V::KaraokePlayColor,   255},
     Flag  {Display, "OPTIONS", "KaraokeCenteredH",   &V::KaraokeCenteredH,   true},
     Flag  {Display, "OPTIONS", "KaraokeCenteredV",   &V::KaraokeCenteredV,   true},
     Flag  {Display, "OPTIONS", "KaraokeStretched",   &V::KaraokeStretched,   false},

@@ -13,6 +13,7 @@ using V = PlayerValues;
 constexpr ReadStep Engine = ReadStep::SetupAndEngine;
 constexpr ReadStep Display = ReadStep::Display;
 constexpr ReadStep Player = ReadStep::PlayerMixerAndCapture;
+constexpr ReadStep Saved = ReadStep::NotRead;
 
 int timeLoadWithin2To7(int seconds)
 {
@@ -39,6 +40,7 @@ int channelToOneBased(int channel)
     return channel + 1;
 }
 
+// "Timeload" is spelled as the options save writes it; names are matched without case.
 // clang-format off
 const KeyRow Keys[] = {
     Flag  {Engine,  "OPTIONS", "RealTime",        &V::RealTime,        false},
@@ -54,7 +56,7 @@ const KeyRow Keys[] = {
     Flag  {Player,  "OPTIONS", "NoBank",          &V::NoBank,          true},
     Flag  {Player,  "OPTIONS", "TurboStart",      &V::TurboStart,      true},
     Flag  {Player,  "OPTIONS", "SkipData",        &V::SkipData,        true},
-    Number{Player,  "OPTIONS", "TimeLoad",        &V::TimeLoad,        4, timeLoadWithin2To7},
+    Number{Player,  "OPTIONS", "Timeload",        &V::TimeLoad,        4, timeLoadWithin2To7},
     Flag  {Player,  "OPTIONS", "SysExOut",        &V::SysExOut,        false},
     Flag  {Player,  "OPTIONS", "SysExWBOut",      &V::SysExWBOut,      false},
     Number{Player,  "OPTIONS", "TempoChange",     &V::TempoChange,     0},
@@ -68,6 +70,8 @@ const KeyRow Keys[] = {
     Number{Player,  "CHORUS",  "LSB",             &V::ChorusLSB,       0},
     Number{Player,  "CHORUS",  "Program",         &V::ChorusProgram,   52},
     Number{Player,  "OPTIONS", "DelayTimeReset",  &V::DelayTimeReset,  0},
+    Flag  {Saved,   "OPTIONS", "AutoStart",       &V::AutoStart,       false},
+    Flag  {Saved,   "OPTIONS", "ExternalMCI",     &V::ExternalMCI,     false},
 };
 // clang-format on
 

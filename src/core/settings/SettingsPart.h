@@ -11,8 +11,9 @@
 #include <variant>
 
 // The three moments of start-up at which keys are read: the setup and engine keys before the
-// language dialog, the display keys once the main window shows, the rest after that.
-enum class ReadStep { SetupAndEngine, Display, PlayerMixerAndCapture };
+// language dialog, the display keys once the main window shows, the rest after that. NotRead
+// marks a key that the options save writes and start-up never takes back.
+enum class ReadStep { SetupAndEngine, Display, PlayerMixerAndCapture, NotRead };
 
 // The one signal of a group of settings: sent once after a save that changed any of its values.
 class SettingsPart : public QObject {
@@ -84,7 +85,10 @@ public:
     }
 
 private:
-    bool skipped(ReadStep step) const { return m_step && *m_step != step; }
+    bool skipped(ReadStep step) const
+    {
+        return step == ReadStep::NotRead || (m_step && *m_step != step);
+    }
 
     void readKey(const NumberKey<Values> &k)
     {
@@ -116,25 +120,49 @@ private:
     const ReadStep *m_step;
 };
 
-// Stages every key in the file's forms: Booleans "-1"/"0", numbers in decimal.
+// Stages one key in the file's forms: Booleans "-1"/"0", numbers in decimal.
+template <class Values>
+void writeKey(const Values &values, const Key<Values> &key, IniFile::Batch &batch)
+{
+    std::visit(
+        [&](const auto &k) {
+            using K = std::decay_t<decltype(k)>;
+            if constexpr (std::is_same_v<K, FlagKey<Values>>)
+                batch.writeBool(k.section, k.key, values.*k.member);
+            else if constexpr (std::is_same_v<K, NumberKey<Values>>)
+                batch.writeInt(k.section, k.key,
+                               k.toFile ? k.toFile(values.*k.member) : values.*k.member);
+            else
+                batch.writeString(k.section, k.key,
+                                  k.toFile ? k.toFile(values.*k.member) : values.*k.member);
+        },
+        key);
+}
+
 template <class Values>
 void writeKeys(const Values &values, std::span<const Key<Values>> keys, IniFile::Batch &batch)
 {
+    for (const Key<Values> &key : keys)
+        writeKey(values, key, batch);
+}
+
+// The key of the table that fills `member`; null when none does.
+template <class Values, class Member>
+const Key<Values> *keyOf(std::span<const Key<Values>> keys, Member Values::*member)
+{
     for (const Key<Values> &key : keys) {
-        std::visit(
-            [&](const auto &k) {
-                using K = std::decay_t<decltype(k)>;
-                if constexpr (std::is_same_v<K, FlagKey<Values>>)
-                    batch.writeBool(k.section, k.key, values.*k.member);
-                else if constexpr (std::is_same_v<K, NumberKey<Values>>)
-                    batch.writeInt(k.section, k.key,
-                                   k.toFile ? k.toFile(values.*k.member) : values.*k.member);
+        const bool fills = std::visit(
+            [member](const auto &k) {
+                if constexpr (std::is_same_v<decltype(k.member), Member Values::*>)
+                    return k.member == member;
                 else
-                    batch.writeString(k.section, k.key,
-                                      k.toFile ? k.toFile(values.*k.member) : values.*k.member);
+                    return false;
             },
             key);
+        if (fills)
+            return &key;
     }
+    return nullptr;
 }
 
 } // namespace settingskeys
@@ -162,6 +190,14 @@ public:
     void writeTo(IniFile::Batch &batch) const
     {
         settingskeys::writeKeys<Values>(values(), keys(), batch);
+    }
+    // The one key that holds `member`, spelled as the table spells it, in the file's form.
+    template <class Member> void writeKey(IniFile::Batch &batch, Member Values::*member) const
+    {
+        const settingskeys::Key<Values> *key = settingskeys::keyOf(keys(), member);
+        Q_ASSERT(key);
+        if (key)
+            settingskeys::writeKey<Values>(values(), *key, batch);
     }
 
     const Values &values() const { return *this; }

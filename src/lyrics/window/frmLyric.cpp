@@ -87,7 +87,7 @@ frmLyric::frmLyric(DisplaySettings &settings, LyricRenderer &renderer, QWidget *
     : QWidget(parent), m_settings(settings), m_renderer(renderer)
 {
     // A save that changed the display values shows them at once.
-    connect(&m_settings, &SettingsPart::changed, this, [this] { RefreshLyricLayout(); });
+    connect(&m_settings, &SettingsPart::changed, this, [this] { applySavedDisplay(); });
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     usePanelFont(*this);
@@ -462,6 +462,28 @@ void frmLyric::ReinitLyricWindow()
         RefreshLyricLayout();
     }
     m_reinitialising = false;
+}
+
+void frmLyric::applySavedDisplay()
+{
+    // With the second window the rows are prepared there; this window's title keeps the font.
+    if (Video2Loaded())
+        CaricaKarFont();
+    ReinitLyricWindow();
+    showSavedDesktop();
+}
+
+void frmLyric::showSavedDesktop()
+{
+    LoadingControls = true;
+    const QString &desktop = m_settings.KaraokeDesktop;
+    if (!desktop.isEmpty()) {
+        const int row = cmbKarDesk->findText(desktop, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (row >= 0)
+            cmbKarDesk->setCurrentIndex(row);
+    }
+    chkStretched->setChecked(m_settings.KaraokeStretched);
+    LoadingControls = false;
 }
 
 void frmLyric::writeSetting(const QString &key, qint64 value)

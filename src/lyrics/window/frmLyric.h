@@ -71,6 +71,10 @@ public:
     void RefreshLyricLayout();
     // Both karaoke windows redrawn with a new look (desktop, stretching).
     void ReinitLyricWindow();
+    // After a save changed the display values: the windows are prepared again with the look,
+    // and the desktop list and stretch box show it while their handlers are muted (an empty
+    // or unknown desktop name leaves the list's selection).
+    void applySavedDisplay();
     // Lays out the pictures for the rows and the window state; while the main window's
     // arrangement does not fit, the font shrinks, down to MinKaraokeFontSize.
     void LayoutLyricPictures();
@@ -118,6 +122,7 @@ private:
     void CaricaCaptionEMenu();
     void placePictures();
     void placeTopBand();
+    void showSavedDesktop();
     void writeSetting(const QString &key, qint64 value);
     void writeSetting(const QString &key, const QString &value);
 
