@@ -412,13 +412,7 @@ void SongLoader::PrepareSong()
         reader.setTempo(DefaultTempo);
     }
 
-    BuildSettings build = BuildSettings::fromSettings(settings);
-    build.ControllerNumbers.clear();
-    for (long controller : mixerState.ControllerNumbers)
-        build.ControllerNumbers << int(controller);
-    build.ScanMode = m_context.player.ScanMode;
-    build.SongMelodyChannel = mixerState.SongMelodyChannel;
-    m_links.builder.useSettings(build);
+    m_links.builder.useSettings(BuildSettings::current(settings));
 
     song.InterruptAll = false;
     m_links.builder.TimerQueue().start(SongTableBuilder::TimerQueueInterval);
