@@ -19,6 +19,8 @@
 #include "lyrics/linebuilder/KaraokeFormMeasurer.h"
 #include "lyrics/linebuilder/LineBuilder.h"
 #include "lyrics/window/frmLyric.h"
+#include "mixer/ChannelMixer.h"
+#include "mixer/ChannelMixerOutput.h"
 #include "mixer/MixerWindow.h"
 #include "options/OptionsWindows.h"
 #include "platform/AppFolder.h"
@@ -77,9 +79,11 @@ struct Program::Parts {
     LyricsWindowServices lyrics{Settings::instance().display};
     PlatformEngine engine;
     DefaultCoreServices core;
-    // The mixer steps its fade-out on the player's timers by the engine's clock, and sends
-    // through the player's MidiOutput1.
-    MixerWindow mixer{Settings::instance(), timers, clock};
+    // The mixer's channels send to the engine's tables and through the player's MidiOutput1;
+    // its window shows them and steps its fade-out on the player's timers by the engine's clock.
+    EngineMixerOutput channelOutput;
+    ChannelMixer channels{channelOutput};
+    MixerWindow mixer{Settings::instance(), channels, timers, clock};
     SongState song;
     // The song's lines are built into the lyrics display's store and measured on its picture.
     KaraokeFormMeasurer measurer{lyrics.renderer()};
@@ -127,6 +131,7 @@ Program::Parts::Parts(const Platform &given)
     n.options = &options;
     n.lyrics = &lyrics;
     n.mixer = &mixer;
+    n.channels = &channels;
     mixer.setEngine(&engine);
     options.setEngine(&engine);
     mixer.setSong(&song);
@@ -234,6 +239,11 @@ SongPlayer &Program::player()
 MixerWindow &Program::mixer()
 {
     return d->mixer;
+}
+
+ChannelMixer &Program::channels()
+{
+    return d->channels;
 }
 
 LibraryWindowServices &Program::library()

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class ChannelMixer;
 class Clock;
 class CoreServices;
 class IniFile;
@@ -55,6 +56,7 @@ public:
     // The parts a host reaches through the windows.
     SongPlayer &player();
     MixerWindow &mixer();
+    ChannelMixer &channels();
     LibraryWindowServices &library();
     CoreServices &core();
     frmPlay *playerWindow() const;

@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
@@ -101,9 +102,10 @@ void LibraryWindowServices::PlayBooking(long n)
 void LibraryWindowServices::ApplySongParams(const SongRequest &song)
 {
     MixerServices *mixer = neighbours().mixer;
-    if (!mixer)
+    ChannelMixerServices *channels = neighbours().channels;
+    if (!mixer || !channels)
         return;
-    SongParams params(*mixer, *m_songParamsEngine, sharedState().mixer);
+    SongParams params(*mixer, *channels, sharedState().mixer);
     // The song's vocalist part is known once the player has opened its file.
     PlayerServices *player = neighbours().player;
     params.ApplySongParams(song, SongParamsSettings::of(m_player), player && player->Vocalist(),
@@ -117,8 +119,10 @@ QString LibraryWindowServices::ShortcutKey(int position) const
 
 void LibraryWindowServices::RestoreMasterVolume()
 {
-    if (MixerServices *mixer = neighbours().mixer)
-        SongParams(*mixer, *m_songParamsEngine, sharedState().mixer).RestoreMasterVolume();
+    MixerServices *mixer = neighbours().mixer;
+    ChannelMixerServices *channels = neighbours().channels;
+    if (mixer && channels)
+        SongParams(*mixer, *channels, sharedState().mixer).RestoreMasterVolume();
 }
 
 int LibraryWindowServices::optDBFile() const

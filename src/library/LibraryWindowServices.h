@@ -36,8 +36,6 @@ public:
     void RestoreMasterVolume() override;
     void ApplySongParams(const SongRequest &song) override;
     QString ShortcutKey(int position) const override;
-    // Replaces the engine the song parameters go to (tests record it). Not owned.
-    void setSongParamsEngine(SongParamsEngine *engine) { m_songParamsEngine = engine; }
 
     int optDBFile() const override;
     QString grdDataGridText(int column) const override;
@@ -98,8 +96,6 @@ private:
     WidgetWindow m_child;
     QPointer<frmDataGrid> m_window;
     GridRecordset m_records;
-    ProgramSongParamsEngine m_programEngine;
-    SongParamsEngine *m_songParamsEngine = &m_programEngine;
     std::unique_ptr<SongFileOps> m_songFileOps;
     std::unique_ptr<DatabaseCompaction> m_compaction;
     std::unique_ptr<SelectedSongsPrinter> m_songsPrinter;

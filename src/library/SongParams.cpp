@@ -3,13 +3,9 @@
 #include "core/neighbours/SongRequest.h"
 
 #include "core/Settings.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/MixerServices.h"
-#include "core/neighbours/Neighbours.h"
-#include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
-#include "platform/engine/MidiCodes.h"
-#include "platform/engine/MidiOutApi.h"
-#include "playback/MidiOutput.h"
 
 #include <QStringList>
 
@@ -17,9 +13,7 @@
 
 namespace {
 
-constexpr int MutedColour = 12;   // console palette: light red
-constexpr int MinTranspose = -12; // the range of the mixer's udTrans
-constexpr int MaxTranspose = 12;
+constexpr int MutedColour = 12; // console palette: light red
 
 } // namespace
 
@@ -76,13 +70,11 @@ void SongParams::ApplySongParams(const SongRequest &song, const SongParamsSettin
     applyMutes(song, settings, vocalist);
     applyMelodyLock(settings, programNames);
 
-    m_mixer.udTempo().setValue(song.tempo != 0 ? song.tempo : settings.TempoChange);
-    // The song book prints in the key typed for it as well. The sum can pass the control's
-    // range: hold it there.
+    m_channels.setTempo(song.tempo != 0 ? song.tempo : settings.TempoChange);
+    // The song book prints in the key typed for it as well. The sum can pass the key's range:
+    // the mixer holds it there.
     const int printTranspose = m_state.ChordPrinting ? m_state.PrintTranspose : 0;
-    m_state.CurrentTranspose = std::clamp(settings.KeyChange + song.transpose + printTranspose,
-                                          MinTranspose, MaxTranspose);
-    m_mixer.udTrans().setValue(m_state.CurrentTranspose);
+    m_channels.setTranspose(settings.KeyChange + song.transpose + printTranspose);
     applyVolume(song.volume);
 }
 
@@ -105,8 +97,7 @@ void SongParams::applyMutes(const SongRequest &song, const SongParamsSettings &s
         m_state.ChannelOn[channel] = false;
         m_mixer.setChannelButtonColour(int(channel), MutedColour);
     }
-    std::copy(muted.begin(), muted.end(), m_state.ChannelMuted.begin());
-    m_engine.mMidiOutMuted(muted);
+    m_channels.setMutedChannels(muted);
 }
 
 void SongParams::applyMelodyLock(const SongParamsSettings &settings,
@@ -116,7 +107,7 @@ void SongParams::applyMelodyLock(const SongParamsSettings &settings,
     const int melody = m_state.SongMelodyChannel;
     if (settings.MelodySet) {
         locked[size_t(melody)] = 1;
-        m_engine.sendShortMessage(Midi::ProgramChange + melody, settings.MelodyPatch, 0);
+        m_channels.setChannelProgram(melody, settings.MelodyPatch);
         m_mixer.setProgramLabel(melody, programNames.value(settings.MelodyPatch));
         if (!m_state.MelodySwitch) {
             // The strip sends its volume only while it is on.
@@ -125,8 +116,7 @@ void SongParams::applyMelodyLock(const SongParamsSettings &settings,
             m_state.ChannelOn[size_t(melody)] = false;
         }
     }
-    std::copy(locked.begin(), locked.end(), m_state.ChannelLocked.begin());
-    m_engine.mMidiOutLocked(locked);
+    m_channels.setLockedChannels(locked);
 }
 
 void SongParams::applyVolume(int songVolume)
@@ -145,27 +135,4 @@ void SongParams::RestoreMasterVolume()
     const int saved = m_state.SavedMasterLevel;
     m_mixer.setMasterVolume(saved);
     m_state.SavedMasterLevel = -1;
-}
-
-void ProgramSongParamsEngine::mMidiOutMuted(const ChannelMask &muted)
-{
-    ::mMidiOutMuted(muted.data());
-}
-
-void ProgramSongParamsEngine::mMidiOutLocked(const ChannelMask &locked)
-{
-    ::mMidiOutLocked(locked.data());
-}
-
-void ProgramSongParamsEngine::sendShortMessage(int status, int data1, int data2)
-{
-    PlayerServices *player = neighbours().player;
-    MidiOutput *out = player ? player->midiOutput1() : nullptr;
-    if (!out)
-        return;
-    out->setMessage(quint8(status));
-    out->setData1(quint8(data1));
-    out->setData2(quint8(data2));
-    out->setMessageTag(0);
-    out->setAction(MidiOutput::ActionSend);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+class ChannelMixerServices;
 class MixerServices;
 struct PlayerValues;
 struct SongRequest;
@@ -20,16 +21,6 @@ inline constexpr std::uint8_t InvalidChannelList = 9;
 // 1..16 separated by one comma or one blank; anything else stops the reading and puts 9 in
 // entry 0, keeping the channels marked before.
 ChannelMask ParseChannelList(const QString &text);
-
-// What the song parameters hand to the engine: the mute and lock arrays, and one short
-// message sent at once through the player's output object.
-class SongParamsEngine {
-public:
-    virtual ~SongParamsEngine() = default;
-    virtual void mMidiOutMuted(const ChannelMask &muted) = 0;
-    virtual void mMidiOutLocked(const ChannelMask &locked) = 0;
-    virtual void sendShortMessage(int status, int data1, int data2) = 0;
-};
 
 // The settings the song parameters read (channels 0-based).
 struct SongParamsSettings {
@@ -47,11 +38,12 @@ struct SongParamsSettings {
 };
 
 // Applies the current song's stored parameters (key, tempo, volume, melody channel, mutes)
-// to the engine and to the mixer's controls, and undoes the volume change afterwards.
+// to the mixer's channels, which send them to the engine, and to the mixer's controls; and
+// undoes the volume change afterwards.
 class SongParams {
 public:
-    SongParams(MixerServices &mixer, SongParamsEngine &engine, MixerState &state)
-        : m_mixer(mixer), m_engine(engine), m_state(state)
+    SongParams(MixerServices &mixer, ChannelMixerServices &channels, MixerState &state)
+        : m_mixer(mixer), m_channels(channels), m_state(state)
     {
     }
 
@@ -68,14 +60,6 @@ private:
     void applyVolume(int songVolume);
 
     MixerServices &m_mixer;
-    SongParamsEngine &m_engine;
+    ChannelMixerServices &m_channels;
     MixerState &m_state;
-};
-
-// The production engine: the engine's mute and lock functions and the player's MidiOutput1.
-class ProgramSongParamsEngine : public SongParamsEngine {
-public:
-    void mMidiOutMuted(const ChannelMask &muted) override;
-    void mMidiOutLocked(const ChannelMask &locked) override;
-    void sendShortMessage(int status, int data1, int data2) override;
 };

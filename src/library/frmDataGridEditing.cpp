@@ -1,6 +1,7 @@
 // Editing the song rows in the library window's grid.
 
 #include "core/ZelLocalize.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
@@ -79,8 +80,10 @@ void frmDataGrid::cmdSaveMidiOut_Click()
         Beeper::instance().beep();
         return;
     }
+    const ChannelMixerServices *channels = neighbours().channels;
     frmSaveParam dialog(m_data1.model(), current.row(),
-                        {mixer->masterVolume(), mixer->udTrans().value(), mixer->udTempo().value()},
+                        {mixer->masterVolume(), channels ? channels->transpose() : 0,
+                         channels ? channels->tempo() : 0},
                         this);
     dialog.exec();
 }

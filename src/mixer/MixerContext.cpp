@@ -100,11 +100,6 @@ MidiOutput *playerMidiOutput()
     return player ? player->midiOutput1() : nullptr;
 }
 
-int &currentTranspose()
-{
-    return sharedState().mixer.CurrentTranspose;
-}
-
 bool focusMayMove()
 {
     return !sharedState().lyrics.LyricFullScreen && !coreState().BookingFromCommandLine;

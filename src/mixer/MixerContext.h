@@ -39,8 +39,6 @@ bool interruptAll();
 void setSongTempoPercent(int percent);
 // MidiOutput1 of the player; null while there is no player.
 MidiOutput *playerMidiOutput();
-// The semitones applied to the song now (the engine's start takes them).
-int &currentTranspose();
 void dropOnPlayer(const QMimeData *data, int effect, int button, int shift, double x, double y);
 
 // Core and main window.

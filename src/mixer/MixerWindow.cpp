@@ -6,6 +6,7 @@
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/shortcuts/ShortcutKeyFilter.h"
+#include "mixer/ChannelMixer.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/ControllerTable.h"
@@ -26,29 +27,19 @@
 #include <QScrollBar>
 #include <QSlider>
 
-// udTempo and udTrans as the core sets them: a new value runs their change handlers.
-class MixerWindow::ScrollUpDown : public MixerServices::UpDown {
-public:
-    explicit ScrollUpDown(QScrollBar *bar) : m_bar(bar) {}
-    int value() const override { return m_bar->value(); }
-    void setValue(int value) override { m_bar->setValue(value); }
-    int minimum() const override { return m_bar->minimum(); }
-    int maximum() const override { return m_bar->maximum(); }
-
-private:
-    QPointer<QScrollBar> m_bar;
-};
-
-MixerWindow::MixerWindow(Settings &settings, TimerHost &timers, const Clock &clock)
-    : m_display(settings.display), m_chords(settings.display, settings.player),
+MixerWindow::MixerWindow(Settings &settings, ChannelMixer &channels, TimerHost &timers,
+                         const Clock &clock)
+    : m_display(settings.display), m_channels(channels),
+      m_chords(settings.display, settings.player),
       m_songBook(std::make_unique<SongBookCollector>(m_chords.engine(), settings.player,
                                                      settings.display, timers, clock)),
-      m_window(new frmIndic(settings.player, settings.mixer, timers, clock))
+      m_window(new frmIndic(settings.player, settings.mixer, channels, timers, clock))
 {
     SongBookCollector::Links &book = m_songBook->links();
     book.player = [] { return neighbours().player; };
     book.popupAction = [](int item) { SongPopupCommand(item); };
     book.showBook = [](SongBookCollector &collector) { ShowSongBookWindow(collector); };
+    book.transpose = [this] { return m_channels.transpose(); };
     wrapControls();
     m_window->onChordsToggled = [this] { m_chords.showWindow(sharedState().mixer.ChordsShown); };
 }
@@ -74,8 +65,6 @@ void MixerWindow::wrapControls()
 {
     frmIndic &w = *m_window;
     m_frame.setWidget(&w);
-    m_udTempo = std::make_unique<ScrollUpDown>(w.udTempo());
-    m_udTrans = std::make_unique<ScrollUpDown>(w.udTrans());
     for (int i = 0; i < ControllerTable::MaxEntries; ++i) {
         m_sliMC[std::size_t(i)].setWidget(w.sliMC(i));
         m_lblMast[std::size_t(i)].setWidget(w.lblMast(i));
@@ -89,19 +78,9 @@ void MixerWindow::wrapControls()
     m_picMidiOut.setWidget(w.picMidiOut());
 }
 
-MixerServices::UpDown &MixerWindow::udTempo()
+int MixerWindow::transpose() const
 {
-    return *m_udTempo;
-}
-
-MixerServices::UpDown &MixerWindow::udTrans()
-{
-    return *m_udTrans;
-}
-
-QString MixerWindow::lblTrans() const
-{
-    return m_window->lblTrans()->text();
+    return m_channels.transpose();
 }
 
 void MixerWindow::setMidiOutput(MidiOutput *output)

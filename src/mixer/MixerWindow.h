@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+class ChannelMixer;
 class EngineControl;
 class MidiOutput;
 class QScrollBar;
@@ -25,7 +26,8 @@ public:
     // The fade-out steps on `timers` (the player's) and times itself by `clock` (the
     // engine's).
     // The switches, chords and song book read and set the groups of `settings`.
-    MixerWindow(Settings &settings, TimerHost &timers, const Clock &clock);
+    // Tempo, key, mutes and solo belong to `channels`; the window shows and calls it.
+    MixerWindow(Settings &settings, ChannelMixer &channels, TimerHost &timers, const Clock &clock);
     ~MixerWindow() override;
 
     frmIndic &window() { return *m_window; }
@@ -102,7 +104,7 @@ public:
     void ResetSongChords() override { m_chords.symbols().ResetSongChords(); }
     QString TranslateChordText(const QString &coded) const override
     {
-        return ChordSymbols::TranslateChordText(coded, italianNotation());
+        return ChordSymbols::TranslateChordText(coded, italianNotation(), transpose());
     }
     void ResetNoteStates() override { m_chords.engine().ResetNoteStates(); }
     void ChordNoteEvent(int channel, int note, int value) override
@@ -115,10 +117,6 @@ public:
     void resetChordChannelButtons() override;
     QString LastChordName() const override { return m_chords.engine().LastChordName(); }
 
-    UpDown &udTempo() override;
-    UpDown &udTrans() override;
-    QString lblTrans() const override;
-
     Control &sliMC(int item) override { return m_sliMC[std::size_t(item)]; }
     Control &lblMast(int item) override { return m_lblMast[std::size_t(item)]; }
     Control &picMelody() override { return m_picMelody; }
@@ -129,19 +127,18 @@ public:
     Control &picMidiOut() override { return m_picMidiOut; }
 
 private:
-    class ScrollUpDown;
     void wrapControls();
     bool italianNotation() const;
+    int transpose() const;
 
     const DisplaySettings &m_display;
+    ChannelMixer &m_channels;
 
     MixerChords m_chords;
     std::unique_ptr<SongBookCollector> m_songBook;
     QPointer<frmIndic> m_window; // owned by its sub-window once loaded, by this object before
     bool m_loaded = false;
     WidgetWindow m_frame;
-    std::unique_ptr<ScrollUpDown> m_udTempo;
-    std::unique_ptr<ScrollUpDown> m_udTrans;
     std::array<WidgetWindow, 8> m_sliMC;
     std::array<WidgetWindow, 8> m_lblMast;
     std::array<WidgetWindow, 16> m_picMidi;

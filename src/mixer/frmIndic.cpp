@@ -5,6 +5,7 @@
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/DropArguments.h"
 #include "core/neighbours/PermanentSubWindow.h"
+#include "mixer/ChannelMixer.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/LevelMeter.h"
@@ -68,10 +69,10 @@ QPushButton *switchPanel(QWidget *parent, int left, const QString &caption, QWid
 
 } // namespace
 
-frmIndic::frmIndic(PlayerSettings &player, MixerSettings &mixer, TimerHost &timers,
-                   const Clock &clock, QWidget *parent)
-    : QWidget(parent), m_player(player), m_mixer(mixer), m_table([](int) { return QString(); }),
-      m_fade(*this, timers, clock)
+frmIndic::frmIndic(PlayerSettings &player, MixerSettings &mixer, ChannelMixer &channels,
+                   TimerHost &timers, const Clock &clock, QWidget *parent)
+    : QWidget(parent), m_player(player), m_mixer(mixer), m_channels(channels),
+      m_table([](int) { return QString(); }), m_fade(*this, timers, clock)
 {
     setObjectName("frmIndic");
     setAcceptDrops(true);
@@ -177,6 +178,8 @@ void frmIndic::buildBottomPanel()
 
     connect(m_udTempo, &QScrollBar::valueChanged, this, [this] { udTempo_Change(); });
     connect(m_udTrans, &QScrollBar::valueChanged, this, [this] { udTrans_Change(); });
+    connect(&m_channels, &ChannelMixer::tempoChanged, this, &frmIndic::showTempo);
+    connect(&m_channels, &ChannelMixer::keyChanged, this, &frmIndic::showKey);
     connect(m_cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
     connect(m_chkVocal, &QCheckBox::clicked, this, [this] { chkVocal_Click(); });
 }

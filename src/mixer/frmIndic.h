@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class ChannelMixer;
 class ChannelStrip;
 class EngineControl;
 class MidiOutput;
@@ -35,9 +36,10 @@ public:
     static constexpr int Channels = ControllerTable::Channels;
 
     // The fade-out steps on `timers` and times itself by `clock` (the engine's). The chorus
-    // switches write `player`; the level bars follow `mixer`.
-    frmIndic(PlayerSettings &player, MixerSettings &mixer, TimerHost &timers, const Clock &clock,
-             QWidget *parent = nullptr);
+    // switches write `player`; the level bars follow `mixer`. Tempo, key, mutes and solo go
+    // through `channels`, and the window shows what it announces.
+    frmIndic(PlayerSettings &player, MixerSettings &mixer, ChannelMixer &channels,
+             TimerHost &timers, const Clock &clock, QWidget *parent = nullptr);
     ~frmIndic() override;
 
     // The output object to send through (not owned); without one, the player's MidiOutput1.
@@ -151,6 +153,8 @@ private:
     void sliMC_MousePress(int i, Qt::MouseButton button);
     void udTempo_Change();
     void udTrans_Change();
+    void showTempo(int percent);
+    void showKey(int semitones);
     bool handleKeyDown(QKeyEvent *event);
 
     // FadeOutHost.
@@ -164,6 +168,7 @@ private:
 
     PlayerSettings &m_player;
     MixerSettings &m_mixer;
+    ChannelMixer &m_channels;
     ControllerTable m_table;
     MixerOutput m_output;
     EngineControl *m_engine = nullptr;

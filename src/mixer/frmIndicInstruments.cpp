@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
+#include "mixer/ChannelMixer.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/MixerContext.h"
 #include "mixer/frmIndic.h"
@@ -18,14 +19,14 @@ namespace {
 
 enum MenuItem { MelodyDefault = 10, CurrentInstrument = 20, LockChannel = 40 };
 
-InstrumentMenuInput menuInput(int ch, int melodyPatch)
+InstrumentMenuInput menuInput(int ch, int melodyPatch, bool locked)
 {
     const MixerState &mixer = mixerState();
     InstrumentMenuInput in;
     in.channel = ch;
     in.patch = mixer.ChannelPatches.at(std::size_t(ch));
     in.hasBank = channelHasBank(ch);
-    in.locked = mixer.ChannelLocked.at(std::size_t(ch)) != 0;
+    in.locked = locked;
     in.songMelodyChannel = mixer.SongMelodyChannel;
     in.melodyPatch = melodyPatch;
     const ChannelPatch &p = in.patch;
@@ -54,7 +55,8 @@ void frmIndic::lblProgram_Click(int ch)
     MainFrame *frame = neighbours().frame;
     if (!frame)
         return;
-    const InstrumentMenuSetup setup = PrepareInstrumentMenu(menuInput(ch, m_player.MelodyPatch));
+    const InstrumentMenuSetup setup =
+        PrepareInstrumentMenu(menuInput(ch, m_player.MelodyPatch, m_channels.channelLocked(ch)));
     const QString array = setup.drums ? QStringLiteral("mnuDrums") : QStringLiteral("mnuPatch");
     if (!setup.drums) {
         if (QAction *melody = frame->menuItem(array, MelodyDefault))

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
+#include "mixer/ChannelMixer.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/MixerContext.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 
 using namespace ConsolePalette;
@@ -122,11 +124,19 @@ void frmIndic::udTempo_Change()
     if (m_applyingTempo)
         return;
     m_applyingTempo = true;
-    const int value = m_udTempo->value();
-    m_output.setPlayBackRate(value);
-    setSongTempoPercent(value);
-    m_lblpTempo->setText(signedText(value) + "%");
+    m_channels.setTempo(m_udTempo->value());
+    showTempo(m_channels.tempo());
     m_applyingTempo = false;
+}
+
+// The tempo the channel mixer holds, whoever set it: the bar moves without sending again.
+void frmIndic::showTempo(int percent)
+{
+    if (m_udTempo->value() != percent) {
+        const QSignalBlocker quiet(m_udTempo);
+        m_udTempo->setValue(percent);
+    }
+    m_lblpTempo->setText(signedText(percent) + "%");
 }
 
 void frmIndic::udTrans_Change()
@@ -134,13 +144,18 @@ void frmIndic::udTrans_Change()
     if (m_applyingTrans)
         return;
     m_applyingTrans = true;
-    const int value = m_udTrans->value();
-    m_lblTrans->setText(signedText(value));
-    currentTranspose() = value;
-    // Silence first, so no note hangs at the old pitch.
-    midiPanic();
-    mMidiOutTrans(value);
+    m_channels.setTranspose(m_udTrans->value());
+    showKey(m_channels.transpose());
     m_applyingTrans = false;
+}
+
+void frmIndic::showKey(int semitones)
+{
+    if (m_udTrans->value() != semitones) {
+        const QSignalBlocker quiet(m_udTrans);
+        m_udTrans->setValue(semitones);
+    }
+    m_lblTrans->setText(signedText(semitones));
 }
 
 void frmIndic::cmdChords_Click()

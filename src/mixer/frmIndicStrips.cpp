@@ -3,6 +3,7 @@
 
 #include "core/EngineControl.h"
 #include "core/Settings.h"
+#include "mixer/ChannelMixer.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/MixerContext.h"
@@ -72,21 +73,20 @@ void frmIndic::cmdOn_Click(int ch)
     const bool vocalistHeld =
         ch == m_player.VocalistChannel && !m_player.ChorusOn && songHasVocalist();
     const bool melodyHeld = ch == mixer.SongMelodyChannel && mixer.MelodySwitch;
-    if (vocalistHeld || melodyHeld || ch == mixer.SoloChannel) {
+    if (vocalistHeld || melodyHeld || ch == m_channels.soloChannel()) {
         Beeper::instance().beep();
         return;
     }
-    if (mixer.ChannelOn[c]) {
+    const bool muting = mixer.ChannelOn[c] != 0;
+    if (muting) {
         setChannelOn(ch, false);
         m_output.controlChange(ch, Midi::Volume, 0, MixerOutput::Tag::Zero);
-        mixer.ChannelMuted[c] = 1;
     } else {
         setChannelOn(ch, true);
         sendStoredControllers(ch);
-        // Cleared, so that the channel the mixer shows on is heard.
-        mixer.ChannelMuted[c] = 0;
     }
-    mMidiOutMuted(mixer.ChannelMuted.data());
+    // Cleared when the strip goes on, so that the channel the mixer shows on is heard.
+    m_channels.setChannelMuted(ch, muting);
     if (!m_player.ExternalMCI)
         moveFocusToPanic();
 }
@@ -96,21 +96,22 @@ void frmIndic::cmdSolo_Click(int ch)
     MixerState &mixer = mixerState();
     if (keyboardMuteMode())
         endKeyboardMuteMode();
-    const bool starting = mixer.SoloChannel < 0;
-    mixer.SoloChannel = starting ? ch : -1;
+    const bool starting = m_channels.soloChannel() < 0;
+    const int solo = starting ? ch : -1;
     paintPanel(m_picMelody, Green);
     paintPanel(m_picChorus, Green);
     m_picMelody->setEnabled(!starting);
     m_picChorus->setEnabled(!starting);
     mixer.MelodySwitch = false;
     m_player.ChorusOn = true;
-    mMidiOutSolo(mixer.SoloChannel);
+    m_channels.setSoloChannel(solo);
 
     const int soloLevel = m_mixer.SoloLevel;
     bool mutesChanged = false;
+    ChannelMixer::ChannelFlags muted = m_channels.mutedChannels();
     for (int c = 0; c < Channels; ++c) {
         const auto i = std::size_t(c);
-        if (mixer.SoloChannel >= 0 && c != mixer.SoloChannel) {
+        if (solo >= 0 && c != solo) {
             const int stored = m_table.ControllerValues[0][i];
             if (stored >= 0) {
                 // Rounded half to even, as the solo level has always been applied.
@@ -125,12 +126,12 @@ void frmIndic::cmdSolo_Click(int ch)
             picMidi(c)->setEnabled(true);
             sendStoredControllers(c);
             // A channel shown on is heard: it is no longer held muted.
-            mutesChanged |= mixer.ChannelMuted[i] != 0;
-            mixer.ChannelMuted[i] = 0;
+            mutesChanged |= muted[i] != 0;
+            muted[i] = 0;
         }
     }
     if (mutesChanged)
-        mMidiOutMuted(mixer.ChannelMuted.data());
+        m_channels.setMutedChannels(muted);
     moveFocusToPanic();
 }
 

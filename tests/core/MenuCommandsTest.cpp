@@ -260,25 +260,21 @@ TEST(ChannelMenus, PatchDrumAndInstrumentItemsSetTheProgramOrWaitForAPick)
     EXPECT_EQ(m.calls(), QStringList{"SetProgram(20)"});
 }
 
-TEST(ChannelMenus, LockTwiceUnlocksAndTheEngineGetsTheWholeArrayEachTime)
+TEST(ChannelMenus, LockTwiceUnlocksTheSelectedChannelAndKeepsTheOthers)
 {
     MenuFakes m;
-    QList<QByteArray> sent;
-    setLockSink([&](const unsigned char *mask) {
-        sent << QByteArray(reinterpret_cast<const char *>(mask), 16);
-    });
+    FakeChannelMixer &channels = m.fakes.channels;
+    channels.setChannelLocked(9, true);
+    channels.logCalls = true;
     sharedState().mixer.SelectedChannel = 4;
-    sharedState().mixer.ChannelLocked[9] = 1;
     mnuPatch_Click(40);
-    EXPECT_EQ(sharedState().mixer.ChannelLocked[4], 1);
+    EXPECT_TRUE(channels.channelLocked(4));
     mnuDrums_Click(40);
-    EXPECT_EQ(sharedState().mixer.ChannelLocked[4], 0);
-    setLockSink({});
-    QByteArray locked(16, '\0');
-    locked[9] = 1;
-    QByteArray both = locked;
-    both[4] = 1;
-    EXPECT_EQ(sent, QList<QByteArray>({both, locked}));
+    EXPECT_FALSE(channels.channelLocked(4));
+    EXPECT_TRUE(channels.channelLocked(9));
+    EXPECT_EQ(m.fakes.log.starting("setLocked"),
+              QStringList({"setLockedChannels(0,0,0,0,1,0,0,0,0,1,0,0,0,0,0,0)",
+                           "setLockedChannels(0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0)"}));
 }
 
 TEST(MainWindowMenus, EveryMenuArrayReachesItsHandler)

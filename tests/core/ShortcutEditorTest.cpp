@@ -144,11 +144,11 @@ TEST_F(ShortcutEditor, OkStoresFortyCharactersAndPutsTheNewTableInForce)
     EXPECT_EQ(storedTable(), expected);
     EXPECT_EQ(Settings::instance().display.ShortCuts, expected + "0123456789");
 
-    fakes.mixer.tempo.v = 0;
+    fakes.channels.tempoPercent = 0;
     press("J");
-    EXPECT_EQ(fakes.mixer.tempo.v, 1);
+    EXPECT_EQ(fakes.channels.tempoPercent, 1);
     press("T");
-    EXPECT_EQ(fakes.mixer.tempo.v, 1);
+    EXPECT_EQ(fakes.channels.tempoPercent, 1);
 }
 
 TEST_F(ShortcutEditor, EscapeAndCancelChangeNeitherTheFileNorTheTable)

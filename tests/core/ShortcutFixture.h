@@ -58,10 +58,6 @@ public:
         Settings::instance().assign(Settings().values());
         RandomSource::setInstance(&random);
         installMidiEngine(&engine);
-        fakes.mixer.tempo.lo = -100;
-        fakes.mixer.tempo.hi = 100;
-        fakes.mixer.trans.lo = -12;
-        fakes.mixer.trans.hi = 12;
     }
     ~ShortcutTest() override
     {

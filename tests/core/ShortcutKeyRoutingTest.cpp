@@ -39,19 +39,19 @@ struct PlayerWindow {
 
 class KeyRouting : public ShortcutTest {
 protected:
-    KeyRouting() { fakes.mixer.tempo.v = 10; }
+    KeyRouting() { fakes.channels.tempoPercent = 10; }
 };
 
 TEST_F(KeyRouting, ALetterTypedInAMainWindowRunsItsCommand)
 {
     PlayerWindow player;
     QTest::keyClick(&player.window, 't');
-    EXPECT_EQ(fakes.mixer.tempo.v, 9);
+    EXPECT_EQ(fakes.channels.tempoPercent, 9);
     // Typed on a control of the window, the key runs its command and goes no further; a key
     // that is no command reaches the control.
     QTest::keyClick(player.button, 'T', Qt::ShiftModifier);
     QTest::keyClick(player.button, 'x');
-    EXPECT_EQ(fakes.mixer.tempo.v, 10);
+    EXPECT_EQ(fakes.channels.tempoPercent, 10);
     EXPECT_EQ(player.button->typed, "x");
 }
 
@@ -63,13 +63,13 @@ TEST_F(KeyRouting, ATextFieldKeepsItsKeysAndControlKeysAreNoCommand)
     QTest::keyClick(&player.window, 't', Qt::ControlModifier);
     QTest::keyClick(&player.window, 't', Qt::AltModifier);
     QTest::keyClick(&player.window, Qt::Key_F5);
-    EXPECT_EQ(fakes.mixer.tempo.v, 10);
+    EXPECT_EQ(fakes.channels.tempoPercent, 10);
     EXPECT_TRUE(calls().isEmpty());
 
     // A read-only field takes no text: the key is a command.
     player.field->setReadOnly(true);
     QTest::keyClick(player.field, 't');
-    EXPECT_EQ(fakes.mixer.tempo.v, 9);
+    EXPECT_EQ(fakes.channels.tempoPercent, 9);
 }
 
 TEST_F(KeyRouting, WidgetsAddedLaterAreWatchedButDialogsOpenedFromTheWindowAreNot)
@@ -79,12 +79,12 @@ TEST_F(KeyRouting, WidgetsAddedLaterAreWatchedButDialogsOpenedFromTheWindowAreNo
     auto *layout = new QVBoxLayout(&player.window);
     layout->addWidget(later);
     QTest::keyClick(later, 't');
-    EXPECT_EQ(fakes.mixer.tempo.v, 9);
+    EXPECT_EQ(fakes.channels.tempoPercent, 9);
 
     QWidget dialog(&player.window, Qt::Dialog);
     auto *dialogButton = new QPushButton("OK", &dialog);
     QTest::keyClick(dialogButton, 't');
-    EXPECT_EQ(fakes.mixer.tempo.v, 9);
+    EXPECT_EQ(fakes.channels.tempoPercent, 9);
 }
 
 // --- the menu entries ------------------------------------------------------------------------

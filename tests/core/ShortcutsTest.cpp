@@ -29,8 +29,8 @@ TEST_F(Shortcuts, UpDownKeysStepWithinTheirRangeAndRedrawTheSongScreen)
     };
     for (const Case &c : cases) {
         const QString control = QString::fromLatin1(c.control);
-        int &value = control == "tempo" ? fakes.mixer.tempo.v
-                     : control == "key" ? fakes.mixer.trans.v
+        int &value = control == "tempo" ? fakes.channels.tempoPercent
+                     : control == "key" ? fakes.channels.semitones
                                         : fakes.mixer.masters[0];
         value = c.start;
         clearCalls();
@@ -60,12 +60,12 @@ TEST_F(Shortcuts, DigitsJumpToTheirMarkerOneKeyAtATime)
 
 TEST_F(Shortcuts, AKeyThatNoPositionHoldsChangesNothing)
 {
-    fakes.mixer.tempo.v = 3;
+    fakes.channels.tempoPercent = 3;
     fakes.mixer.masters[0] = 90;
     press("xX!");
     EXPECT_TRUE(calls().isEmpty());
     EXPECT_EQ(beeper.count, 0);
-    EXPECT_EQ(fakes.mixer.tempo.v, 3);
+    EXPECT_EQ(fakes.channels.tempoPercent, 3);
     EXPECT_EQ(fakes.mixer.masters[0], 90);
     EXPECT_FALSE(coreState().ShortcutInProgress);
 }
@@ -74,9 +74,9 @@ TEST_F(Shortcuts, AChangedTableMovesTheCommandToTheNewLetter)
 {
     Settings::instance().display.ShortCuts.replace(ShortcutPosition::Tempo - 1, 1, QChar('J'));
     press("J");
-    EXPECT_EQ(fakes.mixer.tempo.v, 1);
+    EXPECT_EQ(fakes.channels.tempoPercent, 1);
     press("T");
-    EXPECT_EQ(fakes.mixer.tempo.v, 1);
+    EXPECT_EQ(fakes.channels.tempoPercent, 1);
 }
 
 // --- the in-progress guard -----------------------------------------------------------------
@@ -105,12 +105,12 @@ protected:
 
 TEST_F(ShortcutGuard, KeysThatWouldStartASecondTransportActionAreDroppedDuringAFadeOut)
 {
-    fakes.mixer.trans.v = 0;
+    fakes.channels.semitones = 0;
     for (int code : {int('O'), int('N'), int('K'), int('F'), int('W'), 1}) {
         clearCalls();
         fadeOutLettingThrough(code);
         EXPECT_EQ(calls(), QStringList({"FadeOut(10000)"})) << code;
-        EXPECT_EQ(fakes.mixer.trans.v, 0);
+        EXPECT_EQ(fakes.channels.semitones, 0);
         EXPECT_FALSE(coreState().ShortcutInProgress);
     }
 }
@@ -400,16 +400,17 @@ TEST_F(Shortcuts, DrumsAndBassSoloMutesEverySoundingChannelButBassAndDrums)
         mixer.ChannelUsed[size_t(c)] = 1;
     mixer.SongMelodyChannel = 3;
     mixer.MelodySwitch = true;
-    mixer.SoloChannel = 5;
+    fakes.channels.setSoloChannel(5);
+    clearCalls();
 
     press("B");
     QStringList expectedMask;
     for (int c = 0; c < 16; ++c)
         expectedMask << (c == 0 || c == 1 || c == 9 ? "0" : "1");
     EXPECT_EQ(calls(),
-              QStringList({"mMidiOutSolo(5)", "cmdOn_Click(0)", "cmdOn_Click(1)", "cmdOn_Click(9)",
+              QStringList({"mMidiOutSolo(-1)", "cmdOn_Click(0)", "cmdOn_Click(1)", "cmdOn_Click(9)",
                            "mMidiOutMuted(" + expectedMask.join(',') + ")"}));
-    EXPECT_EQ(mixer.SoloChannel, -1);
+    EXPECT_EQ(fakes.channels.soloChannel(), -1);
     EXPECT_TRUE(coreState().DrumsBassSolo);
     // Each button is clicked from the opposite state: channel 0 goes off, bass and drums on.
     EXPECT_EQ(mixer.ChannelOn[0], -1);

@@ -110,7 +110,6 @@ TEST_F(LibraryServicesOfTheWindow, TheGridCursorMovesTheCurrentRowAndStopsAtEith
 TEST_F(LibraryServicesOfTheWindow, AShortcutKeyTypedInTheWindowReachesTheDispatcher)
 {
     library.frmDataGrid_Load();
-    fakes.mixer.tempo.hi = 100;
     QTest::keyClick(library.window()->grdDataGrid, 'T', Qt::ShiftModifier);
-    EXPECT_EQ(fakes.mixer.tempo.v, 1);
+    EXPECT_EQ(fakes.channels.tempoPercent, 1);
 }

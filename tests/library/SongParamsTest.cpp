@@ -6,8 +6,6 @@
 #include "library/SongParams.h"
 
 #include "core/neighbours/SongRequest.h"
-#include "playback/MidiOutput.h"
-#include "support/EngineHarness.h"
 #include "support/FakeNeighbours.h"
 
 #include <gtest/gtest.h>
@@ -24,30 +22,9 @@ ChannelMask channels(std::initializer_list<int> oneBased, std::uint8_t entry0 = 
     return m;
 }
 
-// Notes what the song parameters hand to the engine.
-class RecordingEngine : public SongParamsEngine {
-public:
-    void mMidiOutMuted(const ChannelMask &m) override { muted = m; }
-    void mMidiOutLocked(const ChannelMask &m) override { locked = m; }
-    void sendShortMessage(int status, int d1, int d2) override
-    {
-        sent << QList<int>{status, d1, d2};
-    }
-    ChannelMask muted{}, locked{};
-    QList<QList<int>> sent;
-};
-
-// A player whose output object is a real MidiOutput on the test engine.
-class PlayerWithOutput : public FakePlayer {
-public:
-    using FakePlayer::FakePlayer;
-    MidiOutput *midiOutput1() override { return output; }
-    MidiOutput *output = nullptr;
-};
-
 class SongParamsTest : public ::testing::Test {
 protected:
-    SongParams params() { return SongParams(mixer, engine, sharedState().mixer); }
+    SongParams params() { return SongParams(mixer, fakes.channels, sharedState().mixer); }
     void apply(SongParamsSettings settings = {}, bool vocalist = false)
     {
         QStringList names(128);
@@ -57,7 +34,6 @@ protected:
 
     FakeNeighbours fakes;
     RecordingMixer mixer{fakes.log};
-    RecordingEngine engine;
     SongRequest song;
     MixerState &state = sharedState().mixer;
 };
@@ -139,7 +115,7 @@ TEST_F(SongParamsTest, MutedChannelsGoToTheEngineAndTurnTheirPanelsRed)
 {
     song.mutedChannels = "2,3";
     apply();
-    EXPECT_EQ(engine.muted, channels({2, 3}));
+    EXPECT_EQ(fakes.channels.muted, channels({2, 3}));
     EXPECT_EQ(mixer.colours, (QMap<int, int>{{1, 12}, {2, 12}}));
     EXPECT_FALSE(state.ChannelOn[1]);
 
@@ -147,7 +123,7 @@ TEST_F(SongParamsTest, MutedChannelsGoToTheEngineAndTurnTheirPanelsRed)
     mixer.colours.clear();
     song.mutedChannels = "1;2";
     apply();
-    EXPECT_EQ(engine.muted, channels({}));
+    EXPECT_EQ(fakes.channels.muted, channels({}));
     EXPECT_TRUE(mixer.colours.isEmpty());
 }
 
@@ -159,11 +135,11 @@ TEST_F(SongParamsTest, MelodySwitchedOffAndAVocalistWithoutChorusAreMuted)
     state.MelodySwitch = true;
     song.mutedChannels.clear();
     apply(settings, true);
-    EXPECT_EQ(engine.muted, channels({4, 16}));
+    EXPECT_EQ(fakes.channels.muted, channels({4, 16}));
     settings.ChorusOn = true;
     state.MelodySwitch = false;
     apply(settings, true);
-    EXPECT_EQ(engine.muted, channels({}));
+    EXPECT_EQ(fakes.channels.muted, channels({}));
 }
 
 TEST_F(SongParamsTest, TempoAndKeyOfTheRowOrTheSettingsWithinTheControlsRange)
@@ -172,10 +148,10 @@ TEST_F(SongParamsTest, TempoAndKeyOfTheRowOrTheSettingsWithinTheControlsRange)
     settings.TempoChange = 10;
     song.tempo = 0;
     apply(settings);
-    EXPECT_EQ(mixer.tempo.v, 10);
+    EXPECT_EQ(fakes.channels.tempo(), 10);
     song.tempo = -20;
     apply(settings);
-    EXPECT_EQ(mixer.tempo.v, -20);
+    EXPECT_EQ(fakes.channels.tempo(), -20);
 
     struct Case {
         int keyChange, songTranspose, expected;
@@ -184,8 +160,7 @@ TEST_F(SongParamsTest, TempoAndKeyOfTheRowOrTheSettingsWithinTheControlsRange)
         settings.KeyChange = c.keyChange;
         song.transpose = c.songTranspose;
         apply(settings);
-        EXPECT_EQ(mixer.trans.v, c.expected);
-        EXPECT_EQ(state.CurrentTranspose, c.expected);
+        EXPECT_EQ(fakes.channels.transpose(), c.expected);
     }
 }
 
@@ -208,8 +183,7 @@ TEST_F(SongParamsTest, SongBookPrintsInTheKeyTypedForItWithinTheControlsRange)
         settings.KeyChange = c.keyChange;
         song.transpose = c.songTranspose;
         apply(settings);
-        EXPECT_EQ(mixer.trans.v, c.expected) << c.printing << " " << c.printTranspose;
-        EXPECT_EQ(state.CurrentTranspose, c.expected) << c.printing << " " << c.printTranspose;
+        EXPECT_EQ(fakes.channels.transpose(), c.expected) << c.printing << " " << c.printTranspose;
     }
     state.ChordPrinting = false;
     state.PrintTranspose = 0;
@@ -223,8 +197,8 @@ TEST_F(SongParamsTest, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolume)
     settings.MelodyPatch = 53;
     settings.MelodyVolume = 100;
     apply(settings);
-    EXPECT_EQ(engine.sent, (QList<QList<int>>{{0xC3, 53, 0}}));
-    EXPECT_EQ(engine.locked, channels({4}));
+    EXPECT_EQ(fakes.channels.programs, (QList<QList<int>>{{3, 53}}));
+    EXPECT_EQ(fakes.channels.locked, channels({4}));
     EXPECT_EQ(mixer.programLabels.value(3), "Voice Oohs");
     EXPECT_EQ(mixer.channelVolumes.value(3), 100);
     EXPECT_TRUE(mixer.stripOnWhenSet.value(3));
@@ -237,33 +211,5 @@ TEST_F(SongParamsTest, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolume)
     EXPECT_TRUE(mixer.channelVolumes.isEmpty());
     settings.MelodySet = false;
     apply(settings);
-    EXPECT_EQ(engine.locked, channels({}));
-}
-
-// The program's engine: the program change leaves through the player's output object, the
-// lock keeps the song's own program change out and the mutes drop the song's notes.
-TEST_F(SongParamsTest, ProgramEngineSendsTheMelodyInstrumentAndAppliesLocksAndMutes)
-{
-    EngineHarness h;
-    ASSERT_TRUE(h.initAndOpen(false));
-    MidiOutput output;
-    PlayerWithOutput player(fakes.log);
-    player.output = &output;
-    neighbours().player = &player;
-    ProgramSongParamsEngine programEngine;
-    SongParamsSettings settings;
-    settings.MelodyChannel = 3;
-    settings.MelodySet = true;
-    settings.MelodyPatch = 53;
-    song.mutedChannels = "2";
-    SongParams(mixer, programEngine, state)
-        .ApplySongParams(song, settings, false, QStringList(128));
-    EXPECT_EQ(h.sent(), (std::vector<MidiBytes>{{0xC3, 0x35}}));
-
-    EngineHarness::queue(10, 0xC3, 1, 0);   // the song's own program: locked out
-    EngineHarness::queue(20, 0x91, 60, 90); // a note on the muted channel 2
-    EngineHarness::queue(30, 0x90, 60, 90); // channel 1 plays
-    ASSERT_NE(mMidiOutStart(0, 0, 0, 0), 0);
-    h.clock.advanceToMs(100);
-    EXPECT_EQ(h.sent(), (std::vector<MidiBytes>{{0xC3, 0x35}, {0x90, 60, 90}}));
+    EXPECT_EQ(fakes.channels.locked, channels({}));
 }

@@ -28,13 +28,8 @@ struct ChordSymbolsTest : ::testing::Test {
         coreState().NoteNamesFlat = NoteNamesFlatTable();
         Settings::instance().assign(Settings().values());
         Settings::instance().display.ItalianNotation = false;
-        sharedState().mixer.CurrentTranspose = 0;
     }
-    void TearDown() override
-    {
-        Settings::instance().assign(Settings().values());
-        sharedState().mixer.CurrentTranspose = 0;
-    }
+    void TearDown() override { Settings::instance().assign(Settings().values()); }
     ChordSymbols symbols;
 };
 
@@ -59,10 +54,9 @@ TEST_F(ChordSymbolsTest, DisplayTextFollowsNotationAndKey)
         {coded({"%", "%", pc(10)}), 0, "Bb", "SIb"},
     };
     for (const Case &c : cases) {
-        sharedState().mixer.CurrentTranspose = c.transpose;
-        EXPECT_EQ(ChordSymbols::TranslateChordText(c.text, false), c.english)
+        EXPECT_EQ(ChordSymbols::TranslateChordText(c.text, false, c.transpose), c.english)
             << c.english.toStdString();
-        EXPECT_EQ(ChordSymbols::TranslateChordText(c.text, true), c.italian)
+        EXPECT_EQ(ChordSymbols::TranslateChordText(c.text, true, c.transpose), c.italian)
             << c.italian.toStdString();
     }
 }

@@ -64,7 +64,7 @@ struct InstrumentFixture : MixerFixture {
         neighbours().frame = &menus;
         MixerState &state = sharedState().mixer;
         state.ChannelPatches.fill(ChannelPatch{});
-        state.ChannelLocked.fill(0);
+        channels.setLockedChannels({});
         state.SongMelodyChannel = 3;
         state.SelectedChannel = 0;
         state.PickedInstrument = 0;
@@ -187,7 +187,7 @@ TEST(InstrumentMenu, AClickPreparesTheMelodicMenuFromTheChannelsState)
         InstrumentFixture f;
         Settings::instance().player.MelodyPatch = c.melodyPatch;
         sharedState().mixer.ChannelPatches[std::size_t(c.channel)] = c.patch;
-        sharedState().mixer.ChannelLocked[std::size_t(c.channel)] = c.locked;
+        f.channels.setChannelLocked(c.channel, c.locked);
         f.click(c.channel);
 
         EXPECT_EQ(sharedState().mixer.SelectedChannel, c.channel);
@@ -218,7 +218,7 @@ TEST(InstrumentMenu, TheDrumChannelShowsTheKitMenu)
         SCOPED_TRACE(c.current.toStdString());
         InstrumentFixture f;
         sharedState().mixer.ChannelPatches[9] = c.patch;
-        sharedState().mixer.ChannelLocked[9] = 1;
+        f.channels.setChannelLocked(9, true);
         f.click(9);
         EXPECT_EQ(sharedState().mixer.SelectedChannel, 9);
         EXPECT_TRUE(f.menus.drums.isVisible());

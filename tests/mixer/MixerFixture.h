@@ -7,6 +7,8 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
+#include "mixer/ChannelMixer.h"
+#include "mixer/ChannelMixerOutput.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/MixerWindow.h"
@@ -99,6 +101,7 @@ struct MixerFixture {
         useLanguageCatalogue(language); // English unless told
         neighbours().frame = &frame;
         neighbours().player = &player;
+        neighbours().channels = &channels;
         engine.initAndOpen();
         output.setDeviceID(-1);
         output.setAction(MidiOutput::ActionOpen);
@@ -129,10 +132,10 @@ struct MixerFixture {
     {
         MixerState &state = sharedState().mixer;
         state.ChannelUsed[std::size_t(ch)] = true;
-        if (state.SoloChannel >= 0)
+        if (channels.soloChannel() >= 0)
             return;
         mixer.enablePicMidi(ch);
-        if (state.ChannelMuted[std::size_t(ch)] == 0) {
+        if (!channels.channelMuted(ch)) {
             state.ChannelOn[std::size_t(ch)] = true;
             mixer.setChannelButtonColour(ch, ConsolePalette::Green);
         }
@@ -163,6 +166,8 @@ struct MixerFixture {
     MidiOutput output;
     MessagingPlayer player{fakes.log, output};
     FakeTimerHost timers{engine.clock};
-    MixerWindow mixer{Settings::instance(), timers, engine.clock};
+    EngineMixerOutput channelOutput;
+    ChannelMixer channels{channelOutput};
+    MixerWindow mixer{Settings::instance(), channels, timers, engine.clock};
     frmIndic &w = mixer.window();
 };

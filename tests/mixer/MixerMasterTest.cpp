@@ -165,7 +165,7 @@ TEST(MixerTempoAndKey, ReadOutsAndThePlayBackRateFollowTheControls)
     for (const Case c : {Case{2, "+2"}, {-3, "-3"}, {-12, "-12"}, {0, "+0"}}) {
         f.w.udTrans()->setValue(c.value);
         EXPECT_EQ(f.w.lblTrans()->text(), c.text);
-        EXPECT_EQ(sharedState().mixer.CurrentTranspose, c.value);
+        EXPECT_EQ(f.channels.transpose(), c.value);
     }
     EXPECT_EQ(f.w.udTempo()->pageStep(), 5);
     EXPECT_EQ(f.w.udTrans()->pageStep(), 2);
@@ -252,7 +252,9 @@ TEST(MixerWindow, WithoutAnOptionsDialogItsButtonIsDisabled)
     neighbours().options = nullptr;
     VirtualClock clock;
     FakeTimerHost timers(clock);
-    MixerWindow mixer(Settings::instance(), timers, clock);
+    EngineMixerOutput channelOutput;
+    ChannelMixer channels{channelOutput};
+    MixerWindow mixer(Settings::instance(), channels, timers, clock);
     mixer.frmIndic_Load();
     EXPECT_FALSE(mixer.window().cmdOptions()->isEnabled());
 }
@@ -260,9 +262,11 @@ TEST(MixerWindow, WithoutAnOptionsDialogItsButtonIsDisabled)
 TEST(MixerWindow, TheCoreReachesTheControlsThroughItsServices)
 {
     MixerFixture f;
-    f.mixer.udTrans().setValue(3);
+    f.channels.setTranspose(3);
     EXPECT_EQ(f.w.lblTrans()->text(), "+3");
-    EXPECT_EQ(f.mixer.udTempo().maximum(), 100);
+    EXPECT_EQ(f.w.udTrans()->value(), 3);
+    f.channels.setTempo(150);
+    EXPECT_EQ(f.w.lblpTempo()->text(), "+100%");
     f.mixer.sliMC(0).setWidth(1425);
     EXPECT_EQ(f.w.sliMC(0)->width(), 95);
     f.mixer.FadeOut(400);
@@ -300,8 +304,7 @@ TEST(MixerMasters, ASongsStoredParametersMoveTheControlsAndTheVolumeComesBack)
     song.tempo = 10;
     song.volume = 20;
     song.mutedChannels = "2";
-    ProgramSongParamsEngine engine;
-    SongParams params(f.mixer, engine, sharedState().mixer);
+    SongParams params(f.mixer, f.channels, sharedState().mixer);
     params.ApplySongParams(song, SongParamsSettings(), false, {});
     EXPECT_EQ(f.w.lblTrans()->text(), "+2");
     EXPECT_EQ(f.w.lblpTempo()->text(), "+10%");

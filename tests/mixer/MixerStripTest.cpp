@@ -203,11 +203,11 @@ TEST(MixerStrip, MutingSilencesTheQueuedNotesAndUnmutingBringsThemBack)
     mMidiOutStart(0, 0, 0, 0);
     f.w.cmdOn_Click(0);
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(0, 7, 0)}));
-    EXPECT_EQ(sharedState().mixer.ChannelMuted[0], 1);
+    EXPECT_TRUE(f.channels.channelMuted(0));
     f.engine.clock.advanceToMs(1500);
     EXPECT_TRUE(notesOf(f.takeSent()).empty());
     f.w.cmdOn_Click(0);
-    EXPECT_EQ(sharedState().mixer.ChannelMuted[0], 0);
+    EXPECT_FALSE(f.channels.channelMuted(0));
     f.engine.clock.advanceToMs(2500);
     EXPECT_EQ(notesOf(f.takeSent()), (std::vector<MidiBytes>{{0x90, 62, 100}}));
 }
@@ -237,7 +237,7 @@ TEST(MixerSolo, SoloLowersTheOthersAndEndsOnAnySoloButton)
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[0], cc(0, 7, 32));
     EXPECT_EQ(sent[1], cc(1, 7, 25));
-    EXPECT_EQ(sharedState().mixer.SoloChannel, 2);
+    EXPECT_EQ(f.channels.soloChannel(), 2);
     for (int ch = 0; ch < 16; ++ch) {
         EXPECT_EQ(f.panel(ch), ch == 2 ? Green : Red) << ch;
         EXPECT_EQ(f.w.picMidi(ch)->isEnabled(), ch == 2) << ch;
@@ -258,7 +258,7 @@ TEST(MixerSolo, SoloLowersTheOthersAndEndsOnAnySoloButton)
     EXPECT_TRUE(f.takeSent().empty());
 
     f.w.cmdSolo_Click(5);
-    EXPECT_EQ(sharedState().mixer.SoloChannel, -1);
+    EXPECT_EQ(f.channels.soloChannel(), -1);
     EXPECT_EQ(f.takeSent(),
               (std::vector<MidiBytes>{cc(0, 7, 127), cc(0, 10, 64), cc(0, 93, 0), cc(0, 91, 0),
                                       cc(1, 7, 100), cc(1, 10, 64), cc(1, 93, 0), cc(1, 91, 0),
@@ -273,11 +273,11 @@ TEST(MixerSolo, EndingASoloUnmutesTheChannelsItShowsOn)
     MixerFixture f;
     f.startSong({0, 1});
     f.w.cmdOn_Click(1);
-    EXPECT_EQ(sharedState().mixer.ChannelMuted[1], 1);
+    EXPECT_TRUE(f.channels.channelMuted(1));
     f.w.cmdSolo_Click(0);
     f.w.cmdSolo_Click(0);
     EXPECT_TRUE(sharedState().mixer.ChannelOn[1]);
-    EXPECT_EQ(sharedState().mixer.ChannelMuted[1], 0);
+    EXPECT_FALSE(f.channels.channelMuted(1));
     EngineHarness::queue(100, 0x91, 60, 100);
     mMidiOutStart(0, 0, 0, 0);
     f.engine.clock.advanceToMs(200);
@@ -290,7 +290,7 @@ TEST(MixerSolo, ASoloFirstEndsTheDispatchersDrumsAndBassSolo)
     coreState().DrumsBassSolo = true;
     f.w.cmdSolo_Click(3);
     EXPECT_FALSE(coreState().DrumsBassSolo);
-    EXPECT_EQ(sharedState().mixer.SoloChannel, 3);
+    EXPECT_EQ(f.channels.soloChannel(), 3);
 }
 
 TEST(MixerSwitches, MelodySwitchMutesTheMelodyChannelAndBringsItBack)

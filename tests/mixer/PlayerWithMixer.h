@@ -5,6 +5,8 @@
 #include "core/CoreState.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/shortcuts/ExecuteShortcut.h"
+#include "mixer/ChannelMixer.h"
+#include "mixer/ChannelMixerOutput.h"
 #include "mixer/MixerWindow.h"
 #include "playback/dispatch/PlayerDispatchHost.h"
 #include "playback/dispatch/PlayerEventHandler.h"
@@ -32,6 +34,7 @@ struct PlayerWithMixer {
         mixer.setMidiOutput(&h.player.MidiOutput1());
         mixer.setEngine(&h.fakes.engine);
         neighbours().mixer = &mixer;
+        neighbours().channels = &channels;
         neighbours().player = &h.player;
         mixer.frmIndic_Load();
         dispatchHost.setPlayer(&h.player);
@@ -56,7 +59,9 @@ struct PlayerWithMixer {
     }
 
     PlayerHarness h;
-    MixerWindow mixer{Settings::instance(), h.timers, h.engine.clock};
+    EngineMixerOutput channelOutput;
+    ChannelMixer channels{channelOutput};
+    MixerWindow mixer{Settings::instance(), channels, h.timers, h.engine.clock};
     FakeCoreServices shortcuts;
     CountingDispatchHost dispatchHost{shortcuts};
     PlayerEventHandler events{h.song,       h.lyrics,   dispatchHost,

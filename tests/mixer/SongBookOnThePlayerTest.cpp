@@ -13,6 +13,8 @@
 #include "lyrics/linebuilder/LyricLineState.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/window/frmLyric.h"
+#include "mixer/ChannelMixer.h"
+#include "mixer/ChannelMixerOutput.h"
 #include "mixer/MixerWindow.h"
 #include "mixer/chords/frmChords.h"
 #include "mixer/songbook/frmChansonnier.h"
@@ -144,6 +146,7 @@ struct BookOnThePlayer : PlayerTestBed {
         mixer.setMidiOutput(&player.MidiOutput1());
         mixer.setEngine(&fakes.engine);
         neighbours().mixer = &mixer;
+        neighbours().channels = &channels;
         neighbours().player = &player;
         mixer.frmIndic_Load();
         QFile::copy(AppFolder::dataFolder() + "seed/Chords.bin", home.appFolder() + "Chords.bin");
@@ -177,6 +180,7 @@ struct BookOnThePlayer : PlayerTestBed {
         if (sharedState().mixer.ChordsShown)
             mixer.cmdChords_Click();
         neighbours().mixer = nullptr;
+        neighbours().channels = nullptr;
         neighbours().player = nullptr;
         Settings::instance().assign(Settings().values());
         sharedState() = SharedState{};
@@ -214,7 +218,9 @@ struct BookOnThePlayer : PlayerTestBed {
     LineBuilder builder{lines, song, measurer, engine.clock};
     PlayerDispatchHost host{core};
     PlayerEventHandler events{song, display, host, host, settings, engine.clock};
-    MixerWindow mixer{Settings::instance(), timers, engine.clock};
+    EngineMixerOutput channelOutput;
+    ChannelMixer channels{channelOutput};
+    MixerWindow mixer{Settings::instance(), channels, timers, engine.clock};
     SongPlayer player{{timers, engine.clock, core, song, settings, builder, mixer, &display,
                        &events, nullptr, &events.printer()}};
     frmPlay playerWindow{player};

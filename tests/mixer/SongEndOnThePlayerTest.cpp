@@ -121,15 +121,14 @@ TEST(SongEndOnThePlayer, DrumsAndBassSoloMutesExactlyTheOtherChannelsThatPlayed)
     ASSERT_TRUE(p.playing());
 
     ToggleDrumsBassSolo();
-    const MixerState &mixer = sharedState().mixer;
     for (int ch = 0; ch < 16; ++ch)
-        EXPECT_EQ(mixer.ChannelMuted[size_t(ch)], ch == 1 || ch == 9 ? 0 : 1) << ch;
+        EXPECT_EQ(p.channels.channelMuted(ch), ch != 1 && ch != 9) << ch;
 
     // Ending the solo brings back every channel that played; the others stay as they were.
     ToggleDrumsBassSolo();
     for (int ch = 0; ch < 16; ++ch) {
         const bool played = ch == 0 || ch == 1 || ch == 4 || ch == 9;
-        EXPECT_EQ(mixer.ChannelMuted[size_t(ch)], played ? 0 : 1) << ch;
+        EXPECT_EQ(p.channels.channelMuted(ch), !played) << ch;
     }
 }
 

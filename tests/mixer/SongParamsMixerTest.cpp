@@ -52,7 +52,7 @@ protected:
         for (int ch : channels)
             EngineHarness::queue(10, std::uint8_t(NoteOn + ch), 60, 90);
         // The player starts the engine in the key now applied.
-        mMidiOutStart(0, 0, mixer.CurrentTranspose, 0);
+        mMidiOutStart(0, 0, f.channels.transpose(), 0);
         f.engine.clock.advanceToMs(100);
         std::vector<MidiBytes> notes;
         for (const MidiBytes &m : f.takeSent())
@@ -84,7 +84,7 @@ TEST_F(SongParamsOnTheMixer, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolu
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{{0xC3, 0x35}, {0xB3, 0x07, 0x4E}}));
     EXPECT_EQ(f.w.picMidi(3)->lblProgram()->text(), "Voice Oohs");
     EXPECT_FALSE(mixer.ChannelOn[3]);
-    EXPECT_EQ(mixer.ChannelLocked[3], 1);
+    EXPECT_TRUE(f.channels.channelLocked(3));
 
     // The lock keeps the song's own program change on that channel out; others pass.
     EngineHarness::queue(5, 0xC3, 1, 0);
@@ -157,7 +157,7 @@ TEST_F(SongParamsOnTheMixer, KeyOfSettingAndRowTransposesTheSongWithinTwelve)
         apply();
         EXPECT_EQ(f.w.udTrans()->value(), c.applied);
         EXPECT_EQ(f.w.lblTrans()->text(), c.readOut);
-        EXPECT_EQ(mixer.CurrentTranspose, c.applied);
+        EXPECT_EQ(f.channels.transpose(), c.applied);
     }
     // The engine plays the song at the applied key.
     EXPECT_EQ(notesHeard({0}), (std::vector<MidiBytes>{{0x90, 72, 90}}));

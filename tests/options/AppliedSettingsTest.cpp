@@ -8,6 +8,8 @@
 #include "lyrics/LyricsWindowServices.h"
 #include "lyrics/surface/LyricPicture.h"
 #include "lyrics/window/frmLyric.h"
+#include "mixer/ChannelMixer.h"
+#include "mixer/ChannelMixerOutput.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/LevelMeter.h"
 #include "mixer/MixerWindow.h"
@@ -103,28 +105,27 @@ TEST_F(AppliedSettings, TheLyricWindowTakesTheNewFont)
 // The song parameters the mixer shows for the next song read the tempo step as saved.
 TEST_F(AppliedSettings, TheNextSongTakesTheNewTempoStep)
 {
-    struct SilentEngine : SongParamsEngine {
-        void mMidiOutMuted(const ChannelMask &) override {}
-        void mMidiOutLocked(const ChannelMask &) override {}
-        void sendShortMessage(int, int, int) override {}
-    } engine;
     VirtualClock clock;
     FakeTimerHost timers{clock};
-    MixerWindow mixer{Settings::instance(), timers, clock};
-    SongParams params(mixer, engine, sharedState().mixer);
+    EngineMixerOutput output;
+    ChannelMixer channels{output};
+    MixerWindow mixer{Settings::instance(), channels, timers, clock};
+    SongParams params(mixer, channels, sharedState().mixer);
     const SongRequest song; // tempo 0: the setting's step
 
     apply([](frmOptions &dialog) { setBar(dialog, "HSTempo", 7); });
 
     params.ApplySongParams(song, SongParamsSettings::of(Settings::instance().player), false, {});
-    EXPECT_EQ(mixer.udTempo().value(), 7);
+    EXPECT_EQ(mixer.window().udTempo()->value(), 7);
 }
 
 TEST_F(AppliedSettings, TheMixerFadesOverTheNewTimeAndSwitchesItsDisplays)
 {
     VirtualClock clock;
     FakeTimerHost timers{clock};
-    MixerWindow mixer{Settings::instance(), timers, clock};
+    EngineMixerOutput output;
+    ChannelMixer channels{output};
+    MixerWindow mixer{Settings::instance(), channels, timers, clock};
     mixer.window().ResetMixerControls();
     ChannelStrip &strip = *mixer.window().picMidi(0);
     ASSERT_TRUE(Settings::instance().mixer.ProgBar);

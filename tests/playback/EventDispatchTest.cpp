@@ -8,6 +8,7 @@
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/VirtualClock.h"
 #include "playback/RecordingLyricsDisplay.h"
+#include "support/FakeNeighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -85,11 +86,13 @@ struct DispatchFixture : ::testing::Test {
         settings.player.VocalistChannel = 3;
         sharedState() = SharedState{};
         sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+        neighbours().channels = &channels;
         for (int n = 1; n <= 6; ++n)
             display.lines << QString("line %1").arg(n);
         song.Table.MsgTable.assign(1, SongEvent{});
         song.Table.MsgCount = 0;
     }
+    ~DispatchFixture() override { neighbours().channels = nullptr; }
 
     // Appends a record and returns its index; a final record keeps the song's end away.
     qint32 add(qint32 time, int status, int data1 = 0, int data2 = 0, const QString &text = {},
@@ -108,6 +111,8 @@ struct DispatchFixture : ::testing::Test {
     }
     void closeSong() { add(999999, 0xFF, 0x2F); }
 
+    CallLog log;
+    FakeChannelMixer channels{log};
     Settings settings;
     SongState song;
     RecordingLyricsDisplay display;
@@ -179,7 +184,7 @@ TEST_F(DispatchFixture, ScanLimitFadesOutOnce)
 TEST_F(DispatchFixture, ChannelDisplays)
 {
     const qint32 vocal = add(10, 0x93, 60, 3);
-    sharedState().mixer.ChannelLocked[5] = 1;
+    channels.setChannelLocked(5, true);
     const qint32 locked = add(20, 0xC5, 40);
     const qint32 reset = add(30, 0xB2, 121, 0);
     const qint32 volume = add(40, 0xB2, 7, 0);

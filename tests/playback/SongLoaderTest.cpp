@@ -45,8 +45,7 @@ public:
     void ApplySongParams(const SongRequest &song) override
     {
         FakeLibrary::ApplySongParams(song);
-        sharedState().mixer.CurrentTranspose = 3;
-        mMidiOutTrans(3);
+        neighbours().channels->setTranspose(3);
     }
 };
 
@@ -185,8 +184,7 @@ TEST(SongLoading, AVocalistPartLabelsItsChannel)
 TEST(SongLoading, PreparationShowsTheSongsLengthTempoAndFacts)
 {
     PlayerHarness h;
-    mMidiOutSolo(3); // only channel 3 would sound
-    sharedState().mixer.SoloChannel = 3;
+    h.fakes.channels.setSoloChannel(3); // only channel 3 would sound
     sharedState().mixer.ChannelPatches[2] = {1, 2, 30};
     SmfWriter w(1, 500); // no tempo event: 120 beats a minute, a tick is a millisecond
     w.addTrack().text(0, "header");
@@ -199,7 +197,7 @@ TEST(SongLoading, PreparationShowsTheSongsLengthTempoAndFacts)
     EXPECT_EQ(h.lyrics.picTime.value(2), "03:07");
     EXPECT_EQ(h.core.panels.value(2), "F:1" + GetMessageText(723) + "2 ");
     EXPECT_EQ(h.core.panels.value(1), GetMessageText(711) + "Song");
-    EXPECT_EQ(sharedState().mixer.SoloChannel, -1);
+    EXPECT_EQ(h.fakes.channels.soloChannel(), -1);
     for (int ch = 0; ch < 16; ++ch) {
         const ChannelPatch &p = sharedState().mixer.ChannelPatches[size_t(ch)];
         EXPECT_EQ(p.BankMsb, 0);

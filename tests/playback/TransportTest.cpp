@@ -273,7 +273,7 @@ TEST(PlayerWindow, PrintTakesTheMixersTranspositionToTheSongBook)
     for (const bool chordsShown : {true, false}) {
         PlayerHarness h;
         PopupFrame frame;
-        h.fakes.mixer.transCaption = QStringLiteral("-3");
+        h.fakes.channels.setTranspose(-3);
         sharedState().mixer.ChordsShown = chordsShown;
         h.window.cmdPrint->click();
         EXPECT_EQ(sharedState().mixer.PrintTranspose, -3);

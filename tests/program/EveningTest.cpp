@@ -4,6 +4,7 @@
 #include "library/BookingQueuePanel.h"
 #include "library/LibraryWindowServices.h"
 #include "library/frmDataGrid.h"
+#include "mixer/ChannelMixer.h"
 #include "mixer/MixerWindow.h"
 #include "playback/player/SongPlayer.h"
 #include "playback/player/frmPlay.h"
@@ -210,14 +211,14 @@ TEST_F(Evening, DuringAFadeOutOnlyTheKeysThatStartNoSecondTransportActionAct)
     rig.runFor(200);
     ASSERT_TRUE(rig.program->mixer().FadingOut());
 
-    MixerServices::UpDown &key = rig.program->mixer().udTrans();
+    const ChannelMixer &channels = rig.program->channels();
     rig.press('K');
-    EXPECT_EQ(key.value(), 0);
+    EXPECT_EQ(channels.transpose(), 0);
     rig.press(1); // fade out and restart
     rig.runFor(200);
     EXPECT_EQ(rig.songsHeard(), QList<int>({60}));
     rig.press('k');
-    EXPECT_EQ(key.value(), -1);
+    EXPECT_EQ(channels.transpose(), -1);
 
     rig.press(2); // the next song, whatever runs
     rig.runFor(500);

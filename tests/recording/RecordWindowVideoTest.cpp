@@ -331,11 +331,11 @@ TEST(RecordWindowKeys, LoadingRegistersTheWindowAndLettersRunTheirShortcut)
     RecordWindowRig rig;
     const QString saved = Settings::instance().display.ShortCuts;
     Settings::instance().display.ShortCuts = QString::fromLatin1(DefaultShortCuts);
-    rig.fakes.mixer.tempo.v = 10;
+    rig.fakes.channels.tempoPercent = 10;
     rig.window->frmRecord_Load();
     EXPECT_EQ(neighbours().windows.frmRecord, &rig.window->childWindow());
     QTest::keyClick(rig.window.get(), 't');
-    EXPECT_EQ(rig.fakes.mixer.tempo.v, 9);
+    EXPECT_EQ(rig.fakes.channels.tempoPercent, 9);
     Settings::instance().display.ShortCuts = saved;
 }
 

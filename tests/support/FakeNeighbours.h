@@ -5,10 +5,12 @@
 
 #include "core/CoreState.h"
 #include "core/EngineControl.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "platform/engine/MidiOutApi.h"
 #include "support/MemoryWindow.h"
 #include "support/PlaceholderNeighbours.h"
 
@@ -343,15 +345,6 @@ private:
 
 class FakeMixer : public MixerServices {
 public:
-    class FakeUpDown : public UpDown {
-    public:
-        int v = 0, lo = 0, hi = 0;
-        int value() const override { return v; }
-        void setValue(int value) override { v = value; }
-        int minimum() const override { return lo; }
-        int maximum() const override { return hi; }
-    };
-
     explicit FakeMixer(CallLog &log) : m_log(log) {}
 
     MemoryWindow frmIndic{0, 0, 3000, 5000};
@@ -359,7 +352,6 @@ public:
     std::array<MemoryWindow, 8> labels;
     std::array<MemoryWindow, 16> strips;
     MemoryWindow melody, chords, chorus, panic, midiOut;
-    FakeUpDown tempo, trans;
     QStringList chordNames{"Am", "C", "G7", "Dm"};
     QStringList parsedChords;
     QList<qint32> parsedChordIndices;
@@ -415,8 +407,6 @@ public:
     {
         m_log.add(QStringLiteral("AddSongBookChord %1").arg(time));
     }
-    QString lblTrans() const override { return transCaption; }
-    QString transCaption = QStringLiteral("0");
     // The channels' level displays pgrMidi.
     int pgrMidi(int channel) const override { return levels.at(size_t(channel)); }
     void setPgrMidi(int channel, int value) override { levels.at(size_t(channel)) = value; }
@@ -435,8 +425,6 @@ public:
     int ChordShift() const override { return chordShift; }
     int ChordType(const QString &text) override { return chordNames.contains(text) ? 1 : 0; }
     int SongChordCount() const override { return songChordCount; }
-    UpDown &udTempo() override { return tempo; }
-    UpDown &udTrans() override { return trans; }
     Control &sliMC(int item) override { return sliders.at(size_t(item)); }
     Control &lblMast(int item) override { return labels.at(size_t(item)); }
     Control &picMelody() override { return melody; }
@@ -554,6 +542,91 @@ private:
 
 // Every fake, installed in the neighbour registry for its lifetime, with the program-wide
 // state of the core and its neighbours reset.
+// The mixer's channels as the player, the library and the core reach them: the values they
+// set, the program changes asked for, and (with `logCalls`) each change in the log, in order.
+// The tables and the key go on to the installed engine, as the mixer's would.
+class FakeChannelMixer : public ChannelMixerServices {
+public:
+    explicit FakeChannelMixer(CallLog &log) : m_log(log) {}
+
+    int tempo() const override { return tempoPercent; }
+    void setTempo(int percent) override
+    {
+        tempoPercent = std::clamp(percent, MinTempo, MaxTempo);
+        note(QStringLiteral("setTempo(%1)").arg(tempoPercent));
+    }
+    int transpose() const override { return semitones; }
+    void setTranspose(int value) override
+    {
+        semitones = std::clamp(value, MinTranspose, MaxTranspose);
+        note(QStringLiteral("setTranspose(%1)").arg(semitones));
+        mMidiOutTrans(semitones);
+    }
+    const ChannelFlags &mutedChannels() const override { return muted; }
+    void setMutedChannels(const ChannelFlags &table) override
+    {
+        muted = table;
+        note("setMutedChannels(" + text(table) + ")");
+        mMidiOutMuted(muted.data());
+    }
+    void setChannelMuted(int channel, bool on) override
+    {
+        ChannelFlags table = muted;
+        table[std::size_t(channel)] = on ? 1 : 0;
+        setMutedChannels(table);
+    }
+    const ChannelFlags &lockedChannels() const override { return locked; }
+    void setLockedChannels(const ChannelFlags &table) override
+    {
+        locked = table;
+        note("setLockedChannels(" + text(table) + ")");
+        mMidiOutLocked(locked.data());
+    }
+    void setChannelLocked(int channel, bool on) override
+    {
+        ChannelFlags table = locked;
+        table[std::size_t(channel)] = on ? 1 : 0;
+        setLockedChannels(table);
+    }
+    int soloChannel() const override { return solo; }
+    void setSoloChannel(int channel) override
+    {
+        solo = channel;
+        note(QStringLiteral("setSoloChannel(%1)").arg(channel));
+        mMidiOutSolo(channel);
+    }
+    void setChannelProgram(int channel, int program) override
+    {
+        programs << QList<int>{channel, program};
+        note(QStringLiteral("setChannelProgram(%1,%2)").arg(channel).arg(program));
+    }
+    bool songProgramChange(int channel, int) override { return !channelLocked(channel); }
+
+    static QString text(const ChannelFlags &table)
+    {
+        QStringList bits;
+        for (std::uint8_t b : table)
+            bits << QString::number(b);
+        return bits.join(',');
+    }
+
+    int tempoPercent = 0;
+    int semitones = 0;
+    ChannelFlags muted{};
+    ChannelFlags locked{};
+    int solo = -1;
+    QList<QList<int>> programs; // channel, program
+    bool logCalls = false;
+
+private:
+    void note(const QString &call)
+    {
+        if (logCalls)
+            m_log.add(call);
+    }
+    CallLog &m_log;
+};
+
 class FakeNeighbours {
 public:
     FakeNeighbours()
@@ -566,6 +639,7 @@ public:
         n.lyrics = &lyrics;
         n.library = &library;
         n.mixer = &mixer;
+        n.channels = &channels;
         n.dbtools = &dbtools;
         n.options = &options;
         n.recorder = &recorder;
@@ -584,6 +658,7 @@ public:
     FakeLyrics lyrics{log};
     FakeLibrary library{log};
     FakeMixer mixer{log};
+    FakeChannelMixer channels{log};
     FakeDbTools dbtools{log};
     FakeOptions options{log};
     FakeRecorder recorder{log};

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/DesktopCommands.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
@@ -19,7 +20,7 @@
 #include "core/support/SupportMail.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
-#include "platform/engine/MidiOutApi.h"
+#include "platform/engine/MidiCodes.h"
 #include "platform/ui/MessageBoxes.h"
 
 #ifndef ZELVIO_SITE_ROOT
@@ -39,8 +40,6 @@ constexpr int FolderCommandFailed = 563;
 // Database 14: the grid's songs as a printed list.
 constexpr int ReportPreview = 14;
 
-LockSink g_lockSink;
-
 QString currentFolder()
 {
     return sharedState().library.CurrentFolder;
@@ -48,14 +47,11 @@ QString currentFolder()
 
 void toggleChannelLock()
 {
-    MixerState &mixer = sharedState().mixer;
-    const int channel = mixer.SelectedChannel & 15;
-    auto &locked = mixer.ChannelLocked;
-    locked[size_t(channel)] = locked[size_t(channel)] == 0 ? 1 : 0;
-    if (g_lockSink)
-        g_lockSink(locked.data());
-    else
-        mMidiOutLocked(locked.data());
+    ChannelMixerServices *channels = neighbours().channels;
+    if (!channels)
+        return;
+    const int channel = sharedState().mixer.SelectedChannel & Midi::ChannelMask;
+    channels->setChannelLocked(channel, !channels->channelLocked(channel));
 }
 
 void setProgram(int program)
@@ -159,11 +155,6 @@ HelpAddresses &helpAddresses()
     static HelpAddresses addresses{QStringLiteral(ZELVIO_SITE_ROOT),
                                    QStringLiteral(ZELVIO_SUPPORT_EMAIL)};
     return addresses;
-}
-
-void setLockSink(LockSink sink)
-{
-    g_lockSink = std::move(sink);
 }
 
 void mnufile_Click(int Index)

@@ -32,8 +32,3 @@ HelpAddresses &helpAddresses();
 // The Help menu's array and the items that need an address.
 inline constexpr int HelpWebItems[] = {15, 20, 22};
 inline constexpr int HelpSupportItem = 30;
-
-// The lock toggle hands the whole lock array to the engine through this (mMidiOutLocked by
-// default); tests record it.
-using LockSink = std::function<void(const unsigned char *mask16)>;
-void setLockSink(LockSink sink);

@@ -19,17 +19,6 @@ using FadeOutDone = std::function<void(FadeOutEnd)>;
 // child-window registry.
 class MixerServices {
 public:
-    // An up-down control of the mixer (udTempo: -100..100 %, udTrans: -12..12 semitones);
-    // setting the value applies the change.
-    class UpDown {
-    public:
-        virtual ~UpDown() = default;
-        virtual int value() const = 0;
-        virtual void setValue(int value) = 0;
-        virtual int minimum() const = 0;
-        virtual int maximum() const = 0;
-    };
-
     virtual ~MixerServices() = default;
 
     // Load handler of frmIndic: reads [CONTROLLERS] and the channel keys.
@@ -61,9 +50,10 @@ public:
     virtual int ChordType(const QString &text) = 0;
     virtual int SongChordCount() const = 0;
 
-    // What a song's stored parameters set in the mixer (the library's ApplySongParams and
-    // RestoreMasterVolume). The mixer window overrides them; the controls' own change handlers
-    // then send, as a user's change would.
+    // What a song's stored parameters set in the mixer window (the library's ApplySongParams
+    // and RestoreMasterVolume); tempo, key, mutes and locks go to the mixer's channels. The
+    // mixer window overrides them; the controls' own change handlers then send, as a user's
+    // change would.
     // Each channel shows its level bar (ProgBar on) or its on/off light in the strip's colour.
     virtual void ApplyChannelDisplays() {}
     // Tool tip of the melody button cmdMelody.
@@ -80,11 +70,6 @@ public:
     // The first master slider sliMC(0) (0..127).
     virtual int masterVolume() const { return 100; }
     virtual void setMasterVolume(int value) { (void)value; }
-
-    // The caption of the transposition label lblTrans ("-3", "0", "+2").
-    virtual QString lblTrans() const { return QStringLiteral("0"); }
-    virtual UpDown &udTempo() = 0;
-    virtual UpDown &udTrans() = 0;
 
     // Mixer controls the arrangement places (items that do not exist are never asked for:
     // sliMC 0 and 5..7, lblMast 5..7, picMidi 0..15).

@@ -2,6 +2,7 @@
 
 #include "core/neighbours/ChildWindow.h"
 
+class ChannelMixerServices;
 class DbToolsServices;
 class LibraryServices;
 class LyricsServices;
@@ -29,6 +30,7 @@ struct Neighbours {
     LyricsServices *lyrics = nullptr;
     LibraryServices *library = nullptr;
     MixerServices *mixer = nullptr;
+    ChannelMixerServices *channels = nullptr; // the mixer's channels, without its window
     DbToolsServices *dbtools = nullptr;
     RecorderServices *recorder = nullptr;
     OptionsServices *options = nullptr;

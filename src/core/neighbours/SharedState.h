@@ -47,13 +47,11 @@ struct ChannelPatch {
     int Program = -1;
 };
 
-// Mixer, instruments and chords.
+// Mixer, instruments and chords. Tempo, key, mutes, locks and solo belong to the mixer's
+// channels (ChannelMixerServices).
 struct MixerState {
-    std::array<int, 16> ChannelOn{};              // the strip is switched on: its controls send
-    std::array<int, 16> ChannelUsed{};            // the song has sounded on the channel
-    std::array<std::uint8_t, 16> ChannelMuted{};  // 1 = muted; passed whole to the engine
-    std::array<std::uint8_t, 16> ChannelLocked{}; // 1 = locked
-    int SoloChannel = -1;                         // the channel in solo, -1 none
+    std::array<int, 16> ChannelOn{};   // the strip is switched on: its controls send
+    std::array<int, 16> ChannelUsed{}; // the song has sounded on the channel
     bool MelodySwitch = false;
     int SongMelodyChannel = 0;
     bool ChordsShown = false; // the chords window is shown
@@ -62,7 +60,6 @@ struct MixerState {
     // while a pick is awaited, or when the bank dialog was cancelled.
     int PickedInstrument = 0;
     bool MixerLoading = false; // code fills the mixer's sliders: they store and send nothing
-    int CurrentTranspose = 0;  // semitones applied to the song now; the engine's start takes it
     // The master volume before the current song changed it (song parameters or a media
     // song); -1 none. The player, the library and the mixer all touch it.
     int SavedMasterLevel = -1;

@@ -1,12 +1,12 @@
 // The drums-and-bass solo of the shortcut dispatcher.
 
 #include "core/CoreState.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "core/shortcuts/ShortcutCommands.h"
 #include "platform/engine/MidiCodes.h"
-#include "platform/engine/MidiOutApi.h"
 
 namespace {
 
@@ -29,8 +29,10 @@ void switchOn(MixerState &mixer, MixerServices *mixerWindow, int channel, bool o
         mixerWindow->cmdOn_Click(channel);
 }
 
-void soloDrumsAndBass(MixerState &mixer, MixerServices *mixerWindow)
+// The channels that are not switched by a button are muted as well, in one table at the end.
+void soloDrumsAndBass(MixerState &mixer, MixerServices *mixerWindow, ChannelMixerServices *channels)
 {
+    ChannelMixerServices::ChannelFlags alsoMuted{};
     for (int c = 0; c < Channels; ++c) {
         const bool active = mixer.ChannelUsed[size_t(c)] != 0;
         if (c == BassChannel || c == DrumChannel) {
@@ -39,10 +41,15 @@ void soloDrumsAndBass(MixerState &mixer, MixerServices *mixerWindow)
         } else if (active && !isSilencedMelody(mixer, c)) {
             switchOn(mixer, mixerWindow, c, false);
         } else {
-            mixer.ChannelMuted[size_t(c)] = 1;
+            alsoMuted[size_t(c)] = 1;
         }
     }
-    mMidiOutMuted(mixer.ChannelMuted.data());
+    if (!channels)
+        return;
+    ChannelMixerServices::ChannelFlags muted = channels->mutedChannels();
+    for (size_t c = 0; c < muted.size(); ++c)
+        muted[c] = muted[c] || alsoMuted[c] ? 1 : 0;
+    channels->setMutedChannels(muted);
 }
 
 // Every channel that sounded comes back on (the silenced melody channel stays off).
@@ -61,15 +68,14 @@ void ToggleDrumsBassSolo()
 {
     MixerState &mixer = sharedState().mixer;
     MixerServices *mixerWindow = neighbours().mixer;
+    ChannelMixerServices *channels = neighbours().channels;
     CoreState &core = coreState();
 
-    if (mixer.SoloChannel > -1) {
-        mMidiOutSolo(mixer.SoloChannel);
-        mixer.SoloChannel = -1;
-    }
+    if (channels && channels->soloChannel() > -1)
+        channels->setSoloChannel(-1);
     core.DrumsBassSolo = !core.DrumsBassSolo;
     if (core.DrumsBassSolo)
-        soloDrumsAndBass(mixer, mixerWindow);
+        soloDrumsAndBass(mixer, mixerWindow, channels);
     else
         endSolo(mixer, mixerWindow);
 }

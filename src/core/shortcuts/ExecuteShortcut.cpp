@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/ZelvioMod.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/ChildWindow.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LibraryServices.h"
@@ -54,20 +55,19 @@ void toggleCheckBox(PlayerServices::CheckBox box, bool on)
         player->setValue(box, on ? 0 : 1);
 }
 
-// One step up or down within the control's range.
-void stepUpDown(MixerServices::UpDown &control, int step)
+// One step of the mixer's tempo (percent) or key (semitones); the mixer holds each within
+// its range.
+void stepTempo(int step)
 {
-    const int value = control.value();
-    if (step > 0 && value < control.maximum())
-        control.setValue(value + 1);
-    else if (step < 0 && value > control.minimum())
-        control.setValue(value - 1);
+    if (ChannelMixerServices *channels = neighbours().channels)
+        channels->setTempo(channels->tempo() + step);
+    showSongScreen();
 }
 
-void stepMixer(MixerServices::UpDown &(MixerServices::*control)(), int step)
+void stepKey(int step)
 {
-    if (MixerServices *mixer = neighbours().mixer)
-        stepUpDown((mixer->*control)(), step);
+    if (ChannelMixerServices *channels = neighbours().channels)
+        channels->setTranspose(channels->transpose() + step);
     showSongScreen();
 }
 
@@ -164,22 +164,22 @@ void volume(const QString &key)
 
 void tempoUp(const QString &)
 {
-    stepMixer(&MixerServices::udTempo, +1);
+    stepTempo(+1);
 }
 
 void tempoDown(const QString &)
 {
-    stepMixer(&MixerServices::udTempo, -1);
+    stepTempo(-1);
 }
 
 void keyUp(const QString &)
 {
-    stepMixer(&MixerServices::udTrans, +1);
+    stepKey(+1);
 }
 
 void keyDown(const QString &)
 {
-    stepMixer(&MixerServices::udTrans, -1);
+    stepKey(-1);
 }
 
 void melody(const QString &)

@@ -233,7 +233,6 @@ void Main::showMainWindow(IniFile &ini)
     m_frame->show();
     core.BookingFromCommandLine = false;
 
-    sharedState().mixer.SoloChannel = -1;
     Settings::instance().readDisplay(ini);
     Settings::instance().readPlayerMixerAndCapture(ini);
     core.NoteNamesSharp = NoteNamesSharpTable();

@@ -43,7 +43,7 @@ QString ChordSymbols::NoteName(int pc, bool italian)
     return italian ? name.mid(2) : name.left(2);
 }
 
-QString ChordSymbols::TranslateChordText(const QString &coded, bool italian)
+QString ChordSymbols::TranslateChordText(const QString &coded, bool italian, int transpose)
 {
     const auto [chord, bass] = splitAtSlash(coded.mid(1));
     QString result;
@@ -61,8 +61,7 @@ QString ChordSymbols::TranslateChordText(const QString &coded, bool italian)
             result += part;
             continue;
         }
-        result += NoteName(part[1].unicode() + sharedState().mixer.CurrentTranspose, italian) +
-                  part.mid(2);
+        result += NoteName(part[1].unicode() + transpose, italian) + part.mid(2);
     }
     return result;
 }

@@ -24,8 +24,8 @@ public:
     // The displayed name of pitch class `pc` (0..11): two characters in English ("C ",
     // "Eb"), the syllable in Italian ("DO", "MIb").
     static QString NoteName(int pc, bool italian);
-    // Display text of a coded chord, moved by the mixer's current transposition.
-    static QString TranslateChordText(const QString &coded, bool italian);
+    // Display text of a coded chord, moved by `transpose` semitones (the song's key now).
+    static QString TranslateChordText(const QString &coded, bool italian, int transpose);
     // A chord name without any blank (the song book's form).
     static QString NormalizeChordText(const QString &name);
 

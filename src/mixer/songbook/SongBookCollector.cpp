@@ -140,6 +140,7 @@ void SongBookCollector::offlinePass()
     if (!m_links.song)
         return;
     MixerState &mixer = sharedState().mixer;
+    const int transpose = m_links.transpose ? m_links.transpose() : 0;
     const SongTable &table = m_links.song->Table;
     for (qint32 i = 1; i <= table.MsgCount; ++i) {
         const SongEvent &e = table.at(i);
@@ -155,7 +156,7 @@ void SongBookCollector::offlinePass()
         const bool on = kind == 0x90 && e.Data2 != 0;
         if (on && mixer.ChordTime == 0 && e.channel() == mixer.SongMelodyChannel && e.Data2 >= 16)
             mixer.ChordTime = e.Time - 300;
-        m_engine.ChordNoteEvent(e.channel(), e.Data1 + mixer.CurrentTranspose, on ? 1 : 0);
+        m_engine.ChordNoteEvent(e.channel(), e.Data1 + transpose, on ? 1 : 0);
         if (!on)
             continue;
         m_engine.clearLastChordName();

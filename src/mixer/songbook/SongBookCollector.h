@@ -39,6 +39,8 @@ public:
         std::function<void(const QString &)> setStatus;
         // Opens the song book window over the collected list (modal).
         std::function<void(SongBookCollector &)> showBook;
+        // Semitones the song is played in now; the chords are collected in that key.
+        std::function<int()> transpose;
     };
 
     static constexpr int LoadWaitMs = 10'000;

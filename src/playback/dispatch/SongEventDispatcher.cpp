@@ -4,6 +4,8 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelvioMod.h"
+#include "core/neighbours/ChannelMixerServices.h"
+#include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/MidiCodes.h"
@@ -25,6 +27,13 @@ constexpr int NoLyricsMessage = 709;
 constexpr int DrumKitMessage = 527;
 constexpr qint32 AdvanceGapMs = 80;
 constexpr qint64 ShortestCountdownMs = 500;
+
+// Semitones the song is played in now: the chord engine hears the notes as they sound.
+int songTranspose()
+{
+    const ChannelMixerServices *channels = neighbours().channels;
+    return channels ? channels->transpose() : 0;
+}
 
 } // namespace
 
@@ -260,7 +269,7 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
         if (on && state.ChordPrinting && mixer.ChordTime == 0 && c == mixer.SongMelodyChannel &&
             e.Data2 > 15)
             mixer.ChordTime = e.Time - 300;
-        m_host.ChordNoteEvent(c, e.Data1 + mixer.CurrentTranspose, on);
+        m_host.ChordNoteEvent(c, e.Data1 + songTranspose(), on);
         if (!sharedState().lyrics.LyricFullScreen && on) {
             const int scan = mixer.ChordScanMode;
             if (scan < 0 || (scan == 0 && e.Beat == 1) || (scan == 1 && e.Beat % 2 == 1))
@@ -275,9 +284,10 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
         (kind == Midi::NoteOn ||
          (kind == Midi::ControlChange && e.Data1 == Midi::Volume && e.Data2 != 0))) {
         mixer.ChannelUsed[std::size_t(c)] = true;
-        if (mixer.SoloChannel == -1) {
+        const ChannelMixerServices *channels = neighbours().channels;
+        if (!channels || channels->soloChannel() == -1) {
             m_host.enablePicMidi(c);
-            if (!mixer.ChannelMuted[std::size_t(c)]) {
+            if (!channels || !channels->channelMuted(c)) {
                 mixer.ChannelOn[std::size_t(c)] = true;
                 m_host.setPicButColour(c, LightGreen);
             }
@@ -364,7 +374,8 @@ void SongEventDispatcher::programChange(int c, const SongEvent &e)
     state.ChannelProgramSeen[std::size_t(c)] = true;
     ChannelPatch &patch = sharedState().mixer.ChannelPatches[std::size_t(c)];
     patch.Program = e.Data1;
-    if (sharedState().mixer.ChannelLocked[std::size_t(c)])
+    ChannelMixerServices *channels = neighbours().channels;
+    if (channels && !channels->songProgramChange(c, e.Data1))
         return;
     if (c == 9) {
         QString caption =
@@ -406,7 +417,8 @@ void SongEventDispatcher::controlChange(int c, const SongEvent &e)
         patch.BankMsb = e.Data2;
     else if (e.Data1 == Midi::BankSelectLsb)
         patch.BankLsb = e.Data2;
-    if (sharedState().mixer.ChannelLocked[std::size_t(c)] && e.Data1 == Midi::Volume)
+    const ChannelMixerServices *channels = neighbours().channels;
+    if (channels && channels->channelLocked(c) && e.Data1 == Midi::Volume)
         return;
     for (int k = 0; k < entries; ++k) {
         if (controllers[k] != e.Data1)

@@ -6,6 +6,7 @@
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 #include "core/ZelvioMod.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
@@ -375,8 +376,8 @@ void SongLoader::PrepareSong()
     song.SongTimeA = 0;
     m_links.MaxBeat = 0;
 
-    mixerState.SoloChannel = -1;
-    mMidiOutSolo(-1);
+    if (ChannelMixerServices *channels = neighbours().channels)
+        channels->setSoloChannel(-1);
     for (ChannelPatch &patch : mixerState.ChannelPatches)
         patch = ChannelPatch{0, 0, -1};
     mixerState.ChannelPatches[Midi::DrumChannel].Program = 0;
@@ -411,13 +412,7 @@ void SongLoader::PrepareSong()
         reader.setTempo(DefaultTempo);
     }
 
-    BuildSettings build = BuildSettings::fromSettings(settings);
-    build.ControllerNumbers.clear();
-    for (long controller : mixerState.ControllerNumbers)
-        build.ControllerNumbers << int(controller);
-    build.ScanMode = m_context.player.ScanMode;
-    build.SongMelodyChannel = mixerState.SongMelodyChannel;
-    m_links.builder.useSettings(build);
+    m_links.builder.useSettings(BuildSettings::current(settings));
 
     song.InterruptAll = false;
     m_links.builder.TimerQueue().start(SongTableBuilder::TimerQueueInterval);

@@ -1,6 +1,7 @@
 #include "playback/player/SongPlayer.h"
 
 #include "core/Settings.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
@@ -123,8 +124,9 @@ void SongPlayer::wireParts()
     wireTransport();
 
     m_output.setStartArgsSource([this] {
+        const ChannelMixerServices *channels = neighbours().channels;
         return MidiOutput::StartArgs{m_play.OutputStartTime, sharedState().player.Paused,
-                                     qint16(sharedState().mixer.CurrentTranspose)};
+                                     qint16(channels ? channels->transpose() : 0)};
     });
     // Every start gives the vocalist channel its chorus instrument again when the emulator
     // plays the guide part.

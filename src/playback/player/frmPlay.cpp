@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
@@ -262,8 +263,8 @@ void frmPlay::cmdPrint_Click()
 {
     MixerServices *mixer = neighbours().mixer;
     MixerState &state = sharedState().mixer;
-    if (mixer)
-        state.PrintTranspose = mixer->lblTrans().trimmed().toInt();
+    if (const ChannelMixerServices *channels = neighbours().channels)
+        state.PrintTranspose = channels->transpose();
     if (state.ChordsShown && mixer)
         mixer->frmChords_cmdPrint_Click(m_player.currentSong());
     else if (MainFrame *frame = neighbours().frame)

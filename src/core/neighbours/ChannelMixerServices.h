@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// What the player, the library and the core read of the mixer's channels and ask it to
+// change: the tempo offset, the transposition, and the mute, lock and solo tables the engine
+// applies on the way out. The mixer owns these facts and sends each change at once; nothing
+// else writes them. Channels are 0-based.
+class ChannelMixerServices {
+public:
+    // One byte per channel, 1 = set; the engine always receives the whole table.
+    using ChannelFlags = std::array<std::uint8_t, 16>;
+
+    static constexpr int MinTempo = -100; // percent
+    static constexpr int MaxTempo = 100;
+    static constexpr int MinTranspose = -12; // semitones
+    static constexpr int MaxTranspose = 12;
+
+    virtual ~ChannelMixerServices() = default;
+
+    // The tempo offset in percent: the engine's playback rate and the lyric deadlines.
+    virtual int tempo() const = 0;
+    virtual void setTempo(int percent) = 0;
+    // Semitones applied to the song; the engine's start takes them too.
+    virtual int transpose() const = 0;
+    virtual void setTranspose(int semitones) = 0;
+
+    virtual const ChannelFlags &mutedChannels() const = 0;
+    virtual void setMutedChannels(const ChannelFlags &muted) = 0;
+    virtual void setChannelMuted(int channel, bool muted) = 0;
+    bool channelMuted(int channel) const { return flag(mutedChannels(), channel); }
+
+    virtual const ChannelFlags &lockedChannels() const = 0;
+    virtual void setLockedChannels(const ChannelFlags &locked) = 0;
+    virtual void setChannelLocked(int channel, bool locked) = 0;
+    bool channelLocked(int channel) const { return flag(lockedChannels(), channel); }
+
+    // The channel in solo, -1 none.
+    virtual int soloChannel() const = 0;
+    virtual void setSoloChannel(int channel) = 0;
+
+    // A program the host or the settings pick for a channel, sent at once.
+    virtual void setChannelProgram(int channel, int program) = 0;
+    // The song changes a channel's program: a locked channel keeps its own (the engine holds
+    // the song's message back). True when the channel now has the song's program.
+    virtual bool songProgramChange(int channel, int program) = 0;
+
+private:
+    static bool flag(const ChannelFlags &flags, int channel)
+    {
+        return channel >= 0 && channel < int(flags.size()) && flags[std::size_t(channel)] != 0;
+    }
+};

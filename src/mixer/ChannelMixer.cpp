@@ -1,0 +1,106 @@
+#include "mixer/ChannelMixer.h"
+
+#include "mixer/ChannelMixerOutput.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Channels = 16;
+
+bool isChannel(int channel)
+{
+    return channel >= 0 && channel < Channels;
+}
+
+} // namespace
+
+ChannelMixer::ChannelMixer(ChannelMixerOutput &output, QObject *parent)
+    : QObject(parent), m_output(output)
+{
+}
+
+void ChannelMixer::setTempo(int percent)
+{
+    percent = std::clamp(percent, MinTempo, MaxTempo);
+    if (percent == m_tempo)
+        return;
+    m_tempo = percent;
+    m_output.setTempo(percent);
+    emit tempoChanged(percent);
+}
+
+void ChannelMixer::setTranspose(int semitones)
+{
+    semitones = std::clamp(semitones, MinTranspose, MaxTranspose);
+    if (semitones == m_transpose)
+        return;
+    m_transpose = semitones;
+    m_output.silenceNotes();
+    m_output.setTranspose(semitones);
+    emit keyChanged(semitones);
+}
+
+// The engine reads each entry as on or off: anything set becomes 1.
+ChannelMixer::ChannelFlags ChannelMixer::normalised(const ChannelFlags &flags)
+{
+    ChannelFlags out{};
+    std::transform(flags.begin(), flags.end(), out.begin(),
+                   [](std::uint8_t f) { return std::uint8_t(f != 0 ? 1 : 0); });
+    return out;
+}
+
+void ChannelMixer::setMutedChannels(const ChannelFlags &muted)
+{
+    m_muted = normalised(muted);
+    m_output.setMuted(m_muted);
+    emit mutesChanged(m_muted);
+}
+
+void ChannelMixer::setChannelMuted(int channel, bool muted)
+{
+    if (!isChannel(channel))
+        return;
+    ChannelFlags table = m_muted;
+    table[std::size_t(channel)] = muted ? 1 : 0;
+    setMutedChannels(table);
+}
+
+void ChannelMixer::setLockedChannels(const ChannelFlags &locked)
+{
+    m_locked = normalised(locked);
+    m_output.setLocked(m_locked);
+    emit locksChanged(m_locked);
+}
+
+void ChannelMixer::setChannelLocked(int channel, bool locked)
+{
+    if (!isChannel(channel))
+        return;
+    ChannelFlags table = m_locked;
+    table[std::size_t(channel)] = locked ? 1 : 0;
+    setLockedChannels(table);
+}
+
+void ChannelMixer::setSoloChannel(int channel)
+{
+    m_solo = isChannel(channel) ? channel : -1;
+    m_output.setSolo(m_solo);
+    emit soloChanged(m_solo);
+}
+
+void ChannelMixer::setChannelProgram(int channel, int program)
+{
+    if (!isChannel(channel) || program < 0 || program > 127)
+        return;
+    m_output.programChange(channel, program);
+    emit programChanged(channel, program);
+}
+
+bool ChannelMixer::songProgramChange(int channel, int program)
+{
+    if (!isChannel(channel) || channelLocked(channel))
+        return false;
+    emit programChanged(channel, program);
+    return true;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/neighbours/ChannelMixerServices.h"
+
+#include <QObject>
+
+class ChannelMixerOutput;
+
+// The mixer's channels without its window: it holds the tempo, the transposition and the
+// mute, lock and solo tables, sends every change through its output and announces it. The
+// mixer window shows it and calls it; the player, the library and the core reach it as
+// ChannelMixerServices.
+class ChannelMixer : public QObject, public ChannelMixerServices {
+    Q_OBJECT
+public:
+    explicit ChannelMixer(ChannelMixerOutput &output, QObject *parent = nullptr);
+
+    // Values outside their range are held at its end; an unchanged value sends nothing.
+    int tempo() const override { return m_tempo; }
+    void setTempo(int percent) override;
+    int transpose() const override { return m_transpose; }
+    void setTranspose(int semitones) override;
+
+    const ChannelFlags &mutedChannels() const override { return m_muted; }
+    void setMutedChannels(const ChannelFlags &muted) override;
+    void setChannelMuted(int channel, bool muted) override;
+
+    const ChannelFlags &lockedChannels() const override { return m_locked; }
+    void setLockedChannels(const ChannelFlags &locked) override;
+    void setChannelLocked(int channel, bool locked) override;
+
+    int soloChannel() const override { return m_solo; }
+    void setSoloChannel(int channel) override;
+
+    void setChannelProgram(int channel, int program) override;
+    bool songProgramChange(int channel, int program) override;
+
+signals:
+    void tempoChanged(int percent);
+    void keyChanged(int semitones);
+    void mutesChanged(const ChannelFlags &muted);
+    void locksChanged(const ChannelFlags &locked);
+    void soloChanged(int channel);
+    void programChanged(int channel, int program);
+
+private:
+    static ChannelFlags normalised(const ChannelFlags &flags);
+
+    ChannelMixerOutput &m_output;
+    int m_tempo = 0;
+    int m_transpose = 0;
+    ChannelFlags m_muted{};
+    ChannelFlags m_locked{};
+    int m_solo = -1;
+};

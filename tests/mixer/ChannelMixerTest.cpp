@@ -1,0 +1,146 @@
+// The mixer's channels with no window at all. This program runs on a QCoreApplication, where
+// making any widget aborts, so every step below proves the channel mixer needs none.
+#include "mixer/ChannelMixer.h"
+#include "mixer/ChannelMixerOutput.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Flags = ChannelMixerServices::ChannelFlags;
+
+QString tableText(const Flags &flags)
+{
+    QStringList bits;
+    for (std::uint8_t f : flags)
+        bits << QString::number(f);
+    return bits.join(QString());
+}
+
+Flags channels(std::initializer_list<int> set)
+{
+    Flags f{};
+    for (int c : set)
+        f[std::size_t(c)] = 1;
+    return f;
+}
+
+// Writes down what reaches the engine, in order.
+class RecordingOutput : public ChannelMixerOutput {
+public:
+    void setMuted(const ChannelFlags &m) override { sent << "muted " + tableText(m); }
+    void setLocked(const ChannelFlags &l) override { sent << "locked " + tableText(l); }
+    void setSolo(int c) override { sent << QStringLiteral("solo %1").arg(c); }
+    void silenceNotes() override { sent << "silence"; }
+    void setTranspose(int s) override { sent << QStringLiteral("transpose %1").arg(s); }
+    void setTempo(int p) override { sent << QStringLiteral("tempo %1").arg(p); }
+    void programChange(int c, int p) override
+    {
+        sent << QStringLiteral("program %1 %2").arg(c).arg(p);
+    }
+    QStringList sent;
+};
+
+struct Bench {
+    Bench()
+    {
+        QObject::connect(&mixer, &ChannelMixer::tempoChanged,
+                         [this](int p) { heard << QStringLiteral("tempo %1").arg(p); });
+        QObject::connect(&mixer, &ChannelMixer::keyChanged,
+                         [this](int s) { heard << QStringLiteral("key %1").arg(s); });
+        QObject::connect(&mixer, &ChannelMixer::mutesChanged,
+                         [this](const Flags &m) { heard << "mutes " + tableText(m); });
+        QObject::connect(&mixer, &ChannelMixer::locksChanged,
+                         [this](const Flags &l) { heard << "locks " + tableText(l); });
+        QObject::connect(&mixer, &ChannelMixer::soloChanged,
+                         [this](int c) { heard << QStringLiteral("solo %1").arg(c); });
+        QObject::connect(&mixer, &ChannelMixer::programChanged, [this](int c, int p) {
+            heard << QStringLiteral("program %1 %2").arg(c).arg(p);
+        });
+    }
+    RecordingOutput output;
+    ChannelMixer mixer{output};
+    QStringList heard;
+};
+
+} // namespace
+
+TEST(ChannelMixer, KeyChangeSilencesThenTransposesWithinAnOctave)
+{
+    struct Case {
+        int asked, applied;
+    };
+    const Case cases[] = {{3, 3}, {-5, -5}, {15, 12}, {-20, -12}};
+    for (const Case &c : cases) {
+        Bench b;
+        b.mixer.setTranspose(c.asked);
+        EXPECT_EQ(b.output.sent,
+                  (QStringList{"silence", QStringLiteral("transpose %1").arg(c.applied)}))
+            << c.asked;
+        EXPECT_EQ(b.heard, QStringList{QStringLiteral("key %1").arg(c.applied)}) << c.asked;
+        EXPECT_EQ(b.mixer.transpose(), c.applied);
+    }
+    Bench b;
+    b.mixer.setTranspose(2);
+    b.mixer.setTranspose(2);
+    EXPECT_EQ(b.output.sent.count("silence"), 1) << "the same key again stops no note";
+}
+
+TEST(ChannelMixer, TempoGoesToTheEngineOnceAndIsHeldToItsRange)
+{
+    Bench b;
+    b.mixer.setTempo(-10);
+    b.mixer.setTempo(-10);
+    b.mixer.setTempo(250);
+    b.mixer.setTempo(0);
+    EXPECT_EQ(b.output.sent, (QStringList{"tempo -10", "tempo 100", "tempo 0"}));
+    EXPECT_EQ(b.heard, b.output.sent);
+    EXPECT_EQ(b.mixer.tempo(), 0);
+}
+
+TEST(ChannelMixer, SoloAndMutePassTheWholeTableEachTime)
+{
+    Bench b;
+    b.mixer.setChannelMuted(2, true);
+    b.mixer.setChannelMuted(9, true);
+    b.mixer.setChannelMuted(2, false);
+    b.mixer.setMutedChannels(channels({0, 15}));
+    b.mixer.setSoloChannel(4);
+    b.mixer.setSoloChannel(-1);
+    b.mixer.setChannelMuted(16, true); // no such channel: nothing sent
+    EXPECT_EQ(b.output.sent, (QStringList{"muted 0010000000000000", "muted 0010000001000000",
+                                          "muted 0000000001000000", "muted 1000000000000001",
+                                          "solo 4", "solo -1"}));
+    EXPECT_EQ(b.heard, (QStringList{"mutes 0010000000000000", "mutes 0010000001000000",
+                                    "mutes 0000000001000000", "mutes 1000000000000001", "solo 4",
+                                    "solo -1"}));
+    EXPECT_TRUE(b.mixer.channelMuted(15));
+    EXPECT_FALSE(b.mixer.channelMuted(9));
+    EXPECT_EQ(b.mixer.soloChannel(), -1);
+}
+
+TEST(ChannelMixer, ALockKeepsTheSongsProgramChangeAwayButNotTheHostsPick)
+{
+    Bench b;
+    b.mixer.setChannelLocked(3, true);
+    EXPECT_FALSE(b.mixer.songProgramChange(3, 10));
+    EXPECT_TRUE(b.mixer.songProgramChange(4, 10));
+    b.mixer.setChannelProgram(3, 53);
+    b.mixer.setChannelLocked(3, false);
+    EXPECT_TRUE(b.mixer.songProgramChange(3, 11));
+    EXPECT_EQ(b.output.sent,
+              (QStringList{"locked 0001000000000000", "program 3 53", "locked 0000000000000000"}))
+        << "the song's own program changes come from the song, not from the mixer";
+    EXPECT_EQ(b.heard, (QStringList{"locks 0001000000000000", "program 4 10", "program 3 53",
+                                    "locks 0000000000000000", "program 3 11"}));
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
