@@ -4,6 +4,10 @@
 #include "core/ZelLocalize.h"
 #include "library/SongFields.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+
 namespace {
 
 QString withoutTrailingSemicolons(QString sql)
@@ -44,6 +48,11 @@ private:
 };
 
 } // namespace
+
+qint64 songPageCacheKib(const QString &path)
+{
+    return std::clamp<qint64>(QFileInfo(path).size() / 1024 + 1024, 8 * 1024, 512 * 1024);
+}
 
 DbError badNameError(const QString &name)
 {
@@ -157,11 +166,13 @@ DbError SongDb::idsStatement(const QString &source, const QString &idColumn, con
 }
 
 DbError SongDb::readSourceIds(const QString &source, const QString &idColumn, const Order &order,
-                              std::vector<qint64> &ids, bool &allIntegers)
+                              std::vector<qint64> &ids, bool &allIntegers, int limit)
 {
     QString statement;
     if (DbError e = idsStatement(source, idColumn, order, statement))
         return e;
+    if (limit > 0)
+        statement += QStringLiteral(" LIMIT %1").arg(limit);
     return m_db->queryIntegers(statement, {}, ids, allIntegers);
 }
 

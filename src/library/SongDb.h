@@ -38,9 +38,11 @@ public:
     DbError sourceColumns(const QString &source, QStringList &names);
     // Every row of the source, all cells.
     DbError readSource(const QString &source, const Order &order, ResultTable &out);
-    // Only the ID column of every row (`allIntegers` false when one is NULL or no integer).
+    // Only the ID column of every row (`allIntegers` false when one is NULL or no integer);
+    // of the first `limit` rows when `limit` is above 0 (the same statement cut short, so the
+    // rows come in the same order).
     DbError readSourceIds(const QString &source, const QString &idColumn, const Order &order,
-                          std::vector<qint64> &ids, bool &allIntegers);
+                          std::vector<qint64> &ids, bool &allIntegers, int limit = 0);
     // The rows with the given IDs, in no particular order: the named columns, or all cells
     // when `columns` is empty.
     DbError readSourceRows(const QString &source, const QString &idColumn,
@@ -112,6 +114,10 @@ private:
 
     std::unique_ptr<DbConnection> m_db;
 };
+
+// SQLite's page cache for a connection to the song database at `path`, in KiB: room for the
+// whole file (at least 8 MB, at most 512 MB), so a search reads pages from memory.
+qint64 songPageCacheKib(const QString &path);
 
 // Error for a name that cannot be used as an identifier.
 DbError badNameError(const QString &name);

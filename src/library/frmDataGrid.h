@@ -240,6 +240,7 @@ private:
     LibraryDialogs *m_dialogs = nullptr;
     // Off while the quick list is open: the window's own key handlers leave the keys to it.
     bool m_keyPreview = true;
+    bool m_captionAwaitsCount = false; // panel 3 was written before the rows were counted
     // Where the pending sort's column and direction come from.
     LibraryDialogs::SortChoice m_pendingSort;
 };

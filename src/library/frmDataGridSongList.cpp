@@ -79,6 +79,7 @@ void frmDataGrid::SelezionaSong()
     if (key <= 0)
         return;
     if (optDBFile->isChecked()) {
+        m_data1.model().fetchAllRows(); // the title may lie beyond the rows counted so far
         const SongTableModel &model = m_data1.model();
         const qsizetype row = model.rows().rowOfId(key);
         if (row >= 0) {
