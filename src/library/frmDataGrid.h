@@ -210,8 +210,8 @@ private:
     void afterDatabaseChosen(const QString &file);
     void reportOpenFailure(const DbError &error, bool queryListWasEmpty);
     void queryListFailed(const DbError &error);
-    // The titles of the quick list in their order; false (and a beep) when there is none.
-    bool readQuickTitles(std::vector<QuickTitleList::Title> &titles);
+    // Fills `list` with the titles of the grid or of the file list; false when there are none.
+    bool readQuickTitles(QuickTitleList &list, int columns);
     // The edit-mode hint of the column under the pointer.
     void setGridToolTip(int x);
     bool databaseOpen() const;
