@@ -32,8 +32,9 @@ public:
     // Reads every ID here and now, as completeIds.
     DbError readRemainingIds();
 
-    // The source read, as given to load.
+    // The source read and its order, as given to load.
     const QString &source() const { return m_source; }
+    const SongDb::Order &order() const { return m_order; }
     // The rows known so far (all of them unless idsPending).
     qsizetype rowCount() const;
     int columnCount() const { return int(m_columns.size()); }

@@ -45,6 +45,8 @@ void SongTableModel::countInBackground()
     SourceIdReader::Request request;
     request.path = m_db->path();
     request.statement = m_rows.idsStatement();
+    const SongDb::Order &order = m_rows.order();
+    request.order = order.column + (order.descending ? QStringLiteral(" DESC") : QString());
     const auto id = bracketName(m_rows.idColumn());
     if (!id || m_db->sourceStatement(m_rows.source(), request.source)) {
         fetchAllRows();

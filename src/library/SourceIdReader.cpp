@@ -124,16 +124,48 @@ SourceIdReader::Result SourceIdReader::read(const Job &job)
     if ((result.error = openFor(job.request.path)))
         return result;
     const std::optional<qint64> before = dataVersion();
-    if (!narrowed(job, result))
+    if (!narrowed(job, result) && !(result.error = openFor(job.request.path)))
         result.error =
             m_db->queryIntegers(job.request.statement, {}, result.ids, result.allIntegers);
     const std::optional<qint64> after = dataVersion();
-    // Kept for narrowing only when no write came during the read.
+    // Kept for narrowing only when no write came during the read; otherwise the last base
+    // stays, checked against the file's version when it is used.
     if (!result.error && result.allIntegers && before && before == after)
-        m_base = {job.request.path, job.request.source, result.ids, *before};
-    else
-        m_base = {};
+        m_base = {job.request.path, job.request.source, job.request.order, result.ids, *before};
     return result;
+}
+
+// The base's IDs into a table of the connection's own memory. Only these fixed statements
+// run while the connection may write; the file itself is never written.
+bool SourceIdReader::fillNarrowingIds()
+{
+    if (m_db->exec(QStringLiteral("PRAGMA query_only = 0")))
+        return false;
+    bool filled = !m_db->exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS narrowing_ids "
+                                             "(id INTEGER PRIMARY KEY)")) &&
+                  !m_db->exec(QStringLiteral("DELETE FROM temp.narrowing_ids")) &&
+                  !m_db->exec(QStringLiteral("BEGIN"));
+    sqlite3_stmt *insert = nullptr;
+    filled =
+        filled && sqlite3_prepare_v2(m_db->handle(), "INSERT INTO temp.narrowing_ids VALUES (?)",
+                                     -1, &insert, nullptr) == SQLITE_OK;
+    std::vector<qint64> sorted = m_base.ids;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; filled && i < sorted.size(); ++i) {
+        sqlite3_bind_int64(insert, 1, sorted[i]);
+        filled = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    if (m_db->exec(QStringLiteral("COMMIT")))
+        filled = false;
+    // Reading only again, whatever happened above.
+    if (m_db->exec(QStringLiteral("PRAGMA query_only = 1"))) {
+        std::lock_guard lock(m_mutex);
+        m_db.reset();
+        return false;
+    }
+    return filled;
 }
 
 // The rows of a search that can only shrink the last complete read: the source is run on that
@@ -141,31 +173,12 @@ SourceIdReader::Result SourceIdReader::read(const Job &job)
 bool SourceIdReader::narrowed(const Job &job, Result &result)
 {
     const Request &r = job.request;
-    if (m_base.path != r.path || m_base.version < 0 || !narrowsWithin(m_base.source, r.source))
+    if (m_base.path != r.path || m_base.version < 0 || m_base.order != r.order ||
+        !narrowsWithin(m_base.source, r.source))
         return false;
     if (dataVersion() != m_base.version)
         return false;
-    sqlite3 *handle = m_db->handle();
-    if (m_db->exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS narrowing_ids "
-                                  "(id INTEGER PRIMARY KEY)")) ||
-        m_db->exec(QStringLiteral("DELETE FROM temp.narrowing_ids")))
-        return false;
-    std::vector<qint64> sorted = m_base.ids;
-    std::sort(sorted.begin(), sorted.end());
-    sqlite3_stmt *insert = nullptr;
-    if (sqlite3_prepare_v2(handle, "INSERT INTO temp.narrowing_ids VALUES (?)", -1, &insert,
-                           nullptr) != SQLITE_OK)
-        return false;
-    m_db->exec(QStringLiteral("BEGIN"));
-    bool filled = true;
-    for (qint64 id : sorted) {
-        sqlite3_bind_int64(insert, 1, id);
-        filled = filled && sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    m_db->exec(QStringLiteral("COMMIT"));
-    if (!filled)
+    if (!fillNarrowingIds())
         return false;
     const QString statement =
         QStringLiteral("SELECT %1 FROM (%2\n) WHERE %1 IN (SELECT id FROM temp.narrowing_ids)")

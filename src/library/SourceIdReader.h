@@ -26,6 +26,7 @@ public:
         QString path;      // the database file
         QString source;    // the source's plain SELECT, compared for narrowing
         QString idColumn;  // bracketed
+        QString order;     // how the statement orders the rows; narrowing keeps the same order
         QString statement; // reads every ID in order
     };
     struct Result {
@@ -53,6 +54,7 @@ private:
     struct Base {
         QString path;
         QString source;
+        QString order;
         std::vector<qint64> ids;
         qint64 version = -1;
     };
@@ -62,6 +64,7 @@ private:
     DbError openFor(const QString &path);
     std::optional<qint64> dataVersion();
     bool narrowed(const Job &job, Result &result);
+    bool fillNarrowingIds();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
