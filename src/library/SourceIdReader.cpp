@@ -124,15 +124,41 @@ SourceIdReader::Result SourceIdReader::read(const Job &job)
     if ((result.error = openFor(job.request.path)))
         return result;
     const std::optional<qint64> before = dataVersion();
+    qint64 scanned = m_base.scanned;
     if (!narrowed(job, result) && !(result.error = openFor(job.request.path)))
-        result.error =
-            m_db->queryIntegers(job.request.statement, {}, result.ids, result.allIntegers);
+        result.error = readIds(job.request.statement, result, scanned);
     const std::optional<qint64> after = dataVersion();
     // Kept for narrowing only when no write came during the read; otherwise the last base
     // stays, checked against the file's version when it is used.
     if (!result.error && result.allIntegers && before && before == after)
-        m_base = {job.request.path, job.request.source, job.request.order, result.ids, *before};
+        m_base = {job.request.path, job.request.source, job.request.order, result.ids, *before,
+                  scanned};
     return result;
+}
+
+// Every ID `statement` gives, with the rows it stepped through in full table scans.
+DbError SourceIdReader::readIds(const QString &statement, Result &result, qint64 &scanned)
+{
+    result.ids.clear();
+    result.allIntegers = true;
+    sqlite3 *handle = m_db->handle();
+    const QByteArray text = statement.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &st, nullptr);
+    if (rc == SQLITE_OK && st) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
+                result.allIntegers = false;
+            result.ids.push_back(sqlite3_column_int64(st, 0));
+        }
+    }
+    DbError error;
+    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        error = dbErrorFromSqlite(sqlite3_extended_errcode(handle),
+                                  QString::fromUtf8(sqlite3_errmsg(handle)));
+    scanned = st ? sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) : 0;
+    sqlite3_finalize(st);
+    return error;
 }
 
 // The base's IDs into a table of the connection's own memory. Only these fixed statements
@@ -173,7 +199,10 @@ bool SourceIdReader::fillNarrowingIds()
 bool SourceIdReader::narrowed(const Job &job, Result &result)
 {
     const Request &r = job.request;
+    // Looking a row up by its ID costs several times a step of a scan: narrowing pays only
+    // while the base is a small part of the rows the plain statement scans.
     if (m_base.path != r.path || m_base.version < 0 || m_base.order != r.order ||
+        qint64(m_base.ids.size()) * NarrowingGain > m_base.scanned ||
         !narrowsWithin(m_base.source, r.source))
         return false;
     if (dataVersion() != m_base.version)

@@ -57,7 +57,10 @@ private:
         QString order;
         std::vector<qint64> ids;
         qint64 version = -1;
+        qint64 scanned = 0; // rows the plain statement steps through in full scans
     };
+    // A narrowed read is used while the base holds at most this fraction of the rows scanned.
+    static constexpr qint64 NarrowingGain = 6;
 
     void run();
     Result read(const Job &job);
@@ -65,6 +68,7 @@ private:
     std::optional<qint64> dataVersion();
     bool narrowed(const Job &job, Result &result);
     bool fillNarrowingIds();
+    DbError readIds(const QString &statement, Result &result, qint64 &scanned);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -344,14 +344,15 @@ TEST_F(LargeResult, EachTypedSearchGivesTheRowsOfAFreshSearch)
     const QString search = "SELECT * FROM [All Songs] WHERE ([Name] Like '%1' OR [Author] "
                            "Like '%1')";
     RecordSource source;
-    source.setDatabaseName(makeSongs(2000));
+    source.setDatabaseName(makeSongs(4000));
     auto &m = source.model();
     for (const QString pattern :
-         {"*l*", "*lo*", "*lov*", "*LOVE*", "*lovel*", "*lo*", "*love*", "*l?w*", "*lo*", "lo*",
-          "*ow*", "*o*", "*[gs]low*", "*low*", "*low 1*", "*lo*", "*lovely*"}) {
-        if (pattern == QLatin1String("*lovely*")) // a row the last result lacks now matches
+         {"*l*",  "*lo*",      "*lov*",  "*LOVE*",  "*lovel*", "*lovely*", "*lovely 1*",
+          "*lo*", "*loud*",    "*LOUD*", "*l?ud*",  "*oud*",   "lo*",      "*ow*",
+          "*o*",  "*[gs]low*", "*glow*", "*glow *", "*low*",   "*lovel*",  "*Lovely*"}) {
+        if (pattern == QLatin1String("*Lovely*")) // a row the last result lacks now matches
             ASSERT_FALSE(connect()->exec(
-                "UPDATE [All Songs] SET Name = 'lovely now' WHERE Name = 'blue 4'"));
+                "UPDATE [All Songs] SET Name = 'lovely now' WHERE Name = 'blue 3996'"));
         const QString sql = search.arg(pattern);
         source.setRecordSource(sql);
         ASSERT_FALSE(source.refresh()) << pattern.toStdString();
