@@ -4,12 +4,15 @@
 #include "library/SongDb.h"
 #include "platform/db/DbConnection.h"
 
+#include <QFile>
 #include <QMetaObject>
 
 #include <algorithm>
 #include <memory>
 
 #include <sqlite3.h>
+
+#include <sys/stat.h>
 
 SourceIdReader::SourceIdReader(QObject *parent) : QObject(parent)
 {
@@ -87,9 +90,19 @@ void SourceIdReader::run()
     m_db.reset(); // closed on the thread that opened it
 }
 
+// The file behind a path: a database renamed over the path has another inode.
+SourceIdReader::FileId SourceIdReader::fileIdOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
 DbError SourceIdReader::openFor(const QString &path)
 {
-    if (m_db && m_db->path() == path)
+    const FileId file = fileIdOf(path);
+    if (m_db && m_db->path() == path && file == m_file)
         return {};
     {
         std::lock_guard lock(m_mutex);
@@ -106,6 +119,7 @@ DbError SourceIdReader::openFor(const QString &path)
     db->exec(QStringLiteral("PRAGMA cache_size = -%1").arg(songPageCacheKib(path)));
     std::lock_guard lock(m_mutex);
     m_db = std::move(db);
+    m_file = file;
     return {};
 }
 

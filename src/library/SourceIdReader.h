@@ -43,7 +43,6 @@ public:
     // came first.
     void start(const Request &request, Done done);
     void cancel();
-    bool isBusy() const { return m_done != nullptr; }
 
 private:
     struct Job {
@@ -62,6 +61,13 @@ private:
     // A narrowed read is used while the base holds at most this fraction of the rows scanned.
     static constexpr qint64 NarrowingGain = 6;
 
+    struct FileId {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileId &) const = default;
+    };
+    static FileId fileIdOf(const QString &path);
+
     void run();
     Result read(const Job &job);
     DbError openFor(const QString &path);
@@ -77,6 +83,7 @@ private:
     quint64 m_ticket = 0;  // the last ticket handed out
     bool m_stop = false;
     std::unique_ptr<DbConnection> m_db; // used by the reading thread only
+    FileId m_file;                      // the file m_db has open
     Base m_base;                        // reading thread only
     Done m_done;                        // window thread only
     std::thread m_thread;

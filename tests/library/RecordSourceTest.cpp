@@ -336,6 +336,24 @@ TEST_F(LargeResult, ANewerReadStopsTheCountOfTheOlderOne)
     EXPECT_EQ(shownIds(m), idsOf(loud));
 }
 
+TEST_F(LargeResult, TheCountReadsTheFileRenamedOverThePath)
+{
+    RecordSource source;
+    const QString first = makeSongs(450);
+    source.setDatabaseName(first);
+    source.setRecordSource("SELECT * FROM [All Songs]");
+    ASSERT_FALSE(source.refresh());
+    ASSERT_TRUE(counted(source.model()));
+
+    // A new file of 300 songs in place of the old one, which both connections still hold.
+    ASSERT_EQ(makeSongs(300), first);
+    ASSERT_FALSE(source.refresh());
+    ASSERT_TRUE(counted(source.model()));
+    qint64 n = 0;
+    ASSERT_FALSE(source.count(n));
+    EXPECT_EQ(n, 300);
+}
+
 TEST_F(LargeResult, EachTypedSearchGivesTheRowsOfAFreshSearch)
 {
     // Longer contains-patterns are answered inside the previous result; the others (a
