@@ -5,7 +5,8 @@
 // 1,000,000. `count_ms` is the time from OK until the status line's count is known (counted
 // in the background). Beside them, `cli_ms` is the sqlite3 tool running the same statement
 // with SQLite's own LIKE ('%love%'), `ratio` the median keystroke over it (goal at most 1)
-// and `count_ratio` the median count over it.
+// and `count_ratio` the median count over it. Twenty keystrokes each: the untimed search
+// before every keystroke takes most of the run.
 #include "dbtools/QuickSearch.h"
 #include "library/RecordSource.h"
 #include "library/SongFields.h"
@@ -19,7 +20,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+    namespace {
 
 GeneratedSongDatabase &database()
 {
@@ -103,16 +104,22 @@ void Keystroke(benchmark::State &state, const QString &text)
 
 } // namespace
 
-BENCHMARK_CAPTURE(Keystroke, l, QStringLiteral("l"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Keystroke, l, QStringLiteral("l"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 BENCHMARK_CAPTURE(Keystroke, lo, QStringLiteral("lo"))
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Iterations(20);
 BENCHMARK_CAPTURE(Keystroke, lov, QStringLiteral("lov"))
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Iterations(20);
 BENCHMARK_CAPTURE(Keystroke, love, QStringLiteral("love"))
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Iterations(20);
 
 int main(int argc, char **argv)
 {
