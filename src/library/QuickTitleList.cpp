@@ -1,43 +1,35 @@
 #include "library/QuickTitleList.h"
 
-#include "platform/db/ResultTable.h"
-
-void QuickTitleList::start(int count, int columns)
+void QuickTitleList::start(int columns)
 {
     m_columns = std::max(1, columns);
-    const int rows = (count + m_columns - 1) / m_columns;
-    m_titles = count;
+    m_titles = 0;
     m_bytes.clear();
     m_ends.assign(1, 0);
-    m_ends.reserve(size_t(count) + 1);
-    m_keys.assign(size_t(rows) * size_t(m_columns), 0);
+    m_keys.clear();
 }
 
-void QuickTitleList::add(int i, qint64 key, QByteArrayView utf8)
+void QuickTitleList::append(qint64 key, QByteArrayView utf8)
 {
     m_bytes.append(utf8.data(), size_t(utf8.size()));
     m_ends.push_back(m_bytes.size());
-    m_keys[size_t(i)] = key;
+    m_keys.push_back(key);
+    ++m_titles;
+}
+
+// Empty cells fill the last row.
+void QuickTitleList::finish()
+{
+    const size_t rows = (size_t(m_titles) + size_t(m_columns) - 1) / size_t(m_columns);
+    m_keys.resize(rows * size_t(m_columns), 0);
 }
 
 void QuickTitleList::build(const std::vector<Title> &titles, int columns)
 {
-    start(int(titles.size()), columns);
-    for (int i = 0; i < m_titles; ++i) {
-        const Title &t = titles[size_t(i)];
-        add(i, t.key, t.text.toUtf8());
-    }
-}
-
-void QuickTitleList::build(const ResultTable &cells, int keyColumn, int textColumn, int columns)
-{
-    start(int(cells.rowCount()), columns);
-    size_t bytes = 0;
-    for (int i = 0; i < m_titles; ++i)
-        bytes += size_t(cells.bytes(i, textColumn).size());
-    m_bytes.reserve(bytes);
-    for (int i = 0; i < m_titles; ++i)
-        add(i, cells.bytes(i, keyColumn).toLongLong(), cells.bytes(i, textColumn));
+    start(columns);
+    for (const Title &t : titles)
+        append(t.key, t.text.toUtf8());
+    finish();
 }
 
 QString QuickTitleList::text(int row, int column) const

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-class ResultTable;
-
 // The titles of the quick title list laid out several per row, in the given order along the
 // rows. Each cell keeps a key: a song's ID, or a file list item's 1-based index; 0 when the
 // cell is empty. Titles are kept as UTF-8 in one buffer and made into text only when a cell
@@ -25,8 +23,10 @@ public:
     static int columnsFor(int widthTwips) { return std::max(1, widthTwips / ColumnWidth); }
 
     void build(const std::vector<Title> &titles, int columns);
-    // The keys from `keyColumn` (integers) and the titles from `textColumn` of every row.
-    void build(const ResultTable &cells, int keyColumn, int textColumn, int columns);
+    // Filled one title at a time: start, append each, finish.
+    void start(int columns);
+    void append(qint64 key, QByteArrayView utf8);
+    void finish();
 
     int columns() const { return m_columns; }
     int rows() const { return m_columns == 0 ? 0 : int(m_keys.size()) / m_columns; }
@@ -59,8 +59,6 @@ private:
     {
         return size_t(row) * size_t(m_columns) + size_t(column);
     }
-    void start(int count, int columns);
-    void add(int i, qint64 key, QByteArrayView utf8);
     QByteArrayView titleBytes(int i) const
     {
         return QByteArrayView(m_bytes.data() + m_ends[size_t(i)],

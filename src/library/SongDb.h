@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -56,6 +57,13 @@ public:
     // without letter case.
     DbError readSourceColumns(const QString &source, const QStringList &columns,
                               const QString &orderColumn, ResultTable &out);
+
+    // Two result columns of every row ordered by the second without letter case, handed to
+    // `row` one at a time (the integer of the first, the UTF-8 bytes of the second) without
+    // keeping a table of them.
+    DbError readSourcePairs(const QString &source, const QString &keyColumn,
+                            const QString &textColumn,
+                            const std::function<void(qint64, QByteArrayView)> &row);
 
     // The ID of every row whose `column` matches the LIKE `pattern` ("*", "?", "#", "[...]"),
     // which goes in as a bound value; NULL matches nothing.

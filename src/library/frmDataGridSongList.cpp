@@ -27,12 +27,12 @@ bool frmDataGrid::readQuickTitles(QuickTitleList &list, int columns)
     if (!db || model.rowCount() == 0 || !fields.has(SongField::ID) || !fields.has(SongField::Name))
         return false;
     const QString name = model.columnName(fields[SongField::Name]);
-    ResultTable cells;
-    if (db->readSourceColumns(m_data1.recordSource(),
-                              {model.columnName(fields[SongField::ID]), name}, name, cells))
+    list.start(columns);
+    if (db->readSourcePairs(m_data1.recordSource(), model.columnName(fields[SongField::ID]), name,
+                            [&list](qint64 key, QByteArrayView title) { list.append(key, title); }))
         return false;
-    list.build(cells, 0, 1, columns);
-    return cells.rowCount() > 0;
+    list.finish();
+    return list.rows() > 0;
 }
 
 void frmDataGrid::ShowSongList()
