@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,12 +30,6 @@ public:
     bool isNull(qsizetype row, int column) const { return cell(row, column).type == Null; }
     // The cell as text ("" for NULL), numbers as SQLite prints them.
     QString text(qsizetype row, int column) const;
-    // The cell's bytes as stored (UTF-8 for text), without a copy; valid while the table is.
-    QByteArrayView bytes(qsizetype row, int column) const
-    {
-        const Cell &c = cell(row, column);
-        return QByteArrayView(m_bytes.data() + c.offset, qsizetype(c.length));
-    }
     // The cell typed: qlonglong, double, QString, QByteArray, or a null QVariant.
     QVariant value(qsizetype row, int column) const;
 
