@@ -1,11 +1,12 @@
 // The song grid over a database of ZELVIO_BENCH_SONGS songs (100,000 when unset): (a) opening the
-// default record source up to its first rows, (b) sorting by Name and by Author, both ways, (c) the
-// count of the status line, without a window; then in the library window (d) finding "love" in the
-// Name column from the first row and (e) finding it again from the current row, (f) the quick title
-// list built afresh and (g) shown again unchanged. Beside each figure, `cli_ms` is the sqlite3
-// command-line tool running the same SQL (for (d) to (g) the nearest plain SQL) on the same
-// file (output to /dev/null): the floor, process start included. For (a) and (b) that SQL
-// is the pass over the IDs, the bulk of the work; the grid then reads the rows in view by ID.
+// default record source up to its first rows, (b) sorting by Name and by Author, both ways, up to
+// the first rows, (c) the count of the status line (from the refresh until every row is counted
+// in the background), without a window; then in the library window (d) finding "love" in the
+// Name column from the first row and (e) finding it again from the current row, (f) the quick
+// title list built afresh and (g) shown again unchanged. Beside each figure, `cli_ms` is the
+// sqlite3 command-line tool running the same SQL (for (d) to (g) the nearest plain SQL) on the
+// same file (output to /dev/null): the floor, process start included. For (a) to (c) that SQL
+// is the pass over every ID, the bulk of the work before the rows were shown a page at a time.
 // Goals at 1,000,000 songs: open and sort under 100 ms, the title list's first build under
 // 300 ms; each at most its `cli_ms` (the ratio printed after the table).
 #include "core/Settings.h"
@@ -79,15 +80,17 @@ void Count(benchmark::State &state)
     RecordSource source;
     source.setDatabaseName(database().path());
     source.setRecordSource(DefaultRecordSource());
-    source.refresh();
     qint64 rows = 0;
     for (auto _ : state) {
-        if (DbError e = source.count(rows))
+        if (DbError e = source.refresh())
             state.SkipWithError(qPrintable(e.description));
+        // The count arrives on the event loop once the rows are counted.
+        while (!source.count(rows) && rows < 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     state.counters["rows"] = double(rows);
     QString sql;
-    source.database()->countStatement(DefaultRecordSource(), sql);
+    source.database()->idsStatement(DefaultRecordSource(), "ID", {}, sql);
     state.counters["cli_ms"] = cliMilliseconds(sql);
 }
 

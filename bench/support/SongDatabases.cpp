@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -71,6 +72,25 @@ bool copyEmptyDatabase(const QString &path)
 
 GeneratedSongDatabase::GeneratedSongDatabase(int songCount)
 {
+    // Kept between runs in ZELVIO_BENCH_DB_DIR when set: a million songs take a while to write.
+    const QString keep = qEnvironmentVariable("ZELVIO_BENCH_DB_DIR");
+    if (!keep.isEmpty()) {
+        m_path = QStringLiteral("%1/songs-%2.zdb").arg(keep).arg(songCount);
+        if (QFileInfo::exists(m_path))
+            return;
+        QDir().mkpath(keep);
+        const QString partial = m_path + QStringLiteral(".part");
+        QFile::remove(partial);
+        if (!copyEmptyDatabase(partial))
+            qFatal("no template at %s", qPrintable(AppFolder::dataFolder() + "seed/Database.new"));
+        const QString done = m_path;
+        m_path = partial;
+        fill(songCount);
+        if (!QFile::rename(partial, done))
+            qFatal("cannot keep %s", qPrintable(done));
+        m_path = done;
+        return;
+    }
     m_path = m_dir.path() + "/bench.zdb";
     if (!copyEmptyDatabase(m_path))
         qFatal("no template at %s", qPrintable(AppFolder::dataFolder() + "seed/Database.new"));

@@ -13,7 +13,8 @@ int benchSongCount();
 
 // A song database of `songCount` generated songs in a temporary folder: titles of one to
 // four common words, 2,000 authors, 40 categories, a random key change and quality; one song
-// in three lacks the karaoke code. The same count always gives the same rows.
+// in three lacks the karaoke code. The same count always gives the same rows. With
+// ZELVIO_BENCH_DB_DIR set the file is kept there and reused by later runs.
 class GeneratedSongDatabase {
 public:
     explicit GeneratedSongDatabase(int songCount);

@@ -124,6 +124,9 @@ std::optional<int> ColumnFinder::firstMatch(int column, int fromRow, DbError &er
     auto matches = [&](const QVariant &value, const QString &text) {
         return !value.isNull() && matcher.matches(text);
     };
+    // The search walks every row, also those still being counted.
+    if ((error = m_window.Data1().model().fetchAllRows()))
+        return std::nullopt;
     const SongTableModel &model = m_window.Data1().model();
     const SongRows &rows = model.rows();
     const int count = model.rowCount();

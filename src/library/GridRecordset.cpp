@@ -5,10 +5,17 @@
 
 GridRecordset::GridRecordset(std::function<QTableView *()> grid) : m_grid(std::move(grid)) {}
 
+// Exact, like a record count after moving to the last record: rows still being counted are
+// read first.
 long GridRecordset::RecordCount() const
 {
     QTableView *grid = m_grid();
-    return grid && grid->model() ? grid->model()->rowCount() : 0;
+    if (!grid || !grid->model())
+        return 0;
+    QAbstractItemModel *model = grid->model();
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    return model->rowCount();
 }
 
 bool GridRecordset::isEOF() const

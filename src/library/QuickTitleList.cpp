@@ -1,19 +1,35 @@
 #include "library/QuickTitleList.h"
 
-void QuickTitleList::build(const std::vector<Title> &titles, int columns)
+void QuickTitleList::start(int columns)
 {
     m_columns = std::max(1, columns);
-    const int count = int(titles.size());
-    const int rows = (count + m_columns - 1) / m_columns;
-    m_titles = count;
-    m_texts = QStringList(qsizetype(rows) * m_columns);
-    m_keys.assign(size_t(rows) * size_t(m_columns), 0);
-    // Shared copies only: a title is upper-cased when its cell is shown or searched.
-    for (int i = 0; i < count; ++i) {
-        const Title &t = titles[size_t(i)];
-        m_texts[i] = t.text;
-        m_keys[size_t(i)] = t.key;
-    }
+    m_titles = 0;
+    m_bytes.clear();
+    m_ends.assign(1, 0);
+    m_keys.clear();
+}
+
+void QuickTitleList::append(qint64 key, QByteArrayView utf8)
+{
+    m_bytes.append(utf8.data(), size_t(utf8.size()));
+    m_ends.push_back(m_bytes.size());
+    m_keys.push_back(key);
+    ++m_titles;
+}
+
+// Empty cells fill the last row.
+void QuickTitleList::finish()
+{
+    const size_t rows = (size_t(m_titles) + size_t(m_columns) - 1) / size_t(m_columns);
+    m_keys.resize(rows * size_t(m_columns), 0);
+}
+
+void QuickTitleList::build(const std::vector<Title> &titles, int columns)
+{
+    start(columns);
+    for (const Title &t : titles)
+        append(t.key, t.text.toUtf8());
+    finish();
 }
 
 QString QuickTitleList::text(int row, int column) const
@@ -21,23 +37,30 @@ QString QuickTitleList::text(int row, int column) const
     const size_t i = index(row, column);
     if (i >= size_t(m_titles))
         return QString();
-    const QString &t = m_texts[qsizetype(i)];
-    return t.isEmpty() ? QStringLiteral("(Null)") : t.toUpper();
+    const QByteArrayView t = titleBytes(int(i));
+    return t.isEmpty() ? QStringLiteral("(Null)") : QString::fromUtf8(t).toUpper();
 }
 
 bool QuickTitleList::find(QChar letter, int &row, int &column) const
 {
     const QChar wanted = letter.toUpper();
-    for (qsizetype i = 0; i < m_titles; ++i) {
-        const QString &t = m_texts[i];
+    for (int i = 0; i < m_titles; ++i) {
+        const QByteArrayView t = titleBytes(i);
         // As shown: "(Null)" for no text, and a letter that upper-cases to several (ß to SS)
         // by its first.
-        const QChar first = t.isEmpty()                ? QLatin1Char('(')
-                            : t.at(0).unicode() < 0x80 ? t.at(0).toUpper()
-                                                       : QString(t.at(0)).toUpper().at(0);
+        QChar first;
+        if (t.isEmpty())
+            first = QLatin1Char('(');
+        else if (uchar(t.at(0)) < 0x80)
+            first = QChar(QLatin1Char(t.at(0))).toUpper();
+        else
+            first = QString::fromUtf8(t.first(std::min<qsizetype>(t.size(), 4)))
+                        .left(1)
+                        .toUpper()
+                        .at(0);
         if (first.toUpper() == wanted) {
-            row = int(i / m_columns);
-            column = int(i % m_columns);
+            row = i / m_columns;
+            column = i % m_columns;
             return true;
         }
     }

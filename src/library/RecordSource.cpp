@@ -113,11 +113,8 @@ DbError RecordSource::openFile()
     if (!m_db)
         return error;
     m_fileId = fileIdOf(m_databaseName).value_or(FileId{});
-    // Room for the whole file (at least 8 MB, at most 512 MB), so a search reads pages from
-    // memory rather than from the file, as long as no other connection writes.
-    const qint64 kib =
-        std::clamp<qint64>(QFileInfo(m_databaseName).size() / 1024 + 1024, 8 * 1024, 512 * 1024);
-    m_db->connection().exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+    m_db->connection().exec(
+        QStringLiteral("PRAGMA cache_size = -%1").arg(songPageCacheKib(m_databaseName)));
     m_db->connection().setSizeLimits(ValueLimitMB << 20, qint64(ResultLimitMB) << 20);
     return {};
 }
@@ -157,7 +154,7 @@ DbError RecordSource::count(qint64 &rows)
     if (!m_db)
         return {DbError::InvalidStatement, QStringLiteral("No database is open")};
     if (m_countedSource == m_source) {
-        rows = m_model.rowCount();
+        rows = m_model.rowsPending() ? -1 : m_model.rowCount();
         return {};
     }
     Run run(*this);

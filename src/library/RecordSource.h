@@ -33,7 +33,8 @@ public:
     // them, a refresh reads all rows again); on failure the rows stay.
     DbError filter(const QString &criterion);
     // The number of rows the grid shows: the rows the last refresh or filter read, or
-    // SELECT COUNT(*) over a source set since.
+    // SELECT COUNT(*) over a source set since. -1 while the rows of the last read are still
+    // being counted (the model's rowCountKnown tells when they are).
     DbError count(qint64 &rows);
 
     // The open database, also after a failed run; null when none is open.

@@ -4,6 +4,12 @@
 #include "core/ZelLocalize.h"
 #include "library/SongFields.h"
 
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
 namespace {
 
 QString withoutTrailingSemicolons(QString sql)
@@ -44,6 +50,11 @@ private:
 };
 
 } // namespace
+
+qint64 songPageCacheKib(const QString &path)
+{
+    return std::clamp<qint64>(QFileInfo(path).size() / 1024 + 1024, 8 * 1024, 512 * 1024);
+}
 
 DbError badNameError(const QString &name)
 {
@@ -157,11 +168,13 @@ DbError SongDb::idsStatement(const QString &source, const QString &idColumn, con
 }
 
 DbError SongDb::readSourceIds(const QString &source, const QString &idColumn, const Order &order,
-                              std::vector<qint64> &ids, bool &allIntegers)
+                              std::vector<qint64> &ids, bool &allIntegers, int limit)
 {
     QString statement;
     if (DbError e = idsStatement(source, idColumn, order, statement))
         return e;
+    if (limit > 0)
+        statement += QStringLiteral(" LIMIT %1").arg(limit);
     return m_db->queryIntegers(statement, {}, ids, allIntegers);
 }
 
@@ -182,6 +195,37 @@ DbError SongDb::readSourceColumns(const QString &source, const QStringList &colu
     if (DbError e = overSource(source, names, orderBy, statement))
         return e;
     return m_db->query(statement, {}, out);
+}
+
+DbError SongDb::readSourcePairs(const QString &source, const QString &keyColumn,
+                                const QString &textColumn,
+                                const std::function<void(qint64, QByteArrayView)> &row)
+{
+    QString names;
+    if (DbError e = columnList({keyColumn, textColumn}, names))
+        return e;
+    QString statement;
+    if (DbError e = overSource(source, names,
+                               QStringLiteral(" ORDER BY ") + *bracketName(textColumn) +
+                                   QStringLiteral(" COLLATE NOCASE"),
+                               statement))
+        return e;
+    sqlite3 *handle = m_db->handle();
+    const QByteArray text = statement.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &st, nullptr);
+    if (rc == SQLITE_OK && st) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+            row(sqlite3_column_int64(st, 0), QByteArrayView(bytes, sqlite3_column_bytes(st, 1)));
+        }
+    }
+    DbError error;
+    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        error = dbErrorFromSqlite(sqlite3_extended_errcode(handle),
+                                  QString::fromUtf8(sqlite3_errmsg(handle)));
+    sqlite3_finalize(st);
+    return error;
 }
 
 DbError SongDb::matchingIds(const QString &source, const QString &idColumn, const QString &column,

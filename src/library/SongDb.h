@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -38,9 +39,11 @@ public:
     DbError sourceColumns(const QString &source, QStringList &names);
     // Every row of the source, all cells.
     DbError readSource(const QString &source, const Order &order, ResultTable &out);
-    // Only the ID column of every row (`allIntegers` false when one is NULL or no integer).
+    // Only the ID column of every row (`allIntegers` false when one is NULL or no integer);
+    // of the first `limit` rows when `limit` is above 0 (the same statement cut short, so the
+    // rows come in the same order).
     DbError readSourceIds(const QString &source, const QString &idColumn, const Order &order,
-                          std::vector<qint64> &ids, bool &allIntegers);
+                          std::vector<qint64> &ids, bool &allIntegers, int limit = 0);
     // The rows with the given IDs, in no particular order: the named columns, or all cells
     // when `columns` is empty.
     DbError readSourceRows(const QString &source, const QString &idColumn,
@@ -54,6 +57,13 @@ public:
     // without letter case.
     DbError readSourceColumns(const QString &source, const QStringList &columns,
                               const QString &orderColumn, ResultTable &out);
+
+    // Two result columns of every row ordered by the second without letter case, handed to
+    // `row` one at a time (the integer of the first, the UTF-8 bytes of the second) without
+    // keeping a table of them.
+    DbError readSourcePairs(const QString &source, const QString &keyColumn,
+                            const QString &textColumn,
+                            const std::function<void(qint64, QByteArrayView)> &row);
 
     // The ID of every row whose `column` matches the LIKE `pattern` ("*", "?", "#", "[...]"),
     // which goes in as a bound value; NULL matches nothing.
@@ -112,6 +122,10 @@ private:
 
     std::unique_ptr<DbConnection> m_db;
 };
+
+// SQLite's page cache for a connection to the song database at `path`, in KiB: room for the
+// whole file (at least 8 MB, at most 512 MB), so a search reads pages from memory.
+qint64 songPageCacheKib(const QString &path);
 
 // Error for a name that cannot be used as an identifier.
 DbError badNameError(const QString &name);

@@ -35,29 +35,34 @@ DbError SongRows::load(SongDb &db, const QString &source, const SongDb::Order &o
 {
     m_db = &db;
     m_source = source;
+    m_order = order;
     m_pages.clear();
     m_ids.clear();
+    m_removed.clear();
     m_all = ResultTable();
     m_paged = false;
+    m_pending = false;
     m_idColumn.clear();
+    m_idsStatement.clear();
 
     QStringList names;
     if (DbError e = db.sourceColumns(source, names))
         return e;
     const SongColumns columns = resolveSongColumns(names);
     if (!columns.has(SongField::ID))
-        return loadAll(db, source, order);
-
+        return loadAll();
+    // The IDs of the first page only: the rest are read later, by the same statement.
     const QString idColumn = names[columns[SongField::ID]];
     bool integers = false;
-    if (DbError e = db.readSourceIds(source, idColumn, order, m_ids, integers))
+    if (DbError e = db.readSourceIds(source, idColumn, order, m_ids, integers, PageSize))
         return e;
-    if (!integers || !allDistinct(m_ids)) {
-        m_ids.clear();
-        return loadAll(db, source, order);
-    }
+    if (!integers || !allDistinct(m_ids))
+        return loadAll();
+    if (DbError e = db.idsStatement(source, idColumn, order, m_idsStatement))
+        return e;
     m_idColumn = idColumn;
     m_paged = true;
+    m_pending = qsizetype(m_ids.size()) == PageSize; // a shorter page is the whole result
     // The first page also gives the column names and where the columns come from.
     Page first;
     if (DbError e = fetchPage(0, first))
@@ -68,9 +73,52 @@ DbError SongRows::load(SongDb &db, const QString &source, const SongDb::Order &o
     return {};
 }
 
-DbError SongRows::loadAll(SongDb &db, const QString &source, const SongDb::Order &order)
+DbError SongRows::completeIds(std::vector<qint64> ids, bool allIntegers)
 {
-    if (DbError e = db.readSource(source, order, m_all))
+    if (!m_pending)
+        return {};
+    m_pending = false;
+    if (!allIntegers || !allDistinct(ids))
+        return loadAll();
+    // The known rows stay first: with ties in the order the full read may place them
+    // differently, and a row shown must not move. Rows deleted meanwhile stay gone.
+    std::vector<qint64> known = m_ids;
+    known.insert(known.end(), m_removed.begin(), m_removed.end());
+    std::sort(known.begin(), known.end());
+    for (qint64 id : ids) {
+        if (!std::binary_search(known.begin(), known.end(), id))
+            m_ids.push_back(id);
+    }
+    m_removed.clear();
+    // A page read while the list was shorter maps too few rows.
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        const qsizetype first = it->first * PageSize;
+        const size_t size = size_t(std::min<qsizetype>(PageSize, qsizetype(m_ids.size()) - first));
+        it = it->second.at.size() == size ? std::next(it) : m_pages.erase(it);
+    }
+    return {};
+}
+
+DbError SongRows::readRemainingIds()
+{
+    if (!m_pending)
+        return {};
+    std::vector<qint64> ids;
+    bool integers = false;
+    if (DbError e = m_db->connection().queryIntegers(m_idsStatement, {}, ids, integers))
+        return e;
+    return completeIds(std::move(ids), integers);
+}
+
+DbError SongRows::loadAll()
+{
+    m_pages.clear();
+    m_ids.clear();
+    m_removed.clear();
+    m_paged = false;
+    m_pending = false;
+    m_idColumn.clear();
+    if (DbError e = m_db->readSource(m_source, m_order, m_all))
         return e;
     m_columns = m_all.columnNames();
     m_origins = m_all.origins();
@@ -177,6 +225,8 @@ void SongRows::removeRow(qsizetype row)
         m_all.removeRow(row);
         return;
     }
+    if (m_pending)
+        m_removed.push_back(m_ids[size_t(row)]);
     m_ids.erase(m_ids.begin() + row);
     m_pages.clear(); // every later row moved up; pages are read again when shown
 }

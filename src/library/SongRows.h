@@ -9,16 +9,33 @@
 #include <vector>
 
 // The rows of a record source as the grid reads them. When every row has its own integer ID
-// only the IDs are read in one pass, and the cells are fetched by ID a page at a time when a
-// row is first shown; otherwise every cell is read at once. Either way each read is one
-// complete query, so no statement stays open between two turns of the event loop.
+// the first page is read at once and the IDs of the rest later (see idsPending), and the
+// cells are fetched by ID a page at a time when a row is first shown; otherwise every cell is
+// read at once. Either way each read is one complete query, so no statement stays open
+// between two turns of the event loop.
 class SongRows {
 public:
     static constexpr int PageSize = 200;
 
-    // Reads `source` of `db` (kept, not owned) in `order`.
+    // Reads `source` of `db` (kept, not owned) in `order`: the first page, or every row.
     DbError load(SongDb &db, const QString &source, const SongDb::Order &order);
 
+    // True while only the first page's IDs are known: more rows may follow. The statement
+    // that reads every ID in order is idsStatement(), to be run elsewhere and handed to
+    // completeIds, or run here by readRemainingIds.
+    bool idsPending() const { return m_pending; }
+    const QString &idsStatement() const { return m_idsStatement; }
+    // Takes every ID of the source in order; the rows known so far keep their places and the
+    // others follow them. When the IDs are not distinct integers the source is read whole
+    // here instead (isPaged() turns false).
+    DbError completeIds(std::vector<qint64> ids, bool allIntegers);
+    // Reads every ID here and now, as completeIds.
+    DbError readRemainingIds();
+
+    // The source read and its order, as given to load.
+    const QString &source() const { return m_source; }
+    const SongDb::Order &order() const { return m_order; }
+    // The rows known so far (all of them unless idsPending).
     qsizetype rowCount() const;
     int columnCount() const { return int(m_columns.size()); }
     const QStringList &columnNames() const { return m_columns; }
@@ -49,16 +66,20 @@ private:
     ResultTable *locate(qsizetype row, qsizetype &index) const;
     Page &page(qsizetype number) const;
     DbError fetchPage(qsizetype number, Page &p) const;
-    DbError loadAll(SongDb &db, const QString &source, const SongDb::Order &order);
+    DbError loadAll();
 
     SongDb *m_db = nullptr;
     QString m_source;
+    SongDb::Order m_order;
     QString m_idColumn;
     QStringList m_columns;
     QList<ResultTable::Origin> m_origins;
     bool m_paged = false;
 
     std::vector<qint64> m_ids;                           // paged
+    bool m_pending = false;                              // paged: the IDs after the first page
+    QString m_idsStatement;                              // paged: reads every ID
+    std::vector<qint64> m_removed;                       // paged: rows deleted while pending
     mutable std::unordered_map<qsizetype, Page> m_pages; // paged, by page number
     mutable ResultTable m_all;                           // not paged (mutable like the page cache)
 };

@@ -26,17 +26,95 @@ DbError SongTableModel::load(SongDb &db, const QString &source, const SongDb::Or
     SongRows rows;
     if (DbError e = rows.load(db, source, order))
         return e;
+    m_reader.cancel(); // a count under way is for the rows shown before
     beginResetModel();
     m_rows = std::move(rows);
     m_db = &db;
     m_columns = resolveSongColumns(m_rows.columnNames());
     traceSongTable();
     endResetModel();
+    if (m_rows.idsPending())
+        countInBackground();
+    else
+        emit rowCountKnown();
     return {};
+}
+
+void SongTableModel::countInBackground()
+{
+    SourceIdReader::Request request;
+    request.path = m_db->path();
+    request.statement = m_rows.idsStatement();
+    const SongDb::Order &order = m_rows.order();
+    request.order = order.column + (order.descending ? QStringLiteral(" DESC") : QString());
+    const auto id = bracketName(m_rows.idColumn());
+    if (!id || m_db->sourceStatement(m_rows.source(), request.source)) {
+        fetchAllRows();
+        return;
+    }
+    request.idColumn = *id;
+    m_reader.start(request, [this](SourceIdReader::Result result) { takeIds(std::move(result)); });
+}
+
+void SongTableModel::takeIds(SourceIdReader::Result result)
+{
+    if (!m_rows.idsPending())
+        return;
+    // A failed read in the background (a lock held too long, say) is read again here, where
+    // its error shows like any other.
+    if (result.error) {
+        fetchAllRows();
+        return;
+    }
+    const int before = rowCount();
+    SongRows rows = m_rows;
+    rows.completeIds(std::move(result.ids), result.allIntegers);
+    if (!rows.isPaged()) { // not one row per ID: read whole
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    } else if (rows.rowCount() > before) {
+        beginInsertRows({}, before, int(rows.rowCount()) - 1);
+        m_rows = std::move(rows);
+        endInsertRows();
+    } else {
+        m_rows = std::move(rows);
+    }
+    emit rowCountKnown();
+}
+
+DbError SongTableModel::fetchAllRows()
+{
+    if (!m_rows.idsPending())
+        return {};
+    m_reader.cancel();
+    SourceIdReader::Result result;
+    result.error =
+        m_db->connection().queryIntegers(m_rows.idsStatement(), {}, result.ids, result.allIntegers);
+    if (result.error) {
+        // The first page stays; the count is what was read.
+        m_rows.completeIds({}, true);
+        emit rowCountKnown();
+        return result.error;
+    }
+    takeIds(std::move(result));
+    return {};
+}
+
+bool SongTableModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_rows.idsPending();
+}
+
+void SongTableModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        fetchAllRows();
 }
 
 void SongTableModel::clear()
 {
+    m_reader.cancel();
     beginResetModel();
     m_rows = SongRows();
     m_db = nullptr;

@@ -3,6 +3,7 @@
 #include "library/SongDb.h"
 #include "library/SongFields.h"
 #include "library/SongRows.h"
+#include "library/SourceIdReader.h"
 #include "platform/db/DbError.h"
 
 #include <QAbstractTableModel>
@@ -18,9 +19,14 @@ public:
     explicit SongTableModel(QObject *parent = nullptr);
 
     // Reads `source` of `db` (kept for the later reads and writes, not owned). On failure
-    // the rows shown before stay.
+    // the rows shown before stay. The first page shows at once; the rest of a larger result
+    // is counted on another thread and its rows are added when known (rowCountKnown).
     DbError load(SongDb &db, const QString &source, const SongDb::Order &order = {});
     void clear();
+    // True while more rows than shown may follow.
+    bool rowsPending() const { return m_rows.idsPending(); }
+    // Reads the rest of the rows here and now (a walk over every row needs them all).
+    DbError fetchAllRows();
     // True once a source has been read, until `clear`.
     bool isLoaded() const { return m_db != nullptr; }
 
@@ -53,6 +59,8 @@ public:
     std::optional<SongField> fieldOf(int column) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -62,12 +70,19 @@ public:
     // and keeps the old value.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+signals:
+    // Every row of the source is known: rowCount() is the full count.
+    void rowCountKnown();
+
 private:
     void traceSongTable();
+    void countInBackground();
+    void takeIds(SourceIdReader::Result result);
 
     SongRows m_rows;
     SongColumns m_columns;
     SongDb *m_db = nullptr;
     QString m_songTable;
     bool m_editMode = false;
+    SourceIdReader m_reader;
 };

@@ -322,6 +322,10 @@ void frmDataGrid::connectControls()
     connect(cmdNewDB, &QPushButton::clicked, this, [this] { DB_New(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { DB_Close(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(&m_data1.model(), &SongTableModel::rowCountKnown, this, [this] {
+        if (m_captionAwaitsCount)
+            RifaiCaptionDB();
+    });
     connect(cmdLyric, &QPushButton::clicked, this, [this] { cmdLyric_Click(); });
     connect(lstQuery, &QListWidget::itemClicked, this, [this] { lstQuery_Click(); });
     connect(cmdSelectDB, &QPushButton::clicked, this,
@@ -672,16 +676,19 @@ void frmDataGrid::FindNext()
     m_finder->FindNext();
 }
 
+// While the rows of a large result are still being counted the count is left out; it is
+// written when the model has counted them all.
 void frmDataGrid::RifaiCaptionDB()
 {
     qint64 count = 0;
     if (m_data1.count(count))
         count = m_data1.model().rowCount();
+    m_captionAwaitsCount = count < 0;
     const QString source = m_data1.recordSource();
     const qsizetype bracket = source.indexOf(QLatin1Char('['));
     const QString shown = bracket < 0 ? source : source.mid(bracket);
-    setPanel(3, QString::number(count) + message(1143) + shown + message(1145) +
-                    m_data1.databaseName());
+    setPanel(3, (count < 0 ? QString() : QString::number(count)) + message(1143) + shown +
+                    message(1145) + m_data1.databaseName());
     AssestaLarghezza();
 }
 

@@ -210,8 +210,8 @@ private:
     void afterDatabaseChosen(const QString &file);
     void reportOpenFailure(const DbError &error, bool queryListWasEmpty);
     void queryListFailed(const DbError &error);
-    // The titles of the quick list in their order; false (and a beep) when there is none.
-    bool readQuickTitles(std::vector<QuickTitleList::Title> &titles);
+    // Fills `list` with the titles of the grid or of the file list; false when there are none.
+    bool readQuickTitles(QuickTitleList &list, int columns);
     // The edit-mode hint of the column under the pointer.
     void setGridToolTip(int x);
     bool databaseOpen() const;
@@ -240,6 +240,7 @@ private:
     LibraryDialogs *m_dialogs = nullptr;
     // Off while the quick list is open: the window's own key handlers leave the keys to it.
     bool m_keyPreview = true;
+    bool m_captionAwaitsCount = false; // panel 3 was written before the rows were counted
     // Where the pending sort's column and direction come from.
     LibraryDialogs::SortChoice m_pendingSort;
 };

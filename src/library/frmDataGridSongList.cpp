@@ -12,29 +12,27 @@
 #include <QTableView>
 #include <QTreeWidget>
 
-bool frmDataGrid::readQuickTitles(std::vector<QuickTitleList::Title> &titles)
+bool frmDataGrid::readQuickTitles(QuickTitleList &list, int columns)
 {
-    titles.clear();
     if (!optDBFile->isChecked()) {
+        std::vector<QuickTitleList::Title> titles;
         for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
             titles.push_back({i + 1, ListView1->topLevelItem(i)->text(0)});
+        list.build(titles, columns);
         return !titles.empty();
     }
     const SongTableModel &model = m_data1.model();
     SongDb *db = m_data1.database();
-    const SongColumns &columns = model.columns();
-    if (!db || model.rowCount() == 0 || !columns.has(SongField::ID) ||
-        !columns.has(SongField::Name))
+    const SongColumns &fields = model.columns();
+    if (!db || model.rowCount() == 0 || !fields.has(SongField::ID) || !fields.has(SongField::Name))
         return false;
-    const QString name = model.columnName(columns[SongField::Name]);
-    ResultTable cells;
-    if (db->readSourceColumns(m_data1.recordSource(),
-                              {model.columnName(columns[SongField::ID]), name}, name, cells))
+    const QString name = model.columnName(fields[SongField::Name]);
+    list.start(columns);
+    if (db->readSourcePairs(m_data1.recordSource(), model.columnName(fields[SongField::ID]), name,
+                            [&list](qint64 key, QByteArrayView title) { list.append(key, title); }))
         return false;
-    titles.reserve(size_t(cells.rowCount()));
-    for (qsizetype r = 0; r < cells.rowCount(); ++r)
-        titles.push_back({cells.value(r, 0).toLongLong(), cells.text(r, 1)});
-    return !titles.empty();
+    list.finish();
+    return list.rows() > 0;
 }
 
 void frmDataGrid::ShowSongList()
@@ -52,15 +50,13 @@ void frmDataGrid::ShowSongList()
     const QuickTitleList::Source source{grdSongs->width() * TwipsPerPixel, m_data1.databaseName(),
                                         m_data1.recordSource()};
     if (grdSongs->titles().list().needsRebuild(source, folderMode)) {
-        std::vector<QuickTitleList::Title> titles;
-        if (!readQuickTitles(titles)) {
+        QuickTitleList list;
+        if (!readQuickTitles(list, QuickTitleList::columnsFor(source.width))) {
             QApplication::restoreOverrideCursor();
             m_keyPreview = true;
             Beeper::instance().beep();
             return;
         }
-        QuickTitleList list;
-        list.build(titles, QuickTitleList::columnsFor(source.width));
         list.remember(source);
         grdSongs->titles().setList(std::move(list));
     }
@@ -79,6 +75,7 @@ void frmDataGrid::SelezionaSong()
     if (key <= 0)
         return;
     if (optDBFile->isChecked()) {
+        m_data1.model().fetchAllRows(); // the title may lie beyond the rows counted so far
         const SongTableModel &model = m_data1.model();
         const qsizetype row = model.rows().rowOfId(key);
         if (row >= 0) {

@@ -3,6 +3,10 @@
 #include "library/RecordSource.h"
 #include "library/SongFields.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
 using RecordSourceTest = SongDbFixture;
 
 namespace {
@@ -13,6 +17,12 @@ QStringList column(const SongTableModel &m, SongField f)
     for (int r = 0; r < m.rowCount(); ++r)
         out << m.fieldText(r, f);
     return out;
+}
+
+// Waits on the event loop until every row of the last read is known.
+bool counted(const SongTableModel &m)
+{
+    return QTest::qWaitFor([&] { return !m.rowsPending(); }, 60000);
 }
 
 } // namespace
@@ -185,6 +195,7 @@ TEST_F(RecordSourceTest, ReadsRowsByIdPageByPageAndWholeWhenIdsDoNotIdentifyRows
     source.setRecordSource(DefaultRecordSource());
     ASSERT_FALSE(source.refresh());
     auto &m = source.model();
+    ASSERT_TRUE(counted(m));
     ASSERT_EQ(m.rowCount(), total);
     EXPECT_EQ(m.fieldText(SongRows::PageSize, SongField::Name), "Song 0200");
 
@@ -201,6 +212,7 @@ TEST_F(RecordSourceTest, ReadsRowsByIdPageByPageAndWholeWhenIdsDoNotIdentifyRows
     EXPECT_EQ(m.fieldText(SongRows::PageSize - 1, SongField::Name), "Song 0200");
 
     ASSERT_FALSE(source.sort("Name", true));
+    ASSERT_TRUE(counted(m));
     EXPECT_EQ(m.fieldText(0, SongField::Name), "Song 0404");
     EXPECT_EQ(m.fieldText(1, SongField::Name), "Song 0402");
 
@@ -208,12 +220,14 @@ TEST_F(RecordSourceTest, ReadsRowsByIdPageByPageAndWholeWhenIdsDoNotIdentifyRows
     source.setRecordSource("SELECT a.ID, a.Name FROM [All Songs] a, [All Songs] b "
                            "WHERE b.Name IN ('Song 0001', 'Song 0002')");
     ASSERT_FALSE(source.refresh());
+    ASSERT_TRUE(counted(m));
     EXPECT_EQ(m.rowCount(), 2 * (total - 2));
     EXPECT_EQ(m.fieldText(m.rowCount() - 1, SongField::Name).left(5), "Song ");
     // IDs far apart, one of them repeated: each row still shows its own cells.
     source.setRecordSource("SELECT ID * 1000000 AS ID, Name FROM [All Songs] "
                            "UNION ALL SELECT 2000000, 'Extra'");
     ASSERT_FALSE(source.refresh());
+    ASSERT_TRUE(counted(m));
     ASSERT_EQ(m.rowCount(), total - 1);
     EXPECT_EQ(m.fieldText(0, SongField::Name), "Song 0001");
     EXPECT_EQ(m.fieldText(total - 2, SongField::Name), "Extra");
@@ -222,4 +236,145 @@ TEST_F(RecordSourceTest, ReadsRowsByIdPageByPageAndWholeWhenIdsDoNotIdentifyRows
     ASSERT_EQ(m.rowCount(), 1);
     EXPECT_EQ(m.data(m.index(0, 1)).toString(), QString::number(total - 2));
     EXPECT_TRUE(m.isReadOnly());
+}
+
+namespace {
+
+// Results larger than the first page: their rows after it are counted in the background.
+class LargeResult : public SongDbFixture {
+protected:
+    // `count` songs named "<word> <i>", the words taking turns, written in one transaction.
+    QString makeSongs(int count)
+    {
+        static const char *const words[] = {"love", "lovely", "loud", "low",
+                                            "blue", "glow",   "slow", "alone"};
+        path = makeDatabase("large.zdb");
+        auto db = connect();
+        EXPECT_FALSE(db->begin());
+        for (int i = 0; i < count; ++i)
+            EXPECT_FALSE(db->exec("INSERT INTO [All Songs] (Name, Author, MidiFile) VALUES (?, "
+                                  "?, ?)",
+                                  {QStringLiteral("%1 %2").arg(words[i % 8]).arg(i),
+                                   QStringLiteral("Author %1").arg(i % 7),
+                                   QStringLiteral("/s/%1.kar").arg(i)}));
+        EXPECT_FALSE(db->commit());
+        return path;
+    }
+    std::unique_ptr<DbConnection> connect()
+    {
+        DbError error;
+        auto db = openSongDatabase(path, error);
+        EXPECT_TRUE(db) << error.description.toStdString();
+        return db;
+    }
+    // The IDs of the source in order, read in one query on a connection of their own.
+    std::vector<qint64> idsOf(const QString &sql)
+    {
+        std::vector<qint64> ids;
+        bool integers = false;
+        EXPECT_FALSE(connect()->queryIntegers("SELECT ID FROM (" + sql + ")", {}, ids, integers));
+        return ids;
+    }
+    static std::vector<qint64> shownIds(const SongTableModel &m)
+    {
+        std::vector<qint64> ids;
+        for (int r = 0; r < m.rowCount(); ++r)
+            ids.push_back(m.fieldText(r, SongField::ID).toLongLong());
+        return ids;
+    }
+    QString path;
+};
+
+} // namespace
+
+TEST_F(LargeResult, ShowsTheFirstPageAtOnceAndTheCountWhenTheRestIsCounted)
+{
+    const QString all = "SELECT * FROM [All Songs]";
+    RecordSource source;
+    source.setDatabaseName(makeSongs(450));
+    source.setRecordSource(all);
+    ASSERT_FALSE(source.refresh());
+    auto &m = source.model();
+    QSignalSpy known(&m, &SongTableModel::rowCountKnown);
+    qint64 n = 0;
+    ASSERT_FALSE(source.count(n));
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(m.rowCount(), SongRows::PageSize);
+    const std::vector<qint64> allIds = idsOf(all);
+    EXPECT_EQ(shownIds(m), std::vector<qint64>(allIds.begin(), allIds.begin() + 200));
+
+    ASSERT_TRUE(counted(m));
+    EXPECT_EQ(known.count(), 1);
+    ASSERT_FALSE(source.count(n));
+    EXPECT_EQ(n, 450);
+    EXPECT_EQ(shownIds(m), allIds);
+
+    // A sort reads its first page the same way.
+    ASSERT_FALSE(source.sort("Name", true));
+    EXPECT_EQ(m.rowCount(), SongRows::PageSize);
+    ASSERT_TRUE(counted(m));
+    EXPECT_EQ(shownIds(m), idsOf(all + " ORDER BY Name DESC"));
+}
+
+TEST_F(LargeResult, ANewerReadStopsTheCountOfTheOlderOne)
+{
+    RecordSource source;
+    source.setDatabaseName(makeSongs(900));
+    source.setRecordSource("SELECT * FROM [All Songs]");
+    ASSERT_FALSE(source.refresh());
+    auto &m = source.model();
+    QSignalSpy known(&m, &SongTableModel::rowCountKnown);
+    const QString loud = "SELECT * FROM [All Songs] WHERE Name LIKE '*o*' AND ID > 100";
+    source.setRecordSource(loud);
+    ASSERT_FALSE(source.refresh());
+    ASSERT_TRUE(counted(m));
+    QCoreApplication::processEvents(); // anything the older read might still have posted
+    EXPECT_EQ(known.count(), 1);
+    qint64 n = 0;
+    ASSERT_FALSE(source.count(n));
+    EXPECT_EQ(n, qint64(idsOf(loud).size()));
+    EXPECT_EQ(shownIds(m), idsOf(loud));
+}
+
+TEST_F(LargeResult, TheCountReadsTheFileRenamedOverThePath)
+{
+    RecordSource source;
+    const QString first = makeSongs(450);
+    source.setDatabaseName(first);
+    source.setRecordSource("SELECT * FROM [All Songs]");
+    ASSERT_FALSE(source.refresh());
+    ASSERT_TRUE(counted(source.model()));
+
+    // A new file of 300 songs in place of the old one, which both connections still hold.
+    ASSERT_EQ(makeSongs(300), first);
+    ASSERT_FALSE(source.refresh());
+    ASSERT_TRUE(counted(source.model()));
+    qint64 n = 0;
+    ASSERT_FALSE(source.count(n));
+    EXPECT_EQ(n, 300);
+}
+
+TEST_F(LargeResult, EachTypedSearchGivesTheRowsOfAFreshSearch)
+{
+    // Longer contains-patterns are answered inside the previous result; the others (a
+    // shorter text, wildcards, a text that no longer contains the old one, a write since)
+    // must read the whole source again.
+    const QString search = "SELECT * FROM [All Songs] WHERE ([Name] Like '%1' OR [Author] "
+                           "Like '%1')";
+    RecordSource source;
+    source.setDatabaseName(makeSongs(4000));
+    auto &m = source.model();
+    for (const QString pattern :
+         {"*l*",  "*lo*",      "*lov*",  "*LOVE*",  "*lovel*", "*lovely*", "*lovely 1*",
+          "*lo*", "*loud*",    "*LOUD*", "*l?ud*",  "*oud*",   "lo*",      "*ow*",
+          "*o*",  "*[gs]low*", "*glow*", "*glow *", "*low*",   "*lovel*",  "*Lovely*"}) {
+        if (pattern == QLatin1String("*Lovely*")) // a row the last result lacks now matches
+            ASSERT_FALSE(connect()->exec(
+                "UPDATE [All Songs] SET Name = 'lovely now' WHERE Name = 'blue 3996'"));
+        const QString sql = search.arg(pattern);
+        source.setRecordSource(sql);
+        ASSERT_FALSE(source.refresh()) << pattern.toStdString();
+        ASSERT_TRUE(counted(m));
+        EXPECT_EQ(shownIds(m), idsOf(sql)) << pattern.toStdString();
+    }
 }

@@ -313,6 +313,38 @@ TEST_F(LibraryWindow, StatusLineShowsCountSourceAndDatabase)
     EXPECT_EQ(panel(3), "0" + msg(1143) + "Rock" + msg(1145) + path);
 }
 
+TEST_F(LibraryWindow, StatusLineLeavesTheCountOutUntilALargeResultIsCounted)
+{
+    const QString path = makeDatabase("songs.zdb");
+    {
+        DbError error;
+        auto db = openSongDatabase(path, error);
+        ASSERT_FALSE(db->begin());
+        for (int i = 0; i < 450; ++i)
+            ASSERT_FALSE(
+                db->exec("INSERT INTO [All Songs] (Name, MidiFile) VALUES (?, ?)",
+                         {QStringLiteral("Song %1").arg(i), QStringLiteral("/s/%1").arg(i)}));
+        ASSERT_FALSE(db->commit());
+    }
+    load(path, 1, DefaultRecordSource());
+    auto &m = window->Data1().model();
+    EXPECT_EQ(m.rowCount(), SongRows::PageSize);
+    EXPECT_EQ(panel(3), msg(1143) + "[All Songs];" + msg(1145) + path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.rowsPending(); }, 60000));
+    EXPECT_EQ(panel(3), "450" + msg(1143) + "[All Songs];" + msg(1145) + path);
+    EXPECT_EQ(m.rowCount(), 450);
+
+    // A walk over the rows reads those still being counted first: F3 finds the last song.
+    library().CurrentSQL = DefaultRecordSource();
+    window->OpenRecordSource();
+    ASSERT_TRUE(m.rowsPending());
+    window->grdDataGrid->setCurrentIndex(m.index(0, m.columns()[SongField::Name]));
+    dialogs.inputAnswers = {QStringLiteral("Song 449")};
+    window->FindInColumn(QString());
+    EXPECT_EQ(window->grdDataGrid->currentIndex().row(), 449);
+    EXPECT_EQ(m.rowCount(), 450);
+}
+
 TEST_F(LibraryWindow, OlderDatabaseIsBroughtUpToDateAfterOneQuestion)
 {
     load();

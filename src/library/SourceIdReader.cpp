@@ -1,0 +1,240 @@
+#include "library/SourceIdReader.h"
+
+#include "library/SearchNarrowing.h"
+#include "library/SongDb.h"
+#include "platform/db/DbConnection.h"
+
+#include <QFile>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <memory>
+
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+
+SourceIdReader::SourceIdReader(QObject *parent) : QObject(parent)
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+SourceIdReader::~SourceIdReader()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_pending.reset();
+        if (m_running && m_db)
+            sqlite3_interrupt(m_db->handle());
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+void SourceIdReader::start(const Request &request, Done done)
+{
+    m_done = std::move(done);
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending = Job{++m_ticket, request};
+        if (m_running && m_db)
+            sqlite3_interrupt(m_db->handle());
+    }
+    m_wake.notify_one();
+}
+
+void SourceIdReader::cancel()
+{
+    m_done = nullptr;
+    std::lock_guard lock(m_mutex);
+    ++m_ticket;
+    m_pending.reset();
+    if (m_running && m_db)
+        sqlite3_interrupt(m_db->handle());
+}
+
+void SourceIdReader::run()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stop || m_pending; });
+            if (m_stop)
+                break;
+            job = std::move(*m_pending);
+            m_pending.reset();
+            m_running = job.ticket;
+        }
+        auto result = std::make_shared<Result>(read(job));
+        {
+            std::lock_guard lock(m_mutex);
+            m_running = 0;
+            if (job.ticket != m_ticket)
+                continue; // a newer read or a cancel came meanwhile
+        }
+        const quint64 ticket = job.ticket;
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket, result] {
+                if (ticket != m_ticket || !m_done)
+                    return;
+                Done done = std::move(m_done);
+                m_done = nullptr;
+                done(std::move(*result));
+            },
+            Qt::QueuedConnection);
+    }
+    std::lock_guard lock(m_mutex);
+    m_db.reset(); // closed on the thread that opened it
+}
+
+// The file behind a path: a database renamed over the path has another inode.
+SourceIdReader::FileId SourceIdReader::fileIdOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+DbError SourceIdReader::openFor(const QString &path)
+{
+    const FileId file = fileIdOf(path);
+    if (m_db && m_db->path() == path && file == m_file)
+        return {};
+    {
+        std::lock_guard lock(m_mutex);
+        m_db.reset();
+    }
+    m_base = {};
+    DbError error;
+    auto db = openSongDatabase(path, error);
+    if (!db)
+        return error;
+    // Reads only; the table of IDs a narrowing search looks in lives in memory.
+    db->exec(QStringLiteral("PRAGMA query_only = 1"));
+    db->exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    db->exec(QStringLiteral("PRAGMA cache_size = -%1").arg(songPageCacheKib(path)));
+    std::lock_guard lock(m_mutex);
+    m_db = std::move(db);
+    m_file = file;
+    return {};
+}
+
+// Changes whenever another connection has written to the file since the last call.
+std::optional<qint64> SourceIdReader::dataVersion()
+{
+    QVariant v;
+    if (m_db->scalar(QStringLiteral("PRAGMA data_version"), {}, v))
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+SourceIdReader::Result SourceIdReader::read(const Job &job)
+{
+    Result result;
+    if ((result.error = openFor(job.request.path)))
+        return result;
+    const std::optional<qint64> before = dataVersion();
+    qint64 scanned = m_base.scanned;
+    if (!narrowed(job, result) && !(result.error = openFor(job.request.path)))
+        result.error = readIds(job.request.statement, result, scanned);
+    const std::optional<qint64> after = dataVersion();
+    // Kept for narrowing only when no write came during the read; otherwise the last base
+    // stays, checked against the file's version when it is used.
+    if (!result.error && result.allIntegers && before && before == after)
+        m_base = {job.request.path, job.request.source, job.request.order, result.ids, *before,
+                  scanned};
+    return result;
+}
+
+// Every ID `statement` gives, with the rows it stepped through in full table scans.
+DbError SourceIdReader::readIds(const QString &statement, Result &result, qint64 &scanned)
+{
+    result.ids.clear();
+    result.allIntegers = true;
+    sqlite3 *handle = m_db->handle();
+    const QByteArray text = statement.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &st, nullptr);
+    if (rc == SQLITE_OK && st) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
+                result.allIntegers = false;
+            result.ids.push_back(sqlite3_column_int64(st, 0));
+        }
+    }
+    DbError error;
+    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        error = dbErrorFromSqlite(sqlite3_extended_errcode(handle),
+                                  QString::fromUtf8(sqlite3_errmsg(handle)));
+    scanned = st ? sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) : 0;
+    sqlite3_finalize(st);
+    return error;
+}
+
+// The base's IDs into a table of the connection's own memory. Only these fixed statements
+// run while the connection may write; the file itself is never written.
+bool SourceIdReader::fillNarrowingIds()
+{
+    if (m_db->exec(QStringLiteral("PRAGMA query_only = 0")))
+        return false;
+    bool filled = !m_db->exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS narrowing_ids "
+                                             "(id INTEGER PRIMARY KEY)")) &&
+                  !m_db->exec(QStringLiteral("DELETE FROM temp.narrowing_ids")) &&
+                  !m_db->exec(QStringLiteral("BEGIN"));
+    sqlite3_stmt *insert = nullptr;
+    filled =
+        filled && sqlite3_prepare_v2(m_db->handle(), "INSERT INTO temp.narrowing_ids VALUES (?)",
+                                     -1, &insert, nullptr) == SQLITE_OK;
+    std::vector<qint64> sorted = m_base.ids;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; filled && i < sorted.size(); ++i) {
+        sqlite3_bind_int64(insert, 1, sorted[i]);
+        filled = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    if (m_db->exec(QStringLiteral("COMMIT")))
+        filled = false;
+    // Reading only again, whatever happened above.
+    if (m_db->exec(QStringLiteral("PRAGMA query_only = 1"))) {
+        std::lock_guard lock(m_mutex);
+        m_db.reset();
+        return false;
+    }
+    return filled;
+}
+
+// The rows of a search that can only shrink the last complete read: the source is run on that
+// read's IDs only (looked up by ID), and they keep that read's order.
+bool SourceIdReader::narrowed(const Job &job, Result &result)
+{
+    const Request &r = job.request;
+    // Looking a row up by its ID costs several times a step of a scan: narrowing pays only
+    // while the base is a small part of the rows the plain statement scans.
+    if (m_base.path != r.path || m_base.version < 0 || m_base.order != r.order ||
+        qint64(m_base.ids.size()) * NarrowingGain > m_base.scanned ||
+        !narrowsWithin(m_base.source, r.source))
+        return false;
+    if (dataVersion() != m_base.version)
+        return false;
+    if (!fillNarrowingIds())
+        return false;
+    const QString statement =
+        QStringLiteral("SELECT %1 FROM (%2\n) WHERE %1 IN (SELECT id FROM temp.narrowing_ids)")
+            .arg(r.idColumn, r.source);
+    std::vector<qint64> hits;
+    bool integers = true;
+    if ((result.error = m_db->queryIntegers(statement, {}, hits, integers)))
+        return true;
+    std::sort(hits.begin(), hits.end());
+    result.ids.clear();
+    for (qint64 id : m_base.ids) {
+        if (std::binary_search(hits.begin(), hits.end(), id))
+            result.ids.push_back(id);
+    }
+    return true;
+}
