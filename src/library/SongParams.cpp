@@ -94,7 +94,7 @@ void SongParams::applyMutes(const SongRequest &song, const SongParamsSettings &s
             muted[channel] = 0;
             continue;
         }
-        m_state.ChannelOn[channel] = false;
+        m_channels.setChannelOn(int(channel), false);
         m_mixer.setChannelButtonColour(int(channel), MutedColour);
     }
     m_channels.setMutedChannels(muted);
@@ -111,9 +111,9 @@ void SongParams::applyMelodyLock(const SongParamsSettings &settings,
         m_mixer.setProgramLabel(melody, programNames.value(settings.MelodyPatch));
         if (!m_state.MelodySwitch) {
             // The strip sends its volume only while it is on.
-            m_state.ChannelOn[size_t(melody)] = true;
+            m_channels.setChannelOn(melody, true);
             m_mixer.setChannelVolume(melody, settings.MelodyVolume);
-            m_state.ChannelOn[size_t(melody)] = false;
+            m_channels.setChannelOn(melody, false);
         }
     }
     m_channels.setLockedChannels(locked);

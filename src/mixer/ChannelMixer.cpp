@@ -82,6 +82,32 @@ void ChannelMixer::setChannelLocked(int channel, bool locked)
     setLockedChannels(table);
 }
 
+bool ChannelMixer::channelOn(int channel) const
+{
+    return isChannel(channel) && m_on[std::size_t(channel)];
+}
+
+void ChannelMixer::setChannelOn(int channel, bool on)
+{
+    if (!isChannel(channel) || m_on[std::size_t(channel)] == on)
+        return;
+    m_on[std::size_t(channel)] = on;
+    emit channelChanged(channel);
+}
+
+bool ChannelMixer::channelUsed(int channel) const
+{
+    return isChannel(channel) && m_used[std::size_t(channel)];
+}
+
+void ChannelMixer::setChannelUsed(int channel, bool used)
+{
+    if (!isChannel(channel) || m_used[std::size_t(channel)] == used)
+        return;
+    m_used[std::size_t(channel)] = used;
+    emit channelChanged(channel);
+}
+
 void ChannelMixer::setSoloChannel(int channel)
 {
     m_solo = isChannel(channel) ? channel : -1;

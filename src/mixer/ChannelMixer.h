@@ -6,10 +6,10 @@
 
 class ChannelMixerOutput;
 
-// The mixer's channels without its window: it holds the tempo, the transposition and the
-// mute, lock and solo tables, sends every change through its output and announces it. The
-// mixer window shows it and calls it; the player, the library and the core reach it as
-// ChannelMixerServices.
+// The mixer's channels without its window: it holds the tempo, the transposition, the
+// mute, lock and solo tables and which strips are on and have sounded, sends every change through
+// its output and announces it. The mixer window shows it and calls it; the player, the library and
+// the core reach it as ChannelMixerServices.
 class ChannelMixer : public QObject, public ChannelMixerServices {
     Q_OBJECT
 public:
@@ -29,6 +29,11 @@ public:
     void setLockedChannels(const ChannelFlags &locked) override;
     void setChannelLocked(int channel, bool locked) override;
 
+    bool channelOn(int channel) const override;
+    void setChannelOn(int channel, bool on) override;
+    bool channelUsed(int channel) const override;
+    void setChannelUsed(int channel, bool used) override;
+
     int soloChannel() const override { return m_solo; }
     void setSoloChannel(int channel) override;
 
@@ -41,6 +46,8 @@ signals:
     void mutesChanged(const ChannelFlags &muted);
     void locksChanged(const ChannelFlags &locked);
     void soloChanged(int channel);
+    // The channel was switched on or off, or has sounded (or the song was reset).
+    void channelChanged(int channel);
     void programChanged(int channel, int program);
 
 private:
@@ -51,5 +58,7 @@ private:
     int m_transpose = 0;
     ChannelFlags m_muted{};
     ChannelFlags m_locked{};
+    std::array<bool, 16> m_on{};
+    std::array<bool, 16> m_used{};
     int m_solo = -1;
 };

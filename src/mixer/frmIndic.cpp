@@ -262,13 +262,12 @@ void frmIndic::ResetControllerTable()
 
 void frmIndic::ResetChannelIndicators()
 {
-    MixerState &mixer = mixerState();
     m_picMelody->setEnabled(true);
     for (int ch = 0; ch < Channels; ++ch) {
         picMidi(ch)->setEnabled(false);
         paintPanel(picMidi(ch)->picBut(), Red);
-        mixer.ChannelOn[std::size_t(ch)] = false;
-        mixer.ChannelUsed[std::size_t(ch)] = false;
+        m_channels.setChannelOn(ch, false);
+        m_channels.setChannelUsed(ch, false);
     }
 }
 

@@ -62,7 +62,7 @@ void frmIndic::sliMC_Change(int i)
     }
     for (int ch = 0; ch < Channels; ++ch) {
         const int stored = m_table.ControllerValues[i][std::size_t(ch)];
-        if (!mixer.ChannelOn[std::size_t(ch)] || stored < 0)
+        if (!m_channels.channelOn(ch) || stored < 0)
             continue;
         const int channelValue =
             i < ControllerTable::SliderEntries ? channelSliderValue(ch, i) : stored;

@@ -117,7 +117,7 @@ TEST_F(SongParamsTest, MutedChannelsGoToTheEngineAndTurnTheirPanelsRed)
     apply();
     EXPECT_EQ(fakes.channels.muted, channels({2, 3}));
     EXPECT_EQ(mixer.colours, (QMap<int, int>{{1, 12}, {2, 12}}));
-    EXPECT_FALSE(state.ChannelOn[1]);
+    EXPECT_FALSE(fakes.channels.channelOn(1));
 
     // An unreadable list mutes nothing: the engine would read the marker 9 as a mute.
     mixer.colours.clear();
@@ -202,7 +202,7 @@ TEST_F(SongParamsTest, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolume)
     EXPECT_EQ(mixer.programLabels.value(3), "Voice Oohs");
     EXPECT_EQ(mixer.channelVolumes.value(3), 100);
     EXPECT_TRUE(mixer.stripOnWhenSet.value(3));
-    EXPECT_FALSE(state.ChannelOn[3]);
+    EXPECT_FALSE(fakes.channels.channelOn(3));
 
     // The melody switched off in the mixer keeps the strip's volume as it is.
     mixer.channelVolumes.clear();

@@ -61,6 +61,11 @@ struct Bench {
             heard << QStringLiteral("program %1 %2").arg(c).arg(p);
         });
     }
+    void hearChannels()
+    {
+        QObject::connect(&mixer, &ChannelMixer::channelChanged,
+                         [this](int c) { heard << QStringLiteral("channel %1").arg(c); });
+    }
     RecordingOutput output;
     ChannelMixer mixer{output};
     QStringList heard;
@@ -136,6 +141,24 @@ TEST(ChannelMixer, ALockKeepsTheSongsProgramChangeAwayButNotTheHostsPick)
         << "the song's own program changes come from the song, not from the mixer";
     EXPECT_EQ(b.heard, (QStringList{"locks 0001000000000000", "program 4 10", "program 3 53",
                                     "locks 0000000000000000", "program 3 11"}));
+}
+
+TEST(ChannelMixer, StripsOnAndSoundedChannelsAreAnnouncedButSendNothing)
+{
+    Bench b;
+    b.hearChannels();
+    b.mixer.setChannelUsed(3, true);
+    b.mixer.setChannelOn(3, true);
+    b.mixer.setChannelOn(3, true); // unchanged: no signal
+    b.mixer.setChannelOn(16, true);
+    b.mixer.setChannelUsed(-1, true);
+    b.mixer.setChannelOn(3, false);
+    EXPECT_TRUE(b.output.sent.isEmpty()) << "the strip's switch gates its controls only";
+    EXPECT_EQ(b.heard, (QStringList{"channel 3", "channel 3", "channel 3"}));
+    EXPECT_TRUE(b.mixer.channelUsed(3));
+    EXPECT_FALSE(b.mixer.channelOn(3));
+    EXPECT_FALSE(b.mixer.channelOn(16));
+    EXPECT_FALSE(b.mixer.channelUsed(-1));
 }
 
 int main(int argc, char **argv)

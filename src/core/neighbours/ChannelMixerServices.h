@@ -36,6 +36,13 @@ public:
     virtual void setChannelLocked(int channel, bool locked) = 0;
     bool channelLocked(int channel) const { return flag(lockedChannels(), channel); }
 
+    // The channel's strip is switched on: its controls send. Nothing goes to the engine.
+    virtual bool channelOn(int channel) const = 0;
+    virtual void setChannelOn(int channel, bool on) = 0;
+    // The song has sounded on the channel since it was loaded.
+    virtual bool channelUsed(int channel) const = 0;
+    virtual void setChannelUsed(int channel, bool used) = 0;
+
     // The channel in solo, -1 none.
     virtual int soloChannel() const = 0;
     virtual void setSoloChannel(int channel) = 0;

@@ -50,8 +50,6 @@ struct ChannelPatch {
 // Mixer, instruments and chords. Tempo, key, mutes, locks and solo belong to the mixer's
 // channels (ChannelMixerServices).
 struct MixerState {
-    std::array<int, 16> ChannelOn{};   // the strip is switched on: its controls send
-    std::array<int, 16> ChannelUsed{}; // the song has sounded on the channel
     bool MelodySwitch = false;
     int SongMelodyChannel = 0;
     bool ChordsShown = false; // the chords window is shown

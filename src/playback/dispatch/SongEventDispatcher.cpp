@@ -280,15 +280,15 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
     }
 
     // The mixer's solo, melody and chorus switches act on the channels that have sounded.
-    if (!mixer.ChannelUsed[std::size_t(c)] &&
+    ChannelMixerServices *channels = neighbours().channels;
+    if (channels && !channels->channelUsed(c) &&
         (kind == Midi::NoteOn ||
          (kind == Midi::ControlChange && e.Data1 == Midi::Volume && e.Data2 != 0))) {
-        mixer.ChannelUsed[std::size_t(c)] = true;
-        const ChannelMixerServices *channels = neighbours().channels;
-        if (!channels || channels->soloChannel() == -1) {
+        channels->setChannelUsed(c, true);
+        if (channels->soloChannel() == -1) {
             m_host.enablePicMidi(c);
-            if (!channels || !channels->channelMuted(c)) {
-                mixer.ChannelOn[std::size_t(c)] = true;
+            if (!channels->channelMuted(c)) {
+                channels->setChannelOn(c, true);
                 m_host.setPicButColour(c, LightGreen);
             }
         }
