@@ -64,9 +64,10 @@ void SongParams::ApplySongParams(const SongRequest &song, const SongParamsSettin
                                  bool vocalist, const QStringList &programNames)
 {
     RestoreMasterVolume();
-    m_state.SongMelodyChannel =
-        song.melodyChannel > 0 ? std::min(song.melodyChannel, 16) - 1 : settings.MelodyChannel;
-    m_mixer.setMelodyToolTip(QStringLiteral("Melody (Chan.%1)").arg(m_state.SongMelodyChannel + 1));
+    m_channels.setMelodyChannel(song.melodyChannel > 0 ? std::min(song.melodyChannel, 16) - 1
+                                                       : settings.MelodyChannel);
+    m_mixer.setMelodyToolTip(
+        QStringLiteral("Melody (Chan.%1)").arg(m_channels.melodyChannel() + 1));
     applyMutes(song, settings, vocalist);
     applyMelodyLock(settings, programNames);
 
@@ -82,8 +83,8 @@ void SongParams::applyMutes(const SongRequest &song, const SongParamsSettings &s
                             bool vocalist)
 {
     ChannelMask muted = ParseChannelList(song.mutedChannels);
-    if (m_state.MelodySwitch)
-        muted[size_t(m_state.SongMelodyChannel)] = 1;
+    if (m_channels.melodySwitchedOff())
+        muted[size_t(m_channels.melodyChannel())] = 1;
     if (vocalist && !settings.ChorusOn && settings.VocalistChannel >= 0 &&
         settings.VocalistChannel < 16)
         muted[size_t(settings.VocalistChannel)] = 1;
@@ -104,12 +105,12 @@ void SongParams::applyMelodyLock(const SongParamsSettings &settings,
                                  const QStringList &programNames)
 {
     ChannelMask locked{};
-    const int melody = m_state.SongMelodyChannel;
+    const int melody = m_channels.melodyChannel();
     if (settings.MelodySet) {
         locked[size_t(melody)] = 1;
         m_channels.setChannelProgram(melody, settings.MelodyPatch);
         m_mixer.setProgramLabel(melody, programNames.value(settings.MelodyPatch));
-        if (!m_state.MelodySwitch) {
+        if (!m_channels.melodySwitchedOff()) {
             // The strip sends its volume only while it is on.
             m_channels.setChannelOn(melody, true);
             m_mixer.setChannelVolume(melody, settings.MelodyVolume);

@@ -108,6 +108,22 @@ void ChannelMixer::setChannelUsed(int channel, bool used)
     emit channelChanged(channel);
 }
 
+void ChannelMixer::setMelodyChannel(int channel)
+{
+    if (!isChannel(channel) || channel == m_melody)
+        return;
+    m_melody = channel;
+    emit melodyChanged(m_melody, m_melodyOff);
+}
+
+void ChannelMixer::setMelodySwitchedOff(bool off)
+{
+    if (off == m_melodyOff)
+        return;
+    m_melodyOff = off;
+    emit melodyChanged(m_melody, m_melodyOff);
+}
+
 void ChannelMixer::setSoloChannel(int channel)
 {
     m_solo = isChannel(channel) ? channel : -1;

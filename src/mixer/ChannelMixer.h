@@ -7,9 +7,9 @@
 class ChannelMixerOutput;
 
 // The mixer's channels without its window: it holds the tempo, the transposition, the
-// mute, lock and solo tables and which strips are on and have sounded, sends every change through
-// its output and announces it. The mixer window shows it and calls it; the player, the library and
-// the core reach it as ChannelMixerServices.
+// mute, lock and solo tables, the melody channel and which strips are on and have sounded, sends
+// every change through its output and announces it. The mixer window shows it and calls it; the
+// player, the library and the core reach it as ChannelMixerServices.
 class ChannelMixer : public QObject, public ChannelMixerServices {
     Q_OBJECT
 public:
@@ -34,6 +34,11 @@ public:
     bool channelUsed(int channel) const override;
     void setChannelUsed(int channel, bool used) override;
 
+    int melodyChannel() const override { return m_melody; }
+    void setMelodyChannel(int channel) override;
+    bool melodySwitchedOff() const override { return m_melodyOff; }
+    void setMelodySwitchedOff(bool off) override;
+
     int soloChannel() const override { return m_solo; }
     void setSoloChannel(int channel) override;
 
@@ -48,6 +53,8 @@ signals:
     void soloChanged(int channel);
     // The channel was switched on or off, or has sounded (or the song was reset).
     void channelChanged(int channel);
+    // The song's melody channel or the melody button's switch changed.
+    void melodyChanged(int channel, bool switchedOff);
     void programChanged(int channel, int program);
 
 private:
@@ -60,5 +67,7 @@ private:
     ChannelFlags m_locked{};
     std::array<bool, 16> m_on{};
     std::array<bool, 16> m_used{};
+    int m_melody = 0;
+    bool m_melodyOff = false;
     int m_solo = -1;
 };

@@ -247,7 +247,7 @@ void frmIndic::Form_Load()
     ResetMixerControls();
 
     // The switches as the settings left them.
-    paintPanel(m_picMelody, mixer.MelodySwitch ? Red : Green);
+    paintPanel(m_picMelody, m_channels.melodySwitchedOff() ? Red : Green);
     paintPanel(m_picChorus, m_player.ChorusOn ? Green : Red);
     paintPanel(m_picChords, mixer.ChordsShown ? Green : Red);
     m_chkVocal->setChecked(m_player.ChorusEmulator);

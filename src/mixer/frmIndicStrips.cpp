@@ -66,12 +66,11 @@ void frmIndic::moveFocusToPanic()
 
 void frmIndic::cmdOn_Click(int ch)
 {
-    const MixerState &mixer = mixerState();
     if (focusMayMove())
         picMidi(ch)->picBut()->setFocus();
     const bool vocalistHeld =
         ch == m_player.VocalistChannel && !m_player.ChorusOn && songHasVocalist();
-    const bool melodyHeld = ch == mixer.SongMelodyChannel && mixer.MelodySwitch;
+    const bool melodyHeld = ch == m_channels.melodyChannel() && m_channels.melodySwitchedOff();
     if (vocalistHeld || melodyHeld || ch == m_channels.soloChannel()) {
         Beeper::instance().beep();
         return;
@@ -92,7 +91,6 @@ void frmIndic::cmdOn_Click(int ch)
 
 void frmIndic::cmdSolo_Click(int ch)
 {
-    MixerState &mixer = mixerState();
     if (keyboardMuteMode())
         endKeyboardMuteMode();
     const bool starting = m_channels.soloChannel() < 0;
@@ -101,7 +99,7 @@ void frmIndic::cmdSolo_Click(int ch)
     paintPanel(m_picChorus, Green);
     m_picMelody->setEnabled(!starting);
     m_picChorus->setEnabled(!starting);
-    mixer.MelodySwitch = false;
+    m_channels.setMelodySwitchedOff(false);
     m_player.ChorusOn = true;
     m_channels.setSoloChannel(solo);
 
@@ -136,12 +134,11 @@ void frmIndic::cmdSolo_Click(int ch)
 
 void frmIndic::cmdMelody_Click()
 {
-    MixerState &mixer = mixerState();
-    const int melody = mixer.SongMelodyChannel;
+    const int melody = m_channels.melodyChannel();
     const bool sounded = m_channels.channelUsed(melody);
-    if (mixer.MelodySwitch) {
+    if (m_channels.melodySwitchedOff()) {
         // The switch goes off first, or the on/mute button would refuse the melody channel.
-        mixer.MelodySwitch = false;
+        m_channels.setMelodySwitchedOff(false);
         paintPanel(m_picMelody, Green);
         if (sounded) {
             m_channels.setChannelOn(melody, false);
@@ -152,7 +149,7 @@ void frmIndic::cmdMelody_Click()
             m_channels.setChannelOn(melody, true);
             cmdOn_Click(melody);
         }
-        mixer.MelodySwitch = true;
+        m_channels.setMelodySwitchedOff(true);
         paintPanel(m_picMelody, Red);
     }
     moveFocusToPanic();

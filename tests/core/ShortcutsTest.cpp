@@ -398,8 +398,8 @@ TEST_F(Shortcuts, DrumsAndBassSoloMutesEverySoundingChannelButBassAndDrums)
 {
     for (int c : {0, 1, 3, 9})
         fakes.channels.setChannelUsed(c, true);
-    mixer.SongMelodyChannel = 3;
-    mixer.MelodySwitch = true;
+    fakes.channels.setMelodyChannel(3);
+    fakes.channels.setMelodySwitchedOff(true);
     fakes.channels.setSoloChannel(5);
     clearCalls();
 

@@ -103,11 +103,11 @@ TEST_F(SongParamsTest, MelodyChannelOfTheRowOrTheSetting)
     settings.MelodyChannel = 3; // "4" in the settings file
     song.melodyChannel = 0;
     apply(settings);
-    EXPECT_EQ(state.SongMelodyChannel, 3);
+    EXPECT_EQ(fakes.channels.melodyChannel(), 3);
     EXPECT_EQ(mixer.melodyToolTip, "Melody (Chan.4)");
     song.melodyChannel = 5;
     apply(settings);
-    EXPECT_EQ(state.SongMelodyChannel, 4);
+    EXPECT_EQ(fakes.channels.melodyChannel(), 4);
     EXPECT_EQ(mixer.melodyToolTip, "Melody (Chan.5)");
 }
 
@@ -132,12 +132,12 @@ TEST_F(SongParamsTest, MelodySwitchedOffAndAVocalistWithoutChorusAreMuted)
     SongParamsSettings settings;
     settings.MelodyChannel = 3;
     settings.VocalistChannel = 15;
-    state.MelodySwitch = true;
+    fakes.channels.setMelodySwitchedOff(true);
     song.mutedChannels.clear();
     apply(settings, true);
     EXPECT_EQ(fakes.channels.muted, channels({4, 16}));
     settings.ChorusOn = true;
-    state.MelodySwitch = false;
+    fakes.channels.setMelodySwitchedOff(false);
     apply(settings, true);
     EXPECT_EQ(fakes.channels.muted, channels({}));
 }
@@ -206,7 +206,7 @@ TEST_F(SongParamsTest, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolume)
 
     // The melody switched off in the mixer keeps the strip's volume as it is.
     mixer.channelVolumes.clear();
-    state.MelodySwitch = true;
+    fakes.channels.setMelodySwitchedOff(true);
     apply(settings);
     EXPECT_TRUE(mixer.channelVolumes.isEmpty());
     settings.MelodySet = false;

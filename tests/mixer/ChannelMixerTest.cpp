@@ -161,6 +161,23 @@ TEST(ChannelMixer, StripsOnAndSoundedChannelsAreAnnouncedButSendNothing)
     EXPECT_FALSE(b.mixer.channelUsed(-1));
 }
 
+TEST(ChannelMixer, MelodyChannelAndSwitchAreAnnouncedButSendNothing)
+{
+    Bench b;
+    QObject::connect(&b.mixer, &ChannelMixer::melodyChanged, [&b](int c, bool off) {
+        b.heard << QStringLiteral("melody %1 %2").arg(c).arg(off ? "off" : "on");
+    });
+    b.mixer.setMelodyChannel(3);
+    b.mixer.setMelodyChannel(3);
+    b.mixer.setMelodyChannel(16); // no such channel: kept
+    b.mixer.setMelodySwitchedOff(true);
+    b.mixer.setMelodySwitchedOff(true);
+    EXPECT_TRUE(b.output.sent.isEmpty()) << "the melody is muted through the mute table";
+    EXPECT_EQ(b.heard, (QStringList{"melody 3 on", "melody 3 off"}));
+    EXPECT_EQ(b.mixer.melodyChannel(), 3);
+    EXPECT_TRUE(b.mixer.melodySwitchedOff());
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);

@@ -296,13 +296,13 @@ TEST(MixerSolo, ASoloFirstEndsTheDispatchersDrumsAndBassSolo)
 TEST(MixerSwitches, MelodySwitchMutesTheMelodyChannelAndBringsItBack)
 {
     MixerFixture f;
-    sharedState().mixer.SongMelodyChannel = 3;
+    f.channels.setMelodyChannel(3);
     f.startSong({3});
     f.w.cmdMelody_Click();
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(3, 7, 0)}));
     EXPECT_EQ(f.panel(3), Red);
     EXPECT_EQ(panelColour(f.w.picMelody()), Red);
-    EXPECT_TRUE(sharedState().mixer.MelodySwitch);
+    EXPECT_TRUE(f.channels.melodySwitchedOff());
 
     f.w.cmdOn_Click(3);
     EXPECT_EQ(f.beeper.count, 1);

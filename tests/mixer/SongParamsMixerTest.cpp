@@ -78,7 +78,7 @@ TEST_F(SongParamsOnTheMixer, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolu
     ASSERT_EQ(f.w.sliMC(0)->value(), 100);
     song.melodyChannel = 0;
     apply();
-    EXPECT_EQ(mixer.SongMelodyChannel, 3);
+    EXPECT_EQ(f.channels.melodyChannel(), 3);
     EXPECT_EQ(f.w.cmdMelody()->toolTip(), "Melody (Chan.4)");
     // The program change, then the strip's own volume handler: 100 at master 100 sends 78.
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{{0xC3, 0x35}, {0xB3, 0x07, 0x4E}}));
@@ -97,7 +97,7 @@ TEST_F(SongParamsOnTheMixer, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolu
 TEST_F(SongParamsOnTheMixer, MelodySwitchedOffInTheMixerMutesItsChannel)
 {
     f.w.cmdMelody()->click();
-    ASSERT_TRUE(mixer.MelodySwitch);
+    ASSERT_TRUE(f.channels.melodySwitchedOff());
     f.takeSent();
     song.mutedChannels.clear();
     apply();

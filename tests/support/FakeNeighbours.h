@@ -592,6 +592,10 @@ public:
     void setChannelOn(int channel, bool value) override { on.at(std::size_t(channel)) = value; }
     bool channelUsed(int channel) const override { return flag(used, channel); }
     void setChannelUsed(int channel, bool value) override { used.at(std::size_t(channel)) = value; }
+    int melodyChannel() const override { return melody; }
+    void setMelodyChannel(int channel) override { melody = channel; }
+    bool melodySwitchedOff() const override { return melodyOff; }
+    void setMelodySwitchedOff(bool off) override { melodyOff = off; }
     int soloChannel() const override { return solo; }
     void setSoloChannel(int channel) override
     {
@@ -620,6 +624,8 @@ public:
     ChannelFlags locked{};
     std::array<bool, 16> on{};
     std::array<bool, 16> used{};
+    int melody = 0;
+    bool melodyOff = false;
     int solo = -1;
     QList<QList<int>> programs; // channel, program
     bool logCalls = false;

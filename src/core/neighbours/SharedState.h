@@ -50,8 +50,6 @@ struct ChannelPatch {
 // Mixer, instruments and chords. Tempo, key, mutes, locks and solo belong to the mixer's
 // channels (ChannelMixerServices).
 struct MixerState {
-    bool MelodySwitch = false;
-    int SongMelodyChannel = 0;
     bool ChordsShown = false; // the chords window is shown
     int SelectedChannel = 0;  // channel whose instrument label opened a popup
     // An instrument picked for a dialog: program + 256 x bank LSB + 65536 x bank MSB; -1

@@ -15,9 +15,9 @@ constexpr int BassChannel = 1; // 0-based
 using Midi::DrumChannel;
 
 // The melody channel while the melody button has switched it off: left as it is.
-bool isSilencedMelody(const MixerState &mixer, int channel)
+bool isSilencedMelody(const ChannelMixerServices &channels, int channel)
 {
-    return mixer.MelodySwitch && channel == mixer.SongMelodyChannel;
+    return channels.melodySwitchedOff() && channel == channels.melodyChannel();
 }
 
 // cmdOn_Click toggles the channel from the state set just before the click, so each button
@@ -30,8 +30,7 @@ void switchOn(ChannelMixerServices &channels, MixerServices *mixerWindow, int ch
 }
 
 // The channels that are not switched by a button are muted as well, in one table at the end.
-void soloDrumsAndBass(const MixerState &mixer, MixerServices *mixerWindow,
-                      ChannelMixerServices &channels)
+void soloDrumsAndBass(MixerServices *mixerWindow, ChannelMixerServices &channels)
 {
     ChannelMixerServices::ChannelFlags alsoMuted{};
     for (int c = 0; c < Channels; ++c) {
@@ -39,7 +38,7 @@ void soloDrumsAndBass(const MixerState &mixer, MixerServices *mixerWindow,
         if (c == BassChannel || c == DrumChannel) {
             if (active)
                 switchOn(channels, mixerWindow, c, true);
-        } else if (active && !isSilencedMelody(mixer, c)) {
+        } else if (active && !isSilencedMelody(channels, c)) {
             switchOn(channels, mixerWindow, c, false);
         } else {
             alsoMuted[size_t(c)] = 1;
@@ -52,10 +51,10 @@ void soloDrumsAndBass(const MixerState &mixer, MixerServices *mixerWindow,
 }
 
 // Every channel that sounded comes back on (the silenced melody channel stays off).
-void endSolo(const MixerState &mixer, MixerServices *mixerWindow, ChannelMixerServices &channels)
+void endSolo(MixerServices *mixerWindow, ChannelMixerServices &channels)
 {
     for (int c = 0; c < Channels; ++c) {
-        if (isSilencedMelody(mixer, c) || !channels.channelUsed(c))
+        if (isSilencedMelody(channels, c) || !channels.channelUsed(c))
             continue;
         switchOn(channels, mixerWindow, c, true);
     }
@@ -65,7 +64,6 @@ void endSolo(const MixerState &mixer, MixerServices *mixerWindow, ChannelMixerSe
 
 void ToggleDrumsBassSolo()
 {
-    const MixerState &mixer = sharedState().mixer;
     MixerServices *mixerWindow = neighbours().mixer;
     ChannelMixerServices *channels = neighbours().channels;
     CoreState &core = coreState();
@@ -77,7 +75,7 @@ void ToggleDrumsBassSolo()
     if (channels->soloChannel() > -1)
         channels->setSoloChannel(-1);
     if (core.DrumsBassSolo)
-        soloDrumsAndBass(mixer, mixerWindow, *channels);
+        soloDrumsAndBass(mixerWindow, *channels);
     else
-        endSolo(mixer, mixerWindow, *channels);
+        endSolo(mixerWindow, *channels);
 }
