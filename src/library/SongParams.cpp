@@ -125,15 +125,15 @@ void SongParams::applyVolume(int songVolume)
     if (songVolume == 0)
         return;
     const int master = m_mixer.masterVolume();
-    m_state.SavedMasterLevel = master;
+    m_channels.setSavedMasterLevel(master);
     m_mixer.setMasterVolume(std::clamp(master + master * songVolume / 100, 0, 127));
 }
 
 void SongParams::RestoreMasterVolume()
 {
-    if (m_state.SavedMasterLevel < 0)
+    const int saved = m_channels.savedMasterLevel();
+    if (saved < 0)
         return;
-    const int saved = m_state.SavedMasterLevel;
     m_mixer.setMasterVolume(saved);
-    m_state.SavedMasterLevel = -1;
+    m_channels.setSavedMasterLevel(-1);
 }

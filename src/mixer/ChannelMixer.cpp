@@ -13,6 +13,15 @@ bool isChannel(int channel)
     return channel >= 0 && channel < Channels;
 }
 
+// Sets one channel's entry; false when the channel is unknown or the entry already holds it.
+bool setFlag(std::array<bool, 16> &table, int channel, bool value)
+{
+    if (!isChannel(channel) || table[std::size_t(channel)] == value)
+        return false;
+    table[std::size_t(channel)] = value;
+    return true;
+}
+
 } // namespace
 
 ChannelMixer::ChannelMixer(ChannelMixerOutput &output, QObject *parent)
@@ -89,10 +98,8 @@ bool ChannelMixer::channelOn(int channel) const
 
 void ChannelMixer::setChannelOn(int channel, bool on)
 {
-    if (!isChannel(channel) || m_on[std::size_t(channel)] == on)
-        return;
-    m_on[std::size_t(channel)] = on;
-    emit channelChanged(channel);
+    if (setFlag(m_on, channel, on))
+        emit channelChanged(channel);
 }
 
 bool ChannelMixer::channelUsed(int channel) const
@@ -102,10 +109,8 @@ bool ChannelMixer::channelUsed(int channel) const
 
 void ChannelMixer::setChannelUsed(int channel, bool used)
 {
-    if (!isChannel(channel) || m_used[std::size_t(channel)] == used)
-        return;
-    m_used[std::size_t(channel)] = used;
-    emit channelChanged(channel);
+    if (setFlag(m_used, channel, used))
+        emit channelChanged(channel);
 }
 
 void ChannelMixer::setMelodyChannel(int channel)

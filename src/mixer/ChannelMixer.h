@@ -39,6 +39,9 @@ public:
     bool melodySwitchedOff() const override { return m_melodyOff; }
     void setMelodySwitchedOff(bool off) override;
 
+    int savedMasterLevel() const override { return m_savedMaster; }
+    void setSavedMasterLevel(int level) override { m_savedMaster = level < 0 ? -1 : level; }
+
     int soloChannel() const override { return m_solo; }
     void setSoloChannel(int channel) override;
 
@@ -69,5 +72,6 @@ private:
     std::array<bool, 16> m_used{};
     int m_melody = 0;
     bool m_melodyOff = false;
+    int m_savedMaster = -1;
     int m_solo = -1;
 };

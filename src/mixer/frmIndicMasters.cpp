@@ -73,7 +73,7 @@ void frmIndic::sliMC_Change(int i)
 void frmIndic::sliMC_MousePress(int i, Qt::MouseButton button)
 {
     if (i == 0)
-        mixerState().SavedMasterLevel = -1;
+        m_channels.setSavedMasterLevel(-1);
     if (button == Qt::RightButton)
         sliMC(i)->setValue(i == 0 ? 100 : 0);
 }
@@ -110,7 +110,7 @@ bool frmIndic::interruptAll() const
 
 int frmIndic::savedMasterLevel() const
 {
-    return mixerState().SavedMasterLevel;
+    return m_channels.savedMasterLevel();
 }
 
 void frmIndic::stopSong()

@@ -73,11 +73,11 @@ TEST_F(SongParamsTest, VolumeChangeIsAShareOfTheMasterLevelWithinItsRange)
     };
     for (const Case &c : cases) {
         mixer.master = c.master;
-        state.SavedMasterLevel = -1;
+        fakes.channels.setSavedMasterLevel(-1);
         song.volume = c.songVolume;
         apply();
         EXPECT_EQ(mixer.master, c.expected) << c.master << " " << c.songVolume;
-        EXPECT_EQ(state.SavedMasterLevel, c.saved) << c.master << " " << c.songVolume;
+        EXPECT_EQ(fakes.channels.savedMasterLevel(), c.saved) << c.master << " " << c.songVolume;
     }
 }
 
@@ -88,13 +88,13 @@ TEST_F(SongParamsTest, VolumeChangesOfSuccessiveSongsDoNotAddUpAndStopRestoresTh
     EXPECT_EQ(mixer.master, 120);
     apply();
     EXPECT_EQ(mixer.master, 120);
-    EXPECT_EQ(state.SavedMasterLevel, 100);
+    EXPECT_EQ(fakes.channels.savedMasterLevel(), 100);
     LibraryWindowServices services{Settings::instance().display, Settings::instance().player};
     fakes.log.calls.clear();
     neighbours().mixer = &mixer;
     services.RestoreMasterVolume();
     EXPECT_EQ(mixer.master, 100);
-    EXPECT_EQ(state.SavedMasterLevel, -1);
+    EXPECT_EQ(fakes.channels.savedMasterLevel(), -1);
 }
 
 TEST_F(SongParamsTest, MelodyChannelOfTheRowOrTheSetting)

@@ -596,6 +596,8 @@ public:
     void setMelodyChannel(int channel) override { melody = channel; }
     bool melodySwitchedOff() const override { return melodyOff; }
     void setMelodySwitchedOff(bool off) override { melodyOff = off; }
+    int savedMasterLevel() const override { return savedMaster; }
+    void setSavedMasterLevel(int level) override { savedMaster = level; }
     int soloChannel() const override { return solo; }
     void setSoloChannel(int channel) override
     {
@@ -626,6 +628,7 @@ public:
     std::array<bool, 16> used{};
     int melody = 0;
     bool melodyOff = false;
+    int savedMaster = -1;
     int solo = -1;
     QList<QList<int>> programs; // channel, program
     bool logCalls = false;

@@ -51,6 +51,11 @@ public:
     virtual bool melodySwitchedOff() const = 0;
     virtual void setMelodySwitchedOff(bool off) = 0;
 
+    // The master volume before the current song changed it (song parameters or a media
+    // song), to be put back when the song ends; -1 none.
+    virtual int savedMasterLevel() const = 0;
+    virtual void setSavedMasterLevel(int level) = 0;
+
     // The channel in solo, -1 none.
     virtual int soloChannel() const = 0;
     virtual void setSoloChannel(int channel) = 0;
