@@ -64,9 +64,10 @@ void SongParams::ApplySongParams(const SongRequest &song, const SongParamsSettin
                                  bool vocalist, const QStringList &programNames)
 {
     RestoreMasterVolume();
-    m_state.SongMelodyChannel =
-        song.melodyChannel > 0 ? std::min(song.melodyChannel, 16) - 1 : settings.MelodyChannel;
-    m_mixer.setMelodyToolTip(QStringLiteral("Melody (Chan.%1)").arg(m_state.SongMelodyChannel + 1));
+    m_channels.setMelodyChannel(song.melodyChannel > 0 ? std::min(song.melodyChannel, 16) - 1
+                                                       : settings.MelodyChannel);
+    m_mixer.setMelodyToolTip(
+        QStringLiteral("Melody (Chan.%1)").arg(m_channels.melodyChannel() + 1));
     applyMutes(song, settings, vocalist);
     applyMelodyLock(settings, programNames);
 
@@ -82,8 +83,8 @@ void SongParams::applyMutes(const SongRequest &song, const SongParamsSettings &s
                             bool vocalist)
 {
     ChannelMask muted = ParseChannelList(song.mutedChannels);
-    if (m_state.MelodySwitch)
-        muted[size_t(m_state.SongMelodyChannel)] = 1;
+    if (m_channels.melodySwitchedOff())
+        muted[size_t(m_channels.melodyChannel())] = 1;
     if (vocalist && !settings.ChorusOn && settings.VocalistChannel >= 0 &&
         settings.VocalistChannel < 16)
         muted[size_t(settings.VocalistChannel)] = 1;
@@ -94,7 +95,7 @@ void SongParams::applyMutes(const SongRequest &song, const SongParamsSettings &s
             muted[channel] = 0;
             continue;
         }
-        m_state.ChannelOn[channel] = false;
+        m_channels.setChannelOn(int(channel), false);
         m_mixer.setChannelButtonColour(int(channel), MutedColour);
     }
     m_channels.setMutedChannels(muted);
@@ -104,16 +105,16 @@ void SongParams::applyMelodyLock(const SongParamsSettings &settings,
                                  const QStringList &programNames)
 {
     ChannelMask locked{};
-    const int melody = m_state.SongMelodyChannel;
+    const int melody = m_channels.melodyChannel();
     if (settings.MelodySet) {
         locked[size_t(melody)] = 1;
         m_channels.setChannelProgram(melody, settings.MelodyPatch);
         m_mixer.setProgramLabel(melody, programNames.value(settings.MelodyPatch));
-        if (!m_state.MelodySwitch) {
+        if (!m_channels.melodySwitchedOff()) {
             // The strip sends its volume only while it is on.
-            m_state.ChannelOn[size_t(melody)] = true;
+            m_channels.setChannelOn(melody, true);
             m_mixer.setChannelVolume(melody, settings.MelodyVolume);
-            m_state.ChannelOn[size_t(melody)] = false;
+            m_channels.setChannelOn(melody, false);
         }
     }
     m_channels.setLockedChannels(locked);
@@ -124,15 +125,15 @@ void SongParams::applyVolume(int songVolume)
     if (songVolume == 0)
         return;
     const int master = m_mixer.masterVolume();
-    m_state.SavedMasterLevel = master;
+    m_channels.setSavedMasterLevel(master);
     m_mixer.setMasterVolume(std::clamp(master + master * songVolume / 100, 0, 127));
 }
 
 void SongParams::RestoreMasterVolume()
 {
-    if (m_state.SavedMasterLevel < 0)
+    const int saved = m_channels.savedMasterLevel();
+    if (saved < 0)
         return;
-    const int saved = m_state.SavedMasterLevel;
     m_mixer.setMasterVolume(saved);
-    m_state.SavedMasterLevel = -1;
+    m_channels.setSavedMasterLevel(-1);
 }

@@ -13,6 +13,15 @@ bool isChannel(int channel)
     return channel >= 0 && channel < Channels;
 }
 
+// Sets one channel's entry; false when the channel is unknown or the entry already holds it.
+bool setFlag(std::array<bool, 16> &table, int channel, bool value)
+{
+    if (!isChannel(channel) || table[std::size_t(channel)] == value)
+        return false;
+    table[std::size_t(channel)] = value;
+    return true;
+}
+
 } // namespace
 
 ChannelMixer::ChannelMixer(ChannelMixerOutput &output, QObject *parent)
@@ -80,6 +89,44 @@ void ChannelMixer::setChannelLocked(int channel, bool locked)
     ChannelFlags table = m_locked;
     table[std::size_t(channel)] = locked ? 1 : 0;
     setLockedChannels(table);
+}
+
+bool ChannelMixer::channelOn(int channel) const
+{
+    return isChannel(channel) && m_on[std::size_t(channel)];
+}
+
+void ChannelMixer::setChannelOn(int channel, bool on)
+{
+    if (setFlag(m_on, channel, on))
+        emit channelChanged(channel);
+}
+
+bool ChannelMixer::channelUsed(int channel) const
+{
+    return isChannel(channel) && m_used[std::size_t(channel)];
+}
+
+void ChannelMixer::setChannelUsed(int channel, bool used)
+{
+    if (setFlag(m_used, channel, used))
+        emit channelChanged(channel);
+}
+
+void ChannelMixer::setMelodyChannel(int channel)
+{
+    if (!isChannel(channel) || channel == m_melody)
+        return;
+    m_melody = channel;
+    emit melodyChanged(m_melody, m_melodyOff);
+}
+
+void ChannelMixer::setMelodySwitchedOff(bool off)
+{
+    if (off == m_melodyOff)
+        return;
+    m_melodyOff = off;
+    emit melodyChanged(m_melody, m_melodyOff);
 }
 
 void ChannelMixer::setSoloChannel(int channel)

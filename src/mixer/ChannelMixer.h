@@ -6,10 +6,10 @@
 
 class ChannelMixerOutput;
 
-// The mixer's channels without its window: it holds the tempo, the transposition and the
-// mute, lock and solo tables, sends every change through its output and announces it. The
-// mixer window shows it and calls it; the player, the library and the core reach it as
-// ChannelMixerServices.
+// The mixer's channels without its window: it holds the tempo, the transposition, the
+// mute, lock and solo tables, the melody channel and which strips are on and have sounded, sends
+// every change through its output and announces it. The mixer window shows it and calls it; the
+// player, the library and the core reach it as ChannelMixerServices.
 class ChannelMixer : public QObject, public ChannelMixerServices {
     Q_OBJECT
 public:
@@ -29,6 +29,19 @@ public:
     void setLockedChannels(const ChannelFlags &locked) override;
     void setChannelLocked(int channel, bool locked) override;
 
+    bool channelOn(int channel) const override;
+    void setChannelOn(int channel, bool on) override;
+    bool channelUsed(int channel) const override;
+    void setChannelUsed(int channel, bool used) override;
+
+    int melodyChannel() const override { return m_melody; }
+    void setMelodyChannel(int channel) override;
+    bool melodySwitchedOff() const override { return m_melodyOff; }
+    void setMelodySwitchedOff(bool off) override;
+
+    int savedMasterLevel() const override { return m_savedMaster; }
+    void setSavedMasterLevel(int level) override { m_savedMaster = level < 0 ? -1 : level; }
+
     int soloChannel() const override { return m_solo; }
     void setSoloChannel(int channel) override;
 
@@ -41,6 +54,10 @@ signals:
     void mutesChanged(const ChannelFlags &muted);
     void locksChanged(const ChannelFlags &locked);
     void soloChanged(int channel);
+    // The channel was switched on or off, or has sounded (or the song was reset).
+    void channelChanged(int channel);
+    // The song's melody channel or the melody button's switch changed.
+    void melodyChanged(int channel, bool switchedOff);
     void programChanged(int channel, int program);
 
 private:
@@ -51,5 +68,10 @@ private:
     int m_transpose = 0;
     ChannelFlags m_muted{};
     ChannelFlags m_locked{};
+    std::array<bool, 16> m_on{};
+    std::array<bool, 16> m_used{};
+    int m_melody = 0;
+    bool m_melodyOff = false;
+    int m_savedMaster = -1;
     int m_solo = -1;
 };

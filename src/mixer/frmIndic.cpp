@@ -247,7 +247,7 @@ void frmIndic::Form_Load()
     ResetMixerControls();
 
     // The switches as the settings left them.
-    paintPanel(m_picMelody, mixer.MelodySwitch ? Red : Green);
+    paintPanel(m_picMelody, m_channels.melodySwitchedOff() ? Red : Green);
     paintPanel(m_picChorus, m_player.ChorusOn ? Green : Red);
     paintPanel(m_picChords, mixer.ChordsShown ? Green : Red);
     m_chkVocal->setChecked(m_player.ChorusEmulator);
@@ -262,13 +262,12 @@ void frmIndic::ResetControllerTable()
 
 void frmIndic::ResetChannelIndicators()
 {
-    MixerState &mixer = mixerState();
     m_picMelody->setEnabled(true);
     for (int ch = 0; ch < Channels; ++ch) {
         picMidi(ch)->setEnabled(false);
         paintPanel(picMidi(ch)->picBut(), Red);
-        mixer.ChannelOn[std::size_t(ch)] = false;
-        mixer.ChannelUsed[std::size_t(ch)] = false;
+        m_channels.setChannelOn(ch, false);
+        m_channels.setChannelUsed(ch, false);
     }
 }
 

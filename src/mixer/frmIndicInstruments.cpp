@@ -27,7 +27,7 @@ InstrumentMenuInput menuInput(int ch, int melodyPatch, bool locked)
     in.patch = mixer.ChannelPatches.at(std::size_t(ch));
     in.hasBank = channelHasBank(ch);
     in.locked = locked;
-    in.songMelodyChannel = mixer.SongMelodyChannel;
+    in.songMelodyChannel = songMelodyChannel();
     in.melodyPatch = melodyPatch;
     const ChannelPatch &p = in.patch;
     in.instrumentName = instrumentName(p.BankMsb, p.BankLsb, p.Program);

@@ -62,7 +62,7 @@ void frmIndic::sliMC_Change(int i)
     }
     for (int ch = 0; ch < Channels; ++ch) {
         const int stored = m_table.ControllerValues[i][std::size_t(ch)];
-        if (!mixer.ChannelOn[std::size_t(ch)] || stored < 0)
+        if (!m_channels.channelOn(ch) || stored < 0)
             continue;
         const int channelValue =
             i < ControllerTable::SliderEntries ? channelSliderValue(ch, i) : stored;
@@ -73,7 +73,7 @@ void frmIndic::sliMC_Change(int i)
 void frmIndic::sliMC_MousePress(int i, Qt::MouseButton button)
 {
     if (i == 0)
-        mixerState().SavedMasterLevel = -1;
+        m_channels.setSavedMasterLevel(-1);
     if (button == Qt::RightButton)
         sliMC(i)->setValue(i == 0 ? 100 : 0);
 }
@@ -110,7 +110,7 @@ bool frmIndic::interruptAll() const
 
 int frmIndic::savedMasterLevel() const
 {
-    return mixerState().SavedMasterLevel;
+    return m_channels.savedMasterLevel();
 }
 
 void frmIndic::stopSong()

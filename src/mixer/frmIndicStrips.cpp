@@ -35,7 +35,7 @@ void frmIndic::sliControllerChange(QSlider *slider, int ch, int entry)
     const int value = slider->value();
     slider->setToolTip(m_table.ControllerNames[entry] + "=" + QString::number(value));
     const MixerState &mixer = mixerState();
-    if (!mixer.ChannelOn[std::size_t(ch)] || mixer.MixerLoading)
+    if (!m_channels.channelOn(ch) || mixer.MixerLoading)
         return;
     m_table.ControllerValues[entry][std::size_t(ch)] = value;
     sendController(ch, entry, value, MixerOutput::Tag::Keep);
@@ -53,7 +53,7 @@ void frmIndic::sendStoredControllers(int ch)
 
 void frmIndic::setChannelOn(int ch, bool on)
 {
-    mixerState().ChannelOn[std::size_t(ch)] = on;
+    m_channels.setChannelOn(ch, on);
     paintPanel(picMidi(ch)->picBut(), on ? Green : Red);
 }
 
@@ -66,18 +66,16 @@ void frmIndic::moveFocusToPanic()
 
 void frmIndic::cmdOn_Click(int ch)
 {
-    MixerState &mixer = mixerState();
-    const auto c = std::size_t(ch);
     if (focusMayMove())
         picMidi(ch)->picBut()->setFocus();
     const bool vocalistHeld =
         ch == m_player.VocalistChannel && !m_player.ChorusOn && songHasVocalist();
-    const bool melodyHeld = ch == mixer.SongMelodyChannel && mixer.MelodySwitch;
+    const bool melodyHeld = ch == m_channels.melodyChannel() && m_channels.melodySwitchedOff();
     if (vocalistHeld || melodyHeld || ch == m_channels.soloChannel()) {
         Beeper::instance().beep();
         return;
     }
-    const bool muting = mixer.ChannelOn[c] != 0;
+    const bool muting = m_channels.channelOn(ch);
     if (muting) {
         setChannelOn(ch, false);
         m_output.controlChange(ch, Midi::Volume, 0, MixerOutput::Tag::Zero);
@@ -93,7 +91,6 @@ void frmIndic::cmdOn_Click(int ch)
 
 void frmIndic::cmdSolo_Click(int ch)
 {
-    MixerState &mixer = mixerState();
     if (keyboardMuteMode())
         endKeyboardMuteMode();
     const bool starting = m_channels.soloChannel() < 0;
@@ -102,7 +99,7 @@ void frmIndic::cmdSolo_Click(int ch)
     paintPanel(m_picChorus, Green);
     m_picMelody->setEnabled(!starting);
     m_picChorus->setEnabled(!starting);
-    mixer.MelodySwitch = false;
+    m_channels.setMelodySwitchedOff(false);
     m_player.ChorusOn = true;
     m_channels.setSoloChannel(solo);
 
@@ -121,7 +118,7 @@ void frmIndic::cmdSolo_Click(int ch)
             }
             setChannelOn(c, false);
             picMidi(c)->setEnabled(false);
-        } else if (mixer.ChannelUsed[i]) {
+        } else if (m_channels.channelUsed(c)) {
             setChannelOn(c, true);
             picMidi(c)->setEnabled(true);
             sendStoredControllers(c);
@@ -137,23 +134,22 @@ void frmIndic::cmdSolo_Click(int ch)
 
 void frmIndic::cmdMelody_Click()
 {
-    MixerState &mixer = mixerState();
-    const int melody = mixer.SongMelodyChannel;
-    const bool sounded = mixer.ChannelUsed[std::size_t(melody)];
-    if (mixer.MelodySwitch) {
+    const int melody = m_channels.melodyChannel();
+    const bool sounded = m_channels.channelUsed(melody);
+    if (m_channels.melodySwitchedOff()) {
         // The switch goes off first, or the on/mute button would refuse the melody channel.
-        mixer.MelodySwitch = false;
+        m_channels.setMelodySwitchedOff(false);
         paintPanel(m_picMelody, Green);
         if (sounded) {
-            mixer.ChannelOn[std::size_t(melody)] = false;
+            m_channels.setChannelOn(melody, false);
             cmdOn_Click(melody);
         }
     } else {
         if (sounded) {
-            mixer.ChannelOn[std::size_t(melody)] = true;
+            m_channels.setChannelOn(melody, true);
             cmdOn_Click(melody);
         }
-        mixer.MelodySwitch = true;
+        m_channels.setMelodySwitchedOff(true);
         paintPanel(m_picMelody, Red);
     }
     moveFocusToPanic();
@@ -161,13 +157,12 @@ void frmIndic::cmdMelody_Click()
 
 void frmIndic::cmdChorus_Click()
 {
-    MixerState &mixer = mixerState();
     const int vocalist = m_player.VocalistChannel;
     const bool vocalistSounding =
-        playerState().Playing && songHasVocalist() && mixer.ChannelUsed[std::size_t(vocalist)];
+        playerState().Playing && songHasVocalist() && m_channels.channelUsed(vocalist);
     if (m_player.ChorusOn) {
         if (vocalistSounding) {
-            mixer.ChannelOn[std::size_t(vocalist)] = true;
+            m_channels.setChannelOn(vocalist, true);
             cmdOn_Click(vocalist);
         }
         m_player.ChorusOn = false;
@@ -176,7 +171,7 @@ void frmIndic::cmdChorus_Click()
         m_player.ChorusOn = true;
         paintPanel(m_picChorus, Green);
         if (vocalistSounding) {
-            mixer.ChannelOn[std::size_t(vocalist)] = false;
+            m_channels.setChannelOn(vocalist, false);
             cmdOn_Click(vocalist);
         }
     }

@@ -397,9 +397,9 @@ TEST_F(ShortcutFadeOut, Code1FadesOutAndPlaysTheSelectedSongOfTheView)
 TEST_F(Shortcuts, DrumsAndBassSoloMutesEverySoundingChannelButBassAndDrums)
 {
     for (int c : {0, 1, 3, 9})
-        mixer.ChannelUsed[size_t(c)] = 1;
-    mixer.SongMelodyChannel = 3;
-    mixer.MelodySwitch = true;
+        fakes.channels.setChannelUsed(c, true);
+    fakes.channels.setMelodyChannel(3);
+    fakes.channels.setMelodySwitchedOff(true);
     fakes.channels.setSoloChannel(5);
     clearCalls();
 
@@ -413,15 +413,15 @@ TEST_F(Shortcuts, DrumsAndBassSoloMutesEverySoundingChannelButBassAndDrums)
     EXPECT_EQ(fakes.channels.soloChannel(), -1);
     EXPECT_TRUE(coreState().DrumsBassSolo);
     // Each button is clicked from the opposite state: channel 0 goes off, bass and drums on.
-    EXPECT_EQ(mixer.ChannelOn[0], -1);
-    EXPECT_EQ(mixer.ChannelOn[1], 0);
-    EXPECT_EQ(mixer.ChannelOn[9], 0);
+    EXPECT_TRUE(fakes.channels.channelOn(0));
+    EXPECT_FALSE(fakes.channels.channelOn(1));
+    EXPECT_FALSE(fakes.channels.channelOn(9));
 
     clearCalls();
     press("b");
     EXPECT_EQ(calls(), QStringList({"cmdOn_Click(0)", "cmdOn_Click(1)", "cmdOn_Click(9)"}));
     EXPECT_FALSE(coreState().DrumsBassSolo);
-    EXPECT_EQ(mixer.ChannelOn[0], 0);
+    EXPECT_FALSE(fakes.channels.channelOn(0));
 }
 
 // --- the other positions -------------------------------------------------------------------

@@ -21,7 +21,7 @@ public:
     void setChannelVolume(int channel, int value) override
     {
         channelVolumes[channel] = value;
-        stripOnWhenSet[channel] = sharedState().mixer.ChannelOn[size_t(channel)] != 0;
+        stripOnWhenSet[channel] = neighbours().channels->channelOn(channel);
     }
     int masterVolume() const override { return master; }
     void setMasterVolume(int value) override { master = value; }

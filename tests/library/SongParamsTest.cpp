@@ -73,11 +73,11 @@ TEST_F(SongParamsTest, VolumeChangeIsAShareOfTheMasterLevelWithinItsRange)
     };
     for (const Case &c : cases) {
         mixer.master = c.master;
-        state.SavedMasterLevel = -1;
+        fakes.channels.setSavedMasterLevel(-1);
         song.volume = c.songVolume;
         apply();
         EXPECT_EQ(mixer.master, c.expected) << c.master << " " << c.songVolume;
-        EXPECT_EQ(state.SavedMasterLevel, c.saved) << c.master << " " << c.songVolume;
+        EXPECT_EQ(fakes.channels.savedMasterLevel(), c.saved) << c.master << " " << c.songVolume;
     }
 }
 
@@ -88,13 +88,13 @@ TEST_F(SongParamsTest, VolumeChangesOfSuccessiveSongsDoNotAddUpAndStopRestoresTh
     EXPECT_EQ(mixer.master, 120);
     apply();
     EXPECT_EQ(mixer.master, 120);
-    EXPECT_EQ(state.SavedMasterLevel, 100);
+    EXPECT_EQ(fakes.channels.savedMasterLevel(), 100);
     LibraryWindowServices services{Settings::instance().display, Settings::instance().player};
     fakes.log.calls.clear();
     neighbours().mixer = &mixer;
     services.RestoreMasterVolume();
     EXPECT_EQ(mixer.master, 100);
-    EXPECT_EQ(state.SavedMasterLevel, -1);
+    EXPECT_EQ(fakes.channels.savedMasterLevel(), -1);
 }
 
 TEST_F(SongParamsTest, MelodyChannelOfTheRowOrTheSetting)
@@ -103,11 +103,11 @@ TEST_F(SongParamsTest, MelodyChannelOfTheRowOrTheSetting)
     settings.MelodyChannel = 3; // "4" in the settings file
     song.melodyChannel = 0;
     apply(settings);
-    EXPECT_EQ(state.SongMelodyChannel, 3);
+    EXPECT_EQ(fakes.channels.melodyChannel(), 3);
     EXPECT_EQ(mixer.melodyToolTip, "Melody (Chan.4)");
     song.melodyChannel = 5;
     apply(settings);
-    EXPECT_EQ(state.SongMelodyChannel, 4);
+    EXPECT_EQ(fakes.channels.melodyChannel(), 4);
     EXPECT_EQ(mixer.melodyToolTip, "Melody (Chan.5)");
 }
 
@@ -117,7 +117,7 @@ TEST_F(SongParamsTest, MutedChannelsGoToTheEngineAndTurnTheirPanelsRed)
     apply();
     EXPECT_EQ(fakes.channels.muted, channels({2, 3}));
     EXPECT_EQ(mixer.colours, (QMap<int, int>{{1, 12}, {2, 12}}));
-    EXPECT_FALSE(state.ChannelOn[1]);
+    EXPECT_FALSE(fakes.channels.channelOn(1));
 
     // An unreadable list mutes nothing: the engine would read the marker 9 as a mute.
     mixer.colours.clear();
@@ -132,12 +132,12 @@ TEST_F(SongParamsTest, MelodySwitchedOffAndAVocalistWithoutChorusAreMuted)
     SongParamsSettings settings;
     settings.MelodyChannel = 3;
     settings.VocalistChannel = 15;
-    state.MelodySwitch = true;
+    fakes.channels.setMelodySwitchedOff(true);
     song.mutedChannels.clear();
     apply(settings, true);
     EXPECT_EQ(fakes.channels.muted, channels({4, 16}));
     settings.ChorusOn = true;
-    state.MelodySwitch = false;
+    fakes.channels.setMelodySwitchedOff(false);
     apply(settings, true);
     EXPECT_EQ(fakes.channels.muted, channels({}));
 }
@@ -202,11 +202,11 @@ TEST_F(SongParamsTest, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolume)
     EXPECT_EQ(mixer.programLabels.value(3), "Voice Oohs");
     EXPECT_EQ(mixer.channelVolumes.value(3), 100);
     EXPECT_TRUE(mixer.stripOnWhenSet.value(3));
-    EXPECT_FALSE(state.ChannelOn[3]);
+    EXPECT_FALSE(fakes.channels.channelOn(3));
 
     // The melody switched off in the mixer keeps the strip's volume as it is.
     mixer.channelVolumes.clear();
-    state.MelodySwitch = true;
+    fakes.channels.setMelodySwitchedOff(true);
     apply(settings);
     EXPECT_TRUE(mixer.channelVolumes.isEmpty());
     settings.MelodySet = false;

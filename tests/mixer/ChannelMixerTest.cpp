@@ -61,6 +61,11 @@ struct Bench {
             heard << QStringLiteral("program %1 %2").arg(c).arg(p);
         });
     }
+    void hearChannels()
+    {
+        QObject::connect(&mixer, &ChannelMixer::channelChanged,
+                         [this](int c) { heard << QStringLiteral("channel %1").arg(c); });
+    }
     RecordingOutput output;
     ChannelMixer mixer{output};
     QStringList heard;
@@ -136,6 +141,41 @@ TEST(ChannelMixer, ALockKeepsTheSongsProgramChangeAwayButNotTheHostsPick)
         << "the song's own program changes come from the song, not from the mixer";
     EXPECT_EQ(b.heard, (QStringList{"locks 0001000000000000", "program 4 10", "program 3 53",
                                     "locks 0000000000000000", "program 3 11"}));
+}
+
+TEST(ChannelMixer, StripsOnAndSoundedChannelsAreAnnouncedButSendNothing)
+{
+    Bench b;
+    b.hearChannels();
+    b.mixer.setChannelUsed(3, true);
+    b.mixer.setChannelOn(3, true);
+    b.mixer.setChannelOn(3, true); // unchanged: no signal
+    b.mixer.setChannelOn(16, true);
+    b.mixer.setChannelUsed(-1, true);
+    b.mixer.setChannelOn(3, false);
+    EXPECT_TRUE(b.output.sent.isEmpty()) << "the strip's switch gates its controls only";
+    EXPECT_EQ(b.heard, (QStringList{"channel 3", "channel 3", "channel 3"}));
+    EXPECT_TRUE(b.mixer.channelUsed(3));
+    EXPECT_FALSE(b.mixer.channelOn(3));
+    EXPECT_FALSE(b.mixer.channelOn(16));
+    EXPECT_FALSE(b.mixer.channelUsed(-1));
+}
+
+TEST(ChannelMixer, MelodyChannelAndSwitchAreAnnouncedButSendNothing)
+{
+    Bench b;
+    QObject::connect(&b.mixer, &ChannelMixer::melodyChanged, [&b](int c, bool off) {
+        b.heard << QStringLiteral("melody %1 %2").arg(c).arg(off ? "off" : "on");
+    });
+    b.mixer.setMelodyChannel(3);
+    b.mixer.setMelodyChannel(3);
+    b.mixer.setMelodyChannel(16); // no such channel: kept
+    b.mixer.setMelodySwitchedOff(true);
+    b.mixer.setMelodySwitchedOff(true);
+    EXPECT_TRUE(b.output.sent.isEmpty()) << "the melody is muted through the mute table";
+    EXPECT_EQ(b.heard, (QStringList{"melody 3 on", "melody 3 off"}));
+    EXPECT_EQ(b.mixer.melodyChannel(), 3);
+    EXPECT_TRUE(b.mixer.melodySwitchedOff());
 }
 
 int main(int argc, char **argv)

@@ -28,7 +28,8 @@ struct ChordWindowTest : ::testing::Test {
         if (sharedState().mixer.ChordsShown)
             f.mixer.cmdChords_Click();
         sharedState().player.Playing = false;
-        sharedState().mixer.ChannelUsed.fill(0);
+        for (int c = 0; c < 16; ++c)
+            f.channels.setChannelUsed(c, false);
     }
     frmChords &window()
     {
@@ -132,7 +133,7 @@ TEST_F(ChordWindowTest, RightClickHoldsTheTunerUntilTheBoxCloses)
 TEST_F(ChordWindowTest, WhileASongPlaysOnlyALeftClickSounds)
 {
     sharedState().player.Playing = true;
-    sharedState().mixer.ChannelUsed[0] = 1;
+    f.channels.setChannelUsed(0, true);
     const QImage before = window().picKeyb().image();
     click(0, 0, Qt::RightButton);
     EXPECT_TRUE(f.takeSent().empty());

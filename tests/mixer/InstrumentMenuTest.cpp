@@ -65,7 +65,7 @@ struct InstrumentFixture : MixerFixture {
         MixerState &state = sharedState().mixer;
         state.ChannelPatches.fill(ChannelPatch{});
         channels.setLockedChannels({});
-        state.SongMelodyChannel = 3;
+        channels.setMelodyChannel(3);
         state.SelectedChannel = 0;
         state.PickedInstrument = 0;
         coreState().ProgramNames = QStringList(128);

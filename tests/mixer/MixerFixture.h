@@ -130,13 +130,12 @@ struct MixerFixture {
     // sounded, and unless a solo runs its strip takes input and, unless held muted, comes on.
     void sound(int ch)
     {
-        MixerState &state = sharedState().mixer;
-        state.ChannelUsed[std::size_t(ch)] = true;
+        channels.setChannelUsed(ch, true);
         if (channels.soloChannel() >= 0)
             return;
         mixer.enablePicMidi(ch);
         if (!channels.channelMuted(ch)) {
-            state.ChannelOn[std::size_t(ch)] = true;
+            channels.setChannelOn(ch, true);
             mixer.setChannelButtonColour(ch, ConsolePalette::Green);
         }
     }

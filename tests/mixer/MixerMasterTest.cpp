@@ -46,7 +46,7 @@ TEST(MixerMasters, MastersBeyondTheStripSlidersUseTheStoredValues)
 TEST(MixerMasters, RightPressResetsAndMasterLabelsShowAChangedMaster)
 {
     MixerFixture f;
-    sharedState().mixer.SavedMasterLevel = 90;
+    f.channels.setSavedMasterLevel(90);
     f.w.sliMC(0)->setValue(40);
     f.w.sliMC(2)->setValue(-30);
     EXPECT_EQ(textColour(f.w.lblMast(2)), Red);
@@ -55,18 +55,18 @@ TEST(MixerMasters, RightPressResetsAndMasterLabelsShowAChangedMaster)
     EXPECT_EQ(f.w.sliMC(0)->value(), 100);
     EXPECT_EQ(f.w.sliMC(2)->value(), 0);
     EXPECT_EQ(textColour(f.w.lblMast(2)), Black);
-    EXPECT_EQ(sharedState().mixer.SavedMasterLevel, -1);
+    EXPECT_EQ(f.channels.savedMasterLevel(), -1);
     EXPECT_EQ(f.setup("C93"), "0");
 }
 
 TEST(MixerMasters, AnyPressOnTheVolumeMasterForgetsTheSavedLevel)
 {
     MixerFixture f;
-    sharedState().mixer.SavedMasterLevel = 90;
+    f.channels.setSavedMasterLevel(90);
     QTest::mousePress(f.w.sliMC(1), Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(sharedState().mixer.SavedMasterLevel, 90);
+    EXPECT_EQ(f.channels.savedMasterLevel(), 90);
     QTest::mousePress(f.w.sliMC(0), Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(sharedState().mixer.SavedMasterLevel, -1);
+    EXPECT_EQ(f.channels.savedMasterLevel(), -1);
 }
 
 TEST(MixerMasters, WhileAMediaSongPlaysOnlyTheMediaVolumeFollows)
@@ -316,7 +316,7 @@ TEST(MixerMasters, ASongsStoredParametersMoveTheControlsAndTheVolumeComesBack)
         if (m[1] == 7)
             volumes.push_back(m);
     EXPECT_EQ(volumes, (std::vector<MidiBytes>{cc(0, 7, 120)})) << "only channel 0 is on";
-    EXPECT_EQ(sharedState().mixer.SavedMasterLevel, 100);
+    EXPECT_EQ(f.channels.savedMasterLevel(), 100);
 
     params.RestoreMasterVolume();
     EXPECT_EQ(f.w.sliMC(0)->value(), 100);

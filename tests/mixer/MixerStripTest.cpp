@@ -134,8 +134,8 @@ TEST(MixerStrip, SongStartResetsValuesAndDisablesEveryStrip)
         EXPECT_EQ(t.ControllerValues[3][ch], 0);
         EXPECT_FALSE(f.w.picMidi(ch)->isEnabled());
         EXPECT_EQ(f.panel(ch), Red);
-        EXPECT_FALSE(sharedState().mixer.ChannelOn[ch]);
-        EXPECT_FALSE(sharedState().mixer.ChannelUsed[ch]);
+        EXPECT_FALSE(f.channels.channelOn(ch));
+        EXPECT_FALSE(f.channels.channelUsed(ch));
     }
     EXPECT_EQ(f.slider(0, 1)->value(), 64);
     EXPECT_TRUE(f.takeSent().empty()) << "the reset routines send nothing";
@@ -276,7 +276,7 @@ TEST(MixerSolo, EndingASoloUnmutesTheChannelsItShowsOn)
     EXPECT_TRUE(f.channels.channelMuted(1));
     f.w.cmdSolo_Click(0);
     f.w.cmdSolo_Click(0);
-    EXPECT_TRUE(sharedState().mixer.ChannelOn[1]);
+    EXPECT_TRUE(f.channels.channelOn(1));
     EXPECT_FALSE(f.channels.channelMuted(1));
     EngineHarness::queue(100, 0x91, 60, 100);
     mMidiOutStart(0, 0, 0, 0);
@@ -296,13 +296,13 @@ TEST(MixerSolo, ASoloFirstEndsTheDispatchersDrumsAndBassSolo)
 TEST(MixerSwitches, MelodySwitchMutesTheMelodyChannelAndBringsItBack)
 {
     MixerFixture f;
-    sharedState().mixer.SongMelodyChannel = 3;
+    f.channels.setMelodyChannel(3);
     f.startSong({3});
     f.w.cmdMelody_Click();
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(3, 7, 0)}));
     EXPECT_EQ(f.panel(3), Red);
     EXPECT_EQ(panelColour(f.w.picMelody()), Red);
-    EXPECT_TRUE(sharedState().mixer.MelodySwitch);
+    EXPECT_TRUE(f.channels.melodySwitchedOff());
 
     f.w.cmdOn_Click(3);
     EXPECT_EQ(f.beeper.count, 1);

@@ -94,7 +94,8 @@ protected:
         Settings::instance().assign(Settings().values());
         Settings::instance().display.ItalianNotation = false;
         sharedState().mixer = MixerState();
-        sharedState().mixer.SongMelodyChannel = 3;
+        neighbours().channels = &channels;
+        channels.setMelodyChannel(3);
         engine.table().setShapes(
             {ChordTable::makeShape("", {0, 4, 7}), ChordTable::makeShape("m", {0, 3, 7})});
         player.song = &song;
@@ -111,7 +112,11 @@ protected:
         };
         collector.setLinks(links);
     }
-    void TearDown() override { sharedState().mixer = MixerState(); }
+    void TearDown() override
+    {
+        neighbours().channels = nullptr;
+        sharedState().mixer = MixerState();
+    }
 
     void print(const QString &file = "/songs/a.mid")
     {
@@ -133,6 +138,7 @@ protected:
     FakeTimerHost timers{clock};
     CallLog log;
     LoadingPlayer player{log};
+    FakeChannelMixer channels{log};
     SongState song;
     Settings &settings = Settings::instance();
     ChordEngine engine{settings.display};

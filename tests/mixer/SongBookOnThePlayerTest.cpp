@@ -132,7 +132,7 @@ struct BookOnThePlayer : PlayerTestBed {
         s.display.WordBoxSyllables = false; // the replay turns both on for its run
         s.display.MetaSyllables = false;
         sharedState() = SharedState{};
-        sharedState().mixer.SongMelodyChannel = Melody;
+        channels.setMelodyChannel(Melody);
         sharedState().mixer.ChordScanMode = -1;
         coreState().ServiceFolder = home.appFolder() + "Service";
         coreState().NoteNamesSharp = NoteNamesSharpTable();

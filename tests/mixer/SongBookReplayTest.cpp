@@ -134,7 +134,7 @@ struct Replay : ::testing::Test {
     Replay()
     {
         sharedState() = SharedState{};
-        sharedState().mixer.SongMelodyChannel = Melody;
+        channels.setMelodyChannel(Melody);
         coreState().ServiceFolder = home.appFolder() + "Service";
         coreState().NoteNamesFlat = NoteNamesFlatTable();
         coreState().NoteNamesSharp = NoteNamesSharpTable();
@@ -158,6 +158,7 @@ struct Replay : ::testing::Test {
 
         mixer.book = &collector;
         neighbours().mixer = &mixer;
+        neighbours().channels = &channels;
         SongBookCollector::Links links;
         links.player = [this]() -> PlayerServices * { return &player; };
         links.song = &song;
@@ -177,6 +178,7 @@ struct Replay : ::testing::Test {
     ~Replay() override
     {
         neighbours().mixer = nullptr;
+        neighbours().channels = nullptr;
         Settings::instance().assign(Settings().values());
         sharedState() = SharedState{};
     }
@@ -194,6 +196,7 @@ struct Replay : ::testing::Test {
     CallLog log;
     ChordEngine engine{Settings::instance().display};
     BookMixer mixer{log, engine};
+    FakeChannelMixer channels{log};
     FakeCoreServices core;
     PlayerDispatchHost host{core};
     LyricPrinter printer{display, song, settings, chords, clock};

@@ -78,12 +78,12 @@ TEST_F(SongParamsOnTheMixer, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolu
     ASSERT_EQ(f.w.sliMC(0)->value(), 100);
     song.melodyChannel = 0;
     apply();
-    EXPECT_EQ(mixer.SongMelodyChannel, 3);
+    EXPECT_EQ(f.channels.melodyChannel(), 3);
     EXPECT_EQ(f.w.cmdMelody()->toolTip(), "Melody (Chan.4)");
     // The program change, then the strip's own volume handler: 100 at master 100 sends 78.
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{{0xC3, 0x35}, {0xB3, 0x07, 0x4E}}));
     EXPECT_EQ(f.w.picMidi(3)->lblProgram()->text(), "Voice Oohs");
-    EXPECT_FALSE(mixer.ChannelOn[3]);
+    EXPECT_FALSE(f.channels.channelOn(3));
     EXPECT_TRUE(f.channels.channelLocked(3));
 
     // The lock keeps the song's own program change on that channel out; others pass.
@@ -97,7 +97,7 @@ TEST_F(SongParamsOnTheMixer, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolu
 TEST_F(SongParamsOnTheMixer, MelodySwitchedOffInTheMixerMutesItsChannel)
 {
     f.w.cmdMelody()->click();
-    ASSERT_TRUE(mixer.MelodySwitch);
+    ASSERT_TRUE(f.channels.melodySwitchedOff());
     f.takeSent();
     song.mutedChannels.clear();
     apply();
@@ -114,7 +114,7 @@ TEST_F(SongParamsOnTheMixer, MutedChannelsTurnRedAndTheirNotesAreDropped)
     EXPECT_EQ(f.panel(0), Green);
     EXPECT_EQ(f.panel(1), Red);
     EXPECT_EQ(f.panel(2), Red);
-    EXPECT_FALSE(mixer.ChannelOn[1]);
+    EXPECT_FALSE(f.channels.channelOn(1));
     EXPECT_EQ(notesHeard({0, 1, 2}), (std::vector<MidiBytes>{{0x90, 60, 90}}));
 }
 

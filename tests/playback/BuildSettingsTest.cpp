@@ -2,10 +2,13 @@
 #include "core/Settings.h"
 #include "core/neighbours/SharedState.h"
 
+#include "support/FakeNeighbours.h"
+
 #include <gtest/gtest.h>
 
 TEST(BuildSettings, TakesTheProfileTheMixerAndThePlayerAsTheyAreNow)
 {
+    FakeNeighbours fakes;
     const SettingsValues savedSettings = Settings::instance().values();
     const SharedState savedShared = sharedState();
     Settings &s = Settings::instance();
@@ -16,7 +19,7 @@ TEST(BuildSettings, TakesTheProfileTheMixerAndThePlayerAsTheyAreNow)
     s.display.LineBreakTime = 1500;
     s.display.CompleteReformat = false;
     sharedState().player.ScanMode = true;
-    sharedState().mixer.SongMelodyChannel = 3;
+    fakes.channels.setMelodyChannel(3);
     sharedState().mixer.ControllerNumbers = {7, 10, 93, 91, 74};
 
     const BuildSettings b = BuildSettings::current(s);

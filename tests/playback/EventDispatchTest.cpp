@@ -191,8 +191,8 @@ TEST_F(DispatchFixture, ChannelDisplays)
     closeSong();
     dispatcher.ProcessSongEvents(vocal);
     EXPECT_EQ(host.lights.value(3), 0x0000FF); // full level, colour 12
-    EXPECT_TRUE(sharedState().mixer.ChannelUsed[3]);
-    EXPECT_FALSE(sharedState().mixer.ChannelUsed[2]);
+    EXPECT_TRUE(channels.channelUsed(3));
+    EXPECT_FALSE(channels.channelUsed(2));
     dispatcher.ProcessSongEvents(locked);
     EXPECT_EQ(sharedState().mixer.ChannelPatches[5].Program, 40);
     EXPECT_FALSE(host.programs.contains(5));

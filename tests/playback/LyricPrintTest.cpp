@@ -35,7 +35,6 @@ struct PrintFixture : ::testing::Test {
     {
         settings.display.karaokeVertical = false;
         settings.display.MetaSyllables = false;
-        sharedState().mixer.SongMelodyChannel = 0;
         for (int n = 1; n <= 12; ++n)
             display.lines << QString("line %1").arg(n);
         song.LyricTrack = 0;

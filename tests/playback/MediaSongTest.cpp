@@ -135,7 +135,7 @@ TEST(MediaSongLoading, TheSongVolumeRaisesTheMasterWithinItsRangeAndStopPutsItBa
         h.fakes.mixer.masters[0] = master;
         h.play(h.write("a.mp3", "mp3"), 20);
         EXPECT_EQ(h.fakes.mixer.masters[0], expected);
-        EXPECT_EQ(sharedState().mixer.SavedMasterLevel, master);
+        EXPECT_EQ(h.fakes.channels.savedMasterLevel(), master);
         h.backend.answerOpen();
         h.player.StopSong();
         EXPECT_TRUE(h.fakes.log.calls.contains("RestoreMasterVolume"));

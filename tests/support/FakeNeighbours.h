@@ -588,6 +588,16 @@ public:
         table[std::size_t(channel)] = on ? 1 : 0;
         setLockedChannels(table);
     }
+    bool channelOn(int channel) const override { return flag(on, channel); }
+    void setChannelOn(int channel, bool value) override { on.at(std::size_t(channel)) = value; }
+    bool channelUsed(int channel) const override { return flag(used, channel); }
+    void setChannelUsed(int channel, bool value) override { used.at(std::size_t(channel)) = value; }
+    int melodyChannel() const override { return melody; }
+    void setMelodyChannel(int channel) override { melody = channel; }
+    bool melodySwitchedOff() const override { return melodyOff; }
+    void setMelodySwitchedOff(bool off) override { melodyOff = off; }
+    int savedMasterLevel() const override { return savedMaster; }
+    void setSavedMasterLevel(int level) override { savedMaster = level; }
     int soloChannel() const override { return solo; }
     void setSoloChannel(int channel) override
     {
@@ -614,11 +624,20 @@ public:
     int semitones = 0;
     ChannelFlags muted{};
     ChannelFlags locked{};
+    std::array<bool, 16> on{};
+    std::array<bool, 16> used{};
+    int melody = 0;
+    bool melodyOff = false;
+    int savedMaster = -1;
     int solo = -1;
     QList<QList<int>> programs; // channel, program
     bool logCalls = false;
 
 private:
+    static bool flag(const std::array<bool, 16> &table, int channel)
+    {
+        return channel >= 0 && channel < 16 && table[std::size_t(channel)];
+    }
     void note(const QString &call)
     {
         if (logCalls)

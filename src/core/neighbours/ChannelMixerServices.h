@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/neighbours/Neighbours.h"
+
 #include <array>
 #include <cstdint>
 
@@ -36,6 +38,24 @@ public:
     virtual void setChannelLocked(int channel, bool locked) = 0;
     bool channelLocked(int channel) const { return flag(lockedChannels(), channel); }
 
+    // The channel's strip is switched on: its controls send. Nothing goes to the engine.
+    virtual bool channelOn(int channel) const = 0;
+    virtual void setChannelOn(int channel, bool on) = 0;
+    // The song has sounded on the channel since it was loaded.
+    virtual bool channelUsed(int channel) const = 0;
+    virtual void setChannelUsed(int channel, bool used) = 0;
+
+    // The song's melody channel (0-based), and whether the melody button switched it off.
+    virtual int melodyChannel() const = 0;
+    virtual void setMelodyChannel(int channel) = 0;
+    virtual bool melodySwitchedOff() const = 0;
+    virtual void setMelodySwitchedOff(bool off) = 0;
+
+    // The master volume before the current song changed it (song parameters or a media
+    // song), to be put back when the song ends; -1 none.
+    virtual int savedMasterLevel() const = 0;
+    virtual void setSavedMasterLevel(int level) = 0;
+
     // The channel in solo, -1 none.
     virtual int soloChannel() const = 0;
     virtual void setSoloChannel(int channel) = 0;
@@ -52,3 +72,17 @@ private:
         return channel >= 0 && channel < int(flags.size()) && flags[std::size_t(channel)] != 0;
     }
 };
+
+// The song's melody channel as the installed mixer holds it; channel 0 without a mixer.
+inline int songMelodyChannel()
+{
+    const ChannelMixerServices *channels = neighbours().channels;
+    return channels ? channels->melodyChannel() : 0;
+}
+
+// The melody button has switched the song's melody channel off.
+inline bool melodySwitchedOff()
+{
+    const ChannelMixerServices *channels = neighbours().channels;
+    return channels && channels->melodySwitchedOff();
+}

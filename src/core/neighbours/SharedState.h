@@ -50,19 +50,12 @@ struct ChannelPatch {
 // Mixer, instruments and chords. Tempo, key, mutes, locks and solo belong to the mixer's
 // channels (ChannelMixerServices).
 struct MixerState {
-    std::array<int, 16> ChannelOn{};   // the strip is switched on: its controls send
-    std::array<int, 16> ChannelUsed{}; // the song has sounded on the channel
-    bool MelodySwitch = false;
-    int SongMelodyChannel = 0;
     bool ChordsShown = false; // the chords window is shown
     int SelectedChannel = 0;  // channel whose instrument label opened a popup
     // An instrument picked for a dialog: program + 256 x bank LSB + 65536 x bank MSB; -1
     // while a pick is awaited, or when the bank dialog was cancelled.
     int PickedInstrument = 0;
-    bool MixerLoading = false; // code fills the mixer's sliders: they store and send nothing
-    // The master volume before the current song changed it (song parameters or a media
-    // song); -1 none. The player, the library and the mixer all touch it.
-    int SavedMasterLevel = -1;
+    bool MixerLoading = false;     // code fills the mixer's sliders: they store and send nothing
     QList<long> ControllerNumbers; // master controllers; the arrangement reads the upper bound
     QList<int> ControllerScale;    // per controller entry: the master value (ScaleValue's pct)
     QList<int> ControllerMin;      // per controller entry: the scaling mode (ScaleValue's mode)

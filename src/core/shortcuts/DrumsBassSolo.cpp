@@ -15,50 +15,48 @@ constexpr int BassChannel = 1; // 0-based
 using Midi::DrumChannel;
 
 // The melody channel while the melody button has switched it off: left as it is.
-bool isSilencedMelody(const MixerState &mixer, int channel)
+bool isSilencedMelody(const ChannelMixerServices &channels, int channel)
 {
-    return mixer.MelodySwitch && channel == mixer.SongMelodyChannel;
+    return channels.melodySwitchedOff() && channel == channels.melodyChannel();
 }
 
 // cmdOn_Click toggles the channel from the state set just before the click, so each button
 // ends in the wanted state and sends its own mute change.
-void switchOn(MixerState &mixer, MixerServices *mixerWindow, int channel, bool on)
+void switchOn(ChannelMixerServices &channels, MixerServices *mixerWindow, int channel, bool on)
 {
-    mixer.ChannelOn[size_t(channel)] = on ? 0 : -1;
+    channels.setChannelOn(channel, !on);
     if (mixerWindow)
         mixerWindow->cmdOn_Click(channel);
 }
 
 // The channels that are not switched by a button are muted as well, in one table at the end.
-void soloDrumsAndBass(MixerState &mixer, MixerServices *mixerWindow, ChannelMixerServices *channels)
+void soloDrumsAndBass(MixerServices *mixerWindow, ChannelMixerServices &channels)
 {
     ChannelMixerServices::ChannelFlags alsoMuted{};
     for (int c = 0; c < Channels; ++c) {
-        const bool active = mixer.ChannelUsed[size_t(c)] != 0;
+        const bool active = channels.channelUsed(c);
         if (c == BassChannel || c == DrumChannel) {
             if (active)
-                switchOn(mixer, mixerWindow, c, true);
-        } else if (active && !isSilencedMelody(mixer, c)) {
-            switchOn(mixer, mixerWindow, c, false);
+                switchOn(channels, mixerWindow, c, true);
+        } else if (active && !isSilencedMelody(channels, c)) {
+            switchOn(channels, mixerWindow, c, false);
         } else {
             alsoMuted[size_t(c)] = 1;
         }
     }
-    if (!channels)
-        return;
-    ChannelMixerServices::ChannelFlags muted = channels->mutedChannels();
+    ChannelMixerServices::ChannelFlags muted = channels.mutedChannels();
     for (size_t c = 0; c < muted.size(); ++c)
         muted[c] = muted[c] || alsoMuted[c] ? 1 : 0;
-    channels->setMutedChannels(muted);
+    channels.setMutedChannels(muted);
 }
 
 // Every channel that sounded comes back on (the silenced melody channel stays off).
-void endSolo(MixerState &mixer, MixerServices *mixerWindow)
+void endSolo(MixerServices *mixerWindow, ChannelMixerServices &channels)
 {
     for (int c = 0; c < Channels; ++c) {
-        if (isSilencedMelody(mixer, c) || mixer.ChannelUsed[size_t(c)] == 0)
+        if (isSilencedMelody(channels, c) || !channels.channelUsed(c))
             continue;
-        switchOn(mixer, mixerWindow, c, true);
+        switchOn(channels, mixerWindow, c, true);
     }
 }
 
@@ -66,16 +64,18 @@ void endSolo(MixerState &mixer, MixerServices *mixerWindow)
 
 void ToggleDrumsBassSolo()
 {
-    MixerState &mixer = sharedState().mixer;
     MixerServices *mixerWindow = neighbours().mixer;
     ChannelMixerServices *channels = neighbours().channels;
     CoreState &core = coreState();
 
-    if (channels && channels->soloChannel() > -1)
-        channels->setSoloChannel(-1);
     core.DrumsBassSolo = !core.DrumsBassSolo;
+    // Without the mixer's channels there is nothing to switch.
+    if (!channels)
+        return;
+    if (channels->soloChannel() > -1)
+        channels->setSoloChannel(-1);
     if (core.DrumsBassSolo)
-        soloDrumsAndBass(mixer, mixerWindow, channels);
+        soloDrumsAndBass(mixerWindow, *channels);
     else
-        endSolo(mixer, mixerWindow);
+        endSolo(mixerWindow, *channels);
 }

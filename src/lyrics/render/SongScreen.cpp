@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
@@ -79,7 +80,7 @@ QStringList SongScreen::keyHints() const
     mixer += msg(908);
     if (transpose != 0)
         mixer += QString("(%1%2)").arg(transpose < 0 ? "" : "+").arg(transpose);
-    mixer += msg(909) + (sharedState().mixer.MelodySwitch ? msg(911) : msg(910));
+    mixer += msg(909) + (melodySwitchedOff() ? msg(911) : msg(910));
     hints << mixer;
     hints << QString("%1/%2 %3 %4)  %5/%6 %7")
                  .arg(key(31))

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/SongPopup.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
@@ -336,7 +337,8 @@ void frmChords::SuonaNota(int channel, int program, int note)
     }
     const MixerState &mixer = mixerState();
     using Tag = MixerOutput::Tag;
-    if (!playing || !mixer.ChannelUsed[std::size_t(channel)]) {
+    const ChannelMixerServices *channels = neighbours().channels;
+    if (!playing || !channels || !channels->channelUsed(channel)) {
         m_output.shortMessage(Midi::ControlChange + channel, Midi::AllNotesOff, 0, Tag::Zero);
         m_output.shortMessage(Midi::ControlChange + channel, Midi::AllSoundOff, 0, Tag::Zero);
         m_output.shortMessage(Midi::ProgramChange + channel, program, 0, Tag::Zero);

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/Clock.h"
@@ -154,7 +155,7 @@ void SongBookCollector::offlinePass()
         if (e.Status > SongEvent::Meta || (kind != 0x90 && kind != 0x80))
             continue;
         const bool on = kind == 0x90 && e.Data2 != 0;
-        if (on && mixer.ChordTime == 0 && e.channel() == mixer.SongMelodyChannel && e.Data2 >= 16)
+        if (on && mixer.ChordTime == 0 && e.channel() == songMelodyChannel() && e.Data2 >= 16)
             mixer.ChordTime = e.Time - 300;
         m_engine.ChordNoteEvent(e.channel(), e.Data1 + transpose, on ? 1 : 0);
         if (!on)

@@ -1,6 +1,7 @@
 #include "playback/builder/BuildSettings.h"
 
 #include "core/Settings.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/SharedState.h"
 
 BuildSettings BuildSettings::fromSettings(const Settings &s)
@@ -27,7 +28,7 @@ BuildSettings BuildSettings::current(const Settings &settings)
     BuildSettings b = fromSettings(settings);
     const SharedState &shared = sharedState();
     b.ScanMode = shared.player.ScanMode;
-    b.SongMelodyChannel = shared.mixer.SongMelodyChannel;
+    b.SongMelodyChannel = songMelodyChannel();
     if (!shared.mixer.ControllerNumbers.isEmpty()) {
         b.ControllerNumbers.clear();
         for (long number : shared.mixer.ControllerNumbers)

@@ -183,7 +183,7 @@ void SongEventDispatcher::wordBoxRecord(qint32 i, const SongEvent &e)
     }
     if (e.Data2 != 8 || rows.WordBoxRow >= 5)
         return;
-    const int melody = sharedState().mixer.SongMelodyChannel;
+    const int melody = songMelodyChannel();
     const int current = rows.WordBoxRow;
     if (!m_settings.display.WordBoxSyllables ||
         FindNextEventTime(m_song.Table, m_song.CurrentLyricIndex, 'S', melody) < 0) {
@@ -266,7 +266,7 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
     if (state.ChordsShown && !m_song.InterruptAll &&
         (kind == Midi::NoteOn || kind == Midi::NoteOff)) {
         const int on = kind == Midi::NoteOn && e.Data2 > 0 ? 1 : 0;
-        if (on && state.ChordPrinting && mixer.ChordTime == 0 && c == mixer.SongMelodyChannel &&
+        if (on && state.ChordPrinting && mixer.ChordTime == 0 && c == songMelodyChannel() &&
             e.Data2 > 15)
             mixer.ChordTime = e.Time - 300;
         m_host.ChordNoteEvent(c, e.Data1 + songTranspose(), on);
@@ -280,15 +280,15 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
     }
 
     // The mixer's solo, melody and chorus switches act on the channels that have sounded.
-    if (!mixer.ChannelUsed[std::size_t(c)] &&
+    ChannelMixerServices *channels = neighbours().channels;
+    if (channels && !channels->channelUsed(c) &&
         (kind == Midi::NoteOn ||
          (kind == Midi::ControlChange && e.Data1 == Midi::Volume && e.Data2 != 0))) {
-        mixer.ChannelUsed[std::size_t(c)] = true;
-        const ChannelMixerServices *channels = neighbours().channels;
-        if (!channels || channels->soloChannel() == -1) {
+        channels->setChannelUsed(c, true);
+        if (channels->soloChannel() == -1) {
             m_host.enablePicMidi(c);
-            if (!channels || !channels->channelMuted(c)) {
-                mixer.ChannelOn[std::size_t(c)] = true;
+            if (!channels->channelMuted(c)) {
+                channels->setChannelOn(c, true);
                 m_host.setPicButColour(c, LightGreen);
             }
         }
@@ -316,7 +316,7 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
                 m_host.clearLblOn(c);
             }
         }
-        if (c == mixer.SongMelodyChannel && e.Data2 > 0)
+        if (c == songMelodyChannel() && e.Data2 > 0)
             melodyNote(i, e);
         break;
     }
@@ -343,7 +343,7 @@ void SongEventDispatcher::melodyNote(qint32 i, SongEvent &e)
         state.NoLyricsNoticeShown = true;
         m_display.setLblNLyr(GetMessageText(NoLyricsMessage));
     }
-    const int melody = sharedState().mixer.SongMelodyChannel;
+    const int melody = songMelodyChannel();
     if (m_settings.display.MetaSyllables && m_song.LyricTrack > 0 && state.LyricStarted) {
         const int row = m_printer.CurrentLyricLine;
         const int length = row >= 1 && row <= 4 ? int(rows.LyricRows[std::size_t(row)].size()) : 0;

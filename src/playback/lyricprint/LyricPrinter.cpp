@@ -1,6 +1,7 @@
 #include "playback/lyricprint/LyricPrinter.h"
 
 #include "core/Settings.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "playback/SongState.h"
 #include "playback/builder/LyricsDisplay.h"
@@ -67,7 +68,7 @@ void LyricPrinter::PrintLyric(int lineNumber, int p, const QString &text)
             CurrentLyricLine = 1;
         }
     }
-    const int melody = sharedState().mixer.SongMelodyChannel;
+    const int melody = songMelodyChannel();
     if (m_song.LyricTrack > 0 && m_settings.display.MetaSyllables &&
         FindNextEventTime(m_song.Table, m_song.CurrentLyricIndex, 'L', melody) >= 0)
         m_display.PaintLyricSung(CurrentLyricLine, 1, 1);

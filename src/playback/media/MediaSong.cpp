@@ -5,6 +5,7 @@
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 #include "core/ZelvioMod.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
@@ -115,14 +116,16 @@ bool MediaSong::LoadMp3Song()
 
 void MediaSong::applySongVolume()
 {
-    MixerState &mixerState = sharedState().mixer;
-    mixerState.SavedMasterLevel = -1;
+    ChannelMixerServices *channels = neighbours().channels;
+    if (channels)
+        channels->setSavedMasterLevel(-1);
     const int change = m_context.play.Song.volume;
     MixerServices *mixer = neighbours().mixer;
     if (change == 0 || !mixer)
         return;
     const int level = mixer->sliMCValue(0);
-    mixerState.SavedMasterLevel = level;
+    if (channels)
+        channels->setSavedMasterLevel(level);
     mixer->setSliMCValue(0, std::clamp(level + level * change / 100, 0, 127));
 }
 

@@ -376,12 +376,14 @@ void SongLoader::PrepareSong()
     song.SongTimeA = 0;
     m_links.MaxBeat = 0;
 
-    if (ChannelMixerServices *channels = neighbours().channels)
+    if (ChannelMixerServices *channels = neighbours().channels) {
         channels->setSoloChannel(-1);
+        for (int c = 0; c <= Midi::ChannelMask; ++c)
+            channels->setChannelUsed(c, false);
+    }
     for (ChannelPatch &patch : mixerState.ChannelPatches)
         patch = ChannelPatch{0, 0, -1};
     mixerState.ChannelPatches[Midi::DrumChannel].Program = 0;
-    mixerState.ChannelUsed.fill(0);
 
     if (reader.MessageCount() == 0) {
         MessageBoxes::instance().show(GetMessageText(MsgEmptySong), QString::fromUtf8(AppTitle),
