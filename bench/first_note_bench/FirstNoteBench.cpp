@@ -129,7 +129,7 @@ Result playOnce(const QString &path)
 {
     FakeNeighbours fakes;
     FakeCoreServices core;
-    sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+    fakes.channels.setMasterControllers({{7, 10, 93, 91}, {}, {}});
     SteadyClock clock;
     CaptureDevices devices(clock);
     TimedMidiEngine engine(clock, devices);

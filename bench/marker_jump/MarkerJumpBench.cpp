@@ -89,9 +89,8 @@ double medianJumpMs(int records, int runs)
     Settings settings;
     MidiOutput output;
     MidiFile reader;
-    PlayerContext context{
-        song, play, sharedState().player, sharedState().mixer, settings, output, reader, timers,
-        core, clock};
+    PlayerContext context{song, play, sharedState().player, settings, output, reader, timers,
+                          core, clock};
     MarkerList markers;
     fillSong(song, markers, records);
     LinesDisplay display(records / 100 + 1);

@@ -73,7 +73,7 @@ struct SeekRig {
         InitLanguages();
         useLanguageCatalogue(0);
         installMidiEngine(&engine);
-        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {}, {}});
         player.InitResetSysex();
         fillSong(song, lyrics, records);
         lyrics.onRelocate = [this](qint32 t) { printer.RelocateLyrics(t); };

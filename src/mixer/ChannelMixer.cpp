@@ -1,6 +1,8 @@
 #include "mixer/ChannelMixer.h"
 
 #include "mixer/ChannelMixerOutput.h"
+#include "mixer/ControllerTable.h"
+#include "platform/engine/MidiCodes.h"
 
 #include <algorithm>
 
@@ -146,8 +148,68 @@ void ChannelMixer::setChannelProgram(int channel, int program)
 
 bool ChannelMixer::songProgramChange(int channel, int program)
 {
-    if (!isChannel(channel) || channelLocked(channel))
+    if (!isChannel(channel))
+        return false;
+    m_patches[std::size_t(channel)].Program = program;
+    copyForChordWindow();
+    if (channelLocked(channel))
         return false;
     emit programChanged(channel, program);
     return true;
+}
+
+const ChannelPatch &ChannelMixer::channelPatch(int channel) const
+{
+    return m_patches[std::size_t(channel & Midi::ChannelMask)];
+}
+
+void ChannelMixer::songBankSelect(int channel, int controller, int value)
+{
+    if (!isChannel(channel))
+        return;
+    ChannelPatch &patch = m_patches[std::size_t(channel)];
+    if (controller == Midi::BankSelectMsb)
+        patch.BankMsb = value;
+    else if (controller == Midi::BankSelectLsb)
+        patch.BankLsb = value;
+    copyForChordWindow();
+}
+
+void ChannelMixer::resetChannelPatches()
+{
+    m_patches.fill(ChannelPatch{0, 0, -1});
+    m_patches[Midi::DrumChannel].Program = 0;
+    copyForChordWindow();
+}
+
+void ChannelMixer::setMasterControllers(const MasterControllers &table)
+{
+    m_masters = table;
+    copyForChordWindow();
+}
+
+void ChannelMixer::setMasterScale(int entry, int value)
+{
+    if (entry < 0 || entry >= m_masters.scale.size())
+        return;
+    m_masters.scale[entry] = value;
+    copyForChordWindow();
+}
+
+int ChannelMixer::scaledValue(int entry, int value) const
+{
+    return ScaleValue(value, 0, 127, m_masters.scale.value(entry), m_masters.min.value(entry));
+}
+
+// The chord window, its chord engine and the song book still read the instruments and the
+// master controllers from the shared mixer state; this is their only writer.
+void ChannelMixer::copyForChordWindow() const
+{
+    MixerState &shared = sharedState().mixer;
+    shared.ChannelPatches = m_patches;
+    shared.ControllerNumbers.clear();
+    for (int number : m_masters.numbers)
+        shared.ControllerNumbers << number;
+    shared.ControllerScale = m_masters.scale;
+    shared.ControllerMin = m_masters.min;
 }

@@ -7,7 +7,8 @@
 class ChannelMixerOutput;
 
 // The mixer's channels without its window: it holds the tempo, the transposition, the
-// mute, lock and solo tables, the melody channel and which strips are on and have sounded, sends
+// mute, lock and solo tables, the melody channel, which strips are on and have sounded, the
+// song's instrument on each channel and the master controllers, sends
 // every change through its output and announces it. The mixer window shows it and calls it; the
 // player, the library and the core reach it as ChannelMixerServices.
 class ChannelMixer : public QObject, public ChannelMixerServices {
@@ -48,6 +49,16 @@ public:
     void setChannelProgram(int channel, int program) override;
     bool songProgramChange(int channel, int program) override;
 
+    const ChannelPatch &channelPatch(int channel) const override;
+    void songBankSelect(int channel, int controller, int value) override;
+    void resetChannelPatches() override;
+
+    const MasterControllers &masterControllers() const override { return m_masters; }
+    void setMasterControllers(const MasterControllers &table) override;
+    void setMasterScale(int entry, int value) override;
+    // A channel value of the entry's controller scaled by the entry's master, as sent.
+    int scaledValue(int entry, int value) const;
+
 signals:
     void tempoChanged(int percent);
     void keyChanged(int semitones);
@@ -62,6 +73,7 @@ signals:
 
 private:
     static ChannelFlags normalised(const ChannelFlags &flags);
+    void copyForChordWindow() const;
 
     ChannelMixerOutput &m_output;
     int m_tempo = 0;
@@ -74,4 +86,6 @@ private:
     bool m_melodyOff = false;
     int m_savedMaster = -1;
     int m_solo = -1;
+    std::array<ChannelPatch, 16> m_patches{};
+    MasterControllers m_masters;
 };

@@ -132,11 +132,6 @@ void ControllerTable::resetChannel(int channel)
     }
 }
 
-int ControllerTable::scaled(int entry, int value) const
-{
-    return ScaleValue(value, 0, 127, ControllerScale[entry], ControllerMin[entry]);
-}
-
 int ControllerTable::entryOf(int number) const
 {
     return int(ControllerNumbers.indexOf(number));

@@ -47,9 +47,6 @@ public:
     // The same for one channel (the song reset all its controllers).
     void resetChannel(int channel);
 
-    // The channel value of `entry` scaled by the entry's master, as sent.
-    int scaled(int entry, int value) const;
-
     // Row of the entry whose controller number is `number`, or -1.
     int entryOf(int number) const;
 

@@ -211,10 +211,6 @@ void frmIndic::Form_Load()
     const QString badKey = m_table.load(IniFile(AppFolder::settingsFile()));
     if (!badKey.isEmpty())
         showStatusNotice(GetMessageText(MessageNumber::ControllersEntryUnusable) + badKey);
-    mixer.ControllerNumbers.clear();
-    for (int number : m_table.ControllerNumbers)
-        mixer.ControllerNumbers << number;
-    mixer.ControllerMin = m_table.ControllerMin;
 
     for (int i = 0; i < m_table.count(); ++i) {
         QSlider *s = sliMC(i);
@@ -228,7 +224,8 @@ void frmIndic::Form_Load()
         s->show();
     }
     mixer.MixerLoading = false;
-    mixer.ControllerScale = m_table.ControllerScale;
+    m_channels.setMasterControllers(
+        {m_table.ControllerNumbers, m_table.ControllerScale, m_table.ControllerMin});
     for (int i = 0; i < m_table.count(); ++i)
         mMidiOutControllers(m_table.ControllerNumbers[i], m_table.ControllerScale[i],
                             m_table.ControllerMin[i]);

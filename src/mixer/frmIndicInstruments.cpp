@@ -19,12 +19,11 @@ namespace {
 
 enum MenuItem { MelodyDefault = 10, CurrentInstrument = 20, LockChannel = 40 };
 
-InstrumentMenuInput menuInput(int ch, int melodyPatch, bool locked)
+InstrumentMenuInput menuInput(int ch, const ChannelPatch &patch, int melodyPatch, bool locked)
 {
-    const MixerState &mixer = mixerState();
     InstrumentMenuInput in;
     in.channel = ch;
-    in.patch = mixer.ChannelPatches.at(std::size_t(ch));
+    in.patch = patch;
     in.hasBank = channelHasBank(ch);
     in.locked = locked;
     in.songMelodyChannel = songMelodyChannel();
@@ -55,8 +54,8 @@ void frmIndic::lblProgram_Click(int ch)
     MainFrame *frame = neighbours().frame;
     if (!frame)
         return;
-    const InstrumentMenuSetup setup =
-        PrepareInstrumentMenu(menuInput(ch, m_player.MelodyPatch, m_channels.channelLocked(ch)));
+    const InstrumentMenuSetup setup = PrepareInstrumentMenu(menuInput(
+        ch, m_channels.channelPatch(ch), m_player.MelodyPatch, m_channels.channelLocked(ch)));
     const QString array = setup.drums ? QStringLiteral("mnuDrums") : QStringLiteral("mnuPatch");
     if (!setup.drums) {
         if (QAction *melody = frame->menuItem(array, MelodyDefault))
@@ -80,7 +79,7 @@ void frmIndic::SetProgram(int program)
 {
     const int ch = mixerState().SelectedChannel & Midi::ChannelMask;
     const ChannelPatch sent = ::SetProgram(program, ch, m_output);
-    // The label names what was just sent; ChannelPatches keeps the song's own instrument,
+    // The label names what was just sent; the channel mixer keeps the song's own instrument,
     // which "Set to Original" sends back.
     setLblProgram(ch, channelInstrumentLabel(sent.BankMsb, sent.BankLsb, sent.Program));
 }

@@ -44,18 +44,18 @@ void frmIndic::sliMC_Change(int i)
     if (i < m_table.count())
         slider->setToolTip(m_table.ControllerNames[i] + "=" + QString::number(value));
     const MixerState &mixer = mixerState();
-    if (mixer.MixerLoading || i >= m_table.count())
+    const ChannelMixer::MasterControllers &masters = m_channels.masterControllers();
+    if (mixer.MixerLoading || i >= masters.numbers.size())
         return;
-    m_table.ControllerScale[i] = value;
-    mixerState().ControllerScale = m_table.ControllerScale;
+    m_channels.setMasterScale(i, value);
     if (i >= 1)
         paintText(lblMast(i), value != 0 ? Red : Black);
     if (playerState().CurrentFileType == MediaFile) {
         if (i <= 1)
-            setMediaVolume(m_table.ControllerScale[0], m_table.ControllerScale[1]);
+            setMediaVolume(masters.scale.value(0), masters.scale.value(1));
         return;
     }
-    mMidiOutControllers(m_table.ControllerNumbers[i], value, m_table.ControllerMin[i]);
+    mMidiOutControllers(masters.numbers[i], value, masters.min[i]);
     if (!FadingOut()) {
         IniFile ini(AppFolder::settingsFile());
         noticeUnlessWritten(ini.writeInt("SETUP", m_table.masterKey(i), value), ini);
@@ -85,7 +85,7 @@ void frmIndic::FadeOut(qint64 ms, FadeOutDone done)
 
 int frmIndic::masterVolume() const
 {
-    return m_table.ControllerScale[0];
+    return m_channels.masterControllers().scale.value(0);
 }
 
 void frmIndic::setMasterVolume(int value)

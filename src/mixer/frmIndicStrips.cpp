@@ -27,7 +27,8 @@ int frmIndic::channelSliderValue(int ch, int entry) const
 
 void frmIndic::sendController(int ch, int entry, int value, MixerOutput::Tag tag)
 {
-    m_output.controlChange(ch, m_table.ControllerNumbers[entry], m_table.scaled(entry, value), tag);
+    m_output.controlChange(ch, m_channels.masterControllers().numbers.value(entry),
+                           m_channels.scaledValue(entry, value), tag);
 }
 
 void frmIndic::sliControllerChange(QSlider *slider, int ch, int entry)
@@ -113,7 +114,8 @@ void frmIndic::cmdSolo_Click(int ch)
             if (stored >= 0) {
                 // Rounded half to even, as the solo level has always been applied.
                 const int atSolo = int(std::nearbyint(stored * soloLevel / 127.0));
-                const int sent = int(std::nearbyint(m_table.ControllerScale[0] * atSolo / 127.0));
+                const int sent = int(
+                    std::nearbyint(m_channels.masterControllers().scale.value(0) * atSolo / 127.0));
                 m_output.controlChange(c, Midi::Volume, sent, MixerOutput::Tag::Zero);
             }
             setChannelOn(c, false);

@@ -215,7 +215,7 @@ TEST(ArrangeWindows, PlacesTheRegisteredWindowsAndTheMixerControls)
     neighbours().frame = &frame;
     coreState().metrics = fixedWindowMetrics();
     Settings::instance().assign(Settings().values());
-    sharedState().mixer.ControllerNumbers = {7, 10, 11, 91, 93, 1, 64, 71};
+    fakes.channels.setMasterControllers({{7, 10, 11, 91, 93, 1, 64, 71}, {}, {}});
     fakes.player.frmPlay_Load();
     fakes.library.frmDataGrid_Load();
     fakes.lyrics.frmLyric_Load();

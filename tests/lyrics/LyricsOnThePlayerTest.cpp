@@ -92,7 +92,7 @@ struct PlayerOnScreen : PlayerTestBed {
     explicit PlayerOnScreen(bool callBack)
     {
         coreState().ServiceFolder = home.appFolder() + "Service";
-        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {}, {}});
         settings.player.CallBack = callBack;
         KaraokePreset::apply(settings);
         window.resize(900, 300);

@@ -63,7 +63,6 @@ struct InstrumentFixture : MixerFixture {
     {
         neighbours().frame = &menus;
         MixerState &state = sharedState().mixer;
-        state.ChannelPatches.fill(ChannelPatch{});
         channels.setLockedChannels({});
         channels.setMelodyChannel(3);
         state.SelectedChannel = 0;
@@ -77,7 +76,14 @@ struct InstrumentFixture : MixerFixture {
     {
         coreState().ProgramNames = QStringList(128);
         coreState().DrumNames = QStringList(1);
-        sharedState().mixer.ChannelPatches.fill(ChannelPatch{});
+    }
+
+    // The song's instrument on the channel, as the player reports its bank and program.
+    void songPatch(int ch, const ChannelPatch &patch)
+    {
+        channels.songBankSelect(ch, Midi::BankSelectMsb, patch.BankMsb);
+        channels.songBankSelect(ch, Midi::BankSelectLsb, patch.BankLsb);
+        channels.songProgramChange(ch, patch.Program);
     }
 
     void click(int ch) { QTest::mouseClick(w.picMidi(ch)->lblProgram(), Qt::LeftButton); }
@@ -100,7 +106,7 @@ TEST(SetProgram, SendsBankZeroAndTheProgramOrTheSongsOwnRecord)
     EXPECT_EQ(f.takeSent(),
               (std::vector<MidiBytes>{cc(3, 0, 0), cc(3, 32, 0), programChange(3, 0)}));
 
-    sharedState().mixer.ChannelPatches[6] = {1, 2, 5};
+    f.songPatch(6, {1, 2, 5});
     sharedState().mixer.SelectedChannel = 6;
     f.mixer.SetProgram(-1);
     EXPECT_EQ(f.takeSent(),
@@ -111,11 +117,11 @@ TEST(SetProgram, SendsBankZeroAndTheProgramOrTheSongsOwnRecord)
 TEST(SetProgram, TheLabelNamesTheNewInstrumentWhileTheRecordKeepsTheSongs)
 {
     InstrumentFixture f;
-    sharedState().mixer.ChannelPatches[2] = {0, 0, 5};
+    f.songPatch(2, {0, 0, 5});
     sharedState().mixer.SelectedChannel = 2;
     f.mixer.SetProgram(40);
     EXPECT_EQ(f.label(2), "Violin");
-    EXPECT_EQ(sharedState().mixer.ChannelPatches[2].Program, 5);
+    EXPECT_EQ(f.channels.channelPatch(2).Program, 5);
     f.takeSent();
     f.mixer.SetProgram(-1);
     EXPECT_EQ(f.takeSent().back(), programChange(2, 5));
@@ -129,7 +135,7 @@ TEST(SetProgram, TheLabelNamesTheNewInstrumentWhileTheRecordKeepsTheSongs)
 TEST(SetProgram, AChannelWithABankButNoProgramSendsOnlyTheBank)
 {
     InstrumentFixture f;
-    sharedState().mixer.ChannelPatches[4] = {1, 0, -1};
+    f.songPatch(4, {1, 0, -1});
     sharedState().mixer.SelectedChannel = 4;
     f.mixer.SetProgram(-1);
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(4, 0, 1), cc(4, 32, 0)}));
@@ -145,7 +151,7 @@ TEST(SetProgram, OnThePlayerTheSongsOwnProgramIsWhatSetToOriginalSendsBack)
     song.program = 5; // on the melody's channel 0
     p.play(song.toBytes());
     p.h.runUntil(1000);
-    const ChannelPatch own = sharedState().mixer.ChannelPatches[0];
+    const ChannelPatch own = p.channels.channelPatch(0);
     ASSERT_EQ(own.Program, 5);
     ASSERT_EQ(own.BankMsb, 1) << "the song selects bank 1.2 before its program";
 
@@ -153,7 +159,7 @@ TEST(SetProgram, OnThePlayerTheSongsOwnProgramIsWhatSetToOriginalSendsBack)
     sharedState().mixer.SelectedChannel = 0;
     p.mixer.SetProgram(40);
     EXPECT_EQ(label->text(), "Violin");
-    EXPECT_EQ(sharedState().mixer.ChannelPatches[0].Program, 5);
+    EXPECT_EQ(p.channels.channelPatch(0).Program, 5);
 
     p.h.engine.capture().clear();
     p.mixer.SetProgram(-1);
@@ -186,7 +192,7 @@ TEST(InstrumentMenu, AClickPreparesTheMelodicMenuFromTheChannelsState)
         SCOPED_TRACE(c.what);
         InstrumentFixture f;
         Settings::instance().player.MelodyPatch = c.melodyPatch;
-        sharedState().mixer.ChannelPatches[std::size_t(c.channel)] = c.patch;
+        f.songPatch(c.channel, c.patch);
         f.channels.setChannelLocked(c.channel, c.locked);
         f.click(c.channel);
 
@@ -217,7 +223,7 @@ TEST(InstrumentMenu, TheDrumChannelShowsTheKitMenu)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.current.toStdString());
         InstrumentFixture f;
-        sharedState().mixer.ChannelPatches[9] = c.patch;
+        f.songPatch(9, c.patch);
         f.channels.setChannelLocked(9, true);
         f.click(9);
         EXPECT_EQ(sharedState().mixer.SelectedChannel, 9);
@@ -262,7 +268,7 @@ void type(QWidget *box, const char *keys)
 TEST(BankDialog, TypingAcceptsDigitsUpTo127AndOkWaitsForAValueAboveZero)
 {
     InstrumentFixture f;
-    sharedState().mixer.ChannelPatches[3] = {0, 0, 0};
+    f.songPatch(3, {0, 0, 0});
     sharedState().mixer.SelectedChannel = 3;
     withBankDialog(f, [&](frmBank &d) {
         EXPECT_EQ(d.windowTitle(), msg(1008) + "4");
@@ -331,7 +337,7 @@ TEST(BankDialog, OkSendsTheChannelsInstrumentAndRelabelsItCancelAndEscSendNothin
 TEST(BankDialog, AChannelWithoutAProgramShowsMinusOneAndSendsNoProgramChange)
 {
     InstrumentFixture f;
-    sharedState().mixer.ChannelPatches[6] = {0, 0, -1};
+    f.songPatch(6, {0, 0, -1});
     sharedState().mixer.SelectedChannel = 6;
     withBankDialog(f, [&](frmBank &d) {
         EXPECT_EQ(d.txtMSB(2)->text(), "-1");

@@ -28,7 +28,7 @@ TEST(MixerMasters, AMasterMoveResendsEveryOnChannelAndIsSaved)
     f.w.sliMC(0)->setValue(64);
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(0, 7, 64), cc(1, 7, 50)}));
     EXPECT_EQ(f.setup("C7"), "64");
-    EXPECT_EQ(f.w.controllers().ControllerScale[0], 64);
+    EXPECT_EQ(f.channels.masterControllers().scale[0], 64);
     EXPECT_EQ(f.w.sliMC(0)->toolTip(), "Volume=64");
 }
 
@@ -90,7 +90,7 @@ TEST(MixerMasters, LoadingControlsSendsAndStoresNothing)
     f.w.sliMC(0)->setValue(50);
     f.slider(0, 0)->setValue(10);
     EXPECT_TRUE(f.takeSent().empty());
-    EXPECT_EQ(f.w.controllers().ControllerScale[0], 100);
+    EXPECT_EQ(f.channels.masterControllers().scale[0], 100);
     EXPECT_EQ(f.w.sliMC(0)->toolTip(), "Volume=50");
     EXPECT_EQ(f.slider(0, 0)->toolTip(), "Volume=10");
 }

@@ -48,7 +48,7 @@ TEST(MixerLoad, WithoutSettingsHasTheDefaultControllersMastersAndStrips)
         EXPECT_EQ(f.w.lblMast(i)->text(), t.ControllerNames[i].left(7));
     }
     EXPECT_FALSE(f.w.sliMC(4)->isVisible());
-    EXPECT_EQ(sharedState().mixer.ControllerNumbers, (QList<long>{7, 10, 93, 91}));
+    EXPECT_EQ(f.channels.masterControllers().numbers, (QList<int>{7, 10, 93, 91}));
 
     for (int ch = 0; ch < 16; ++ch) {
         EXPECT_EQ(f.w.picMidi(ch)->cmdOn()->text(), QString("%1").arg(ch + 1, 2, 10, QChar('0')));

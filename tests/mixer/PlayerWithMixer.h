@@ -50,7 +50,7 @@ struct PlayerWithMixer {
         coreState().DrumsBassSolo = false;
     }
 
-    int master() const { return sharedState().mixer.ControllerScale.value(0); }
+    int master() const { return channels.masterControllers().scale.value(0); }
     bool playing() const { return sharedState().player.Playing; }
     void play(const QByteArray &song)
     {

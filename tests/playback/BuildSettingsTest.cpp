@@ -20,7 +20,7 @@ TEST(BuildSettings, TakesTheProfileTheMixerAndThePlayerAsTheyAreNow)
     s.display.CompleteReformat = false;
     sharedState().player.ScanMode = true;
     fakes.channels.setMelodyChannel(3);
-    sharedState().mixer.ControllerNumbers = {7, 10, 93, 91, 74};
+    fakes.channels.setMasterControllers({{7, 10, 93, 91, 74}, {}, {}});
 
     const BuildSettings b = BuildSettings::current(s);
     EXPECT_EQ(b.DefaultLyric, 2);

@@ -4,6 +4,7 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "platform/engine/MidiCodes.h"
 #include "playback/MidiOutput.h"
 #include "support/EngineHarness.h"
 #include "support/FakeNeighbours.h"
@@ -28,9 +29,7 @@ struct ChannelMessagesTest : ::testing::Test {
         InitLanguages();
         useLanguageCatalogue(0);
         h.initAndOpen(false);
-        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
-        sharedState().mixer.ControllerScale = {127, 64, 127, 127};
-        sharedState().mixer.ControllerMin = {0, 0, 0, 0};
+        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {127, 64, 127, 127}, {0, 0, 0, 0}});
     }
 
     TempAppHome home;
@@ -108,7 +107,7 @@ TEST_F(ChannelMessagesTest, ControllerResetSendsVolumeAndPanScaledByTheirMasters
     EXPECT_EQ(h.sent(), expected);
 
     h.capture().clear();
-    sharedState().mixer.ControllerNumbers = {93, 91, 1};
+    fakes.channels.setMasterControllers({{93, 91, 1}, {127, 127, 127}, {0, 0, 0}});
     messages.ResetControllers();
     expected.resize(16);
     EXPECT_EQ(h.sent(), expected);
@@ -171,9 +170,9 @@ TEST_F(ChannelMessagesTest, InstrumentNamesAndDrumKitLabels)
     EXPECT_EQ(messages.ChannelInstrumentLabel(0, 0, 8), "D. Room");
     EXPECT_EQ(messages.ChannelInstrumentLabel(1, 0, 5), "B:1.0.5-Electric Piano 2");
 
-    sharedState().mixer.ChannelPatches[4] = {0, 0, 12};
+    fakes.channels.songProgramChange(4, 12);
     EXPECT_FALSE(messages.ChannelHasBank(4));
-    sharedState().mixer.ChannelPatches[4].BankLsb = 1;
+    fakes.channels.songBankSelect(4, Midi::BankSelectLsb, 1);
     EXPECT_TRUE(messages.ChannelHasBank(4));
 }
 

@@ -85,7 +85,7 @@ struct DispatchFixture : ::testing::Test {
         settings.mixer.ProgBar = false;
         settings.player.VocalistChannel = 3;
         sharedState() = SharedState{};
-        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+        channels.setMasterControllers({{7, 10, 93, 91}, {}, {}});
         neighbours().channels = &channels;
         for (int n = 1; n <= 6; ++n)
             display.lines << QString("line %1").arg(n);
@@ -194,7 +194,7 @@ TEST_F(DispatchFixture, ChannelDisplays)
     EXPECT_TRUE(channels.channelUsed(3));
     EXPECT_FALSE(channels.channelUsed(2));
     dispatcher.ProcessSongEvents(locked);
-    EXPECT_EQ(sharedState().mixer.ChannelPatches[5].Program, 40);
+    EXPECT_EQ(channels.channelPatch(5).Program, 40);
     EXPECT_FALSE(host.programs.contains(5));
     dispatcher.ProcessSongEvents(reset);
     EXPECT_EQ(host.sliders[2], (QMap<int, int>{{0, 127}, {1, 64}, {2, 0}, {3, 0}}));

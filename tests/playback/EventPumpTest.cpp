@@ -86,7 +86,7 @@ void checkDispatch(PlayerHarness &h, bool callbackMode)
     for (qint32 i = 1; i <= table.MsgCount; ++i) {
         const SongEvent &r = table.at(i);
         const bool dispatchable =
-            EventPump::IsDispatchable(r.Status, r.Data1, sharedState().mixer.ControllerNumbers);
+            EventPump::IsDispatchable(r.Status, r.Data1, masterControllers().numbers);
         const bool handed =
             callbackMode ? dispatchable && i < table.MsgCount
                          : (dispatchable || EventPump::BeatChanged(table, i)) && r.Time < end;

@@ -37,9 +37,7 @@ struct MediaHarness : PlayerTestBed {
     {
         InitLanguages();
         useLanguageCatalogue(0);
-        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
-        sharedState().mixer.ControllerScale = {127, 127, 0, 0};
-        sharedState().mixer.ControllerMin = {0, 0, 0, 0};
+        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {127, 127, 0, 0}, {0, 0, 0, 0}});
         fakes.mixer.masters[0] = 100;
         fakes.mixer.masters[1] = -1;
         PlayerOnEngine::open(player, settings);

@@ -44,7 +44,7 @@ struct HostFixture : ::testing::Test {
     {
         neighbours().mixer = &mixer;
         Settings::instance().display.ShortCuts = "ABCDEFGHIJ";
-        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {}, {}});
     }
     ~HostFixture() override { Settings::instance().display.ShortCuts = m_shortCuts; }
     const QString m_shortCuts = Settings::instance().display.ShortCuts;

@@ -132,7 +132,7 @@ TEST(PlayerRoad, AShortKarSoundsThroughTheSynthesizerOnTheRealClock)
     FakeCoreServices core;
     InitLanguages();
     useLanguageCatalogue(0);
-    sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+    fakes.channels.setMasterControllers({{7, 10, 93, 91}, {}, {}});
 
     SteadyClock clock;
     SystemOutputDevices devices(SystemOutputDevices::Options{

@@ -1,6 +1,7 @@
 #include "support/PlayerHarness.h"
 
 #include "core/MessageNumbers.h"
+#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiFileApi.h"
 #include "platform/engine/MidiOutApi.h"
 #include "playback/player/PlayerTimers.h"
@@ -185,7 +186,9 @@ TEST(SongLoading, PreparationShowsTheSongsLengthTempoAndFacts)
 {
     PlayerHarness h;
     h.fakes.channels.setSoloChannel(3); // only channel 3 would sound
-    sharedState().mixer.ChannelPatches[2] = {1, 2, 30};
+    h.fakes.channels.songBankSelect(2, Midi::BankSelectMsb, 1);
+    h.fakes.channels.songBankSelect(2, Midi::BankSelectLsb, 2);
+    h.fakes.channels.songProgramChange(2, 30);
     SmfWriter w(1, 500); // no tempo event: 120 beats a minute, a tick is a millisecond
     w.addTrack().text(0, "header");
     w.addTrack().noteOn(0, 0, 60, 100).noteOff(187500, 0, 60);
@@ -199,7 +202,7 @@ TEST(SongLoading, PreparationShowsTheSongsLengthTempoAndFacts)
     EXPECT_EQ(h.core.panels.value(1), GetMessageText(711) + "Song");
     EXPECT_EQ(h.fakes.channels.soloChannel(), -1);
     for (int ch = 0; ch < 16; ++ch) {
-        const ChannelPatch &p = sharedState().mixer.ChannelPatches[size_t(ch)];
+        const ChannelPatch &p = h.fakes.channels.channelPatch(ch);
         EXPECT_EQ(p.BankMsb, 0);
         EXPECT_EQ(p.BankLsb, 0);
         EXPECT_EQ(p.Program, ch == 9 ? 0 : -1);

@@ -32,9 +32,7 @@ struct BarePlayer : PlayerTestBed {
     {
         InitLanguages();
         useLanguageCatalogue(0);
-        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
-        sharedState().mixer.ControllerScale = {127, 127, 0, 0};
-        sharedState().mixer.ControllerMin = {0, 0, 0, 0};
+        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {127, 127, 0, 0}, {0, 0, 0, 0}});
         PlayerOnEngine::open(player, settings);
         engine.capture().clear();
         QObject::connect(&player, &SongPlayer::playing, [this] { heard << "playing"; });

@@ -30,7 +30,7 @@ protected:
     {
         rig.program->playerWindow()->findChild<QPushButton *>(button)->click();
     }
-    int master() const { return sharedState().mixer.ControllerScale.value(0); }
+    int master() const { return rig.program->channels().masterControllers().scale.value(0); }
     // Starts the program with three songs of `seconds` booked from the command line: keys 60,
     // 64 and 67, so what is heard tells them apart.
     void bookThree(int seconds, const QString &settings = QString())

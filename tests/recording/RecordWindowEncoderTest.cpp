@@ -37,7 +37,7 @@ namespace {
 struct SongOnSilentSynth {
     explicit SongOnSilentSynth(const QString &song)
     {
-        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {}, {}});
         settings.player.TurboStart = false;
         PlayerOnEngine::open(player, settings);
         player.PlaySong(SongRequest::ofFile(song, SongRequest::Origin::Library));

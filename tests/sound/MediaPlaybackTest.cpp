@@ -57,7 +57,7 @@ template <typename Done> bool waitFor(Done done, int ms)
 struct MediaPlayer {
     MediaPlayer()
     {
-        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {}, {}});
         fakes.mixer.masters[0] = 127;
         fakes.mixer.masters[1] = -1;
         installMidiEngine(&engine);

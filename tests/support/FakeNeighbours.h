@@ -610,7 +610,28 @@ public:
         programs << QList<int>{channel, program};
         note(QStringLiteral("setChannelProgram(%1,%2)").arg(channel).arg(program));
     }
-    bool songProgramChange(int channel, int) override { return !channelLocked(channel); }
+    bool songProgramChange(int channel, int program) override
+    {
+        patches.at(std::size_t(channel)).Program = program;
+        return !channelLocked(channel);
+    }
+    const ChannelPatch &channelPatch(int channel) const override
+    {
+        return patches.at(std::size_t(channel & 15));
+    }
+    void songBankSelect(int channel, int controller, int value) override
+    {
+        ChannelPatch &patch = patches.at(std::size_t(channel));
+        (controller == 0 ? patch.BankMsb : patch.BankLsb) = value;
+    }
+    void resetChannelPatches() override
+    {
+        patches.fill(ChannelPatch{0, 0, -1});
+        patches[9].Program = 0;
+    }
+    const MasterControllers &masterControllers() const override { return masters; }
+    void setMasterControllers(const MasterControllers &table) override { masters = table; }
+    void setMasterScale(int entry, int value) override { masters.scale[entry] = value; }
 
     static QString text(const ChannelFlags &table)
     {
@@ -631,6 +652,8 @@ public:
     int savedMaster = -1;
     int solo = -1;
     QList<QList<int>> programs; // channel, program
+    std::array<ChannelPatch, 16> patches{};
+    MasterControllers masters;
     bool logCalls = false;
 
 private:

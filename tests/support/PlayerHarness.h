@@ -98,9 +98,7 @@ struct PlayerHarness : PlayerTestBed {
         InitLanguages();
         useLanguageCatalogue(0);
         settings.player.CallBack = callbackTiming;
-        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
-        sharedState().mixer.ControllerScale = {127, 127, 0, 0};
-        sharedState().mixer.ControllerMin = {0, 0, 0, 0};
+        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {127, 127, 0, 0}, {0, 0, 0, 0}});
         PlayerOnEngine::open(player, settings);
         engine.capture().clear();
     }

@@ -33,7 +33,7 @@ public:
     // which could reach a sound card or the machine's own server.
     PlayerOnSynth()
     {
-        sharedState().mixer.ControllerNumbers = {7, 10, 93, 91};
+        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {}, {}});
         settings.player.TurboStart = false; // the song's lead-in is part of what is heard
         installMidiEngine(&engine);
         mMidiOutInit(-1, 0, 0, 0, settings.player.TimerAccuracy, &registeredMidiEngineCallback);

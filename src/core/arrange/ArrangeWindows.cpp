@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/arrange/ArrangeLayout.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
@@ -56,7 +57,7 @@ ArrangeInput gatherInput(const Neighbours &n)
     in.markersVisible = Settings::instance().display.MarkersVisible;
     in.playerFormHeight = shared.player.PlayerFormHeight;
     in.picMarkerHeight = n.player ? n.player->picMarkerHeight() : 0;
-    in.controllerUpperBound = shared.mixer.controllerUpperBound();
+    in.controllerUpperBound = masterControllers().upperBound();
     in.play = geometryOf(n.windows.frmPlay);
     in.chords = geometryOf(shared.mixer.ChordsShown ? n.windows.frmChords : nullptr);
     in.lyric = geometryOf(n.windows.frmLyric);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/neighbours/Neighbours.h"
+#include "core/neighbours/SharedState.h"
+
+#include <QList>
 
 #include <array>
 #include <cstdint>
@@ -11,6 +14,17 @@
 // else writes them. Channels are 0-based.
 class ChannelMixerServices {
 public:
+    // The master controllers, one entry per master slider: the controller number, the master
+    // value and the scaling mode (ScaleValue's pct and mode). Empty until the mixer loads.
+    struct MasterControllers {
+        QList<int> numbers;
+        QList<int> scale;
+        QList<int> min;
+
+        int upperBound() const { return int(numbers.size()) - 1; }
+        bool operator==(const MasterControllers &) const = default;
+    };
+
     // One byte per channel, 1 = set; the engine always receives the whole table.
     using ChannelFlags = std::array<std::uint8_t, 16>;
 
@@ -64,7 +78,21 @@ public:
     virtual void setChannelProgram(int channel, int program) = 0;
     // The song changes a channel's program: a locked channel keeps its own (the engine holds
     // the song's message back). True when the channel now has the song's program.
+    // The channel's record of the program is the song's even when the channel is locked.
     virtual bool songProgramChange(int channel, int program) = 0;
+
+    // The song's instrument on each channel (bank and program), as the player has seen it.
+    virtual const ChannelPatch &channelPatch(int channel) const = 0;
+    // The song selects a bank on the channel: `controller` is the bank select MSB or LSB.
+    virtual void songBankSelect(int channel, int controller, int value) = 0;
+    // A new song: no bank, no program, the drum kit 0 on the drum channel.
+    virtual void resetChannelPatches() = 0;
+
+    virtual const MasterControllers &masterControllers() const = 0;
+    // The table as the mixer window loads it; nothing is sent.
+    virtual void setMasterControllers(const MasterControllers &table) = 0;
+    // One entry's master value; nothing is sent (the window sends through the engine).
+    virtual void setMasterScale(int entry, int value) = 0;
 
 private:
     static bool flag(const ChannelFlags &flags, int channel)
@@ -72,6 +100,21 @@ private:
         return channel >= 0 && channel < int(flags.size()) && flags[std::size_t(channel)] != 0;
     }
 };
+
+// The master controllers of the installed mixer; an empty table without one.
+inline const ChannelMixerServices::MasterControllers &masterControllers()
+{
+    static const ChannelMixerServices::MasterControllers none;
+    const ChannelMixerServices *channels = neighbours().channels;
+    return channels ? channels->masterControllers() : none;
+}
+
+// The song's instrument on the channel as the installed mixer holds it; none without one.
+inline ChannelPatch channelPatch(int channel)
+{
+    const ChannelMixerServices *channels = neighbours().channels;
+    return channels ? channels->channelPatch(channel) : ChannelPatch{};
+}
 
 // The song's melody channel as the installed mixer holds it; channel 0 without a mixer.
 inline int songMelodyChannel()

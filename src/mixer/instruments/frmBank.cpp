@@ -1,6 +1,7 @@
 #include "mixer/instruments/frmBank.h"
 
 #include "core/ZelLocalize.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "mixer/MixerContext.h"
@@ -67,7 +68,7 @@ void frmBank::Form_Load()
     }
     m_channel &= 15;
     setWindowTitle(GetMessageText(MsgCaptionFor) + QString::number(m_channel + 1));
-    const ChannelPatch &patch = mixerState().ChannelPatches.at(std::size_t(m_channel));
+    const ChannelPatch patch = channelPatch(m_channel);
     m_txtMSB[0]->setText(QString::number(patch.BankMsb));
     m_txtMSB[1]->setText(QString::number(patch.BankLsb));
     m_txtMSB[2]->setText(QString::number(patch.Program));

@@ -29,10 +29,7 @@ BuildSettings BuildSettings::current(const Settings &settings)
     const SharedState &shared = sharedState();
     b.ScanMode = shared.player.ScanMode;
     b.SongMelodyChannel = songMelodyChannel();
-    if (!shared.mixer.ControllerNumbers.isEmpty()) {
-        b.ControllerNumbers.clear();
-        for (long number : shared.mixer.ControllerNumbers)
-            b.ControllerNumbers << int(number);
-    }
+    if (const QList<int> &numbers = masterControllers().numbers; !numbers.isEmpty())
+        b.ControllerNumbers = numbers;
     return b;
 }

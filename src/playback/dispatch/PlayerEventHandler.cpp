@@ -1,5 +1,6 @@
 #include "playback/dispatch/PlayerEventHandler.h"
 
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/MidiFileApi.h"
 #include "playback/SongState.h"
@@ -50,7 +51,7 @@ void PlayerEventHandler::ResetForNewSong()
     state.LastWordBoxAdvanceTime = AdvanceTimeAtStart;
     // Controllers at their reset values. (The song loader resets the channels' instruments
     // and the channels that have sounded, which the mixer keeps.)
-    const QList<long> &controllers = sharedState().mixer.ControllerNumbers;
+    const QList<int> &controllers = masterControllers().numbers;
     for (int k = 0; k < int(state.ControllerValues.size()) && k < controllers.size(); ++k)
         state.ControllerValues[std::size_t(k)].fill(controllers[k] == 7    ? 127
                                                     : controllers[k] == 10 ? 64

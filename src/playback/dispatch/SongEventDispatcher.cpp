@@ -372,11 +372,10 @@ void SongEventDispatcher::melodyNote(qint32 i, SongEvent &e)
 void SongEventDispatcher::programChange(int c, const SongEvent &e)
 {
     state.ChannelProgramSeen[std::size_t(c)] = true;
-    ChannelPatch &patch = sharedState().mixer.ChannelPatches[std::size_t(c)];
-    patch.Program = e.Data1;
     ChannelMixerServices *channels = neighbours().channels;
     if (channels && !channels->songProgramChange(c, e.Data1))
         return;
+    const ChannelPatch patch = channelPatch(c);
     if (c == 9) {
         QString caption =
             GetMessageText(DrumKitMessage) + QString("%1").arg(e.Data1, 3, 10, QChar('0'));
@@ -387,19 +386,19 @@ void SongEventDispatcher::programChange(int c, const SongEvent &e)
             caption = QString("B:%1.%2.%3-%4")
                           .arg(patch.BankMsb)
                           .arg(patch.BankLsb)
-                          .arg(patch.Program)
+                          .arg(e.Data1)
                           .arg(caption);
         m_host.setLblProgram(9, caption);
         return;
     }
     m_host.setLblProgram(c, m_host.ChannelHasBank(c)
-                                ? m_host.InstrumentName(patch.BankMsb, patch.BankLsb, patch.Program)
+                                ? m_host.InstrumentName(patch.BankMsb, patch.BankLsb, e.Data1)
                                 : m_host.ProgramName(e.Data1));
 }
 
 void SongEventDispatcher::controlChange(int c, const SongEvent &e)
 {
-    const QList<long> &controllers = sharedState().mixer.ControllerNumbers;
+    const QList<int> &controllers = masterControllers().numbers;
     const int entries = std::min(int(controllers.size()), int(state.ControllerValues.size()));
     if (e.Data1 == Midi::ResetAllControllers) {
         static constexpr int resetLevels[] = {127, 64, 0, 0};
@@ -412,12 +411,9 @@ void SongEventDispatcher::controlChange(int c, const SongEvent &e)
                 : controllers[k] == Midi::Pan  ? 64
                                                : 0;
     }
-    ChannelPatch &patch = sharedState().mixer.ChannelPatches[std::size_t(c)];
-    if (e.Data1 == Midi::BankSelectMsb)
-        patch.BankMsb = e.Data2;
-    else if (e.Data1 == Midi::BankSelectLsb)
-        patch.BankLsb = e.Data2;
-    const ChannelMixerServices *channels = neighbours().channels;
+    ChannelMixerServices *channels = neighbours().channels;
+    if (channels && (e.Data1 == Midi::BankSelectMsb || e.Data1 == Midi::BankSelectLsb))
+        channels->songBankSelect(c, e.Data1, e.Data2);
     if (channels && channels->channelLocked(c) && e.Data1 == Midi::Volume)
         return;
     for (int k = 0; k < entries; ++k) {

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
@@ -77,10 +78,10 @@ void ChannelMessages::SendInstrument(int msb, int lsb, int program, int channel,
         sendShort(Midi::ProgramChange + (channel & Midi::ChannelMask), program, 0);
     if (noEffects != 0)
         return;
-    const QList<long> &controllers = sharedState().mixer.ControllerNumbers;
+    const QList<int> &controllers = masterControllers().numbers;
     if (controllers.size() > 3) {
-        sendShort(cc, int(controllers[2]), ChorusSendValue);
-        sendShort(cc, int(controllers[3]), ReverbSendValue);
+        sendShort(cc, controllers[2], ChorusSendValue);
+        sendShort(cc, controllers[3], ReverbSendValue);
     }
 }
 
@@ -107,15 +108,15 @@ void ChannelMessages::ResetControllers()
         if (!sendStraight(Midi::ControlChange + ch, Midi::ResetAllControllers, 0))
             return;
     }
-    const MixerState &mixer = sharedState().mixer;
+    const ChannelMixerServices::MasterControllers &masters = masterControllers();
     MixerServices *mixerServices = neighbours().mixer;
-    for (int k = 0; k < mixer.ControllerNumbers.size(); ++k) {
-        const int controller = int(mixer.ControllerNumbers[k]);
+    for (int k = 0; k < masters.numbers.size(); ++k) {
+        const int controller = masters.numbers[k];
         if (controller != Midi::Volume && controller != Midi::Pan)
             continue;
         const int base = controller == Midi::Volume ? 127 : 64;
-        const int scale = mixer.ControllerScale.value(k, 127);
-        const int min = mixer.ControllerMin.value(k, 0);
+        const int scale = masters.scale.value(k, 127);
+        const int min = masters.min.value(k, 0);
         const int value =
             mixerServices ? mixerServices->ScaleValue(base, 0, 127, scale, min) : base;
         if (value <= -1)
@@ -149,8 +150,7 @@ QString ChannelMessages::InstrumentName(int msb, int lsb, int program) const
 
 bool ChannelMessages::ChannelHasBank(int channel) const
 {
-    const ChannelPatch &patch =
-        sharedState().mixer.ChannelPatches.at(std::size_t(channel & Midi::ChannelMask));
+    const ChannelPatch patch = channelPatch(channel);
     return patch.BankMsb > 0 || patch.BankLsb > 0;
 }
 

@@ -1,6 +1,7 @@
 #include "playback/player/EventPump.h"
 
 #include "core/Settings.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/MidiCodes.h"
@@ -36,7 +37,9 @@ bool EventPump::BeatChanged(const SongTable &table, qint32 i)
     return r.Bar != before.Bar || r.Beat != before.Beat;
 }
 
-bool EventPump::IsDispatchable(quint8 status, quint8 data1, const QList<long> &controllerNumbers)
+namespace {
+
+bool dispatchableRecord(quint8 status, quint8 data1, bool listedController)
 {
     if (status == Midi::MetaEvent)
         return true;
@@ -47,16 +50,28 @@ bool EventPump::IsDispatchable(quint8 status, quint8 data1, const QList<long> &c
         return true;
     case Midi::ControlChange:
         return data1 == Midi::BankSelectMsb || data1 == Midi::BankSelectLsb ||
-               data1 == Midi::ResetAllControllers || controllerNumbers.contains(data1);
+               data1 == Midi::ResetAllControllers || listedController;
     default:
         return false;
     }
 }
 
+} // namespace
+
+bool EventPump::IsDispatchable(quint8 status, quint8 data1, const QList<int> &controllerNumbers)
+{
+    return dispatchableRecord(status, data1, controllerNumbers.contains(data1));
+}
+
+bool EventPump::IsDispatchable(quint8 status, quint8 data1, const QList<long> &controllerNumbers)
+{
+    return dispatchableRecord(status, data1, controllerNumbers.contains(data1));
+}
+
 bool EventPump::dispatchable(qint32 i) const
 {
     const SongEvent &r = m_context.song.Table.at(i);
-    return IsDispatchable(r.Status, r.Data1, m_context.mixer.ControllerNumbers);
+    return IsDispatchable(r.Status, r.Data1, masterControllers().numbers);
 }
 
 int EventPump::minInterval() const

@@ -45,6 +45,7 @@ public:
     static bool BeatChanged(const SongTable &table, qint32 i);
     // The records the event handler needs: meta events, notes, program changes, bank selects,
     // reset-all-controllers and the mixer's listed controllers.
+    static bool IsDispatchable(quint8 status, quint8 data1, const QList<int> &controllerNumbers);
     static bool IsDispatchable(quint8 status, quint8 data1, const QList<long> &controllerNumbers);
 
     void Timer2_Timer();

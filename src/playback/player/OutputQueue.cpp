@@ -1,6 +1,7 @@
 #include "playback/player/OutputQueue.h"
 
 #include "core/Settings.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/MidiCodes.h"
@@ -171,9 +172,8 @@ bool OutputQueue::skipped(const SongEvent &r) const
 bool OutputQueue::queueRecord(qint32 index, const SongEvent &r)
 {
     const SongTable &table = m_context.song.Table;
-    const bool tagged =
-        EventPump::IsDispatchable(r.Status, r.Data1, m_context.mixer.ControllerNumbers) ||
-        EventPump::BeatChanged(table, index) || index == table.MsgCount;
+    const bool tagged = EventPump::IsDispatchable(r.Status, r.Data1, masterControllers().numbers) ||
+                        EventPump::BeatChanged(table, index) || index == table.MsgCount;
     MidiOutput &output = m_context.output;
     output.setTime(r.Time);
     output.setMessage(r.Status);

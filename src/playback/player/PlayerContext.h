@@ -4,7 +4,6 @@ class Clock;
 class CoreServices;
 class MidiFile;
 class MidiOutput;
-struct MixerState;
 struct PlayState;
 struct PlayerState;
 struct PlayerTimers;
@@ -17,7 +16,6 @@ struct PlayerContext {
     SongState &song;
     PlayState &play;
     PlayerState &player;     // what the other subsystems read: Playing, Paused, file type, modes
-    const MixerState &mixer; // the controller list
     Settings &settings;      // KaraokeBackPicture loses its song-background mark here
     MidiOutput &output;
     MidiFile &reader;

@@ -380,10 +380,8 @@ void SongLoader::PrepareSong()
         channels->setSoloChannel(-1);
         for (int c = 0; c <= Midi::ChannelMask; ++c)
             channels->setChannelUsed(c, false);
+        channels->resetChannelPatches();
     }
-    for (ChannelPatch &patch : mixerState.ChannelPatches)
-        patch = ChannelPatch{0, 0, -1};
-    mixerState.ChannelPatches[Midi::DrumChannel].Program = 0;
 
     if (reader.MessageCount() == 0) {
         MessageBoxes::instance().show(GetMessageText(MsgEmptySong), QString::fromUtf8(AppTitle),

@@ -79,9 +79,8 @@ void SongPlayer::wireParts()
     handlers.Timer1 = [this] { step([this] { m_countdown->Timer1_Timer(); }); };
     m_timers = std::make_unique<PlayerTimers>(m_links.timers, handlers);
 
-    m_context.reset(new PlayerContext{m_links.song, m_play, sharedState().player,
-                                      sharedState().mixer, m_links.settings, m_output, m_reader,
-                                      *m_timers, m_links.core, m_links.clock});
+    m_context.reset(new PlayerContext{m_links.song, m_play, sharedState().player, m_links.settings,
+                                      m_output, m_reader, *m_timers, m_links.core, m_links.clock});
     m_messages = std::make_unique<ChannelMessages>(m_output, m_links.settings);
     m_device = std::make_unique<PlayerDevice>(m_output, m_links.core);
     m_queue = std::make_unique<OutputQueue>(*m_context, m_markers, *this, m_links.timers);
