@@ -105,11 +105,13 @@ void LibraryWindowServices::ApplySongParams(const SongRequest &song)
     ChannelMixerServices *channels = neighbours().channels;
     if (!mixer || !channels)
         return;
-    SongParams params(*mixer, *channels, sharedState().mixer);
+    SongParams params(*mixer, *channels);
     // The song's vocalist part is known once the player has opened its file.
     PlayerServices *player = neighbours().player;
+    const MixerState &state = sharedState().mixer;
     params.ApplySongParams(song, SongParamsSettings::of(m_player), player && player->Vocalist(),
-                           coreState().ProgramNames);
+                           coreState().ProgramNames,
+                           state.ChordPrinting ? state.PrintTranspose : 0);
 }
 
 QString LibraryWindowServices::ShortcutKey(int position) const
@@ -122,7 +124,7 @@ void LibraryWindowServices::RestoreMasterVolume()
     MixerServices *mixer = neighbours().mixer;
     ChannelMixerServices *channels = neighbours().channels;
     if (mixer && channels)
-        SongParams(*mixer, *channels, sharedState().mixer).RestoreMasterVolume();
+        SongParams(*mixer, *channels).RestoreMasterVolume();
 }
 
 int LibraryWindowServices::optDBFile() const

@@ -61,7 +61,7 @@ SongParamsSettings SongParamsSettings::of(const PlayerValues &s)
 }
 
 void SongParams::ApplySongParams(const SongRequest &song, const SongParamsSettings &settings,
-                                 bool vocalist, const QStringList &programNames)
+                                 bool vocalist, const QStringList &programNames, int printTranspose)
 {
     RestoreMasterVolume();
     m_channels.setMelodyChannel(song.melodyChannel > 0 ? std::min(song.melodyChannel, 16) - 1
@@ -74,7 +74,6 @@ void SongParams::ApplySongParams(const SongRequest &song, const SongParamsSettin
     m_channels.setTempo(song.tempo != 0 ? song.tempo : settings.TempoChange);
     // The song book prints in the key typed for it as well. The sum can pass the key's range:
     // the mixer holds it there.
-    const int printTranspose = m_state.ChordPrinting ? m_state.PrintTranspose : 0;
     m_channels.setTranspose(settings.KeyChange + song.transpose + printTranspose);
     applyVolume(song.volume);
 }

@@ -9,7 +9,6 @@ class ChannelMixerServices;
 class MixerServices;
 struct PlayerValues;
 struct SongRequest;
-struct MixerState;
 
 // Per-channel bytes handed to the engine: entry k belongs to MIDI channel k + 1.
 using ChannelMask = std::array<std::uint8_t, 16>;
@@ -42,15 +41,16 @@ struct SongParamsSettings {
 // undoes the volume change afterwards.
 class SongParams {
 public:
-    SongParams(MixerServices &mixer, ChannelMixerServices &channels, MixerState &state)
-        : m_mixer(mixer), m_channels(channels), m_state(state)
+    SongParams(MixerServices &mixer, ChannelMixerServices &channels)
+        : m_mixer(mixer), m_channels(channels)
     {
     }
 
     // Called by the player after a MIDI file is opened and before it starts. `vocalist`: the
-    // file has a vocalist part.
+    // file has a vocalist part. `printTranspose`: semitones the song book prints in while it
+    // collects the song's chords, 0 otherwise.
     void ApplySongParams(const SongRequest &song, const SongParamsSettings &settings, bool vocalist,
-                         const QStringList &programNames);
+                         const QStringList &programNames, int printTranspose = 0);
     // Puts the master level back to what it was before the last song's volume change.
     void RestoreMasterVolume();
 
@@ -61,5 +61,4 @@ private:
 
     MixerServices &m_mixer;
     ChannelMixerServices &m_channels;
-    MixerState &m_state;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/neighbours/ChannelMixerServices.h"
+#include "mixer/instruments/InstrumentSelection.h"
 
 #include <QObject>
 
@@ -59,6 +60,11 @@ public:
     // A channel value of the entry's controller scaled by the entry's master, as sent.
     int scaledValue(int entry, int value) const;
 
+    int selectedChannel() const override { return m_selection.selectedChannel(); }
+    void setSelectedChannel(int channel) override { m_selection.setSelectedChannel(channel); }
+    int pickedInstrument() const override { return m_selection.pickedInstrument(); }
+    void setPickedInstrument(int value) override { m_selection.setPickedInstrument(value); }
+
 signals:
     void tempoChanged(int percent);
     void keyChanged(int semitones);
@@ -88,4 +94,5 @@ private:
     int m_solo = -1;
     std::array<ChannelPatch, 16> m_patches{};
     MasterControllers m_masters;
+    InstrumentSelection m_selection;
 };

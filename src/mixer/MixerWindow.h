@@ -80,7 +80,7 @@ public:
     void FadeOut(long ms, FadeOutDone done = {}) override;
     void cmdChords_Click() override;
     void SetProgram(int program) override { m_window->SetProgram(program); }
-    // The sound-effects pad and the bank dialog (for SelectedChannel), each modal.
+    // The sound-effects pad and the bank dialog (for the selected channel), each modal.
     void frmWaveSound_Show() override;
     void frmBank_Show() override;
     // The song book comes with its own window.

@@ -206,7 +206,7 @@ void frmIndic::Form_Load()
         l->clear();
 
     MixerState &mixer = mixerState();
-    mixer.MixerLoading = true;
+    m_mixerLoading = true;
     m_table = ControllerTable([](int message) { return GetMessageText(message); });
     const QString badKey = m_table.load(IniFile(AppFolder::settingsFile()));
     if (!badKey.isEmpty())
@@ -223,7 +223,7 @@ void frmIndic::Form_Load()
             lblMast(i)->show();
         s->show();
     }
-    mixer.MixerLoading = false;
+    m_mixerLoading = false;
     m_channels.setMasterControllers(
         {m_table.ControllerNumbers, m_table.ControllerScale, m_table.ControllerMin});
     for (int i = 0; i < m_table.count(); ++i)
@@ -286,8 +286,7 @@ void frmIndic::SetChannelLabels()
 
 void frmIndic::ResetMixerControls()
 {
-    MixerState &mixer = mixerState();
-    mixer.MixerLoading = true;
+    m_mixerLoading = true;
     m_imgVoc->hide();
     for (int ch = 0; ch < Channels; ++ch) {
         ChannelStrip *strip = picMidi(ch);
@@ -297,7 +296,7 @@ void frmIndic::ResetMixerControls()
         strip->setPgrMidi(0);
     }
     ApplyChannelDisplays();
-    mixer.MixerLoading = false;
+    m_mixerLoading = false;
 }
 
 void frmIndic::ApplyChannelDisplays()

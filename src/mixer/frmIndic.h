@@ -85,7 +85,7 @@ public:
     void cmdPanic_Click();
 
     // Instruments: the label's popup of the main window's instrument or drum-kit menu, and
-    // the instrument those menus choose for SelectedChannel (a program, or -1 for the song's
+    // the instrument those menus choose for the selected channel (a program, or -1 for the song's
     // own), sent at once and shown on the label.
     void lblProgram_Click(int ch);
     void SetProgram(int program);
@@ -99,6 +99,9 @@ public:
     void cmdOptions_Click();
 
     const ControllerTable &controllers() const { return m_table; }
+    // While code fills the sliders they store and send nothing.
+    bool mixerLoading() const { return m_mixerLoading; }
+    void setMixerLoading(bool loading) { m_mixerLoading = loading; }
 
     // Controls, by the names the rest of the program uses.
     ChannelStrip *picMidi(int ch) const { return m_strips[std::size_t(ch)]; }
@@ -174,6 +177,7 @@ private:
     EngineControl *m_engine = nullptr;
     MasterFadeOut m_fade;
     bool m_loaded = false;
+    bool m_mixerLoading = false; // code fills the sliders: they store and send nothing
     bool m_applyingTempo = false;
     bool m_applyingTrans = false;
 

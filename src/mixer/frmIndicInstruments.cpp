@@ -50,7 +50,7 @@ void applyItem(QAction *action, const InstrumentMenuItem &item)
 void frmIndic::lblProgram_Click(int ch)
 {
     ch &= Midi::ChannelMask;
-    mixerState().SelectedChannel = ch;
+    m_channels.setSelectedChannel(ch);
     MainFrame *frame = neighbours().frame;
     if (!frame)
         return;
@@ -77,7 +77,7 @@ void frmIndic::lblProgram_Click(int ch)
 
 void frmIndic::SetProgram(int program)
 {
-    const int ch = mixerState().SelectedChannel & Midi::ChannelMask;
+    const int ch = m_channels.selectedChannel() & Midi::ChannelMask;
     const ChannelPatch sent = ::SetProgram(program, ch, m_output);
     // The label names what was just sent; the channel mixer keeps the song's own instrument,
     // which "Set to Original" sends back.

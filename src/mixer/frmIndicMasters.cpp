@@ -43,9 +43,8 @@ void frmIndic::sliMC_Change(int i)
     const int value = slider->value();
     if (i < m_table.count())
         slider->setToolTip(m_table.ControllerNames[i] + "=" + QString::number(value));
-    const MixerState &mixer = mixerState();
     const ChannelMixer::MasterControllers &masters = m_channels.masterControllers();
-    if (mixer.MixerLoading || i >= masters.numbers.size())
+    if (m_mixerLoading || i >= masters.numbers.size())
         return;
     m_channels.setMasterScale(i, value);
     if (i >= 1)

@@ -35,8 +35,7 @@ void frmIndic::sliControllerChange(QSlider *slider, int ch, int entry)
 {
     const int value = slider->value();
     slider->setToolTip(m_table.ControllerNames[entry] + "=" + QString::number(value));
-    const MixerState &mixer = mixerState();
-    if (!m_channels.channelOn(ch) || mixer.MixerLoading)
+    if (!m_channels.channelOn(ch) || m_mixerLoading)
         return;
     m_table.ControllerValues[entry][std::size_t(ch)] = value;
     sendController(ch, entry, value, MixerOutput::Tag::Keep);

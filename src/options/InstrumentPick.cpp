@@ -1,8 +1,8 @@
 #include "options/InstrumentPick.h"
 
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
-#include "core/neighbours/SharedState.h"
 #include "options/OptionsDialogs.h"
 
 #include <QAction>
@@ -21,17 +21,24 @@ void showCommandItems(MainFrame &frame, bool shown)
 }
 } // namespace
 
+void InstrumentPick::awaitPick()
+{
+    if (m_channels)
+        m_channels->setPickedInstrument(NoPick);
+}
+
 int InstrumentPick::takePick()
 {
-    int &picked = sharedState().mixer.PickedInstrument;
-    const int value = picked;
-    picked = 0;
+    if (!m_channels)
+        return NoPick;
+    const int value = m_channels->pickedInstrument();
+    m_channels->setPickedInstrument(0);
     return value > NoPick ? value : NoPick;
 }
 
 int InstrumentPick::fromMenu()
 {
-    sharedState().mixer.PickedInstrument = NoPick;
+    awaitPick();
     QMenu *menu = m_frame ? m_frame->menuNamed(QStringLiteral("PPatch")) : nullptr;
     if (menu) {
         showCommandItems(*m_frame, false);
@@ -43,8 +50,9 @@ int InstrumentPick::fromMenu()
 
 int InstrumentPick::fromBankDialog()
 {
-    sharedState().mixer.SelectedChannel = -1;
-    sharedState().mixer.PickedInstrument = NoPick;
+    if (m_channels)
+        m_channels->setSelectedChannel(-1);
+    awaitPick();
     if (m_mixer)
         m_mixer->frmBank_Show();
     return takePick();

@@ -1,13 +1,14 @@
 #pragma once
 
+class ChannelMixerServices;
 class MainFrame;
 class MixerServices;
 class OptionsDialogs;
 
 // Picks an instrument for the options dialog: from the main window's instrument popup (its
 // five command items hidden meanwhile) or, with its bank, from the bank dialog. The pick
-// travels in PickedInstrument: -1 while one is awaited, afterwards program + 256 x bank LSB
-// + 65536 x bank MSB; it is 0 again once the pick is read.
+// travels in the mixer's picked instrument: -1 while one is awaited, afterwards program +
+// 256 x bank LSB + 65536 x bank MSB; it is 0 again once the pick is read.
 class InstrumentPick {
 public:
     struct Pick {
@@ -17,8 +18,9 @@ public:
     };
     static constexpr int NoPick = -1;
 
-    InstrumentPick(MainFrame *frame, MixerServices *mixer, OptionsDialogs &dialogs)
-        : m_frame(frame), m_mixer(mixer), m_dialogs(dialogs)
+    InstrumentPick(MainFrame *frame, MixerServices *mixer, ChannelMixerServices *channels,
+                   OptionsDialogs &dialogs)
+        : m_frame(frame), m_mixer(mixer), m_channels(channels), m_dialogs(dialogs)
     {
     }
 
@@ -32,9 +34,11 @@ public:
     }
 
 private:
-    static int takePick();
+    void awaitPick();
+    int takePick();
 
     MainFrame *m_frame;
     MixerServices *m_mixer;
+    ChannelMixerServices *m_channels;
     OptionsDialogs &m_dialogs;
 };

@@ -43,7 +43,8 @@ void frmOptions::fillDevices()
 
 void frmOptions::lblPMelody_MouseDown()
 {
-    InstrumentPick pick(neighbours().frame, neighbours().mixer, m_services.dialogs);
+    InstrumentPick pick(neighbours().frame, neighbours().mixer, neighbours().channels,
+                        m_services.dialogs);
     const int value = pick.fromMenu();
     if (value == InstrumentPick::NoPick)
         return;
@@ -53,7 +54,8 @@ void frmOptions::lblPMelody_MouseDown()
 
 void frmOptions::lblVocProgram_MouseDown()
 {
-    InstrumentPick pick(neighbours().frame, neighbours().mixer, m_services.dialogs);
+    InstrumentPick pick(neighbours().frame, neighbours().mixer, neighbours().channels,
+                        m_services.dialogs);
     const int value = pick.fromMenu();
     if (value == InstrumentPick::NoPick)
         return;
@@ -65,7 +67,8 @@ void frmOptions::lblVocProgram_MouseDown()
 
 void frmOptions::ShowBankValues()
 {
-    InstrumentPick pick(neighbours().frame, neighbours().mixer, m_services.dialogs);
+    InstrumentPick pick(neighbours().frame, neighbours().mixer, neighbours().channels,
+                        m_services.dialogs);
     const int value = pick.fromBankDialog();
     if (value == InstrumentPick::NoPick)
         return;

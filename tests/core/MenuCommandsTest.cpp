@@ -245,16 +245,16 @@ TEST(ChannelMenus, PatchDrumAndInstrumentItemsSetTheProgramOrWaitForAPick)
     mnuPatch_Click(30);
     mnuDrums_Click(20);
     mnuDrums_Click(30);
-    sharedState().mixer.PickedInstrument = 7;
+    m.fakes.channels.setPickedInstrument(7);
     mnuIDrum_Click(25);
     Settings::instance().player.MelodyPatch = melodyPatch;
     EXPECT_EQ(m.calls(), QStringList({"SetProgram(53)", "SetProgram(-1)", "frmBank_Show",
                                       "SetProgram(-1)", "frmBank_Show", "SetProgram(25)"}));
 
     m.calls().clear();
-    sharedState().mixer.PickedInstrument = -1;
+    m.fakes.channels.setPickedInstrument(-1);
     mnuInstrument_Click(53);
-    EXPECT_EQ(sharedState().mixer.PickedInstrument, 53);
+    EXPECT_EQ(m.fakes.channels.pickedInstrument(), 53);
     EXPECT_TRUE(m.calls().isEmpty()) << "a pick for a dialog sends nothing";
     mnuInstrument_Click(20);
     EXPECT_EQ(m.calls(), QStringList{"SetProgram(20)"});
@@ -266,7 +266,7 @@ TEST(ChannelMenus, LockTwiceUnlocksTheSelectedChannelAndKeepsTheOthers)
     FakeChannelMixer &channels = m.fakes.channels;
     channels.setChannelLocked(9, true);
     channels.logCalls = true;
-    sharedState().mixer.SelectedChannel = 4;
+    channels.setSelectedChannel(4);
     mnuPatch_Click(40);
     EXPECT_TRUE(channels.channelLocked(4));
     mnuDrums_Click(40);

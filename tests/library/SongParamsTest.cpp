@@ -24,18 +24,17 @@ ChannelMask channels(std::initializer_list<int> oneBased, std::uint8_t entry0 = 
 
 class SongParamsTest : public ::testing::Test {
 protected:
-    SongParams params() { return SongParams(mixer, fakes.channels, sharedState().mixer); }
-    void apply(SongParamsSettings settings = {}, bool vocalist = false)
+    SongParams params() { return SongParams(mixer, fakes.channels); }
+    void apply(SongParamsSettings settings = {}, bool vocalist = false, int printTranspose = 0)
     {
         QStringList names(128);
         names[53] = "Voice Oohs";
-        params().ApplySongParams(song, settings, vocalist, names);
+        params().ApplySongParams(song, settings, vocalist, names, printTranspose);
     }
 
     FakeNeighbours fakes;
     RecordingMixer mixer{fakes.log};
     SongRequest song;
-    MixerState &state = sharedState().mixer;
 };
 
 } // namespace
@@ -167,26 +166,21 @@ TEST_F(SongParamsTest, TempoAndKeyOfTheRowOrTheSettingsWithinTheControlsRange)
 TEST_F(SongParamsTest, SongBookPrintsInTheKeyTypedForItWithinTheControlsRange)
 {
     struct Case {
-        bool printing;
         int keyChange, songTranspose, printTranspose, expected;
     };
     const Case cases[] = {
-        {true, 1, 2, 3, 6},
-        {false, 1, 2, 3, 3},
-        {true, 10, 0, 5, 12},
-        {true, 0, -3, -11, -12},
+        {1, 2, 3, 6},
+        {1, 2, 0, 3},
+        {10, 0, 5, 12},
+        {0, -3, -11, -12},
     };
     SongParamsSettings settings;
     for (const Case &c : cases) {
-        state.ChordPrinting = c.printing;
-        state.PrintTranspose = c.printTranspose;
         settings.KeyChange = c.keyChange;
         song.transpose = c.songTranspose;
-        apply(settings);
-        EXPECT_EQ(fakes.channels.transpose(), c.expected) << c.printing << " " << c.printTranspose;
+        apply(settings, false, c.printTranspose);
+        EXPECT_EQ(fakes.channels.transpose(), c.expected) << c.printTranspose;
     }
-    state.ChordPrinting = false;
-    state.PrintTranspose = 0;
 }
 
 TEST_F(SongParamsTest, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolume)

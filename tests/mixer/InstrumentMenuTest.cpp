@@ -62,11 +62,8 @@ struct InstrumentFixture : MixerFixture {
     InstrumentFixture()
     {
         neighbours().frame = &menus;
-        MixerState &state = sharedState().mixer;
         channels.setLockedChannels({});
         channels.setMelodyChannel(3);
-        state.SelectedChannel = 0;
-        state.PickedInstrument = 0;
         coreState().ProgramNames = QStringList(128);
         coreState().ProgramNames[5] = "Electric Piano 2  ";
         coreState().ProgramNames[40] = "Violin";
@@ -101,13 +98,13 @@ struct InstrumentFixture : MixerFixture {
 TEST(SetProgram, SendsBankZeroAndTheProgramOrTheSongsOwnRecord)
 {
     InstrumentFixture f;
-    sharedState().mixer.SelectedChannel = 3;
+    f.channels.setSelectedChannel(3);
     f.mixer.SetProgram(0);
     EXPECT_EQ(f.takeSent(),
               (std::vector<MidiBytes>{cc(3, 0, 0), cc(3, 32, 0), programChange(3, 0)}));
 
     f.songPatch(6, {1, 2, 5});
-    sharedState().mixer.SelectedChannel = 6;
+    f.channels.setSelectedChannel(6);
     f.mixer.SetProgram(-1);
     EXPECT_EQ(f.takeSent(),
               (std::vector<MidiBytes>{cc(6, 0, 1), cc(6, 32, 2), programChange(6, 5)}));
@@ -118,7 +115,7 @@ TEST(SetProgram, TheLabelNamesTheNewInstrumentWhileTheRecordKeepsTheSongs)
 {
     InstrumentFixture f;
     f.songPatch(2, {0, 0, 5});
-    sharedState().mixer.SelectedChannel = 2;
+    f.channels.setSelectedChannel(2);
     f.mixer.SetProgram(40);
     EXPECT_EQ(f.label(2), "Violin");
     EXPECT_EQ(f.channels.channelPatch(2).Program, 5);
@@ -127,7 +124,7 @@ TEST(SetProgram, TheLabelNamesTheNewInstrumentWhileTheRecordKeepsTheSongs)
     EXPECT_EQ(f.takeSent().back(), programChange(2, 5));
     EXPECT_EQ(f.label(2), "Electric Piano 2  ");
 
-    sharedState().mixer.SelectedChannel = 9;
+    f.channels.setSelectedChannel(9);
     f.mixer.SetProgram(16);
     EXPECT_EQ(f.label(9), "D. Power");
 }
@@ -136,7 +133,7 @@ TEST(SetProgram, AChannelWithABankButNoProgramSendsOnlyTheBank)
 {
     InstrumentFixture f;
     f.songPatch(4, {1, 0, -1});
-    sharedState().mixer.SelectedChannel = 4;
+    f.channels.setSelectedChannel(4);
     f.mixer.SetProgram(-1);
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(4, 0, 1), cc(4, 32, 0)}));
 }
@@ -156,7 +153,7 @@ TEST(SetProgram, OnThePlayerTheSongsOwnProgramIsWhatSetToOriginalSendsBack)
     ASSERT_EQ(own.BankMsb, 1) << "the song selects bank 1.2 before its program";
 
     const QLabel *label = p.mixer.window().picMidi(0)->lblProgram();
-    sharedState().mixer.SelectedChannel = 0;
+    p.channels.setSelectedChannel(0);
     p.mixer.SetProgram(40);
     EXPECT_EQ(label->text(), "Violin");
     EXPECT_EQ(p.channels.channelPatch(0).Program, 5);
@@ -196,7 +193,7 @@ TEST(InstrumentMenu, AClickPreparesTheMelodicMenuFromTheChannelsState)
         f.channels.setChannelLocked(c.channel, c.locked);
         f.click(c.channel);
 
-        EXPECT_EQ(sharedState().mixer.SelectedChannel, c.channel);
+        EXPECT_EQ(f.channels.selectedChannel(), c.channel);
         EXPECT_TRUE(f.menus.patch.isVisible());
         EXPECT_FALSE(f.menus.drums.isVisible());
         EXPECT_EQ(f.item(c.channel, 10)->isVisible(), c.melodyShown);
@@ -226,7 +223,7 @@ TEST(InstrumentMenu, TheDrumChannelShowsTheKitMenu)
         f.songPatch(9, c.patch);
         f.channels.setChannelLocked(9, true);
         f.click(9);
-        EXPECT_EQ(sharedState().mixer.SelectedChannel, 9);
+        EXPECT_EQ(f.channels.selectedChannel(), 9);
         EXPECT_TRUE(f.menus.drums.isVisible());
         EXPECT_FALSE(f.menus.patch.isVisible());
         EXPECT_EQ(f.item(9, 20)->isVisible(), !c.current.isEmpty());
@@ -269,7 +266,7 @@ TEST(BankDialog, TypingAcceptsDigitsUpTo127AndOkWaitsForAValueAboveZero)
 {
     InstrumentFixture f;
     f.songPatch(3, {0, 0, 0});
-    sharedState().mixer.SelectedChannel = 3;
+    f.channels.setSelectedChannel(3);
     withBankDialog(f, [&](frmBank &d) {
         EXPECT_EQ(d.windowTitle(), msg(1008) + "4");
         EXPECT_EQ(d.lblMSB(2)->text(), msg(1007));
@@ -310,7 +307,7 @@ TEST(BankDialog, TypingAcceptsDigitsUpTo127AndOkWaitsForAValueAboveZero)
 TEST(BankDialog, OkSendsTheChannelsInstrumentAndRelabelsItCancelAndEscSendNothing)
 {
     InstrumentFixture f;
-    sharedState().mixer.SelectedChannel = 3;
+    f.channels.setSelectedChannel(3);
     f.w.setLblProgram(3, "Before");
     for (const bool esc : {false, true}) {
         withBankDialog(f, [&](frmBank &d) {
@@ -338,7 +335,7 @@ TEST(BankDialog, AChannelWithoutAProgramShowsMinusOneAndSendsNoProgramChange)
 {
     InstrumentFixture f;
     f.songPatch(6, {0, 0, -1});
-    sharedState().mixer.SelectedChannel = 6;
+    f.channels.setSelectedChannel(6);
     withBankDialog(f, [&](frmBank &d) {
         EXPECT_EQ(d.txtMSB(2)->text(), "-1");
         type(d.txtMSB(0), "1");
@@ -350,7 +347,7 @@ TEST(BankDialog, AChannelWithoutAProgramShowsMinusOneAndSendsNoProgramChange)
 TEST(BankDialog, TheVocalistGetsThePackedInstrumentOrMinusOne)
 {
     InstrumentFixture f;
-    sharedState().mixer.SelectedChannel = -1;
+    f.channels.setSelectedChannel(-1);
     withBankDialog(f, [&](frmBank &d) {
         EXPECT_EQ(d.windowTitle(), msg(1008) + "Vocalist!");
         for (int i = 0; i < 3; ++i)
@@ -361,17 +358,17 @@ TEST(BankDialog, TheVocalistGetsThePackedInstrumentOrMinusOne)
         QTest::keyClick(d.txtMSB(2), Qt::Key_Return);
         EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_EQ(sharedState().mixer.PickedInstrument, 66051);
+    EXPECT_EQ(f.channels.pickedInstrument(), 66051);
     EXPECT_TRUE(f.takeSent().empty());
 
     for (const bool esc : {false, true}) {
-        sharedState().mixer.PickedInstrument = 5;
+        f.channels.setPickedInstrument(5);
         withBankDialog(f, [&](frmBank &d) {
             if (esc)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
                 d.cmdAnnulla()->click();
         });
-        EXPECT_EQ(sharedState().mixer.PickedInstrument, -1);
+        EXPECT_EQ(f.channels.pickedInstrument(), -1);
     }
 }

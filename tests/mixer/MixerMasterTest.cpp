@@ -86,7 +86,7 @@ TEST(MixerMasters, LoadingControlsSendsAndStoresNothing)
 {
     MixerFixture f;
     f.startSong({0});
-    sharedState().mixer.MixerLoading = true;
+    f.w.setMixerLoading(true);
     f.w.sliMC(0)->setValue(50);
     f.slider(0, 0)->setValue(10);
     EXPECT_TRUE(f.takeSent().empty());
@@ -304,7 +304,7 @@ TEST(MixerMasters, ASongsStoredParametersMoveTheControlsAndTheVolumeComesBack)
     song.tempo = 10;
     song.volume = 20;
     song.mutedChannels = "2";
-    SongParams params(f.mixer, f.channels, sharedState().mixer);
+    SongParams params(f.mixer, f.channels);
     params.ApplySongParams(song, SongParamsSettings(), false, {});
     EXPECT_EQ(f.w.lblTrans()->text(), "+2");
     EXPECT_EQ(f.w.lblpTempo()->text(), "+10%");

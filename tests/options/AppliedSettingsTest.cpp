@@ -110,7 +110,7 @@ TEST_F(AppliedSettings, TheNextSongTakesTheNewTempoStep)
     EngineMixerOutput output;
     ChannelMixer channels{output};
     MixerWindow mixer{Settings::instance(), channels, timers, clock};
-    SongParams params(mixer, channels, sharedState().mixer);
+    SongParams params(mixer, channels);
     const SongRequest song; // tempo 0: the setting's step
 
     apply([](frmOptions &dialog) { setBar(dialog, "HSTempo", 7); });

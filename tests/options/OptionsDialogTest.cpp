@@ -363,12 +363,12 @@ TEST_F(OptionsDialog, MelodyAndVocalistPicksFromTheMenu)
     int answer = 40;
     dialogs.onPopup = [&](QMenu &menu) {
         EXPECT_EQ(&menu, &frame.menu);
-        EXPECT_EQ(sharedState().mixer.PickedInstrument, -1);
+        EXPECT_EQ(fakes.channels.pickedInstrument(), -1);
         for (QAction *item : frame.items)
             if (!item->isVisible())
                 hiddenWhileOpen << item->text();
         if (answer >= 0)
-            sharedState().mixer.PickedInstrument = answer; // the instrument item's pick
+            fakes.channels.setPickedInstrument(answer); // the instrument item's pick
     };
     QTest::mouseClick(dialog->label("lblPMelody"), Qt::LeftButton);
     EXPECT_EQ(hiddenWhileOpen, QStringList({"10", "20", "30", "40", "99"}));
@@ -376,12 +376,12 @@ TEST_F(OptionsDialog, MelodyAndVocalistPicksFromTheMenu)
         EXPECT_TRUE(item->isVisible());
     EXPECT_EQ(dialog->working.MelodyPatchChoice, 40);
     EXPECT_EQ(dialog->label("lblPMelody")->text(), "Program 40");
-    EXPECT_EQ(sharedState().mixer.PickedInstrument, 0);
+    EXPECT_EQ(fakes.channels.pickedInstrument(), 0);
 
     answer = -1; // closed without a choice
     QTest::mouseClick(dialog->label("lblPMelody"), Qt::LeftButton);
     EXPECT_EQ(dialog->working.MelodyPatchChoice, 40);
-    EXPECT_EQ(sharedState().mixer.PickedInstrument, 0);
+    EXPECT_EQ(fakes.channels.pickedInstrument(), 0);
 
     answer = 12;
     QTest::mouseClick(dialog->label("lblVocProgram"), Qt::RightButton);
@@ -393,7 +393,7 @@ TEST_F(OptionsDialog, MelodyAndVocalistPicksFromTheMenu)
     EXPECT_EQ(dialog->label("lblMSB")->text(), "");
 }
 
-// The bank dialog as the mixer shows it: it answers through PickedInstrument.
+// The bank dialog as the mixer shows it: it answers through the picked instrument.
 class BankMixer : public FakeMixer {
 public:
     using FakeMixer::FakeMixer;
@@ -401,8 +401,8 @@ public:
     int shownFor = 99;
     void frmBank_Show() override
     {
-        shownFor = sharedState().mixer.SelectedChannel;
-        sharedState().mixer.PickedInstrument = answer;
+        shownFor = neighbours().channels->selectedChannel();
+        neighbours().channels->setPickedInstrument(answer);
     }
 };
 
@@ -420,7 +420,7 @@ TEST_F(OptionsDialog, VocalistBankFromTheBankDialog)
     EXPECT_EQ(dialog->label("lblVocProgram")->text(), "Program 1");
     EXPECT_EQ(dialog->label("lblLSB")->text(), "2");
     EXPECT_EQ(dialog->label("lblMSB")->text(), "8");
-    EXPECT_EQ(sharedState().mixer.PickedInstrument, 0);
+    EXPECT_EQ(fakes.channels.pickedInstrument(), 0);
 
     mixer.answer = -1; // Esc: nothing changes
     QTest::mouseClick(dialog->label("lblMSB"), Qt::LeftButton);

@@ -163,9 +163,9 @@ TEST_F(ChannelMessagesTest, InstrumentNamesAndDrumKitLabels)
     EXPECT_EQ(messages.InstrumentName(1, 0, 5), "B:1.0.5-Electric Piano 2");
     EXPECT_EQ(messages.InstrumentName(0, 3, 5), "B:0.3.5-Electric Piano 2");
 
-    sharedState().mixer.SelectedChannel = 2;
+    fakes.channels.setSelectedChannel(2);
     EXPECT_EQ(messages.ChannelInstrumentLabel(0, 0, 25), "Acoustic Guitar (steel)");
-    sharedState().mixer.SelectedChannel = 9;
+    fakes.channels.setSelectedChannel(9);
     EXPECT_EQ(messages.ChannelInstrumentLabel(0, 0, 25), GetMessageText(527) + "025");
     EXPECT_EQ(messages.ChannelInstrumentLabel(0, 0, 8), "D. Room");
     EXPECT_EQ(messages.ChannelInstrumentLabel(1, 0, 5), "B:1.0.5-Electric Piano 2");

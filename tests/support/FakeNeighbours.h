@@ -632,6 +632,10 @@ public:
     const MasterControllers &masterControllers() const override { return masters; }
     void setMasterControllers(const MasterControllers &table) override { masters = table; }
     void setMasterScale(int entry, int value) override { masters.scale[entry] = value; }
+    int selectedChannel() const override { return selected; }
+    void setSelectedChannel(int channel) override { selected = channel; }
+    int pickedInstrument() const override { return picked; }
+    void setPickedInstrument(int value) override { picked = value; }
 
     static QString text(const ChannelFlags &table)
     {
@@ -654,6 +658,8 @@ public:
     QList<QList<int>> programs; // channel, program
     std::array<ChannelPatch, 16> patches{};
     MasterControllers masters;
+    int selected = 0;
+    int picked = 0;
     bool logCalls = false;
 
 private:

@@ -31,7 +31,7 @@ struct ArrangeInput {
     long markersVisible = 1; // 0 never, 1 always, 2 only while the frame is maximized
     long playerFormHeight = 0;
     double picMarkerHeight = 0;
-    int controllerUpperBound = -1; // upper bound of the mixer's ControllerNumbers
+    int controllerUpperBound = -1; // upper bound of the mixer's master controllers
 
     // Current geometry of the windows (a missing window: all zero).
     Geometry play, chords, lyric, dataGrid, indic, record;

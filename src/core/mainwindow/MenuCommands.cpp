@@ -34,8 +34,8 @@ namespace {
 
 // The program sent for "Set to Original": the channel's own bank and program again.
 constexpr int OriginalProgram = -1;
-// PickedInstrument while a dialog waits for the user's pick.
-constexpr long WaitingForPick = -1;
+// The mixer's picked instrument while a dialog waits for the user's pick.
+constexpr int WaitingForPick = -1;
 constexpr int FolderCommandFailed = 563;
 // Database 14: the grid's songs as a printed list.
 constexpr int ReportPreview = 14;
@@ -50,7 +50,7 @@ void toggleChannelLock()
     ChannelMixerServices *channels = neighbours().channels;
     if (!channels)
         return;
-    const int channel = sharedState().mixer.SelectedChannel & Midi::ChannelMask;
+    const int channel = channels->selectedChannel() & Midi::ChannelMask;
     channels->setChannelLocked(channel, !channels->channelLocked(channel));
 }
 
@@ -269,9 +269,9 @@ void mnuIDrum_Click(int Index)
 
 void mnuInstrument_Click(int Index)
 {
-    int &picked = sharedState().mixer.PickedInstrument;
-    if (picked == WaitingForPick)
-        picked = Index;
+    ChannelMixerServices *channels = neighbours().channels;
+    if (channels && channels->pickedInstrument() == WaitingForPick)
+        channels->setPickedInstrument(Index);
     else
         setProgram(Index);
 }

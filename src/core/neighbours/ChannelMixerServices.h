@@ -94,6 +94,14 @@ public:
     // One entry's master value; nothing is sent (the window sends through the engine).
     virtual void setMasterScale(int entry, int value) = 0;
 
+    // The channel whose instrument label opened a popup; -1 the options' vocalist voice.
+    virtual int selectedChannel() const = 0;
+    virtual void setSelectedChannel(int channel) = 0;
+    // The instrument a dialog picked: program + 256 x bank LSB + 65536 x bank MSB; -1 while a
+    // pick is awaited, or after the bank dialog was cancelled.
+    virtual int pickedInstrument() const = 0;
+    virtual void setPickedInstrument(int value) = 0;
+
 private:
     static bool flag(const ChannelFlags &flags, int channel)
     {
@@ -114,6 +122,13 @@ inline ChannelPatch channelPatch(int channel)
 {
     const ChannelMixerServices *channels = neighbours().channels;
     return channels ? channels->channelPatch(channel) : ChannelPatch{};
+}
+
+// The channel whose instrument label opened a popup; channel 0 without a mixer.
+inline int selectedInstrumentChannel()
+{
+    const ChannelMixerServices *channels = neighbours().channels;
+    return channels ? channels->selectedChannel() : 0;
 }
 
 // The song's melody channel as the installed mixer holds it; channel 0 without a mixer.

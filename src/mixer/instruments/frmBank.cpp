@@ -6,6 +6,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "mixer/MixerContext.h"
 #include "mixer/instruments/BankNumberBox.h"
+#include "mixer/instruments/InstrumentSelection.h"
 #include "platform/ui/Beeper.h"
 
 #include <QGridLayout>
@@ -60,7 +61,7 @@ void frmBank::Form_Load()
     m_cmdOK->setText(GetMessageText(MsgOk));
     m_cmdAnnulla->setText(GetMessageText(MsgCancel));
     m_lblMSB[2]->setText(GetMessageText(MsgProgram));
-    m_channel = mixerState().SelectedChannel;
+    m_channel = selectedInstrumentChannel();
     if (m_channel < 0) {
         m_channel = Vocalist;
         setWindowTitle(GetMessageText(MsgCaptionFor) + QStringLiteral("Vocalist!"));
@@ -102,7 +103,7 @@ void frmBank::cmdOK_Click()
     const int lsb = m_txtMSB[1]->value();
     const int program = m_txtMSB[2]->value();
     if (m_channel == Vocalist) {
-        mixerState().PickedInstrument = program + 256 * lsb + 65536 * msb;
+        pick(program + 256 * lsb + 65536 * msb);
     } else {
         sendInstrument(msb, lsb, program, m_channel, 1);
         if (MixerServices *mixer = neighbours().mixer)
@@ -111,9 +112,15 @@ void frmBank::cmdOK_Click()
     accept();
 }
 
+void frmBank::pick(int value)
+{
+    if (ChannelMixerServices *channels = neighbours().channels)
+        channels->setPickedInstrument(value);
+}
+
 void frmBank::reject()
 {
     if (m_channel == Vocalist)
-        mixerState().PickedInstrument = -1;
+        pick(InstrumentSelection::AwaitingPick);
     QDialog::reject();
 }

@@ -9,9 +9,10 @@ class QLabel;
 class QPushButton;
 
 // The bank and program dialog: bank select MSB, bank select LSB and program, typed for the
-// channel in SelectedChannel or, when it is -1, for the vocalist voice of the options. OK
+// mixer's selected channel or, when it is -1, for the vocalist voice of the options. OK
 // sends a channel's choice at once and relabels the channel in the mixer; for the vocalist
-// it only stores the three numbers in PickedInstrument (program + 256 x LSB + 65536 x MSB).
+// it only stores the three numbers as the picked instrument (program + 256 x LSB + 65536 x
+// MSB).
 // Cancel and Esc send nothing and give the vocalist -1. Shown modally.
 class frmBank : public QDialog {
     Q_OBJECT
@@ -37,6 +38,8 @@ private:
     void Form_Load();
     void txtMSB_Change(int index);
     void cmdOK_Click();
+    // The vocalist's answer, for the options dialog that waits for it.
+    static void pick(int value);
 
     int m_channel = Vocalist;
     std::array<BankNumberBox *, 3> m_txtMSB{};

@@ -158,7 +158,7 @@ QString ChannelMessages::ChannelInstrumentLabel(int msb, int lsb, int program) c
 {
     if (msb >= 1 || lsb >= 1)
         return InstrumentName(msb, lsb, program);
-    if (sharedState().mixer.SelectedChannel != Midi::DrumChannel)
+    if (selectedInstrumentChannel() != Midi::DrumChannel)
         return coreState().ProgramNames.value(program);
     QString label =
         GetMessageText(MsgDrumKit) + QStringLiteral("%1").arg(program, 3, 10, QChar('0'));
