@@ -123,9 +123,9 @@ void SongParams::applyVolume(int songVolume)
 {
     if (songVolume == 0)
         return;
-    const int master = m_mixer.masterVolume();
+    const int master = m_channels.masterLevel();
     m_channels.setSavedMasterLevel(master);
-    m_mixer.setMasterVolume(std::clamp(master + master * songVolume / 100, 0, 127));
+    m_channels.setMasterLevel(std::clamp(master + master * songVolume / 100, 0, 127));
 }
 
 void SongParams::RestoreMasterVolume()
@@ -133,6 +133,6 @@ void SongParams::RestoreMasterVolume()
     const int saved = m_channels.savedMasterLevel();
     if (saved < 0)
         return;
-    m_mixer.setMasterVolume(saved);
+    m_channels.setMasterLevel(saved);
     m_channels.setSavedMasterLevel(-1);
 }

@@ -82,8 +82,8 @@ void frmDataGrid::cmdSaveMidiOut_Click()
     }
     const ChannelMixerServices *channels = neighbours().channels;
     frmSaveParam dialog(m_data1.model(), current.row(),
-                        {mixer->masterVolume(), channels ? channels->transpose() : 0,
-                         channels ? channels->tempo() : 0},
+                        {channels ? channels->masterLevel() : 100,
+                         channels ? channels->transpose() : 0, channels ? channels->tempo() : 0},
                         this);
     dialog.exec();
 }

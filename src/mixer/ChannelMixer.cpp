@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int Channels = 16;
+constexpr int DefaultMasterLevel = 100; // the volume master before the table is loaded
+constexpr int MaxMasterLevel = 127;
 
 bool isChannel(int channel)
 {
@@ -190,10 +192,37 @@ void ChannelMixer::setMasterControllers(const MasterControllers &table)
 
 void ChannelMixer::setMasterScale(int entry, int value)
 {
-    if (entry < 0 || entry >= m_masters.scale.size())
+    if (entry < 0 || entry >= m_masters.scale.size() || entry >= m_masters.numbers.size() ||
+        m_masters.scale[entry] == value)
         return;
     m_masters.scale[entry] = value;
     copyForChordWindow();
+    m_output.setControllerMaster(m_masters.numbers[entry], value, m_masters.min.value(entry));
+    if (entry == 0)
+        emit masterChanged(value);
+    else
+        emit masterScaleChanged(entry, value);
+}
+
+int ChannelMixer::masterLevel() const
+{
+    return m_masters.scale.value(0, DefaultMasterLevel);
+}
+
+void ChannelMixer::setMasterLevel(int level)
+{
+    setMasterScale(0, std::clamp(level, 0, MaxMasterLevel));
+}
+
+void ChannelMixer::setFadingOut(bool fading)
+{
+    if (fading == m_fading)
+        return;
+    m_fading = fading;
+    if (fading)
+        emit fadeStarted();
+    else
+        emit fadeEnded();
 }
 
 int ChannelMixer::scaledValue(int entry, int value) const

@@ -57,6 +57,10 @@ public:
     const MasterControllers &masterControllers() const override { return m_masters; }
     void setMasterControllers(const MasterControllers &table) override;
     void setMasterScale(int entry, int value) override;
+    int masterLevel() const override;
+    void setMasterLevel(int level) override;
+    bool fadingOut() const override { return m_fading; }
+    void setFadingOut(bool fading) override;
     // A channel value of the entry's controller scaled by the entry's master, as sent.
     int scaledValue(int entry, int value) const;
 
@@ -76,6 +80,12 @@ signals:
     // The song's melody channel or the melody button's switch changed.
     void melodyChanged(int channel, bool switchedOff);
     void programChanged(int channel, int program);
+    // The master level moved (by its slider, a song's volume, a key or the fade-out).
+    void masterChanged(int level);
+    // Any other master controller's value moved.
+    void masterScaleChanged(int entry, int value);
+    void fadeStarted();
+    void fadeEnded();
 
 private:
     static ChannelFlags normalised(const ChannelFlags &flags);
@@ -95,4 +105,5 @@ private:
     std::array<ChannelPatch, 16> m_patches{};
     MasterControllers m_masters;
     InstrumentSelection m_selection;
+    bool m_fading = false;
 };

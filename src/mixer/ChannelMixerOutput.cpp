@@ -39,3 +39,8 @@ void EngineMixerOutput::programChange(int channel, int program)
 {
     MixerOutput().programChange(channel, program, MixerOutput::Tag::Zero);
 }
+
+void EngineMixerOutput::setControllerMaster(int controller, int value, int mode)
+{
+    mMidiOutControllers(controller, value, mode);
+}

@@ -18,6 +18,9 @@ public:
     virtual void setTranspose(int semitones) = 0;
     virtual void setTempo(int percent) = 0;
     virtual void programChange(int channel, int program) = 0;
+    // The master of `controller`: the engine scales the channels' values by it on the way out
+    // (ScaleValue's pct and mode).
+    virtual void setControllerMaster(int controller, int value, int mode) = 0;
 };
 
 // The program's output: the engine's table functions, the player's panic and tempo, and its
@@ -31,4 +34,5 @@ public:
     void setTranspose(int semitones) override;
     void setTempo(int percent) override;
     void programChange(int channel, int program) override;
+    void setControllerMaster(int controller, int value, int mode) override;
 };

@@ -27,6 +27,7 @@ void MasterFadeOut::start(qint64 ms, int fadeOutSeconds, FadeOutDone done)
         return;
     }
     m_fading = true;
+    m_host.setFadingOut(true);
     m_startMs = nowMs();
     m_lowered = 0;
     m_timer->start(StepMs);
@@ -55,7 +56,8 @@ void MasterFadeOut::step()
 void MasterFadeOut::finish(FadeOutEnd end)
 {
     m_timer->stop();
-    m_fading = false;
+    if (std::exchange(m_fading, false))
+        m_host.setFadingOut(false);
     if (end != FadeOutEnd::Completed) {
         m_host.setMasterVolume(m_master);
     } else {

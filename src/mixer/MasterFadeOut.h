@@ -8,14 +8,15 @@
 
 #include <memory>
 
-// What a fade-out moves and watches: the master volume slider sliMC(0) and the player.
+// What a fade-out moves and watches: the mixer's master level and the player.
 class FadeOutHost {
 public:
     virtual ~FadeOutHost() = default;
-    // ControllerScale(0).
     virtual int masterVolume() const = 0;
-    // Sets sliMC(0); its change handler sends the channel volumes.
+    // Moves the master level; its slider follows and the channel volumes are sent.
     virtual void setMasterVolume(int value) = 0;
+    // The fade begins or ends; others ask the mixer whether one runs.
+    virtual void setFadingOut(bool fading) = 0;
     virtual bool scanMode() const = 0;
     virtual bool paused() const = 0;
     virtual bool interruptAll() const = 0;

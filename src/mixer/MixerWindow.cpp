@@ -235,16 +235,6 @@ void MixerWindow::setChannelVolume(int channel, int value)
     m_window->picMidi(channel & Midi::ChannelMask)->slider(0)->setValue(value);
 }
 
-int MixerWindow::masterVolume() const
-{
-    return m_window->sliMC(0)->value();
-}
-
-void MixerWindow::setMasterVolume(int value)
-{
-    m_window->sliMC(0)->setValue(value);
-}
-
 int MixerWindow::sliMCValue(int item) const
 {
     return m_window->sliMC(item)->value();

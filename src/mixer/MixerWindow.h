@@ -54,7 +54,8 @@ public:
     void setPgrMidi(int channel, int value) override;
     void enablePicMidi(int channel) override;
     void setChannelSlider(int slider, int channel, int value) override;
-    bool FadingOut() const override;
+    // A fade-out is running (the channel mixer holds it).
+    bool FadingOut() const;
     void StoreControllerValue(int channel, int controller, int value) override;
     void ResetChannelControllers(int channel) override;
     int ScaleValue(int v, int lo, int hi, int pct, int mode) override;
@@ -69,8 +70,6 @@ public:
     void setChannelButtonColour(int channel, int paletteColour) override;
     void setProgramLabel(int channel, const QString &text) override;
     void setChannelVolume(int channel, int value) override;
-    int masterVolume() const override;
-    void setMasterVolume(int value) override;
     int sliMCValue(int item) const override;
     void setSliMCValue(int item, int value) override;
 

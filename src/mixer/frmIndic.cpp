@@ -180,6 +180,9 @@ void frmIndic::buildBottomPanel()
     connect(m_udTrans, &QScrollBar::valueChanged, this, [this] { udTrans_Change(); });
     connect(&m_channels, &ChannelMixer::tempoChanged, this, &frmIndic::showTempo);
     connect(&m_channels, &ChannelMixer::keyChanged, this, &frmIndic::showKey);
+    connect(&m_channels, &ChannelMixer::masterChanged, this,
+            [this](int level) { showMaster(0, level); });
+    connect(&m_channels, &ChannelMixer::masterScaleChanged, this, &frmIndic::showMaster);
     connect(m_cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
     connect(m_chkVocal, &QCheckBox::clicked, this, [this] { chkVocal_Click(); });
 }

@@ -92,7 +92,7 @@ public:
 
     // Master section.
     void FadeOut(qint64 ms, FadeOutDone done = {});
-    bool FadingOut() const { return m_fade.FadingOut(); }
+    bool FadingOut() const;
     void cmdChords_Click();
     // Shows or unloads the chord window after the Chords button changed ChordsShown.
     std::function<void()> onChordsToggled;
@@ -153,6 +153,9 @@ private:
 
     // Master section.
     void sliMC_Change(int i);
+    // The channel mixer moved master `i`: the slider follows, the channels on send their
+    // scaled values and the setting keeps it (not while fading).
+    void showMaster(int i, int value);
     void sliMC_MousePress(int i, Qt::MouseButton button);
     void udTempo_Change();
     void udTrans_Change();
@@ -168,6 +171,7 @@ private:
     bool interruptAll() const override;
     int savedMasterLevel() const override;
     void stopSong() override;
+    void setFadingOut(bool fading) override;
 
     PlayerSettings &m_player;
     MixerSettings &m_mixer;

@@ -43,10 +43,21 @@ void frmIndic::sliMC_Change(int i)
     const int value = slider->value();
     if (i < m_table.count())
         slider->setToolTip(m_table.ControllerNames[i] + "=" + QString::number(value));
-    const ChannelMixer::MasterControllers &masters = m_channels.masterControllers();
-    if (m_mixerLoading || i >= masters.numbers.size())
+    if (m_mixerLoading || i >= m_channels.masterControllers().numbers.size())
         return;
     m_channels.setMasterScale(i, value);
+}
+
+void frmIndic::showMaster(int i, int value)
+{
+    QSlider *slider = sliMC(i);
+    if (slider->value() != value) {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(value);
+        if (i < m_table.count())
+            slider->setToolTip(m_table.ControllerNames[i] + "=" + QString::number(value));
+    }
+    const ChannelMixer::MasterControllers &masters = m_channels.masterControllers();
     if (i >= 1)
         paintText(lblMast(i), value != 0 ? Red : Black);
     if (playerState().CurrentFileType == MediaFile) {
@@ -54,7 +65,6 @@ void frmIndic::sliMC_Change(int i)
             setMediaVolume(masters.scale.value(0), masters.scale.value(1));
         return;
     }
-    mMidiOutControllers(masters.numbers[i], value, masters.min[i]);
     if (!FadingOut()) {
         IniFile ini(AppFolder::settingsFile());
         noticeUnlessWritten(ini.writeInt("SETUP", m_table.masterKey(i), value), ini);
@@ -84,12 +94,22 @@ void frmIndic::FadeOut(qint64 ms, FadeOutDone done)
 
 int frmIndic::masterVolume() const
 {
-    return m_channels.masterControllers().scale.value(0);
+    return m_channels.masterLevel();
 }
 
 void frmIndic::setMasterVolume(int value)
 {
-    sliMC(0)->setValue(value);
+    m_channels.setMasterLevel(value);
+}
+
+bool frmIndic::FadingOut() const
+{
+    return m_channels.fadingOut();
+}
+
+void frmIndic::setFadingOut(bool fading)
+{
+    m_channels.setFadingOut(fading);
 }
 
 bool frmIndic::scanMode() const

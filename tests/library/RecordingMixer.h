@@ -7,7 +7,7 @@
 
 // The mixer's controls that the song parameters set, as a host would see them: the melody
 // button's tool tip, the switch colours, the program labels, the channel volume sliders (with
-// whether the strip was on when set) and the master slider.
+// whether the strip was on when set).
 class RecordingMixer : public FakeMixer {
 public:
     using FakeMixer::FakeMixer;
@@ -23,13 +23,10 @@ public:
         channelVolumes[channel] = value;
         stripOnWhenSet[channel] = neighbours().channels->channelOn(channel);
     }
-    int masterVolume() const override { return master; }
-    void setMasterVolume(int value) override { master = value; }
 
     QString melodyToolTip;
     QMap<int, int> colours;
     QMap<int, QString> programLabels;
     QMap<int, int> channelVolumes;
     QMap<int, bool> stripOnWhenSet;
-    int master = 100;
 };

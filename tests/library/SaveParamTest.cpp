@@ -100,7 +100,7 @@ TEST_F(SaveParam, ARefusedUpdateIsShownAndTheDialogStaysOpen)
 TEST_F(SaveParam, TheButtonOpensTheDialogOnTheCurrentRowOrBeeps)
 {
     RecordingMixer mixer(fakes.log);
-    mixer.master = 110;
+    fakes.channels.master = 110;
     neighbours().mixer = &mixer;
     grid()->setCurrentIndex(QModelIndex());
     window().cmdSaveMidiOut->click();

@@ -71,11 +71,11 @@ TEST_F(SongParamsTest, VolumeChangeIsAShareOfTheMasterLevelWithinItsRange)
         {100, -33, 67, 100}, {100, 0, 100, -1},
     };
     for (const Case &c : cases) {
-        mixer.master = c.master;
+        fakes.channels.master = c.master;
         fakes.channels.setSavedMasterLevel(-1);
         song.volume = c.songVolume;
         apply();
-        EXPECT_EQ(mixer.master, c.expected) << c.master << " " << c.songVolume;
+        EXPECT_EQ(fakes.channels.master, c.expected) << c.master << " " << c.songVolume;
         EXPECT_EQ(fakes.channels.savedMasterLevel(), c.saved) << c.master << " " << c.songVolume;
     }
 }
@@ -84,15 +84,15 @@ TEST_F(SongParamsTest, VolumeChangesOfSuccessiveSongsDoNotAddUpAndStopRestoresTh
 {
     song.volume = 20;
     apply();
-    EXPECT_EQ(mixer.master, 120);
+    EXPECT_EQ(fakes.channels.master, 120);
     apply();
-    EXPECT_EQ(mixer.master, 120);
+    EXPECT_EQ(fakes.channels.master, 120);
     EXPECT_EQ(fakes.channels.savedMasterLevel(), 100);
     LibraryWindowServices services{Settings::instance().display, Settings::instance().player};
     fakes.log.calls.clear();
     neighbours().mixer = &mixer;
     services.RestoreMasterVolume();
-    EXPECT_EQ(mixer.master, 100);
+    EXPECT_EQ(fakes.channels.master, 100);
     EXPECT_EQ(fakes.channels.savedMasterLevel(), -1);
 }
 

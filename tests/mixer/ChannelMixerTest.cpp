@@ -41,6 +41,10 @@ public:
     {
         sent << QStringLiteral("program %1 %2").arg(c).arg(p);
     }
+    void setControllerMaster(int controller, int value, int mode) override
+    {
+        sent << QStringLiteral("master %1 %2 %3").arg(controller).arg(value).arg(mode);
+    }
     QStringList sent;
 };
 
@@ -60,6 +64,13 @@ struct Bench {
         QObject::connect(&mixer, &ChannelMixer::programChanged, [this](int c, int p) {
             heard << QStringLiteral("program %1 %2").arg(c).arg(p);
         });
+        QObject::connect(&mixer, &ChannelMixer::masterChanged,
+                         [this](int level) { heard << QStringLiteral("master %1").arg(level); });
+        QObject::connect(&mixer, &ChannelMixer::masterScaleChanged, [this](int e, int v) {
+            heard << QStringLiteral("scale %1 %2").arg(e).arg(v);
+        });
+        QObject::connect(&mixer, &ChannelMixer::fadeStarted, [this] { heard << "fade started"; });
+        QObject::connect(&mixer, &ChannelMixer::fadeEnded, [this] { heard << "fade ended"; });
     }
     void hearChannels()
     {
@@ -141,6 +152,64 @@ TEST(ChannelMixer, ALockKeepsTheSongsProgramChangeAwayButNotTheHostsPick)
         << "the song's own program changes come from the song, not from the mixer";
     EXPECT_EQ(b.heard, (QStringList{"locks 0001000000000000", "program 4 10", "program 3 53",
                                     "locks 0000000000000000", "program 3 11"}));
+}
+
+TEST(ChannelMixer, TheSongsInstrumentIsKeptEvenOnALockedChannelUntilTheNextSong)
+{
+    Bench b;
+    b.mixer.setChannelLocked(3, true);
+    b.mixer.setChannelProgram(3, 53); // the host's pick
+    b.mixer.songBankSelect(3, 0, 1);
+    b.mixer.songBankSelect(3, 32, 2);
+    b.mixer.songBankSelect(3, 7, 99); // not a bank select: ignored
+    EXPECT_FALSE(b.mixer.songProgramChange(3, 10));
+    EXPECT_EQ(b.output.sent.filter("program"), QStringList{"program 3 53"})
+        << "the locked channel keeps the host's pick";
+    EXPECT_EQ(b.heard.filter("program"), QStringList{"program 3 53"});
+    const ChannelPatch kept = b.mixer.channelPatch(3);
+    EXPECT_EQ(kept.BankMsb, 1);
+    EXPECT_EQ(kept.BankLsb, 2);
+    EXPECT_EQ(kept.Program, 10) << "Set to Original sends the song's own instrument";
+
+    b.mixer.resetChannelPatches();
+    for (int ch : {3, 9}) {
+        const ChannelPatch p = b.mixer.channelPatch(ch);
+        EXPECT_EQ(p.BankMsb + p.BankLsb, 0) << ch;
+        EXPECT_EQ(p.Program, ch == 9 ? 0 : -1) << "the drum kit 0 on the drum channel";
+    }
+}
+
+TEST(ChannelMixer, TheMasterLevelSendsItsControllerMasterOnceAndIsHeldToItsRange)
+{
+    Bench b;
+    EXPECT_EQ(b.mixer.masterLevel(), 100);
+    b.mixer.setMasterLevel(50); // no table loaded yet: nothing to send
+    EXPECT_TRUE(b.output.sent.isEmpty());
+
+    b.mixer.setMasterControllers({{7, 10}, {100, 0}, {0, -100}});
+    EXPECT_TRUE(b.output.sent.isEmpty()) << "the window sends the loaded table";
+    b.mixer.setMasterLevel(64);
+    b.mixer.setMasterLevel(64);
+    b.mixer.setMasterLevel(300);
+    b.mixer.setMasterScale(1, -20);
+    EXPECT_EQ(b.output.sent,
+              (QStringList{"master 7 64 0", "master 7 127 0", "master 10 -20 -100"}));
+    EXPECT_EQ(b.heard, (QStringList{"master 64", "master 127", "scale 1 -20"}));
+    EXPECT_EQ(b.mixer.masterLevel(), 127);
+    EXPECT_EQ(b.mixer.scaledValue(0, 127), 127);
+    EXPECT_EQ(b.mixer.scaledValue(1, 64), 52) << "pan 64 moved 20 % of the way to 0";
+}
+
+TEST(ChannelMixer, AFadeIsAnnouncedWhenItStartsAndWhenItEnds)
+{
+    Bench b;
+    b.mixer.setFadingOut(true);
+    EXPECT_TRUE(b.mixer.fadingOut());
+    b.mixer.setFadingOut(true);
+    b.mixer.setFadingOut(false);
+    EXPECT_FALSE(b.mixer.fadingOut());
+    EXPECT_EQ(b.heard, (QStringList{"fade started", "fade ended"}));
+    EXPECT_TRUE(b.output.sent.isEmpty());
 }
 
 TEST(ChannelMixer, StripsOnAndSoundedChannelsAreAnnouncedButSendNothing)

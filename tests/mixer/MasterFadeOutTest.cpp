@@ -15,6 +15,7 @@ public:
         master = value;
         masters.push_back(value);
     }
+    void setFadingOut(bool f) override { fadingSteps.push_back(f); }
     bool scanMode() const override { return scan; }
     bool paused() const override { return isPaused; }
     bool interruptAll() const override { return interrupted; }
@@ -26,6 +27,7 @@ public:
     }
 
     int master = 100;
+    std::vector<bool> fadingSteps; // each start and end the fade announced
     bool scan = false;
     bool isPaused = false;
     bool interrupted = false;

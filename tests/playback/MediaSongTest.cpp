@@ -130,9 +130,9 @@ TEST(MediaSongLoading, TheSongVolumeRaisesTheMasterWithinItsRangeAndStopPutsItBa
 {
     for (auto [master, expected] : {std::pair{100, 120}, std::pair{110, 127}}) {
         MediaHarness h;
-        h.fakes.mixer.masters[0] = master;
+        h.fakes.channels.master = master;
         h.play(h.write("a.mp3", "mp3"), 20);
-        EXPECT_EQ(h.fakes.mixer.masters[0], expected);
+        EXPECT_EQ(h.fakes.channels.master, expected);
         EXPECT_EQ(h.fakes.channels.savedMasterLevel(), master);
         h.backend.answerOpen();
         h.player.StopSong();

@@ -19,11 +19,10 @@
 
 namespace {
 
-// The mixer's side of the dispatch: lights, button colours, sliders and the fade-out state.
+// The mixer's side of the dispatch: lights, button colours and sliders.
 class DispatchMixer : public FakeMixer {
 public:
     using FakeMixer::FakeMixer;
-    bool FadingOut() const override { return fading; }
     void setChannelButtonColour(int channel, int paletteColour) override
     {
         buttons[channel] = paletteColour;
@@ -33,7 +32,6 @@ public:
     {
         sliders[channel * 10 + slider] = value;
     }
-    bool fading = false;
     QMap<int, int> buttons;
     QMap<int, long> lights;
     QMap<int, int> sliders; // channel x 10 + slider
@@ -62,7 +60,7 @@ TEST_F(HostFixture, CommandsAndMixerDisplaysReachTheirWindows)
     EXPECT_EQ(core.shortcuts, QList<int>{'I'});
 
     EXPECT_FALSE(host.FadeOutRunning());
-    mixer.fading = true;
+    fakes.channels.fading = true;
     EXPECT_TRUE(host.FadeOutRunning());
 
     // Button colours go by the sixteen-colour palette; a colour outside it changes nothing.

@@ -632,6 +632,10 @@ public:
     const MasterControllers &masterControllers() const override { return masters; }
     void setMasterControllers(const MasterControllers &table) override { masters = table; }
     void setMasterScale(int entry, int value) override { masters.scale[entry] = value; }
+    int masterLevel() const override { return master; }
+    void setMasterLevel(int level) override { master = level; }
+    bool fadingOut() const override { return fading; }
+    void setFadingOut(bool value) override { fading = value; }
     int selectedChannel() const override { return selected; }
     void setSelectedChannel(int channel) override { selected = channel; }
     int pickedInstrument() const override { return picked; }
@@ -658,6 +662,8 @@ public:
     QList<QList<int>> programs; // channel, program
     std::array<ChannelPatch, 16> patches{};
     MasterControllers masters;
+    int master = 100; // the master level
+    bool fading = false;
     int selected = 0;
     int picked = 0;
     bool logCalls = false;

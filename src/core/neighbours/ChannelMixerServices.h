@@ -91,8 +91,16 @@ public:
     virtual const MasterControllers &masterControllers() const = 0;
     // The table as the mixer window loads it; nothing is sent.
     virtual void setMasterControllers(const MasterControllers &table) = 0;
-    // One entry's master value; nothing is sent (the window sends through the engine).
+    // One entry's master value, sent to the engine's controller masters at once.
     virtual void setMasterScale(int entry, int value) = 0;
+
+    // The master level: the first master controller's value (0..127), which the volume keys,
+    // a song's stored volume and the fade-out move. 100 until the mixer loads its table.
+    virtual int masterLevel() const = 0;
+    virtual void setMasterLevel(int level) = 0;
+    // A fade-out is lowering the master level; the player holds back what would disturb it.
+    virtual bool fadingOut() const = 0;
+    virtual void setFadingOut(bool fading) = 0;
 
     // The channel whose instrument label opened a popup; -1 the options' vocalist voice.
     virtual int selectedChannel() const = 0;

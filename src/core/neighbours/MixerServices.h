@@ -67,9 +67,6 @@ public:
     virtual void setProgramLabel(int channel, const QString &text) { (void)channel, (void)text; }
     // A channel's volume slider sliOut (0..127); its change handler sends the first controller.
     virtual void setChannelVolume(int channel, int value) { (void)channel, (void)value; }
-    // The first master slider sliMC(0) (0..127).
-    virtual int masterVolume() const { return 100; }
-    virtual void setMasterVolume(int value) { (void)value; }
 
     // Mixer controls the arrangement places (items that do not exist are never asked for:
     // sliMC 0 and 5..7, lblMast 5..7, picMidi 0..15).
@@ -168,7 +165,6 @@ public:
     {
         (void)slider, (void)channel, (void)value;
     }
-    virtual bool FadingOut() const { return false; }
     virtual void StoreControllerValue(int channel, int controller, int value)
     {
         (void)channel, (void)controller, (void)value;

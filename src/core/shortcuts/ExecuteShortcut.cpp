@@ -350,8 +350,8 @@ bool isDroppedWhileBusy(const QString &key)
 // command in progress.
 bool commandInProgress()
 {
-    const MixerServices *mixer = neighbours().mixer;
-    return coreState().ShortcutInProgress || (mixer && mixer->FadingOut());
+    const ChannelMixerServices *channels = neighbours().channels;
+    return coreState().ShortcutInProgress || (channels && channels->fadingOut());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "playback/dispatch/PlayerDispatchHost.h"
 
 #include "core/CoreState.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
@@ -49,7 +50,8 @@ void PlayerDispatchHost::StopSong()
 
 bool PlayerDispatchHost::FadeOutRunning() const
 {
-    return mixer() && mixer()->FadingOut();
+    const ChannelMixerServices *channels = neighbours().channels;
+    return channels && channels->fadingOut();
 }
 
 void PlayerDispatchHost::ShowPosition(int marker)

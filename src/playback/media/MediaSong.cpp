@@ -120,13 +120,11 @@ void MediaSong::applySongVolume()
     if (channels)
         channels->setSavedMasterLevel(-1);
     const int change = m_context.play.Song.volume;
-    MixerServices *mixer = neighbours().mixer;
-    if (change == 0 || !mixer)
+    if (change == 0 || !channels)
         return;
-    const int level = mixer->sliMCValue(0);
-    if (channels)
-        channels->setSavedMasterLevel(level);
-    mixer->setSliMCValue(0, std::clamp(level + level * change / 100, 0, 127));
+    const int level = channels->masterLevel();
+    channels->setSavedMasterLevel(level);
+    channels->setMasterLevel(std::clamp(level + level * change / 100, 0, 127));
 }
 
 void MediaSong::loadLyrics(const QString &file)
@@ -262,8 +260,8 @@ void MediaSong::MP3_Update()
     const qint32 seconds = position / 1000;
     if (player.ScanMode && seconds >= song.ScanStopTime) {
         // One fade-out at a time: the ticks that follow do not restart it.
-        MixerServices *mixer = neighbours().mixer;
-        if (!(mixer && mixer->FadingOut()))
+        const ChannelMixerServices *channels = neighbours().channels;
+        if (!(channels && channels->fadingOut()))
             runShortcut(FadeOutShortcut);
         return;
     }
