@@ -183,6 +183,8 @@ void frmIndic::buildBottomPanel()
     connect(&m_channels, &ChannelMixer::masterChanged, this,
             [this](int level) { showMaster(0, level); });
     connect(&m_channels, &ChannelMixer::masterScaleChanged, this, &frmIndic::showMaster);
+    connect(&m_channels, &ChannelMixer::melodyChanged, this,
+            [this](int, bool off) { paintPanel(m_picMelody, off ? Red : Green); });
     connect(m_cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
     connect(m_chkVocal, &QCheckBox::clicked, this, [this] { chkVocal_Click(); });
 }

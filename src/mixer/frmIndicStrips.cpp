@@ -95,7 +95,6 @@ void frmIndic::cmdSolo_Click(int ch)
         endKeyboardMuteMode();
     const bool starting = m_channels.soloChannel() < 0;
     const int solo = starting ? ch : -1;
-    paintPanel(m_picMelody, Green);
     paintPanel(m_picChorus, Green);
     m_picMelody->setEnabled(!starting);
     m_picChorus->setEnabled(!starting);
@@ -140,7 +139,6 @@ void frmIndic::cmdMelody_Click()
     if (m_channels.melodySwitchedOff()) {
         // The switch goes off first, or the on/mute button would refuse the melody channel.
         m_channels.setMelodySwitchedOff(false);
-        paintPanel(m_picMelody, Green);
         if (sounded) {
             m_channels.setChannelOn(melody, false);
             cmdOn_Click(melody);
@@ -151,7 +149,6 @@ void frmIndic::cmdMelody_Click()
             cmdOn_Click(melody);
         }
         m_channels.setMelodySwitchedOff(true);
-        paintPanel(m_picMelody, Red);
     }
     moveFocusToPanic();
 }

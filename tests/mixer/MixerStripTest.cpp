@@ -315,6 +315,16 @@ TEST(MixerSwitches, MelodySwitchMutesTheMelodyChannelAndBringsItBack)
     EXPECT_EQ(panelColour(f.w.picMelody()), Green);
 }
 
+TEST(MixerSwitches, TheMelodyButtonShowsTheSwitchWhoeverSetsIt)
+{
+    MixerFixture f;
+    f.startSong({3});
+    f.channels.setMelodySwitchedOff(true);
+    EXPECT_EQ(panelColour(f.w.picMelody()), Red);
+    f.channels.setMelodySwitchedOff(false);
+    EXPECT_EQ(panelColour(f.w.picMelody()), Green);
+}
+
 TEST(MixerSwitches, ChorusWithTheEmulatorSendsTheVocalistInstrument)
 {
     MixerFixture f;
