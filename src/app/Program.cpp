@@ -132,6 +132,7 @@ Program::Parts::Parts(const Platform &given)
     n.lyrics = &lyrics;
     n.mixer = &mixer;
     n.channels = &channels;
+    n.chords = &mixer.chords().state();
     mixer.setEngine(&engine);
     options.setEngine(&engine);
     mixer.setSong(&song);

@@ -67,9 +67,8 @@ struct ChordsOnThePlayer : PlayerWithMixer {
     }
     ~ChordsOnThePlayer()
     {
-        if (sharedState().mixer.ChordsShown)
+        if (mixer.chords().state().chordsShown())
             mixer.cmdChords_Click();
-        sharedState().mixer.ChordScanMode = -1;
         neighbours().frame = nullptr;
     }
 
@@ -143,7 +142,7 @@ TEST(ChordsOnThePlayer, TheWindowNamesAndLightsTheHeldChordAndFollowsTheKey)
 
     // Hidden, the window is not there and nothing is recognised.
     p.mixer.cmdChords_Click();
-    ASSERT_FALSE(sharedState().mixer.ChordsShown);
+    ASSERT_FALSE(p.mixer.chords().state().chordsShown());
     p.dispatchHost.recognitions = 0;
     p.play(chordSong());
     p.playUntil(3000);

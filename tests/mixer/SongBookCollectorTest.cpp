@@ -214,7 +214,7 @@ TEST_F(SongBookCollectorTest, MelodyStartAndScanModes)
     player.loadedTable = tableOf(events);
     for (const Case &c : {Case{-1, {"C@1000", "F@2000", "G@3000"}}, Case{0, {"C@1000"}},
                           Case{1, {"C@1000", "G@3000"}}}) {
-        sharedState().mixer.ChordScanMode = c.scanMode;
+        engine.state().setScanMode(c.scanMode);
         print();
         timers.runUntilIdle();
         EXPECT_EQ(listed(), c.expected) << c.scanMode;

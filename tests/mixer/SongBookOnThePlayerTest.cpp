@@ -133,7 +133,6 @@ struct BookOnThePlayer : PlayerTestBed {
         s.display.MetaSyllables = false;
         sharedState() = SharedState{};
         channels.setMelodyChannel(Melody);
-        sharedState().mixer.ChordScanMode = -1;
         coreState().ServiceFolder = home.appFolder() + "Service";
         coreState().NoteNamesSharp = NoteNamesSharpTable();
         coreState().NoteNamesFlat = NoteNamesFlatTable();
@@ -147,6 +146,7 @@ struct BookOnThePlayer : PlayerTestBed {
         mixer.setEngine(&fakes.engine);
         neighbours().mixer = &mixer;
         neighbours().channels = &channels;
+        neighbours().chords = &mixer.chords().state();
         neighbours().player = &player;
         mixer.frmIndic_Load();
         QFile::copy(AppFolder::dataFolder() + "seed/Chords.bin", home.appFolder() + "Chords.bin");
@@ -177,10 +177,11 @@ struct BookOnThePlayer : PlayerTestBed {
     }
     ~BookOnThePlayer()
     {
-        if (sharedState().mixer.ChordsShown)
+        if (mixer.chords().state().chordsShown())
             mixer.cmdChords_Click();
         neighbours().mixer = nullptr;
         neighbours().channels = nullptr;
+        neighbours().chords = nullptr;
         neighbours().player = nullptr;
         Settings::instance().assign(Settings().values());
         sharedState() = SharedState{};

@@ -6,6 +6,7 @@
 #include "core/CoreState.h"
 #include "core/EngineControl.h"
 #include "core/neighbours/ChannelMixerServices.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
@@ -384,8 +385,11 @@ public:
     void cmdChords_Click() override
     {
         m_log.add("cmdChords_Click");
-        sharedState().mixer.ChordsShown = !sharedState().mixer.ChordsShown;
+        if (onChordsClick)
+            onChordsClick();
     }
+    // What the Chords button does to the chord state (FakeNeighbours: shows or hides).
+    std::function<void()> onChordsClick;
     void SetProgram(int) override {}
     void frmWaveSound_Show() override { m_log.add("frmWaveSound"); }
     void frmBank_Show() override {}
@@ -540,6 +544,21 @@ private:
     CallLog &m_log;
 };
 
+// The mixer's chord engine as the player and the core reach it: whether its window is shown
+// and its scan, as the test sets them, and how often a song's start and end cleared it.
+class FakeChords : public ChordServices {
+public:
+    bool chordsShown() const override { return shown; }
+    int scanMode() const override { return scan; }
+    void forgetLastChord() override { ++lastChordsForgotten; }
+    void forgetLastHistoryEntry() override { ++historyEntriesForgotten; }
+
+    bool shown = false;
+    int scan = -1;
+    int lastChordsForgotten = 0;
+    int historyEntriesForgotten = 0;
+};
+
 // Every fake, installed in the neighbour registry for its lifetime, with the program-wide
 // state of the core and its neighbours reset.
 // The mixer's channels as the player, the library and the core reach them: the values they
@@ -659,6 +678,8 @@ public:
         n.library = &library;
         n.mixer = &mixer;
         n.channels = &channels;
+        n.chords = &chords;
+        mixer.onChordsClick = [this] { chords.shown = !chords.shown; };
         n.dbtools = &dbtools;
         n.options = &options;
         n.recorder = &recorder;
@@ -678,6 +699,7 @@ public:
     FakeLibrary library{log};
     FakeMixer mixer{log};
     FakeChannelMixer channels{log};
+    FakeChords chords;
     FakeDbTools dbtools{log};
     FakeOptions options{log};
     FakeRecorder recorder{log};

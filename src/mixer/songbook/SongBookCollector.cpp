@@ -129,8 +129,7 @@ void SongBookCollector::resetCollection()
 {
     MixerState &mixer = sharedState().mixer;
     m_engine.ResetNoteStates();
-    mixer.LastChordChannel = -1;
-    mixer.LastChordKey = QString(6, QChar(0));
+    m_engine.state().forgetLastChord();
     m_engine.clearLastChordName();
     mixer.ChordTime = 0;
     m_events.reset();
@@ -161,7 +160,7 @@ void SongBookCollector::offlinePass()
         if (!on)
             continue;
         m_engine.clearLastChordName();
-        const int scan = mixer.ChordScanMode;
+        const int scan = m_engine.state().scanMode();
         if (scan < 0 || (scan == 0 && e.Beat == 1) || (scan == 1 && e.Beat % 2 == 1))
             m_engine.RecognizeChord();
         AddSongBookChord(e.Time);

@@ -1,5 +1,6 @@
 #include "playback/dispatch/PlayerEventHandler.h"
 
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/MidiFileApi.h"
 #include "playback/SongState.h"
@@ -37,7 +38,7 @@ void PlayerEventHandler::ProcessSongEvents(qint32 index)
         state.LyricTrackValue = facts.LyricTrackValue;
         state.MaxBeat = facts.MaxBeat;
     }
-    state.ChordsShown = sharedState().mixer.ChordsShown;
+    state.ChordsShown = chordsShown();
     state.ChordPrinting = sharedState().mixer.ChordPrinting;
     m_dispatcher.ProcessSongEvents(index);
 }

@@ -5,6 +5,7 @@
 #include "core/ZelLocalize.h"
 #include "core/ZelvioMod.h"
 #include "core/neighbours/ChannelMixerServices.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/Clock.h"
@@ -271,7 +272,7 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
             mixer.ChordTime = e.Time - 300;
         m_host.ChordNoteEvent(c, e.Data1 + songTranspose(), on);
         if (!sharedState().lyrics.LyricFullScreen && on) {
-            const int scan = mixer.ChordScanMode;
+            const int scan = chordScanMode();
             if (scan < 0 || (scan == 0 && e.Beat == 1) || (scan == 1 && e.Beat % 2 == 1))
                 m_host.RecognizeChord();
             if (state.ChordPrinting && !m_host.LastChordName().isEmpty())

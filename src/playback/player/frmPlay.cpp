@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/ChannelMixerServices.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
@@ -265,7 +266,7 @@ void frmPlay::cmdPrint_Click()
     MixerState &state = sharedState().mixer;
     if (const ChannelMixerServices *channels = neighbours().channels)
         state.PrintTranspose = channels->transpose();
-    if (state.ChordsShown && mixer)
+    if (chordsShown() && mixer)
         mixer->frmChords_cmdPrint_Click(m_player.currentSong());
     else if (MainFrame *frame = neighbours().frame)
         frame->mnupData_Click(SongBookCommand);
