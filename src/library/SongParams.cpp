@@ -6,6 +6,7 @@
 #include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 
 #include <QStringList>
 
@@ -74,7 +75,7 @@ void SongParams::ApplySongParams(const SongRequest &song, const SongParamsSettin
     m_channels.setTempo(song.tempo != 0 ? song.tempo : settings.TempoChange);
     // The song book prints in the key typed for it as well. The sum can pass the key's range:
     // the mixer holds it there.
-    const int printTranspose = m_state.ChordPrinting ? m_state.PrintTranspose : 0;
+    const int printTranspose = songBookTranspose();
     m_channels.setTranspose(settings.KeyChange + song.transpose + printTranspose);
     applyVolume(song.volume);
 }

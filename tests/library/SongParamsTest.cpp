@@ -178,15 +178,13 @@ TEST_F(SongParamsTest, SongBookPrintsInTheKeyTypedForItWithinTheControlsRange)
     };
     SongParamsSettings settings;
     for (const Case &c : cases) {
-        state.ChordPrinting = c.printing;
-        state.PrintTranspose = c.printTranspose;
+        fakes.songBook.on = c.printing;
+        fakes.songBook.transpose = c.printTranspose;
         settings.KeyChange = c.keyChange;
         song.transpose = c.songTranspose;
         apply(settings);
         EXPECT_EQ(fakes.channels.transpose(), c.expected) << c.printing << " " << c.printTranspose;
     }
-    state.ChordPrinting = false;
-    state.PrintTranspose = 0;
 }
 
 TEST_F(SongParamsTest, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolume)

@@ -76,6 +76,7 @@ struct ChordEngineTest : ::testing::Test {
     void TearDown() override
     {
         neighbours().player = nullptr;
+        neighbours().songBook = nullptr;
         sharedState().mixer = MixerState();
     }
     static QList<ChordShape> shippedShapes()
@@ -263,7 +264,9 @@ TEST_F(ChordEngineTest, NeighbouringHeldKeysAreTold)
 
 TEST_F(ChordEngineTest, SongBookPassNamesWithoutTheWindow)
 {
-    sharedState().mixer.ChordPrinting = true;
+    FakeSongBook book;
+    book.on = true;
+    neighbours().songBook = &book;
     hold(2, {D, F, A, C});
     engine.RecognizeChord();
     EXPECT_TRUE(view.calls.isEmpty());

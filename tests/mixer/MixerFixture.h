@@ -103,6 +103,7 @@ struct MixerFixture {
         neighbours().player = &player;
         neighbours().channels = &channels;
         neighbours().chords = &mixer.chords().state();
+        neighbours().songBook = &mixer.songBook().state();
         engine.initAndOpen();
         output.setDeviceID(-1);
         output.setAction(MidiOutput::ActionOpen);

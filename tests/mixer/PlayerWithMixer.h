@@ -36,6 +36,7 @@ struct PlayerWithMixer {
         neighbours().mixer = &mixer;
         neighbours().channels = &channels;
         neighbours().chords = &mixer.chords().state();
+        neighbours().songBook = &mixer.songBook().state();
         neighbours().player = &h.player;
         mixer.frmIndic_Load();
         dispatchHost.setPlayer(&h.player);

@@ -11,6 +11,7 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 #include "platform/engine/MidiOutApi.h"
 #include "support/MemoryWindow.h"
 #include "support/PlaceholderNeighbours.h"
@@ -559,6 +560,20 @@ public:
     int historyEntriesForgotten = 0;
 };
 
+// A song book collection as the player, the lyrics and the library see it: whether it
+// collects and its key, as the test sets them, and the melody notes handed in (ms).
+class FakeSongBook : public SongBookServices {
+public:
+    bool collecting() const override { return on; }
+    int printTranspose() const override { return transpose; }
+    void setPrintTranspose(int semitones) override { transpose = semitones; }
+    void melodyNoteOn(qint32 time) override { melodyNotes << time; }
+
+    bool on = false;
+    int transpose = 0;
+    QList<qint32> melodyNotes;
+};
+
 // Every fake, installed in the neighbour registry for its lifetime, with the program-wide
 // state of the core and its neighbours reset.
 // The mixer's channels as the player, the library and the core reach them: the values they
@@ -679,6 +694,7 @@ public:
         n.mixer = &mixer;
         n.channels = &channels;
         n.chords = &chords;
+        n.songBook = &songBook;
         mixer.onChordsClick = [this] { chords.shown = !chords.shown; };
         n.dbtools = &dbtools;
         n.options = &options;
@@ -700,6 +716,7 @@ public:
     FakeMixer mixer{log};
     FakeChannelMixer channels{log};
     FakeChords chords;
+    FakeSongBook songBook;
     FakeDbTools dbtools{log};
     FakeOptions options{log};
     FakeRecorder recorder{log};

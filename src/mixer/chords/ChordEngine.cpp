@@ -4,6 +4,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 #include "core/settings/DisplaySettings.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/chords/ChordSymbols.h"
@@ -173,7 +174,7 @@ void ChordEngine::RecognizeChord()
         return;
 
     // The song book only takes the name: the window stays as it is.
-    const bool printing = sharedState().mixer.ChordPrinting;
+    const bool printing = songBookCollecting();
     ChordView *view = printing || !m_view ? nullptr : &m_view();
     if (view && m_state.lastChannel() >= 0)
         view->setChannelButtonColour(m_state.lastChannel() + 1, ConsolePalette::Black);

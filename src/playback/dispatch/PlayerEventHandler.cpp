@@ -2,6 +2,7 @@
 
 #include "core/neighbours/ChordServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 #include "platform/engine/MidiFileApi.h"
 #include "playback/SongState.h"
 
@@ -39,7 +40,7 @@ void PlayerEventHandler::ProcessSongEvents(qint32 index)
         state.MaxBeat = facts.MaxBeat;
     }
     state.ChordsShown = chordsShown();
-    state.ChordPrinting = sharedState().mixer.ChordPrinting;
+    state.ChordPrinting = songBookCollecting();
     m_dispatcher.ProcessSongEvents(index);
 }
 
