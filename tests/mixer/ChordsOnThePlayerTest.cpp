@@ -150,6 +150,22 @@ TEST(ChordsOnThePlayer, TheWindowNamesAndLightsTheHeldChordAndFollowsTheKey)
     EXPECT_EQ(p.mixer.chords().loadedWindow(), nullptr);
 }
 
+// The next song starts with an empty history and names its first chord even when the last
+// song ended on it.
+TEST(ChordsOnThePlayer, ANewSongEmptiesTheHistoryAndNamesItsFirstChordAgain)
+{
+    ChordsOnThePlayer p;
+    p.play(chordSong());
+    p.playUntil(2300);
+    ASSERT_FALSE(p.window().txtPrevChords()->toPlainText().isEmpty());
+
+    p.play(chordSong());
+    EXPECT_TRUE(p.window().txtPrevChords()->toPlainText().isEmpty());
+    EXPECT_EQ(p.mixer.chords().state().lastChannel(), -1);
+    p.playUntil(1300);
+    EXPECT_EQ(p.chord(), "G  7");
+}
+
 // The scan choice decides on which beats a note-on is recognised: every one, the bar's first
 // beat only, or the odd beats.
 TEST(ChordsOnThePlayer, TheScanChoiceDecidesTheBeatsThatAreRecognised)
