@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/RemappedArray.h"
+#include "platform/RemappedArray.h"
 
 #include <QByteArrayView>
 #include <QString>
