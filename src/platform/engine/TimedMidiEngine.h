@@ -5,6 +5,7 @@
 #include "platform/engine/EngineOutput.h"
 #include "platform/engine/EventQueue.h"
 #include "platform/engine/MidiEngine.h"
+#include "platform/engine/SeqLockedValue.h"
 #include "platform/engine/SongTimeline.h"
 
 #include <condition_variable>
@@ -83,6 +84,7 @@ private:
     // Tells the output and the scheduler that the plan changed.
     void changed();
     void applyPriority();
+    void publishPosition();
     bool isPlaying() const { return m_status == Playing || m_status == Paused; }
 
     Clock &m_clock;
@@ -112,6 +114,14 @@ private:
     SongTimeline m_timeline;
     std::int64_t m_pausedSongUs = 0;
     ChannelMasters m_masters;
+    // What position() needs, published under the lock at every change and read without it, so
+    // the player's frequent reads never wait for the scheduler nor make it wait.
+    struct PositionState {
+        std::int32_t status = Closed;
+        std::int64_t pausedSongUs = 0;
+        SongTimeline timeline;
+    };
+    SeqLockedValue<PositionState> m_position;
 
     ClockMicros m_holdUntil = 0;
     std::vector<Bytes> m_held; // sent during a hold, out when it ends
