@@ -146,6 +146,8 @@ void TimedMidiEngine::applyPriority()
         pthread_setschedparam(m_thread.native_handle(), SCHED_OTHER, &param);
         m_realTimeActive = false;
     }
+    if (m_output)
+        m_output->setRealTime(m_realTimeActive);
 }
 
 void TimedMidiEngine::run()
@@ -320,7 +322,10 @@ std::int32_t TimedMidiEngine::open(std::int32_t device)
         return 0;
     closeOutput();
     std::unique_ptr<EngineOutput> output = m_devices.create(device, m_clock);
-    if (!output || !output->open())
+    if (!output)
+        return 0;
+    output->setRealTime(m_realTimeActive);
+    if (!output->open())
         return 0;
     m_output = std::move(output);
     m_status = Open;

@@ -22,7 +22,8 @@
 class TimedMidiEngine : public MidiEngine {
 public:
     // The scheduler's real-time priority (SCHED_FIFO). The built-in synthesizer's audio thread
-    // runs below it, so the scheduler is never preempted by the output it feeds.
+    // runs below it, or without real-time priority while the scheduler has none, so the
+    // scheduler is never preempted by the output it feeds.
     static constexpr int SchedulerPriority = 21;
     // Starts the scheduler thread; false when the system refuses one.
     using ThreadStarter = std::function<bool(std::thread &thread, std::function<void()> body)>;
