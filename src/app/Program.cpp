@@ -132,6 +132,8 @@ Program::Parts::Parts(const Platform &given)
     n.lyrics = &lyrics;
     n.mixer = &mixer;
     n.channels = &channels;
+    n.chords = &mixer.chords().state();
+    n.songBook = &mixer.songBook().state();
     mixer.setEngine(&engine);
     options.setEngine(&engine);
     mixer.setSong(&song);

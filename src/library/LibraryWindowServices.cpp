@@ -108,10 +108,8 @@ void LibraryWindowServices::ApplySongParams(const SongRequest &song)
     SongParams params(*mixer, *channels);
     // The song's vocalist part is known once the player has opened its file.
     PlayerServices *player = neighbours().player;
-    const MixerState &state = sharedState().mixer;
     params.ApplySongParams(song, SongParamsSettings::of(m_player), player && player->Vocalist(),
-                           coreState().ProgramNames,
-                           state.ChordPrinting ? state.PrintTranspose : 0);
+                           coreState().ProgramNames);
 }
 
 QString LibraryWindowServices::ShortcutKey(int position) const

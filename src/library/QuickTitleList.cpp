@@ -5,7 +5,8 @@ void QuickTitleList::start(int columns)
     m_columns = std::max(1, columns);
     m_titles = 0;
     m_bytes.clear();
-    m_ends.assign(1, 0);
+    m_ends.clear();
+    m_ends.push_back(0);
     m_keys.clear();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/RemappedArray.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
-#include <string>
 #include <vector>
 
 // The titles of the quick title list laid out several per row, in the given order along the
@@ -67,9 +68,9 @@ private:
 
     int m_columns = 0;
     int m_titles = 0;
-    std::string m_bytes;        // every title's UTF-8, one after the other
-    std::vector<size_t> m_ends; // title i is m_bytes[m_ends[i], m_ends[i + 1])
-    std::vector<qint64> m_keys; // one per cell
+    RemappedArray<char> m_bytes;  // every title's UTF-8, one after the other
+    RemappedArray<size_t> m_ends; // title i is m_bytes[m_ends[i], m_ends[i + 1])
+    RemappedArray<qint64> m_keys; // one per cell
     Source m_source;
     bool m_built = false;
 };

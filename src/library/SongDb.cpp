@@ -6,8 +6,6 @@
 
 #include <QFileInfo>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace {
@@ -210,22 +208,7 @@ DbError SongDb::readSourcePairs(const QString &source, const QString &keyColumn,
                                    QStringLiteral(" COLLATE NOCASE"),
                                statement))
         return e;
-    sqlite3 *handle = m_db->handle();
-    const QByteArray text = statement.toUtf8();
-    sqlite3_stmt *st = nullptr;
-    int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &st, nullptr);
-    if (rc == SQLITE_OK && st) {
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
-            row(sqlite3_column_int64(st, 0), QByteArrayView(bytes, sqlite3_column_bytes(st, 1)));
-        }
-    }
-    DbError error;
-    if (rc != SQLITE_DONE && rc != SQLITE_OK)
-        error = dbErrorFromSqlite(sqlite3_extended_errcode(handle),
-                                  QString::fromUtf8(sqlite3_errmsg(handle)));
-    sqlite3_finalize(st);
-    return error;
+    return m_db->visitRows(statement, {}, [&row](const DbRow &r) { row(r.integer(0), r.text(1)); });
 }
 
 DbError SongDb::matchingIds(const QString &source, const QString &idColumn, const QString &column,

@@ -6,6 +6,7 @@
 #include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 
 #include <QStringList>
 
@@ -61,7 +62,7 @@ SongParamsSettings SongParamsSettings::of(const PlayerValues &s)
 }
 
 void SongParams::ApplySongParams(const SongRequest &song, const SongParamsSettings &settings,
-                                 bool vocalist, const QStringList &programNames, int printTranspose)
+                                 bool vocalist, const QStringList &programNames)
 {
     RestoreMasterVolume();
     m_channels.setMelodyChannel(song.melodyChannel > 0 ? std::min(song.melodyChannel, 16) - 1
@@ -74,6 +75,7 @@ void SongParams::ApplySongParams(const SongRequest &song, const SongParamsSettin
     m_channels.setTempo(song.tempo != 0 ? song.tempo : settings.TempoChange);
     // The song book prints in the key typed for it as well. The sum can pass the key's range:
     // the mixer holds it there.
+    const int printTranspose = songBookTranspose();
     m_channels.setTranspose(settings.KeyChange + song.transpose + printTranspose);
     applyVolume(song.volume);
 }

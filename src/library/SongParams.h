@@ -47,10 +47,9 @@ public:
     }
 
     // Called by the player after a MIDI file is opened and before it starts. `vocalist`: the
-    // file has a vocalist part. `printTranspose`: semitones the song book prints in while it
-    // collects the song's chords, 0 otherwise.
+    // file has a vocalist part.
     void ApplySongParams(const SongRequest &song, const SongParamsSettings &settings, bool vocalist,
-                         const QStringList &programNames, int printTranspose = 0);
+                         const QStringList &programNames);
     // Puts the master level back to what it was before the last song's volume change.
     void RestoreMasterVolume();
 

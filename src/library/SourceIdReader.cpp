@@ -140,7 +140,8 @@ SourceIdReader::Result SourceIdReader::read(const Job &job)
     const std::optional<qint64> before = dataVersion();
     qint64 scanned = m_base.scanned;
     if (!narrowed(job, result) && !(result.error = openFor(job.request.path)))
-        result.error = readIds(job.request.statement, result, scanned);
+        result.error = m_db->queryIntegers(job.request.statement, {}, result.ids,
+                                           result.allIntegers, &scanned);
     const std::optional<qint64> after = dataVersion();
     // Kept for narrowing only when no write came during the read; otherwise the last base
     // stays, checked against the file's version when it is used.
@@ -148,31 +149,6 @@ SourceIdReader::Result SourceIdReader::read(const Job &job)
         m_base = {job.request.path, job.request.source, job.request.order, result.ids, *before,
                   scanned};
     return result;
-}
-
-// Every ID `statement` gives, with the rows it stepped through in full table scans.
-DbError SourceIdReader::readIds(const QString &statement, Result &result, qint64 &scanned)
-{
-    result.ids.clear();
-    result.allIntegers = true;
-    sqlite3 *handle = m_db->handle();
-    const QByteArray text = statement.toUtf8();
-    sqlite3_stmt *st = nullptr;
-    int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &st, nullptr);
-    if (rc == SQLITE_OK && st) {
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
-                result.allIntegers = false;
-            result.ids.push_back(sqlite3_column_int64(st, 0));
-        }
-    }
-    DbError error;
-    if (rc != SQLITE_DONE && rc != SQLITE_OK)
-        error = dbErrorFromSqlite(sqlite3_extended_errcode(handle),
-                                  QString::fromUtf8(sqlite3_errmsg(handle)));
-    scanned = st ? sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) : 0;
-    sqlite3_finalize(st);
-    return error;
 }
 
 // The base's IDs into a table of the connection's own memory. Only these fixed statements

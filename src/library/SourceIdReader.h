@@ -74,7 +74,6 @@ private:
     std::optional<qint64> dataVersion();
     bool narrowed(const Job &job, Result &result);
     bool fillNarrowingIds();
-    DbError readIds(const QString &statement, Result &result, qint64 &scanned);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

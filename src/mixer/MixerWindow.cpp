@@ -41,7 +41,11 @@ MixerWindow::MixerWindow(Settings &settings, ChannelMixer &channels, TimerHost &
     book.showBook = [](SongBookCollector &collector) { ShowSongBookWindow(collector); };
     book.transpose = [this] { return m_channels.transpose(); };
     wrapControls();
-    m_window->onChordsToggled = [this] { m_chords.showWindow(sharedState().mixer.ChordsShown); };
+    m_window->onChordsToggled = [this] {
+        ChordState &state = m_chords.state();
+        state.setChordsShown(!state.chordsShown());
+        return state.chordsShown();
+    };
 }
 
 void MixerWindow::frmChords_cmdPrint_Click(const SongRequest &song)
@@ -283,8 +287,7 @@ void MixerWindow::ClearKeyboard()
 
 void MixerWindow::clearPrevChords()
 {
-    if (frmChords *chords = m_chords.loadedWindow())
-        chords->setPreviousChords(QString());
+    m_chords.state().clearHistory();
 }
 
 void MixerWindow::resetChordChannelButtons()

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/DropArguments.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/PermanentSubWindow.h"
 #include "mixer/ChannelMixer.h"
 #include "mixer/ChannelStrip.h"
@@ -251,7 +252,7 @@ void frmIndic::Form_Load()
     // The switches as the settings left them.
     paintPanel(m_picMelody, m_channels.melodySwitchedOff() ? Red : Green);
     paintPanel(m_picChorus, m_player.ChorusOn ? Green : Red);
-    paintPanel(m_picChords, mixer.ChordsShown ? Green : Red);
+    paintPanel(m_picChords, chordsShown() ? Green : Red);
     m_chkVocal->setChecked(m_player.ChorusEmulator);
     paintText(m_chkVocal, m_chkVocal->isChecked() ? DarkGreen : Red);
     m_cmdOptions->setEnabled(optionsDialogAvailable());

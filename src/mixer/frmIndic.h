@@ -94,8 +94,8 @@ public:
     void FadeOut(qint64 ms, FadeOutDone done = {});
     bool FadingOut() const;
     void cmdChords_Click();
-    // Shows or unloads the chord window after the Chords button changed ChordsShown.
-    std::function<void()> onChordsToggled;
+    // Shows or unloads the chord window for the Chords button; true: it is shown now.
+    std::function<bool()> onChordsToggled;
     void cmdOptions_Click();
 
     const ControllerTable &controllers() const { return m_table; }

@@ -179,11 +179,8 @@ void frmIndic::showKey(int semitones)
 
 void frmIndic::cmdChords_Click()
 {
-    MixerState &mixer = mixerState();
-    mixer.ChordsShown = !mixer.ChordsShown;
-    paintPanel(m_picChords, mixer.ChordsShown ? Green : Red);
-    if (onChordsToggled)
-        onChordsToggled();
+    const bool shown = onChordsToggled && onChordsToggled();
+    paintPanel(m_picChords, shown ? Green : Red);
     moveFocusToPanic();
     arrangeWindows();
 }

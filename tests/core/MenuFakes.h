@@ -97,6 +97,7 @@ struct MenuFakes {
     {
         neighbours().library = &library;
         neighbours().mixer = &mixer;
+        mixer.onChordsClick = fakes.mixer.onChordsClick;
     }
     QStringList &calls() { return fakes.log.calls; }
 };

@@ -34,7 +34,7 @@ protected:
         // The mode's own keys, the player's check boxes, run through the fakes.
         player.KAllMode = false;
         player.RandomMode = true;
-        mixer.ChordsShown = false;
+        fakes.chords.shown = false;
     }
     ~PresentationMode() override { setMessageCataloguePath(QString()); }
 
@@ -89,7 +89,7 @@ TEST_F(PresentationMode, StartSendsOnlyTheSwitchesThatAreOff)
 {
     player.KAllMode = false;
     player.RandomMode = false;
-    mixer.ChordsShown = true;
+    fakes.chords.shown = true;
     StartPresentationMode(0);
     EXPECT_EQ(calls().mid(0, 4),
               QStringList({"chKAll=1", "ShowSongScreen", "chkRandom=1", "ShowSongScreen"}));
@@ -136,7 +136,7 @@ TEST_F(PresentationMode, TheStopKeyEndsTheShowAndTakesVideoFullScreenFromTheFile
     EXPECT_TRUE(Settings::instance().display.VideoFullScreen);
     EXPECT_EQ(fakes.lyrics.frmLyric.windowState(), WindowState::Normal);
     EXPECT_EQ(frame.panelText(1), "");
-    EXPECT_TRUE(mixer.ChordsShown);
+    EXPECT_TRUE(fakes.chords.shown);
     EXPECT_FALSE(coreState().ShortcutInProgress);
 }
 

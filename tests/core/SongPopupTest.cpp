@@ -332,7 +332,7 @@ TEST(SongPopup, SongBookOpensTheChordWindowThenPrintsTheSongAsAValue)
         MenuFakes m;
         m.library.dbView = DatabaseView;
         m.library.columns = {{1, " Song "}, {2, " Author "}, {11, "/db/s.mid"}};
-        sharedState().mixer.ChordsShown = true;
+        m.fakes.chords.shown = true;
         SongPopupCommand(93);
         EXPECT_FALSE(m.calls().contains("cmdChords_Click"));
         ASSERT_EQ(m.mixer.printed.size(), 1);
@@ -346,7 +346,7 @@ TEST(SongPopup, SongBookOpensTheChordWindowThenPrintsTheSongAsAValue)
 TEST(SongPopup, ChordWindowPrintWithoutASongPrintsTheLibrarysSongOnce)
 {
     MenuFakes m;
-    sharedState().mixer.ChordsShown = true;
+    m.fakes.chords.shown = true;
     sharedState().library.CurrentFolder = "/s";
     m.library.files = {"a.kar"};
     m.library.selected = {1};

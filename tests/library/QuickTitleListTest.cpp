@@ -34,6 +34,22 @@ TEST(QuickTitleList, ColumnsAndRows)
     EXPECT_EQ(list.key(2, 1), 0);
 }
 
+// Enough titles for the buffers to grow many times; a second build reuses them, and a moved
+// list keeps every title while the one it left is empty.
+TEST(QuickTitleList, ManyTitlesKeepTheirTextAndKeyAcrossGrowthRebuildAndMove)
+{
+    QuickTitleList list;
+    list.build(titles(3), 2);
+    list.build(titles(60000), 4);
+    QuickTitleList moved(std::move(list));
+    EXPECT_EQ(list.rows(), 0);
+    ASSERT_EQ(moved.rows(), 15000);
+    for (int i : {0, 1, 4095, 4096, 33333, 59999}) {
+        EXPECT_EQ(moved.text(i / 4, i % 4), QString("SONG %1").arg(i + 1));
+        EXPECT_EQ(moved.key(i / 4, i % 4), i + 1);
+    }
+}
+
 TEST(QuickTitleList, LetterSearchFindsTheFirstCellAlongTheRows)
 {
     QuickTitleList list;

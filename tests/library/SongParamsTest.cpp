@@ -25,11 +25,11 @@ ChannelMask channels(std::initializer_list<int> oneBased, std::uint8_t entry0 = 
 class SongParamsTest : public ::testing::Test {
 protected:
     SongParams params() { return SongParams(mixer, fakes.channels); }
-    void apply(SongParamsSettings settings = {}, bool vocalist = false, int printTranspose = 0)
+    void apply(SongParamsSettings settings = {}, bool vocalist = false)
     {
         QStringList names(128);
         names[53] = "Voice Oohs";
-        params().ApplySongParams(song, settings, vocalist, names, printTranspose);
+        params().ApplySongParams(song, settings, vocalist, names);
     }
 
     FakeNeighbours fakes;
@@ -166,20 +166,23 @@ TEST_F(SongParamsTest, TempoAndKeyOfTheRowOrTheSettingsWithinTheControlsRange)
 TEST_F(SongParamsTest, SongBookPrintsInTheKeyTypedForItWithinTheControlsRange)
 {
     struct Case {
+        bool printing;
         int keyChange, songTranspose, printTranspose, expected;
     };
     const Case cases[] = {
-        {1, 2, 3, 6},
-        {1, 2, 0, 3},
-        {10, 0, 5, 12},
-        {0, -3, -11, -12},
+        {true, 1, 2, 3, 6},
+        {false, 1, 2, 3, 3},
+        {true, 10, 0, 5, 12},
+        {true, 0, -3, -11, -12},
     };
     SongParamsSettings settings;
     for (const Case &c : cases) {
+        fakes.songBook.on = c.printing;
+        fakes.songBook.transpose = c.printTranspose;
         settings.KeyChange = c.keyChange;
         song.transpose = c.songTranspose;
-        apply(settings, false, c.printTranspose);
-        EXPECT_EQ(fakes.channels.transpose(), c.expected) << c.printTranspose;
+        apply(settings);
+        EXPECT_EQ(fakes.channels.transpose(), c.expected) << c.printing << " " << c.printTranspose;
     }
 }
 

@@ -66,15 +66,17 @@ struct ChordEngineTest : ::testing::Test {
         Settings::instance().assign(Settings().values());
         Settings::instance().display.ItalianNotation = false;
         sharedState().mixer = MixerState();
-        sharedState().mixer.LastChordKey = QString(6, QChar(0));
+        engine.state().forgetLastChord();
         neighbours().player = &player;
         engine.setView([this]() -> ChordView & { return view; });
+        engine.state().connectView(view, &viewContext);
         engine.table().setShapes(shippedShapes());
         engine.ResetNoteStates();
     }
     void TearDown() override
     {
         neighbours().player = nullptr;
+        neighbours().songBook = nullptr;
         sharedState().mixer = MixerState();
     }
     static QList<ChordShape> shippedShapes()
@@ -112,6 +114,7 @@ struct ChordEngineTest : ::testing::Test {
     FakePlayer player{log};
     RecordingView view;
     ChordEngine engine{Settings::instance().display};
+    QObject viewContext; // ends the view's connections before the view goes
 };
 
 } // namespace
@@ -180,7 +183,7 @@ TEST_F(ChordEngineTest, ChoosesTheLowerChannelAndStaysOnIt)
     hold(5, {C, E, G});
     hold(3, {A, C, E}, 3);
     engine.RecognizeChord();
-    EXPECT_EQ(sharedState().mixer.LastChordChannel, 3);
+    EXPECT_EQ(engine.state().lastChannel(), 3);
     EXPECT_EQ(view.chord, "A  m");
     EXPECT_EQ(view.buttons[4], 12);
 
@@ -188,7 +191,7 @@ TEST_F(ChordEngineTest, ChoosesTheLowerChannelAndStaysOnIt)
     release(3, {E}, 3);
     hold(3, {F}, 3); // channel 3 now F A C: still three classes
     engine.RecognizeChord();
-    EXPECT_EQ(sharedState().mixer.LastChordChannel, 3);
+    EXPECT_EQ(engine.state().lastChannel(), 3);
     EXPECT_EQ(view.chord, "F ");
 }
 
@@ -206,7 +209,7 @@ TEST_F(ChordEngineTest, ChordSpreadOverChannelsIsAnalysedOnAllChannels)
 
 TEST_F(ChordEngineTest, ChosenChannelShowsKeysOfTwoClassesWithoutName)
 {
-    sharedState().mixer.ChordChannel = 4;
+    engine.state().setChannel(4);
     hold(4, {C, E, G});
     engine.RecognizeChord();
     release(4, {E});
@@ -261,7 +264,9 @@ TEST_F(ChordEngineTest, NeighbouringHeldKeysAreTold)
 
 TEST_F(ChordEngineTest, SongBookPassNamesWithoutTheWindow)
 {
-    sharedState().mixer.ChordPrinting = true;
+    FakeSongBook book;
+    book.on = true;
+    neighbours().songBook = &book;
     hold(2, {D, F, A, C});
     engine.RecognizeChord();
     EXPECT_TRUE(view.calls.isEmpty());

@@ -18,14 +18,12 @@ namespace {
 struct ChordWindowTest : ::testing::Test {
     ChordWindowTest()
     {
-        sharedState().mixer.ChordChannel = -1;
-        sharedState().mixer.ChordScanMode = -1;
         sharedState().player.Playing = false;
         mixer.LoadChords();
     }
     ~ChordWindowTest() override
     {
-        if (sharedState().mixer.ChordsShown)
+        if (mixer.chords().state().chordsShown())
             f.mixer.cmdChords_Click();
         sharedState().player.Playing = false;
         for (int c = 0; c < 16; ++c)
@@ -157,11 +155,11 @@ TEST_F(ChordWindowTest, KeysAboveTheMidiRangeSendNothing)
 TEST_F(ChordWindowTest, ChoicesSetTheEngineState)
 {
     window().optCh(5)->click();
-    EXPECT_EQ(sharedState().mixer.ChordChannel, 4);
+    EXPECT_EQ(mixer.chords().state().channel(), 4);
     window().optCh(0)->click();
-    EXPECT_EQ(sharedState().mixer.ChordChannel, -1);
+    EXPECT_EQ(mixer.chords().state().channel(), ChordState::Automatic);
     window().optScan(1)->click();
-    EXPECT_EQ(sharedState().mixer.ChordScanMode, 0);
+    EXPECT_EQ(mixer.chords().state().scanMode(), 0);
 
     window().chkNormC()->click();
     EXPECT_EQ(mixer.chords().engine().KeyboardOctaves, 4);
@@ -180,20 +178,20 @@ TEST_F(ChordWindowTest, ChoicesSetTheEngineState)
 TEST_F(ChordWindowTest, ChordsButtonAndCloseBoxShowAndUnloadTheWindow)
 {
     f.mixer.cmdChords_Click();
-    EXPECT_TRUE(sharedState().mixer.ChordsShown);
+    EXPECT_TRUE(mixer.chords().state().chordsShown());
     ASSERT_NE(neighbours().windows.frmChords, nullptr);
     EXPECT_TRUE(neighbours().windows.frmChords->isVisible());
     EXPECT_NE(mixer.chords().loadedWindow(), nullptr);
 
     f.mixer.cmdChords_Click();
-    EXPECT_FALSE(sharedState().mixer.ChordsShown);
+    EXPECT_FALSE(mixer.chords().state().chordsShown());
     EXPECT_EQ(neighbours().windows.frmChords, nullptr);
     EXPECT_EQ(mixer.chords().loadedWindow(), nullptr);
 
     f.mixer.cmdChords_Click();
     ASSERT_NE(mixer.chords().loadedWindow(), nullptr);
     mixer.chords().loadedWindow()->close();
-    EXPECT_FALSE(sharedState().mixer.ChordsShown);
+    EXPECT_FALSE(mixer.chords().state().chordsShown());
     EXPECT_EQ(neighbours().windows.frmChords, nullptr);
     EXPECT_EQ(ConsolePalette::panelColour(f.w.picChords()), ConsolePalette::Red);
 }

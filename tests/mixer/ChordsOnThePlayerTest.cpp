@@ -67,9 +67,8 @@ struct ChordsOnThePlayer : PlayerWithMixer {
     }
     ~ChordsOnThePlayer()
     {
-        if (sharedState().mixer.ChordsShown)
+        if (mixer.chords().state().chordsShown())
             mixer.cmdChords_Click();
-        sharedState().mixer.ChordScanMode = -1;
         neighbours().frame = nullptr;
     }
 
@@ -143,12 +142,28 @@ TEST(ChordsOnThePlayer, TheWindowNamesAndLightsTheHeldChordAndFollowsTheKey)
 
     // Hidden, the window is not there and nothing is recognised.
     p.mixer.cmdChords_Click();
-    ASSERT_FALSE(sharedState().mixer.ChordsShown);
+    ASSERT_FALSE(p.mixer.chords().state().chordsShown());
     p.dispatchHost.recognitions = 0;
     p.play(chordSong());
     p.playUntil(3000);
     EXPECT_EQ(p.dispatchHost.recognitions, 0);
     EXPECT_EQ(p.mixer.chords().loadedWindow(), nullptr);
+}
+
+// The next song starts with an empty history and names its first chord even when the last
+// song ended on it.
+TEST(ChordsOnThePlayer, ANewSongEmptiesTheHistoryAndNamesItsFirstChordAgain)
+{
+    ChordsOnThePlayer p;
+    p.play(chordSong());
+    p.playUntil(2300);
+    ASSERT_FALSE(p.window().txtPrevChords()->toPlainText().isEmpty());
+
+    p.play(chordSong());
+    EXPECT_TRUE(p.window().txtPrevChords()->toPlainText().isEmpty());
+    EXPECT_EQ(p.mixer.chords().state().lastChannel(), -1);
+    p.playUntil(1300);
+    EXPECT_EQ(p.chord(), "G  7");
 }
 
 // The scan choice decides on which beats a note-on is recognised: every one, the bar's first

@@ -102,6 +102,8 @@ struct MixerFixture {
         neighbours().frame = &frame;
         neighbours().player = &player;
         neighbours().channels = &channels;
+        neighbours().chords = &mixer.chords().state();
+        neighbours().songBook = &mixer.songBook().state();
         engine.initAndOpen();
         output.setDeviceID(-1);
         output.setAction(MidiOutput::ActionOpen);

@@ -232,11 +232,11 @@ TEST(MixerWindow, ChordsAndOptionsButtons)
 {
     MixerFixture f;
     f.w.cmdChords()->click();
-    EXPECT_TRUE(sharedState().mixer.ChordsShown);
+    EXPECT_TRUE(f.mixer.chords().state().chordsShown());
     EXPECT_EQ(panelColour(f.w.picChords()), Green);
     EXPECT_TRUE(f.fakes.log.calls.contains("DataGrid Form_Resize")) << "the windows are arranged";
     f.w.cmdChords()->click();
-    EXPECT_FALSE(sharedState().mixer.ChordsShown);
+    EXPECT_FALSE(f.mixer.chords().state().chordsShown());
     EXPECT_EQ(panelColour(f.w.picChords()), Red);
 
     ASSERT_TRUE(f.w.cmdOptions()->isEnabled());

@@ -35,6 +35,8 @@ struct PlayerWithMixer {
         mixer.setEngine(&h.fakes.engine);
         neighbours().mixer = &mixer;
         neighbours().channels = &channels;
+        neighbours().chords = &mixer.chords().state();
+        neighbours().songBook = &mixer.songBook().state();
         neighbours().player = &h.player;
         mixer.frmIndic_Load();
         dispatchHost.setPlayer(&h.player);

@@ -95,6 +95,7 @@ protected:
         Settings::instance().display.ItalianNotation = false;
         sharedState().mixer = MixerState();
         neighbours().channels = &channels;
+        neighbours().songBook = &collector.state();
         channels.setMelodyChannel(3);
         engine.table().setShapes(
             {ChordTable::makeShape("", {0, 4, 7}), ChordTable::makeShape("m", {0, 3, 7})});
@@ -108,13 +109,14 @@ protected:
         links.showBook = [this](SongBookCollector &) {
             log.add(QStringLiteral("book AutoStart=%1 printing=%2")
                         .arg(Settings::instance().player.AutoStart)
-                        .arg(sharedState().mixer.ChordPrinting));
+                        .arg(collector.state().collecting()));
         };
         collector.setLinks(links);
     }
     void TearDown() override
     {
         neighbours().channels = nullptr;
+        neighbours().songBook = nullptr;
         sharedState().mixer = MixerState();
     }
 
@@ -163,7 +165,7 @@ TEST_F(SongBookCollectorTest, StartRefusals)
     print("/songs/a.zip");
     timers.runUntilIdle();
     EXPECT_TRUE(log.calls.isEmpty());
-    EXPECT_FALSE(sharedState().mixer.ChordPrinting);
+    EXPECT_FALSE(collector.state().collecting());
 }
 
 TEST_F(SongBookCollectorTest, OfflinePassStopsLoadsReadsAndShowsTheBook)
@@ -184,7 +186,7 @@ TEST_F(SongBookCollectorTest, OfflinePassStopsLoadsReadsAndShowsTheBook)
                                       "PlaySong /songs/a.mid|A", "AutoStart=1", "InterrompiTutto",
                                       "cmdStop_Click", "StopSong", "book AutoStart=0 printing=0"}));
     EXPECT_EQ(listed(), (QStringList{"Hel@100", "C@1000", "lo@2000", "G@3000"}));
-    EXPECT_EQ(sharedState().mixer.ChordTime, 100);
+    EXPECT_EQ(collector.state().melodyStart(), 100);
     EXPECT_FALSE(collector.running());
 }
 
@@ -214,11 +216,11 @@ TEST_F(SongBookCollectorTest, MelodyStartAndScanModes)
     player.loadedTable = tableOf(events);
     for (const Case &c : {Case{-1, {"C@1000", "F@2000", "G@3000"}}, Case{0, {"C@1000"}},
                           Case{1, {"C@1000", "G@3000"}}}) {
-        sharedState().mixer.ChordScanMode = c.scanMode;
+        engine.state().setScanMode(c.scanMode);
         print();
         timers.runUntilIdle();
         EXPECT_EQ(listed(), c.expected) << c.scanMode;
-        EXPECT_EQ(sharedState().mixer.ChordTime, 3700) << c.scanMode;
+        EXPECT_EQ(collector.state().melodyStart(), 3700) << c.scanMode;
     }
 }
 
@@ -250,6 +252,6 @@ TEST_F(SongBookCollectorTest, SecondPrintIgnoredAndEscEndsWithoutBook)
     timers.runUntilIdle(timers.nowMs() + 20'000);
     EXPECT_EQ(log.calls, (QStringList{"InterrompiTutto", "cmdStop_Click", "StopSong"}));
     EXPECT_FALSE(collector.running());
-    EXPECT_FALSE(sharedState().mixer.ChordPrinting);
+    EXPECT_FALSE(collector.state().collecting());
     EXPECT_FALSE(Settings::instance().player.AutoStart);
 }

@@ -133,7 +133,6 @@ struct BookOnThePlayer : PlayerTestBed {
         s.display.MetaSyllables = false;
         sharedState() = SharedState{};
         channels.setMelodyChannel(Melody);
-        sharedState().mixer.ChordScanMode = -1;
         coreState().ServiceFolder = home.appFolder() + "Service";
         coreState().NoteNamesSharp = NoteNamesSharpTable();
         coreState().NoteNamesFlat = NoteNamesFlatTable();
@@ -147,6 +146,8 @@ struct BookOnThePlayer : PlayerTestBed {
         mixer.setEngine(&fakes.engine);
         neighbours().mixer = &mixer;
         neighbours().channels = &channels;
+        neighbours().chords = &mixer.chords().state();
+        neighbours().songBook = &mixer.songBook().state();
         neighbours().player = &player;
         mixer.frmIndic_Load();
         QFile::copy(AppFolder::dataFolder() + "seed/Chords.bin", home.appFolder() + "Chords.bin");
@@ -177,10 +178,12 @@ struct BookOnThePlayer : PlayerTestBed {
     }
     ~BookOnThePlayer()
     {
-        if (sharedState().mixer.ChordsShown)
+        if (mixer.chords().state().chordsShown())
             mixer.cmdChords_Click();
         neighbours().mixer = nullptr;
         neighbours().channels = nullptr;
+        neighbours().chords = nullptr;
+        neighbours().songBook = nullptr;
         neighbours().player = nullptr;
         Settings::instance().assign(Settings().values());
         sharedState() = SharedState{};
@@ -285,7 +288,7 @@ TEST(SongBookOnThePlayer, SongBookButtonCollectsTheSungLinesAndChordsAndPrintsTh
 
     // The song is stopped, the settings are back, and the book was printed.
     EXPECT_FALSE(sharedState().player.Playing);
-    EXPECT_FALSE(sharedState().mixer.ChordPrinting);
+    EXPECT_FALSE(b.mixer.songBook().state().collecting());
     EXPECT_FALSE(b.settings.player.AutoStart);
     EXPECT_FALSE(b.settings.display.MetaSyllables);
     EXPECT_FALSE(b.settings.display.WordBoxSyllables);
@@ -313,7 +316,7 @@ TEST(SongBookOnThePlayer, EscInTheChordWindowEndsTheCollectionWithoutABook)
     frmChords &chords = b.mixer.chords().window();
     chords.cmdPrint()->click();
     const qint64 deadline = b.timers.nowMs() + 10000;
-    while (!sharedState().mixer.ChordPrinting && b.timers.nowMs() < deadline)
+    while (!b.mixer.songBook().state().collecting() && b.timers.nowMs() < deadline)
         b.runUntil(b.timers.nowMs() + 1);
     ASSERT_TRUE(b.mixer.songBook().running());
 
@@ -322,7 +325,7 @@ TEST(SongBookOnThePlayer, EscInTheChordWindowEndsTheCollectionWithoutABook)
     EXPECT_FALSE(b.mixer.songBook().running());
     EXPECT_EQ(b.booksOpened, 0);
     EXPECT_FALSE(sharedState().player.Playing);
-    EXPECT_FALSE(sharedState().mixer.ChordPrinting);
+    EXPECT_FALSE(b.mixer.songBook().state().collecting());
     EXPECT_FALSE(b.settings.player.AutoStart);
     EXPECT_FALSE(b.settings.display.MetaSyllables);
     EXPECT_FALSE(b.settings.display.WordBoxSyllables);

@@ -159,12 +159,13 @@ struct Replay : ::testing::Test {
         mixer.book = &collector;
         neighbours().mixer = &mixer;
         neighbours().channels = &channels;
+        neighbours().songBook = &collector.state();
         SongBookCollector::Links links;
         links.player = [this]() -> PlayerServices * { return &player; };
         links.song = &song;
         links.processSongEvents = [this](qint32 i) {
             song.InterruptAll = false;
-            dispatcher.state.ChordPrinting = sharedState().mixer.ChordPrinting;
+            dispatcher.state.ChordPrinting = collector.state().collecting();
             dispatcher.state.ChordsShown = true;
             dispatcher.ProcessSongEvents(i);
         };
@@ -179,6 +180,7 @@ struct Replay : ::testing::Test {
     {
         neighbours().mixer = nullptr;
         neighbours().channels = nullptr;
+        neighbours().songBook = nullptr;
         Settings::instance().assign(Settings().values());
         sharedState() = SharedState{};
     }
@@ -248,8 +250,8 @@ TEST_F(Replay, ListsSungSyllablesWithTheirChordsAndRestoresTheSettings)
     EXPECT_FALSE(settings.display.WordBoxSyllables);
     EXPECT_FALSE(settings.display.MetaSyllables);
     EXPECT_FALSE(settings.player.AutoStart);
-    EXPECT_FALSE(sharedState().mixer.ChordPrinting);
-    EXPECT_EQ(sharedState().mixer.ChordTime, 1700);
+    EXPECT_FALSE(collector.state().collecting());
+    EXPECT_EQ(collector.state().melodyStart(), 1700);
     EXPECT_EQ(player.stops, 2);
     EXPECT_EQ(log.starting("StopSong").size(), 2);
 }

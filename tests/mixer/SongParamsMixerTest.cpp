@@ -162,14 +162,3 @@ TEST_F(SongParamsOnTheMixer, KeyOfSettingAndRowTransposesTheSongWithinTwelve)
     // The engine plays the song at the applied key.
     EXPECT_EQ(notesHeard({0}), (std::vector<MidiBytes>{{0x90, 72, 90}}));
 }
-
-TEST_F(SongParamsOnTheMixer, TheSongBookKeyCountsOnlyWhileTheBookCollects)
-{
-    mixer.PrintTranspose = 3;
-    song.transpose = 2;
-    for (bool printing : {false, true}) {
-        mixer.ChordPrinting = printing;
-        apply();
-        EXPECT_EQ(f.channels.transpose(), printing ? 5 : 2) << printing;
-    }
-}

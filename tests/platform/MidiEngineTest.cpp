@@ -107,6 +107,28 @@ TEST(MidiEngineQueue, EqualTimesKeepQueueOrderAndLateEventsGoOutAtOnce)
     EXPECT_EQ(sent[5].sentMs(), 400);
 }
 
+// Thousands of events queued in scrambled time order, each landing inside the queue as it
+// grows several times over, still play in time order, each at its own time.
+TEST(MidiEngineQueue, ManyEventsQueuedOutOfOrderPlayAtTheirTimes)
+{
+    EngineHarness h;
+    ASSERT_TRUE(h.initAndOpen());
+    constexpr int Count = 3000;
+    for (int i = 0; i < Count; ++i) {
+        const int t = int((i * 7919LL) % Count); // every time once
+        H::queue(t, 0xB0, std::uint8_t(t / 128), std::uint8_t(t % 128));
+    }
+    mMidiOutStart(0, 0, 0, 0);
+    for (int t = 1; t < Count; ++t)
+        h.clock.advanceToMs(t);
+    const auto sent = h.capture().messages();
+    ASSERT_EQ(sent.size(), std::size_t(Count));
+    for (int t = 0; t < Count; ++t) {
+        ASSERT_EQ(sent[t].bytes, (MidiBytes{0xB0, std::uint8_t(t / 128), std::uint8_t(t % 128)}));
+        ASSERT_EQ(sent[t].sentMs(), t);
+    }
+}
+
 TEST(MidiEngineQueue, TagsPlayedBeforeAStopNeverReachTheRunAfterIt)
 {
     // Tags 1 and 2 are played and posted, but the GUI thread takes them only after the song

@@ -91,6 +91,28 @@ TEST(BuiltInSynthesizer, OpensSilentlyWithoutAudioAndPlaysTheSongOnTheClock)
     EXPECT_GE(h.synth().renderedLeft().size(), 44100u * 99 / 100);
 }
 
+// The synthesizer's audio thread never runs above the scheduler that feeds it: below it while
+// the scheduler has real-time priority, with none while the scheduler has none.
+TEST(BuiltInSynthesizer, AudioThreadAsksForAPriorityBelowTheScheduler)
+{
+    SilentSynthHarness h;
+    ASSERT_NE(mMidiOutInit(-1, 0, 0, 0, 1, nullptr), 0);
+    ASSERT_NE(mMidiOutOpen(-1), 0);
+    EXPECT_EQ(h.synth().audioPriority(), 0);
+
+    ASSERT_NE(mMidiOutInit(0, 0, 1, 0, 1, nullptr), 0);
+    // Without the right to real-time scheduling the scheduler keeps none, and so does the synth.
+    const int below = h.engine.realTimeActive() ? TimedMidiEngine::SchedulerPriority - 10 : 0;
+    EXPECT_EQ(h.synth().audioPriority(), below);
+    ASSERT_NE(mMidiOutClose(), 0);
+    ASSERT_NE(mMidiOutOpen(-1), 0); // opened anew while the scheduler has it
+    EXPECT_EQ(h.synth().audioPriority(), below);
+    EXPECT_LT(h.synth().audioPriority(), TimedMidiEngine::SchedulerPriority);
+
+    ASSERT_NE(mMidiOutInit(0, 0, 0, 0, 1, nullptr), 0);
+    EXPECT_EQ(h.synth().audioPriority(), 0);
+}
+
 TEST(BuiltInSynthesizer, OpenFailsWithoutASoundFont)
 {
     VirtualClock clock;

@@ -36,3 +36,12 @@ TEST(BuildSettings, TakesTheProfileTheMixerAndThePlayerAsTheyAreNow)
     Settings::instance().assign(savedSettings);
     sharedState() = savedShared;
 }
+
+TEST(BuildSettings, LineBuilderMarksCutsOnlyWhileTheSongBookCollects)
+{
+    FakeNeighbours fakes;
+    for (const bool collecting : {true, false}) {
+        fakes.songBook.on = collecting;
+        EXPECT_EQ(BuildSettings::current(Settings::instance()).Lines.ChordPrinting, collecting);
+    }
+}

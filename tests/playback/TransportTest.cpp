@@ -274,9 +274,9 @@ TEST(PlayerWindow, PrintTakesTheMixersTranspositionToTheSongBook)
         PlayerHarness h;
         PopupFrame frame;
         h.fakes.channels.setTranspose(-3);
-        sharedState().mixer.ChordsShown = chordsShown;
+        h.fakes.chords.shown = chordsShown;
         h.window.cmdPrint->click();
-        EXPECT_EQ(sharedState().mixer.PrintTranspose, -3);
+        EXPECT_EQ(h.fakes.songBook.transpose, -3);
         EXPECT_EQ(h.fakes.log.calls.contains("frmChords_cmdPrint_Click"), chordsShown);
         EXPECT_EQ(frame.commands, chordsShown ? QList<int>{} : QList<int>{93});
     }

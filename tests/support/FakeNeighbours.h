@@ -6,10 +6,12 @@
 #include "core/CoreState.h"
 #include "core/EngineControl.h"
 #include "core/neighbours/ChannelMixerServices.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 #include "platform/engine/MidiOutApi.h"
 #include "support/MemoryWindow.h"
 #include "support/PlaceholderNeighbours.h"
@@ -384,8 +386,11 @@ public:
     void cmdChords_Click() override
     {
         m_log.add("cmdChords_Click");
-        sharedState().mixer.ChordsShown = !sharedState().mixer.ChordsShown;
+        if (onChordsClick)
+            onChordsClick();
     }
+    // What the Chords button does to the chord state (FakeNeighbours: shows or hides).
+    std::function<void()> onChordsClick;
     void SetProgram(int) override {}
     void frmWaveSound_Show() override { m_log.add("frmWaveSound"); }
     void frmBank_Show() override {}
@@ -538,6 +543,35 @@ public:
 
 private:
     CallLog &m_log;
+};
+
+// The mixer's chord engine as the player and the core reach it: whether its window is shown
+// and its scan, as the test sets them, and how often a song's start and end cleared it.
+class FakeChords : public ChordServices {
+public:
+    bool chordsShown() const override { return shown; }
+    int scanMode() const override { return scan; }
+    void forgetLastChord() override { ++lastChordsForgotten; }
+    void forgetLastHistoryEntry() override { ++historyEntriesForgotten; }
+
+    bool shown = false;
+    int scan = -1;
+    int lastChordsForgotten = 0;
+    int historyEntriesForgotten = 0;
+};
+
+// A song book collection as the player, the lyrics and the library see it: whether it
+// collects and its key, as the test sets them, and the melody notes handed in (ms).
+class FakeSongBook : public SongBookServices {
+public:
+    bool collecting() const override { return on; }
+    int printTranspose() const override { return transpose; }
+    void setPrintTranspose(int semitones) override { transpose = semitones; }
+    void melodyNoteOn(qint32 time) override { melodyNotes << time; }
+
+    bool on = false;
+    int transpose = 0;
+    QList<qint32> melodyNotes;
 };
 
 // Every fake, installed in the neighbour registry for its lifetime, with the program-wide
@@ -694,6 +728,9 @@ public:
         n.library = &library;
         n.mixer = &mixer;
         n.channels = &channels;
+        n.chords = &chords;
+        n.songBook = &songBook;
+        mixer.onChordsClick = [this] { chords.shown = !chords.shown; };
         n.dbtools = &dbtools;
         n.options = &options;
         n.recorder = &recorder;
@@ -713,6 +750,8 @@ public:
     FakeLibrary library{log};
     FakeMixer mixer{log};
     FakeChannelMixer channels{log};
+    FakeChords chords;
+    FakeSongBook songBook;
     FakeDbTools dbtools{log};
     FakeOptions options{log};
     FakeRecorder recorder{log};

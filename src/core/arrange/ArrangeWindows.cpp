@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/arrange/ArrangeLayout.h"
 #include "core/neighbours/ChannelMixerServices.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
@@ -53,13 +54,13 @@ ArrangeInput gatherInput(const Neighbours &n)
     in.metrics = coreState().metrics;
     in.lyricFullScreen = shared.lyrics.LyricFullScreen;
     in.karaokeEnlarged = Settings::instance().display.KaraokeEnlarged;
-    in.chordsShown = shared.mixer.ChordsShown;
+    in.chordsShown = chordsShown();
     in.markersVisible = Settings::instance().display.MarkersVisible;
     in.playerFormHeight = shared.player.PlayerFormHeight;
     in.picMarkerHeight = n.player ? n.player->picMarkerHeight() : 0;
     in.controllerUpperBound = masterControllers().upperBound();
     in.play = geometryOf(n.windows.frmPlay);
-    in.chords = geometryOf(shared.mixer.ChordsShown ? n.windows.frmChords : nullptr);
+    in.chords = geometryOf(chordsShown() ? n.windows.frmChords : nullptr);
     in.lyric = geometryOf(n.windows.frmLyric);
     in.dataGrid = geometryOf(n.windows.frmDataGrid);
     in.indic = geometryOf(n.windows.frmIndic);
@@ -112,7 +113,7 @@ bool ArrangeWindows()
         return false;
 
     apply(n.windows.frmPlay, out.play);
-    if (sharedState().mixer.ChordsShown)
+    if (chordsShown())
         apply(n.windows.frmChords, out.chords);
     apply(n.windows.frmLyric, out.lyric);
     apply(n.windows.frmDataGrid, out.dataGrid);

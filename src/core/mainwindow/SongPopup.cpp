@@ -8,6 +8,7 @@
 #include "core/ZelUtilities.h"
 #include "core/ZipExtraction.h"
 #include "core/mainwindow/WaitCursor.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
@@ -227,7 +228,7 @@ void printSongBook(LibraryServices &library)
     }
     if (GetFileType(song.file, true) != MidiEngineGroup)
         return;
-    if (!sharedState().mixer.ChordsShown) {
+    if (!chordsShown()) {
         mixer->cmdChords_Click();
         // The chord window is shown before it prints.
         QCoreApplication::processEvents();

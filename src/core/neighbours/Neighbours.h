@@ -3,6 +3,7 @@
 #include "core/neighbours/ChildWindow.h"
 
 class ChannelMixerServices;
+class ChordServices;
 class DbToolsServices;
 class LibraryServices;
 class LyricsServices;
@@ -11,6 +12,7 @@ class MixerServices;
 class OptionsServices;
 class PlayerServices;
 class RecorderServices;
+class SongBookServices;
 
 // The child windows the arrangement and start-up place; each owner registers its window when
 // it loads (frmChords while it is shown, frmRecord once it exists). Null: not there.
@@ -31,6 +33,8 @@ struct Neighbours {
     LibraryServices *library = nullptr;
     MixerServices *mixer = nullptr;
     ChannelMixerServices *channels = nullptr; // the mixer's channels, without its window
+    ChordServices *chords = nullptr;          // the mixer's chord engine, without its window
+    SongBookServices *songBook = nullptr;     // the mixer's song book collection
     DbToolsServices *dbtools = nullptr;
     RecorderServices *recorder = nullptr;
     OptionsServices *options = nullptr;

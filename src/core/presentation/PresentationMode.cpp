@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/ChildWindow.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
@@ -51,7 +52,7 @@ void StartPresentationMode(int mode)
         sendKey(ShortcutPosition::AutoNext);
     if (!player.RandomMode)
         sendKey(ShortcutPosition::Random);
-    if (!sharedState().mixer.ChordsShown) {
+    if (!chordsShown()) {
         if (MixerServices *mixer = neighbours().mixer)
             mixer->cmdChords_Click();
     }

@@ -3,6 +3,7 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 #include "core/settings/DisplaySettings.h"
 #include "lyrics/linebuilder/LyricLineState.h"
 #include "lyrics/render/LyricRenderer.h"
@@ -129,7 +130,7 @@ void KaraokeDisplay::AdvanceLyricSyllable(const SongTable &table, qint32 index, 
                                           int row, int &syllable)
 {
     SyllableRecorder toSongBook;
-    if (sharedState().mixer.ChordPrinting)
+    if (songBookCollecting())
         toSongBook = [](const QString &text, qint32 time, int line, int position) {
             if (MixerServices *mixer = neighbours().mixer)
                 mixer->AddSongBookLyric(text, time, line, position);

@@ -4,6 +4,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 #include "core/settings/DisplaySettings.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/chords/ChordSymbols.h"
@@ -126,17 +127,17 @@ void ChordEngine::ChordKeyVoicing()
 // The channel to analyse and its number of pitch classes.
 int ChordEngine::chooseChannel(int &count)
 {
-    const MixerState &mixer = sharedState().mixer;
     count = 0;
     int chosen = AllChannels;
-    if (mixer.ChordChannel >= 0) {
-        chosen = mixer.ChordChannel;
+    const int last = m_state.lastChannel();
+    if (m_state.channel() >= 0) {
+        chosen = m_state.channel();
         count = CountPitchClasses(chosen);
-    } else if (mixer.LastChordChannel >= 0) {
+    } else if (last >= 0) {
         // The engine stays on its channel while it still holds a chord.
-        count = CountPitchClasses(mixer.LastChordChannel);
+        count = CountPitchClasses(last);
         if (count > 2)
-            chosen = mixer.LastChordChannel;
+            chosen = last;
     }
     if (chosen == AllChannels) {
         for (int c = 0; c < 16; ++c) {
@@ -160,8 +161,7 @@ int ChordEngine::chooseChannel(int &count)
 
 void ChordEngine::RecognizeChord()
 {
-    MixerState &mixer = sharedState().mixer;
-    const bool automatic = mixer.ChordChannel < 0;
+    const bool automatic = m_state.channel() < 0;
     int count = 0;
     const int chosen = chooseChannel(count);
     if (automatic && count < 3)
@@ -170,47 +170,42 @@ void ChordEngine::RecognizeChord()
     const QString key = chordKey();
     if (automatic && classes < 3)
         return;
-    if (chosen == mixer.LastChordChannel && m_lastChordNotes == row(chosen))
+    if (chosen == m_state.lastChannel() && m_lastChordNotes == row(chosen))
         return;
 
-    const bool printing = mixer.ChordPrinting;
+    // The song book only takes the name: the window stays as it is.
+    const bool printing = songBookCollecting();
     ChordView *view = printing || !m_view ? nullptr : &m_view();
-    if (view && mixer.LastChordChannel >= 0)
-        view->setChannelButtonColour(mixer.LastChordChannel + 1, ConsolePalette::Black);
-    mixer.LastChordChannel = chosen;
+    if (view && m_state.lastChannel() >= 0)
+        view->setChannelButtonColour(m_state.lastChannel() + 1, ConsolePalette::Black);
+    m_state.setLastChannel(chosen);
     if (view)
         view->setChannelButtonColour(chosen + 1, ConsolePalette::Red);
 
     m_lastChordNotes = row(chosen);
     const QString old = view ? view->chordCaption().trimmed() : QString();
     m_lastChordName.clear();
-    if (key == mixer.LastChordKey)
+    if (key == m_state.lastKey())
         return;
     if (view)
         view->ClearKeyboard();
     const QString name = FindChordName(key);
-    mixer.LastChordKey = key;
+    m_state.setLastKey(key);
     if (printing) {
         m_lastChordName = name;
         return;
     }
+    if (!name.isEmpty())
+        m_state.recognise(name, old);
     if (view)
-        showResult(chosen, name, old);
+        showResult(*view, chosen, name, old);
 }
 
-void ChordEngine::showResult(int chosen, const QString &name, const QString &old)
+void ChordEngine::showResult(ChordView &view, int chosen, const QString &name, const QString &old)
 {
-    MixerState &mixer = sharedState().mixer;
-    ChordView &view = m_view();
-    if (!name.isEmpty()) {
-        view.setChord(name, ConsolePalette::Red);
-        if (!old.isEmpty() && old != mixer.LastChordText) {
-            mixer.LastChordText = old;
-            view.setPreviousChords(old + QStringLiteral("\r\n") + view.previousChords());
-        }
-    } else if (mixer.ChordChannel < 0) {
+    const MixerState &mixer = sharedState().mixer;
+    if (name.isEmpty() && m_state.channel() < 0)
         view.setChord(old, ConsolePalette::DarkRed); // kept from before, not current
-    }
 
     if (chosen == AllChannels) {
         view.setChannelCaption(QStringLiteral("00 -General"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mixer/chords/ChordState.h"
 #include "mixer/chords/ChordTable.h"
 
 #include <QString>
@@ -15,7 +16,8 @@ class DisplaySettings;
 
 // Names the chord the playing song holds: keeps the notes held per channel, chooses the
 // channel to analyse, reduces its notes to pitch classes and looks them up in the chord
-// table, then shows name, history, channel and keys in the chord window.
+// table, then announces the name through its state and shows channel and keys in the chord
+// window.
 class ChordEngine {
 public:
     using NoteRow = std::array<std::uint8_t, 128>;
@@ -24,6 +26,8 @@ public:
     // Chord names follow the notation `display` holds at the moment of naming.
     explicit ChordEngine(const DisplaySettings &display) : m_display(display) {}
 
+    ChordState &state() { return m_state; }
+    const ChordState &state() const { return m_state; }
     ChordTable &table() { return m_table; }
     const ChordTable &table() const { return m_table; }
 
@@ -59,10 +63,11 @@ private:
     NoteRow &row(int channel) { return m_held[std::size_t(channel + 1)]; }
     int chooseChannel(int &count);
     QString chordKey() const;
-    void showResult(int chosen, const QString &name, const QString &old);
+    void showResult(ChordView &view, int chosen, const QString &name, const QString &old);
     void drawKeys(ChordView &view, int chosen);
 
     const DisplaySettings &m_display;
+    ChordState m_state;
     ChordTable m_table;
     std::function<ChordView &()> m_view;
     std::array<NoteRow, 17> m_held{}; // row 0: all channels, row c + 1: channel c

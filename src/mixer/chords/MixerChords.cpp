@@ -5,7 +5,6 @@
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
-#include "core/neighbours/SharedState.h"
 #include "core/shortcuts/ShortcutKeyFilter.h"
 #include "mixer/MixerContext.h"
 #include "mixer/chords/frmChords.h"
@@ -18,6 +17,9 @@ MixerChords::MixerChords(const DisplaySettings &display, const PlayerSettings &p
     : m_player(player), m_engine(display)
 {
     m_engine.setView([this]() -> ChordView & { return window(); });
+    ChordState &state = m_engine.state();
+    QObject::connect(&state, &ChordState::shownChanged, &state,
+                     [this](bool shown) { showWindow(shown); });
 }
 
 MixerChords::~MixerChords()
@@ -79,8 +81,8 @@ void MixerChords::LoadChords()
 {
     m_engine.KeyboardOctave = 3;
     m_engine.KeyboardOctaves = 6;
-    sharedState().mixer.ChordChannel = -1;
-    sharedState().mixer.ChordScanMode = -1;
+    m_engine.state().setChannel(ChordState::Automatic);
+    m_engine.state().setScanMode(-1);
     const QString path = AppFolder::findFile(AppFolder::path(), QStringLiteral("Chords.bin"));
     if (m_engine.table().load(path) == ChordTable::Load::Damaged)
         showStatusNotice(GetMessageText(MessageNumber::ChordTableDamaged).arg(path));

@@ -27,6 +27,7 @@ public:
 
     ChordSymbols &symbols() { return m_symbols; }
     ChordEngine &engine() { return m_engine; }
+    ChordState &state() { return m_engine.state(); }
     const ChordSymbols &symbols() const { return m_symbols; }
     const ChordEngine &engine() const { return m_engine; }
 
@@ -40,10 +41,12 @@ public:
     frmChords &window();
     // Null while not loaded.
     frmChords *loadedWindow() const;
-    // Shows the window in the main frame and registers it, or unloads it.
-    void showWindow(bool shown);
 
 private:
+    // Shows the window in the main frame and registers it, or unloads it, as the state's
+    // shown flag changes.
+    void showWindow(bool shown);
+
     const PlayerSettings &m_player;
     ChordSymbols m_symbols;
     ChordEngine m_engine;

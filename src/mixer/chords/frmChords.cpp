@@ -144,6 +144,17 @@ frmChords::frmChords(ChordEngine &engine, const PlayerSettings &player, QWidget 
     layout->addLayout(channelLine);
     layout->addLayout(channelGrid);
     layout->addLayout(bottom, 1);
+
+    ChordState &state = m_engine.state();
+    state.connectView(*this, this);
+    connect(&state, &ChordState::choiceChanged, this, [this] { showChoices(); });
+}
+
+void frmChords::showChoices()
+{
+    const ChordState &state = m_engine.state();
+    m_optCh[std::size_t(std::clamp(state.channel() + 1, 0, 16))]->setChecked(true);
+    m_optScan[std::size_t(std::clamp(state.scanMode() + 1, 0, 2))]->setChecked(true);
 }
 
 void frmChords::Form_Load()
@@ -154,9 +165,7 @@ void frmChords::Form_Load()
     m_engine.KeyboardOctave = 3;
     m_engine.KeyboardOctaves = 4;
     ClearKeyboard();
-    const MixerState &mixer = mixerState();
-    m_optCh[std::size_t(std::clamp(mixer.ChordChannel + 1, 0, 16))]->setChecked(true);
-    m_optScan[std::size_t(std::clamp(mixer.ChordScanMode + 1, 0, 2))]->setChecked(true);
+    showChoices();
     m_HSOt->setValue(m_engine.KeyboardOctave);
     m_lblOt->setText(QString::number(m_engine.KeyboardOctave));
 }
@@ -265,13 +274,13 @@ void frmChords::DrawKey(int octave, int key, int colour, int left, int right)
 
 void frmChords::optCh_Click(int index)
 {
-    mixerState().ChordChannel = index - 1;
+    m_engine.state().setChannel(index - 1);
     m_picture.Refresh();
 }
 
 void frmChords::optScan_Click(int index)
 {
-    mixerState().ChordScanMode = index - 1;
+    m_engine.state().setScanMode(index - 1);
     m_picture.Refresh();
 }
 

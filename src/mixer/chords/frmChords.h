@@ -78,6 +78,8 @@ protected:
 
 private:
     void CaricaCaptionEMenu();
+    // The channel and scan buttons as the engine's state holds them.
+    void showChoices();
     void SuonaAccordatore(int mode);
     void SuonaNota(int channel, int program, int note);
     void TerminaNota();

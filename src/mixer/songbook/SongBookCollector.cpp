@@ -80,7 +80,7 @@ void SongBookCollector::begin()
         return;
     m_running = true;
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    sharedState().mixer.ChordPrinting = true;
+    m_state.setCollecting(true);
     stopRoad([this] {
         m_player.AutoStart = true;
         if (PlayerServices *p = m_links.player())
@@ -121,18 +121,16 @@ void SongBookCollector::waitForLoad()
         return;
     }
     offlinePass();
-    sharedState().mixer.ChordPrinting = false;
+    m_state.setCollecting(false);
     stopRoad([this] { finish(true); });
 }
 
 void SongBookCollector::resetCollection()
 {
-    MixerState &mixer = sharedState().mixer;
     m_engine.ResetNoteStates();
-    mixer.LastChordChannel = -1;
-    mixer.LastChordKey = QString(6, QChar(0));
+    m_engine.state().forgetLastChord();
     m_engine.clearLastChordName();
-    mixer.ChordTime = 0;
+    m_state.resetMelodyStart();
     m_events.reset();
 }
 
@@ -140,7 +138,6 @@ void SongBookCollector::offlinePass()
 {
     if (!m_links.song)
         return;
-    MixerState &mixer = sharedState().mixer;
     const int transpose = m_links.transpose ? m_links.transpose() : 0;
     const SongTable &table = m_links.song->Table;
     for (qint32 i = 1; i <= table.MsgCount; ++i) {
@@ -155,13 +152,13 @@ void SongBookCollector::offlinePass()
         if (e.Status > SongEvent::Meta || (kind != 0x90 && kind != 0x80))
             continue;
         const bool on = kind == 0x90 && e.Data2 != 0;
-        if (on && mixer.ChordTime == 0 && e.channel() == songMelodyChannel() && e.Data2 >= 16)
-            mixer.ChordTime = e.Time - 300;
+        if (on && e.channel() == songMelodyChannel() && e.Data2 >= 16)
+            m_state.melodyNoteOn(e.Time);
         m_engine.ChordNoteEvent(e.channel(), e.Data1 + transpose, on ? 1 : 0);
         if (!on)
             continue;
         m_engine.clearLastChordName();
-        const int scan = mixer.ChordScanMode;
+        const int scan = m_engine.state().scanMode();
         if (scan < 0 || (scan == 0 && e.Beat == 1) || (scan == 1 && e.Beat % 2 == 1))
             m_engine.RecognizeChord();
         AddSongBookChord(e.Time);
@@ -211,7 +208,7 @@ void SongBookCollector::finish(bool show)
         m_display.MetaSyllables = m_savedMeta;
         m_syllablesSaved = false;
     }
-    sharedState().mixer.ChordPrinting = false;
+    m_state.setCollecting(false);
     m_player.AutoStart = false;
     const bool replayed = m_links.song && m_links.song->LyricTrack > 0;
     const auto end = [this, show] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mixer/songbook/SongBookEvents.h"
+#include "mixer/songbook/SongBookState.h"
 
 #include "core/neighbours/SongRequest.h"
 
@@ -60,6 +61,9 @@ public:
     // Ends a running collection: the song is stopped and no book opens.
     void cancel();
     bool running() const { return m_running; }
+    // Whether it collects, its key and the melody's start, as the player and the window see them.
+    SongBookState &state() { return m_state; }
+    const SongBookState &state() const { return m_state; }
 
     // What the player's event handler and the lyrics hand in during a replay.
     void AddSongBookLyric(const QString &text, qint32 time, int line, int position);
@@ -94,6 +98,7 @@ private:
     Step m_next;
 
     SongRequest m_song;
+    SongBookState m_state;
     SongBookEvents m_events;
     bool m_running = false;
     bool m_syllablesSaved = false;

@@ -365,7 +365,7 @@ void ShowSongBookWindow(SongBookCollector &collector)
 void ShowSongBookWindow(SongBookCollector &collector, frmChansonnier::Services services)
 {
     frmChansonnier window(std::move(services),
-                          {collector.events(), sharedState().mixer.ChordTime,
+                          {collector.events(), collector.state().melodyStart(),
                            collector.song().title, collector.display().KaraokeFont});
     window.exec();
 }

@@ -152,25 +152,57 @@ DbError DbConnection::query(const QString &sql, const QVariantList &values, Resu
     return {};
 }
 
-DbError DbConnection::queryIntegers(const QString &sql, const QVariantList &values,
-                                    std::vector<qint64> &out, bool &allIntegers)
+bool DbRow::isInteger(int column) const
 {
-    out.clear();
-    allIntegers = true;
+    return sqlite3_column_type(m_statement, column) == SQLITE_INTEGER;
+}
+
+qint64 DbRow::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QByteArrayView DbRow::text(int column) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
+}
+
+DbError DbConnection::visitRows(const QString &sql, const QVariantList &values,
+                                const std::function<void(const DbRow &)> &row,
+                                qint64 *fullScanSteps)
+{
+    if (fullScanSteps)
+        *fullScanSteps = 0;
     Statement st;
     if (prepareBound(m_handle, sql, values, st) != SQLITE_OK)
         return lastError();
     if (!st.get())
         return {};
+    const DbRow current(st.get());
     int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        if (sqlite3_column_type(st.get(), 0) != SQLITE_INTEGER)
-            allIntegers = false;
-        out.push_back(sqlite3_column_int64(st.get(), 0));
-    }
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        row(current);
+    if (fullScanSteps)
+        *fullScanSteps = sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
     if (rc != SQLITE_DONE)
         return lastError();
     return {};
+}
+
+DbError DbConnection::queryIntegers(const QString &sql, const QVariantList &values,
+                                    std::vector<qint64> &out, bool &allIntegers,
+                                    qint64 *fullScanSteps)
+{
+    out.clear();
+    allIntegers = true;
+    return visitRows(
+        sql, values,
+        [&](const DbRow &row) {
+            allIntegers = allIntegers && row.isInteger(0);
+            out.push_back(row.integer(0));
+        },
+        fullScanSteps);
 }
 
 DbError DbConnection::scalar(const QString &sql, const QVariantList &values, QVariant &out)

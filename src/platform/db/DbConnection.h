@@ -3,15 +3,32 @@
 #include "platform/db/DbError.h"
 #include "platform/db/ResultTable.h"
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
+
+// The row a statement stands on while DbConnection::visitRows steps it: its columns are read
+// in place and stay valid only until the next row.
+class DbRow {
+public:
+    explicit DbRow(sqlite3_stmt *statement) : m_statement(statement) {}
+    bool isInteger(int column) const;
+    qint64 integer(int column) const;
+    // The column as UTF-8 text without a copy (empty for NULL).
+    QByteArrayView text(int column) const;
+
+private:
+    sqlite3_stmt *m_statement;
+};
 
 // One open song database: a QtSql connection of its own with Jet's LIKE registered on the
 // SQLite handle. Every connection of the program is opened through openSongDatabase, so the
@@ -34,9 +51,14 @@ public:
     // Runs one statement and reads all its rows into `out`.
     DbError query(const QString &sql, const QVariantList &values, ResultTable &out);
     // The first column of every row as integers; `allIntegers` is false when a value is NULL
-    // or not an integer.
+    // or not an integer. `fullScanSteps` as for visitRows.
     DbError queryIntegers(const QString &sql, const QVariantList &values, std::vector<qint64> &out,
-                          bool &allIntegers);
+                          bool &allIntegers, qint64 *fullScanSteps = nullptr);
+    // Runs one statement and calls `row` for each of its rows. `fullScanSteps`, when given,
+    // receives the rows the statement stepped through in full table scans.
+    DbError visitRows(const QString &sql, const QVariantList &values,
+                      const std::function<void(const DbRow &)> &row,
+                      qint64 *fullScanSteps = nullptr);
     // The first column of the first row (null when there is no row).
     DbError scalar(const QString &sql, const QVariantList &values, QVariant &out);
 

@@ -29,6 +29,10 @@ public:
     // Hands every rendered block to `tap` (null removes it); false when the output renders
     // no sound of its own.
     virtual bool setAudioTap(SynthAudioTap *) { return false; }
+    // Whether the engine's scheduler runs at real-time priority. An output with a thread of its
+    // own runs it below the scheduler then, and without real-time priority otherwise, so the
+    // scheduler is never preempted by the output it feeds.
+    virtual void setRealTime(bool) {}
 };
 
 // The devices an engine can open: -1 is the default device (the mapper), 0..count-1 the ports.

@@ -22,7 +22,7 @@ EventQueue::Place EventQueue::insert(const OutputEvent &event)
     auto later = [](std::int32_t t, const OutputEvent &e) { return t < e.time; };
     auto at = std::upper_bound(m_events.begin(), m_events.end(), event.time, later);
     const std::size_t index = std::size_t(at - m_events.begin());
-    m_events.insert(at, event);
+    m_events.insert(index, event);
     if (index < m_next) {
         ++m_next;
         return Place::Behind;

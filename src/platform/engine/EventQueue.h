@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/RemappedArray.h"
 #include "platform/engine/ChannelMasters.h"
 #include "platform/engine/OutputRecords.h"
 
@@ -30,6 +31,7 @@ public:
     std::vector<ShortMessage> chase() const;
 
 private:
-    std::vector<OutputEvent> m_events;
+    // Grows while the scheduler waits on the engine's lock: without a copy.
+    RemappedArray<OutputEvent> m_events;
     std::size_t m_next = 0;
 };

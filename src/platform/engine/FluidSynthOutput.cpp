@@ -42,7 +42,7 @@ bool FluidSynthOutput::open()
     fluid_settings_t *settings = m_renderer->settings();
     fluid_settings_setint(settings, "audio.period-size", m_options.periodSize);
     fluid_settings_setint(settings, "audio.periods", 2);
-    fluid_settings_setint(settings, "audio.realtime-prio", AudioPriority);
+    fluid_settings_setint(settings, "audio.realtime-prio", wantedAudioPriority());
     for (const std::string &name : m_options.audioDrivers) {
         m_driverName = name;
         m_driver = openDriver();
@@ -80,10 +80,35 @@ bool FluidSynthOutput::startThread(void (FluidSynthOutput::*loop)())
     return true;
 }
 
+int FluidSynthOutput::wantedAudioPriority() const
+{
+    return m_realTime.load() ? AudioPriority : 0;
+}
+
+int FluidSynthOutput::audioPriority() const
+{
+    int priority = 0;
+    if (m_renderer)
+        fluid_settings_getint(m_renderer->settings(), "audio.realtime-prio", &priority);
+    return priority;
+}
+
+void FluidSynthOutput::setRealTime(bool on)
+{
+    if (m_realTime.exchange(on) == on || !m_renderer)
+        return;
+    fluid_settings_setint(m_renderer->settings(), "audio.realtime-prio", wantedAudioPriority());
+    if (m_silent || !m_thread.joinable())
+        return;
+    std::lock_guard lock(m_mutex);
+    m_clock.wake(m_wake);
+}
+
 fluid_audio_driver_t *FluidSynthOutput::openDriver()
 {
     // A new stream starts anchored anew: the idle gap is not rendered.
     m_anchored = false;
+    m_driverPriority = audioPriority();
     fluid_settings_setstr(m_renderer->settings(), "audio.driver", m_driverName.c_str());
     return new_fluid_audio_driver2(m_renderer->settings(), audioCallback, this);
 }
@@ -150,6 +175,14 @@ void FluidSynthOutput::streamLoop()
     std::unique_lock lock(m_mutex);
     while (!m_quit) {
         const ClockMicros now = m_clock.now();
+        if (m_driver && m_driverPriority != audioPriority()) {
+            lock.unlock();
+            delete_fluid_audio_driver(m_driver);
+            m_driver = openDriver();
+            lock.lock();
+            m_pausedIdle = m_driver == nullptr;
+            continue;
+        }
         const bool paused = m_driver == nullptr;
         if (paused != idle(now)) {
             // Opening a stream takes a few ms: the engine's lock is never held meanwhile.

@@ -42,6 +42,8 @@ public:
     bool silent() const override { return m_silent; }
     void setHorizon(ClockMicros t) override;
     bool setAudioTap(SynthAudioTap *tap) override;
+    // A running stream is opened again at the new priority.
+    void setRealTime(bool on) override;
 
     int sampleRate() const { return m_options.sampleRate; }
     int periodSize() const { return m_options.periodSize; }
@@ -49,6 +51,8 @@ public:
     std::vector<float> renderedLeft() const;
     // True while the stream (or silent mode's rendering) is paused for want of anything to play.
     bool pausedWhenIdle() const { return m_pausedIdle.load(); }
+    // The real-time priority the audio stream's thread asks for; 0 for none.
+    int audioPriority() const;
 
 private:
     static int audioCallback(void *data, int len, int nfx, float *fx[], int nout, float *out[]);
@@ -59,6 +63,7 @@ private:
     bool startThread(void (FluidSynthOutput::*loop)());
     fluid_audio_driver_t *openDriver();
     bool idle(ClockMicros now) const;
+    int wantedAudioPriority() const;
     void noteActivity();
     void passToTap(const float *left, const float *right, int frames);
 
@@ -67,6 +72,8 @@ private:
     std::unique_ptr<SynthRenderer> m_renderer;
     fluid_audio_driver_t *m_driver = nullptr; // the stream thread's while it runs
     std::string m_driverName;                 // the audio driver that opened
+    int m_driverPriority = 0;                 // the priority m_driver was opened at
+    std::atomic<bool> m_realTime{false};
     bool m_silent = false;
     std::atomic<ClockMicros> m_lastActivity{0};
     std::atomic<bool> m_pausedIdle{false};

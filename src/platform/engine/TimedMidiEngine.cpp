@@ -146,6 +146,8 @@ void TimedMidiEngine::applyPriority()
         pthread_setschedparam(m_thread.native_handle(), SCHED_OTHER, &param);
         m_realTimeActive = false;
     }
+    if (m_output)
+        m_output->setRealTime(m_realTimeActive);
 }
 
 void TimedMidiEngine::run()
@@ -274,6 +276,7 @@ void TimedMidiEngine::endPlaying()
     sendAll(m_masters.releaseAll());
     m_late.clear();
     m_status = Open;
+    publishPosition();
 }
 
 void TimedMidiEngine::closeOutput()
@@ -283,6 +286,7 @@ void TimedMidiEngine::closeOutput()
         m_output->close();
     m_output.reset();
     m_status = Closed;
+    publishPosition();
 }
 
 ClockMicros TimedMidiEngine::nextDeadline(ClockMicros now) const
@@ -298,8 +302,14 @@ ClockMicros TimedMidiEngine::nextDeadline(ClockMicros now) const
     return m_timeline.clockAt(std::int64_t(m_queue.next().time) * 1000);
 }
 
+void TimedMidiEngine::publishPosition()
+{
+    m_position.store({m_status, m_pausedSongUs, m_timeline});
+}
+
 void TimedMidiEngine::changed()
 {
+    publishPosition();
     if (m_output)
         m_output->setHorizon(nextDeadline(m_clock.now()));
     m_clock.wake(m_wake);
@@ -312,7 +322,10 @@ std::int32_t TimedMidiEngine::open(std::int32_t device)
         return 0;
     closeOutput();
     std::unique_ptr<EngineOutput> output = m_devices.create(device, m_clock);
-    if (!output || !output->open())
+    if (!output)
+        return 0;
+    output->setRealTime(m_realTimeActive);
+    if (!output->open())
         return 0;
     m_output = std::move(output);
     m_status = Open;
@@ -440,11 +453,11 @@ std::int32_t TimedMidiEngine::sysex(const SysExBuffer &buffer)
 
 std::int32_t TimedMidiEngine::position()
 {
-    Lock lock(m_mutex);
-    if (m_status == Playing)
-        return toMs(m_timeline.songAt(m_clock.now()));
-    if (m_status == Paused)
-        return toMs(m_pausedSongUs);
+    const PositionState p = m_position.load();
+    if (p.status == Playing)
+        return toMs(p.timeline.songAt(m_clock.now()));
+    if (p.status == Paused)
+        return toMs(p.pausedSongUs);
     return NoPosition;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/engine/EngineOutput.h"
 #include "platform/engine/EventQueue.h"
 #include "platform/engine/MidiEngine.h"
+#include "platform/engine/SeqLockedValue.h"
 #include "platform/engine/SongTimeline.h"
 
 #include <condition_variable>
@@ -21,7 +22,8 @@
 class TimedMidiEngine : public MidiEngine {
 public:
     // The scheduler's real-time priority (SCHED_FIFO). The built-in synthesizer's audio thread
-    // runs below it, so the scheduler is never preempted by the output it feeds.
+    // runs below it, or without real-time priority while the scheduler has none, so the
+    // scheduler is never preempted by the output it feeds.
     static constexpr int SchedulerPriority = 21;
     // Starts the scheduler thread; false when the system refuses one.
     using ThreadStarter = std::function<bool(std::thread &thread, std::function<void()> body)>;
@@ -83,6 +85,7 @@ private:
     // Tells the output and the scheduler that the plan changed.
     void changed();
     void applyPriority();
+    void publishPosition();
     bool isPlaying() const { return m_status == Playing || m_status == Paused; }
 
     Clock &m_clock;
@@ -112,6 +115,14 @@ private:
     SongTimeline m_timeline;
     std::int64_t m_pausedSongUs = 0;
     ChannelMasters m_masters;
+    // What position() needs, published under the lock at every change and read without it, so
+    // the player's frequent reads never wait for the scheduler nor make it wait.
+    struct PositionState {
+        std::int32_t status = Closed;
+        std::int64_t pausedSongUs = 0;
+        SongTimeline timeline;
+    };
+    SeqLockedValue<PositionState> m_position;
 
     ClockMicros m_holdUntil = 0;
     std::vector<Bytes> m_held; // sent during a hold, out when it ends

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 
 BuildSettings BuildSettings::fromSettings(const Settings &s)
 {
@@ -19,7 +20,7 @@ BuildSettings BuildSettings::fromSettings(const Settings &s)
     b.Lines.CompleteReformat = s.display.CompleteReformat;
     b.Lines.ContinuedLine = s.display.ContinuedLine;
     b.Lines.MetaSyllables = s.display.MetaSyllables;
-    b.Lines.ChordPrinting = sharedState().mixer.ChordPrinting;
+    b.Lines.ChordPrinting = songBookCollecting();
     return b;
 }
 

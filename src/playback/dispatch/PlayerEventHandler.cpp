@@ -1,7 +1,9 @@
 #include "playback/dispatch/PlayerEventHandler.h"
 
 #include "core/neighbours/ChannelMixerServices.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 #include "platform/engine/MidiFileApi.h"
 #include "playback/SongState.h"
 
@@ -38,8 +40,8 @@ void PlayerEventHandler::ProcessSongEvents(qint32 index)
         state.LyricTrackValue = facts.LyricTrackValue;
         state.MaxBeat = facts.MaxBeat;
     }
-    state.ChordsShown = sharedState().mixer.ChordsShown;
-    state.ChordPrinting = sharedState().mixer.ChordPrinting;
+    state.ChordsShown = chordsShown();
+    state.ChordPrinting = songBookCollecting();
     m_dispatcher.ProcessSongEvents(index);
 }
 

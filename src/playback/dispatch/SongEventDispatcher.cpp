@@ -5,8 +5,10 @@
 #include "core/ZelLocalize.h"
 #include "core/ZelvioMod.h"
 #include "core/neighbours/ChannelMixerServices.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/MidiCodes.h"
 #include "playback/SongState.h"
@@ -261,17 +263,16 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
     const int kind = Midi::kindOf(e.Status);
     if (e.Status >= Midi::SysEx)
         return;
-    MixerState &mixer = sharedState().mixer;
 
     if (state.ChordsShown && !m_song.InterruptAll &&
         (kind == Midi::NoteOn || kind == Midi::NoteOff)) {
         const int on = kind == Midi::NoteOn && e.Data2 > 0 ? 1 : 0;
-        if (on && state.ChordPrinting && mixer.ChordTime == 0 && c == songMelodyChannel() &&
-            e.Data2 > 15)
-            mixer.ChordTime = e.Time - 300;
+        SongBookServices *book = state.ChordPrinting ? neighbours().songBook : nullptr;
+        if (on && book && c == songMelodyChannel() && e.Data2 > 15)
+            book->melodyNoteOn(e.Time);
         m_host.ChordNoteEvent(c, e.Data1 + songTranspose(), on);
         if (!sharedState().lyrics.LyricFullScreen && on) {
-            const int scan = mixer.ChordScanMode;
+            const int scan = chordScanMode();
             if (scan < 0 || (scan == 0 && e.Beat == 1) || (scan == 1 && e.Beat % 2 == 1))
                 m_host.RecognizeChord();
             if (state.ChordPrinting && !m_host.LastChordName().isEmpty())

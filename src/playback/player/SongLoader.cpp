@@ -7,6 +7,7 @@
 #include "core/ZelUtilities.h"
 #include "core/ZelvioMod.h"
 #include "core/neighbours/ChannelMixerServices.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
@@ -222,7 +223,7 @@ void SongLoader::resetForNewSong()
     song.Table.ClearChaseSlots();
     song.Mp3TagInfo.clear();
     m_links.handler.ResetForNewSong();
-    if (sharedState().mixer.ChordsShown && mixer())
+    if (chordsShown() && mixer())
         mixer()->clearPrevChords();
 
     QString title;
@@ -393,9 +394,9 @@ void SongLoader::PrepareSong()
     showSongLength();
     showSongFacts();
 
-    mixerState.LastChordChannel = -1;
-    mixerState.LastChordKey = QString(6, QChar(0));
-    if (mixerState.ChordsShown && mixer()) {
+    if (ChordServices *chords = neighbours().chords)
+        chords->forgetLastChord();
+    if (chordsShown() && mixer()) {
         mixer()->ResetNoteStates();
         mixer()->ClearKeyboard();
         mixer()->resetChordChannelButtons();

@@ -7,6 +7,7 @@
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/engine/MidiOutApi.h"
@@ -172,7 +173,7 @@ void SongPlayer::wireMarkers()
         *m_markerList, m_links.song, *this, m_lyrics,
         [this](const QString &text) { m_view->setPicTime(1, text); },
         [this](const QString &text, long colour) { showBar(text, colour); },
-        [this] { return int(m_maxBeat); }, [] { return sharedState().mixer.ChordPrinting; }});
+        [this] { return int(m_maxBeat); }, [] { return songBookCollecting(); }});
 }
 
 void SongPlayer::reportState()

@@ -3,6 +3,7 @@
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
@@ -133,8 +134,8 @@ void SongStopper::StopSong()
             controls.setEnabled(control, false);
     }
     m_context.reader.setAction(2);
-    if (sharedState().mixer.ChordsShown) {
-        sharedState().mixer.LastChordText.clear();
+    if (chordsShown()) {
+        neighbours().chords->forgetLastHistoryEntry();
         if (MixerServices *mixer = neighbours().mixer)
             mixer->ClearKeyboard();
     }

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/ChannelMixerServices.h"
+#include "core/neighbours/ChordServices.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
@@ -11,6 +12,7 @@
 #include "core/neighbours/OptionsServices.h"
 #include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/SharedState.h"
+#include "core/neighbours/SongBookServices.h"
 #include "core/neighbours/WidgetWindow.h"
 #include "platform/ui/PanelFont.h"
 #include "platform/ui/Twips.h"
@@ -262,10 +264,10 @@ void frmPlay::cmdOptions_Click()
 void frmPlay::cmdPrint_Click()
 {
     MixerServices *mixer = neighbours().mixer;
-    MixerState &state = sharedState().mixer;
-    if (const ChannelMixerServices *channels = neighbours().channels)
-        state.PrintTranspose = channels->transpose();
-    if (state.ChordsShown && mixer)
+    SongBookServices *book = neighbours().songBook;
+    if (const ChannelMixerServices *channels = neighbours().channels; channels && book)
+        book->setPrintTranspose(channels->transpose());
+    if (chordsShown() && mixer)
         mixer->frmChords_cmdPrint_Click(m_player.currentSong());
     else if (MainFrame *frame = neighbours().frame)
         frame->mnupData_Click(SongBookCommand);
