@@ -153,7 +153,6 @@ bool ChannelMixer::songProgramChange(int channel, int program)
     if (!isChannel(channel))
         return false;
     m_patches[std::size_t(channel)].Program = program;
-    copyForChordWindow();
     if (channelLocked(channel))
         return false;
     emit programChanged(channel, program);
@@ -174,20 +173,17 @@ void ChannelMixer::songBankSelect(int channel, int controller, int value)
         patch.BankMsb = value;
     else if (controller == Midi::BankSelectLsb)
         patch.BankLsb = value;
-    copyForChordWindow();
 }
 
 void ChannelMixer::resetChannelPatches()
 {
     m_patches.fill(ChannelPatch{0, 0, -1});
     m_patches[Midi::DrumChannel].Program = 0;
-    copyForChordWindow();
 }
 
 void ChannelMixer::setMasterControllers(const MasterControllers &table)
 {
     m_masters = table;
-    copyForChordWindow();
 }
 
 void ChannelMixer::setMasterScale(int entry, int value)
@@ -196,7 +192,6 @@ void ChannelMixer::setMasterScale(int entry, int value)
         m_masters.scale[entry] == value)
         return;
     m_masters.scale[entry] = value;
-    copyForChordWindow();
     m_output.setControllerMaster(m_masters.numbers[entry], value, m_masters.min.value(entry));
     if (entry == 0)
         emit masterChanged(value);
@@ -228,17 +223,4 @@ void ChannelMixer::setFadingOut(bool fading)
 int ChannelMixer::scaledValue(int entry, int value) const
 {
     return ScaleValue(value, 0, 127, m_masters.scale.value(entry), m_masters.min.value(entry));
-}
-
-// The chord window, its chord engine and the song book still read the instruments and the
-// master controllers from the shared mixer state; this is their only writer.
-void ChannelMixer::copyForChordWindow() const
-{
-    MixerState &shared = sharedState().mixer;
-    shared.ChannelPatches = m_patches;
-    shared.ControllerNumbers.clear();
-    for (int number : m_masters.numbers)
-        shared.ControllerNumbers << number;
-    shared.ControllerScale = m_masters.scale;
-    shared.ControllerMin = m_masters.min;
 }

@@ -89,7 +89,6 @@ signals:
 
 private:
     static ChannelFlags normalised(const ChannelFlags &flags);
-    void copyForChordWindow() const;
 
     ChannelMixerOutput &m_output;
     int m_tempo = 0;

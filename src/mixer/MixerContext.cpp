@@ -18,11 +18,6 @@ constexpr long MixerOptionsPage = 2; // OptionsCaller of the mixer
 
 } // namespace
 
-MixerState &mixerState()
-{
-    return sharedState().mixer;
-}
-
 const PlayerState &playerState()
 {
     return sharedState().player;

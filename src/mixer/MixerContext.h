@@ -19,7 +19,6 @@ class QMimeData;
 
 using Midi::DrumChannel;
 
-MixerState &mixerState();
 const PlayerState &playerState();
 
 // Player.

@@ -211,7 +211,6 @@ void frmIndic::Form_Load()
     for (QLabel *l : {m_lblTempo, m_lblKey, m_lblpTempo, m_lblTrans})
         l->clear();
 
-    MixerState &mixer = mixerState();
     m_mixerLoading = true;
     m_table = ControllerTable([](int message) { return GetMessageText(message); });
     const QString badKey = m_table.load(IniFile(AppFolder::settingsFile()));

@@ -91,5 +91,4 @@ public:
     MuteSpyEngine engine{fakes.log};
     PlayerState &player = sharedState().player;
     LibraryState &library = sharedState().library;
-    MixerState &mixer = sharedState().mixer;
 };

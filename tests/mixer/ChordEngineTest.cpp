@@ -65,9 +65,9 @@ struct ChordEngineTest : ::testing::Test {
         coreState().NoteNamesSharp = NoteNamesSharpTable();
         Settings::instance().assign(Settings().values());
         Settings::instance().display.ItalianNotation = false;
-        sharedState().mixer = MixerState();
         engine.state().forgetLastChord();
         neighbours().player = &player;
+        neighbours().channels = &channels;
         engine.setView([this]() -> ChordView & { return view; });
         engine.state().connectView(view, &viewContext);
         engine.table().setShapes(shippedShapes());
@@ -77,7 +77,7 @@ struct ChordEngineTest : ::testing::Test {
     {
         neighbours().player = nullptr;
         neighbours().songBook = nullptr;
-        sharedState().mixer = MixerState();
+        neighbours().channels = nullptr;
     }
     static QList<ChordShape> shippedShapes()
     {
@@ -112,6 +112,7 @@ struct ChordEngineTest : ::testing::Test {
 
     CallLog log;
     FakePlayer player{log};
+    FakeChannelMixer channels{log};
     RecordingView view;
     ChordEngine engine{Settings::instance().display};
     QObject viewContext; // ends the view's connections before the view goes
@@ -244,7 +245,7 @@ TEST_F(ChordEngineTest, NewChordsPushTheOldOnesIntoTheHistory)
 
 TEST_F(ChordEngineTest, ChannelLabelNamesTheSongsInstrument)
 {
-    sharedState().mixer.ChannelPatches[4].Program = 5;
+    channels.songProgramChange(4, 5);
     hold(4, {D, F, A});
     engine.RecognizeChord();
     EXPECT_EQ(view.channel, "05-" + player.InstrumentName(0, 0, 5));

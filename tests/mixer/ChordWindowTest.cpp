@@ -93,8 +93,9 @@ TEST(KeyboardGeometry, ClicksFindTheKeyUnderThePointer)
 
 TEST_F(ChordWindowTest, FirstIdleClickResetsThenSoundsThePianoNote)
 {
-    ASSERT_FALSE(sharedState().mixer.ControllerScale.isEmpty());
-    sharedState().mixer.ControllerScale[0] = 100;
+    ASSERT_FALSE(masterControllers().scale.isEmpty());
+    f.channels.setMasterScale(0, 100);
+    f.takeSent();
     click(0, 0);
     std::vector<MidiBytes> sent = f.takeSent();
     ASSERT_GE(sent.size(), 5u);
@@ -122,7 +123,7 @@ TEST_F(ChordWindowTest, RightClickHoldsTheTunerUntilTheBoxCloses)
     // Program 16 and the note before the panic's 32 messages.
     const auto note = std::find(sent.begin(), sent.end(), bytes({0x90, 57, 100}));
     ASSERT_NE(note, sent.end());
-    EXPECT_EQ(*(note - 1), cc(0, 7, sharedState().mixer.ControllerScale.value(0) & 0xFF));
+    EXPECT_EQ(*(note - 1), cc(0, 7, masterControllers().scale.value(0) & 0xFF));
     EXPECT_EQ(*(note - 2), bytes({0xC0, 16}));
     EXPECT_EQ(sent.end() - note - 1, 32);
     EXPECT_EQ(window().lblChord()->text(), "");

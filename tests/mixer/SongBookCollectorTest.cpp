@@ -93,7 +93,6 @@ protected:
         coreState().NoteNamesSharp = NoteNamesSharpTable();
         Settings::instance().assign(Settings().values());
         Settings::instance().display.ItalianNotation = false;
-        sharedState().mixer = MixerState();
         neighbours().channels = &channels;
         neighbours().songBook = &collector.state();
         channels.setMelodyChannel(3);
@@ -117,7 +116,6 @@ protected:
     {
         neighbours().channels = nullptr;
         neighbours().songBook = nullptr;
-        sharedState().mixer = MixerState();
     }
 
     void print(const QString &file = "/songs/a.mid")

@@ -64,7 +64,6 @@ protected:
     MixerFixture f;
     LibraryWindowServices library{Settings::instance().display, Settings::instance().player};
     SongRequest song; // the song being loaded
-    MixerState &mixer = sharedState().mixer;
 };
 
 } // namespace

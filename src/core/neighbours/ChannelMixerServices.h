@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/neighbours/ChannelPatch.h"
 #include "core/neighbours/Neighbours.h"
-#include "core/neighbours/SharedState.h"
 
 #include <QList>
 

@@ -40,46 +40,6 @@ struct LibraryState {
     bool RecordsDeleted = false; // the program itself is deleting rows: ask no question
 };
 
-// The instrument of a mixer channel: bank select MSB and LSB, and the program (-1 none yet).
-struct ChannelPatch {
-    int BankMsb = 0;
-    int BankLsb = 0;
-    int Program = -1;
-};
-
-// Mixer, instruments and chords. Tempo, key, mutes, locks and solo belong to the mixer's
-// channels (ChannelMixerServices).
-struct MixerState {
-    bool ChordsShown = false; // the chords window is shown
-    int SelectedChannel = 0;  // channel whose instrument label opened a popup
-    // An instrument picked for a dialog: program + 256 x bank LSB + 65536 x bank MSB; -1
-    // while a pick is awaited, or when the bank dialog was cancelled.
-    int PickedInstrument = 0;
-    bool MixerLoading = false;     // code fills the mixer's sliders: they store and send nothing
-    QList<long> ControllerNumbers; // master controllers; the arrangement reads the upper bound
-    QList<int> ControllerScale;    // per controller entry: the master value (ScaleValue's pct)
-    QList<int> ControllerMin;      // per controller entry: the scaling mode (ScaleValue's mode)
-    std::array<ChannelPatch, 16> ChannelPatches{};
-    // The song book is collecting the song's chords and syllables; its key is PrintTranspose
-    // semitones away, as the player's print button read it from the mixer.
-    bool ChordPrinting = false;
-    int PrintTranspose = 0;
-    // Where the melody starts while the song book collects: 300 ms before the melody
-    // channel's first note-on of velocity 16 or more; 0 until then.
-    qint32 ChordTime = 0;
-    // The chord engine: the channel the chord window analyses (-1 automatic choice), how
-    // often the player asks for recognition (-1 every note-on, 0 first beats, 1 odd beats),
-    // the channel analysed last (-1 all channels or none), the pitch-class key looked up last
-    // and the chord last moved into the history. A new song resets the last three.
-    int ChordChannel = -1;
-    int ChordScanMode = -1;
-    int LastChordChannel = -1;
-    QString LastChordKey;
-    QString LastChordText;
-
-    int controllerUpperBound() const { return int(ControllerNumbers.size()) - 1; }
-};
-
 // Database tools.
 struct DbToolsState {
     // Stops a running report print; the song book sets it too after its own printer error.
@@ -90,7 +50,6 @@ struct SharedState {
     PlayerState player;
     LyricsState lyrics;
     LibraryState library;
-    MixerState mixer;
     DbToolsState dbtools;
 };
 

@@ -1,6 +1,7 @@
 #include "mixer/chords/ChordEngine.h"
 
 #include "core/CoreState.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
@@ -203,14 +204,13 @@ void ChordEngine::RecognizeChord()
 
 void ChordEngine::showResult(ChordView &view, int chosen, const QString &name, const QString &old)
 {
-    const MixerState &mixer = sharedState().mixer;
     if (name.isEmpty() && m_state.channel() < 0)
         view.setChord(old, ConsolePalette::DarkRed); // kept from before, not current
 
     if (chosen == AllChannels) {
         view.setChannelCaption(QStringLiteral("00 -General"));
     } else {
-        const ChannelPatch &patch = mixer.ChannelPatches[std::size_t(chosen)];
+        const ChannelPatch patch = channelPatch(chosen);
         if (patch.Program >= 0)
             view.setChannelCaption(QStringLiteral("%1-").arg(chosen + 1, 2, 10, QLatin1Char('0')) +
                                    instrumentName(patch));

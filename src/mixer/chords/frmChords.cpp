@@ -344,14 +344,14 @@ void frmChords::SuonaNota(int channel, int program, int note)
         player->MidiReset(m_player.ResetType - 1);
         m_keyboardResetSent = true;
     }
-    const MixerState &mixer = mixerState();
     using Tag = MixerOutput::Tag;
     const ChannelMixerServices *channels = neighbours().channels;
     if (!playing || !channels || !channels->channelUsed(channel)) {
         m_output.shortMessage(Midi::ControlChange + channel, Midi::AllNotesOff, 0, Tag::Zero);
         m_output.shortMessage(Midi::ControlChange + channel, Midi::AllSoundOff, 0, Tag::Zero);
         m_output.shortMessage(Midi::ProgramChange + channel, program, 0, Tag::Zero);
-        const int master = mixer.ControllerScale.isEmpty() ? 0 : mixer.ControllerScale[0] & 0xFF;
+        const QList<int> &scale = masterControllers().scale;
+        const int master = scale.isEmpty() ? 0 : scale[0] & 0xFF;
         m_output.shortMessage(Midi::ControlChange + channel, Midi::Volume, master, Tag::Zero);
     }
     m_output.shortMessage(Midi::NoteOn + channel, note, KeyVelocity, Tag::Zero);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/neighbours/SharedState.h"
+#include "core/neighbours/ChannelPatch.h"
 
 #include <QString>
 

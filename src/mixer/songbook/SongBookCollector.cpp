@@ -168,7 +168,7 @@ void SongBookCollector::offlinePass()
 void SongBookCollector::replayFrom(qint32 index)
 {
     const SongTable &table = m_links.song->Table;
-    const QList<long> &controllers = sharedState().mixer.ControllerNumbers;
+    const QList<int> &controllers = masterControllers().numbers;
     QElapsedTimer slice;
     slice.start();
     for (; index <= table.MsgCount; ++index) {

@@ -63,11 +63,6 @@ bool EventPump::IsDispatchable(quint8 status, quint8 data1, const QList<int> &co
     return dispatchableRecord(status, data1, controllerNumbers.contains(data1));
 }
 
-bool EventPump::IsDispatchable(quint8 status, quint8 data1, const QList<long> &controllerNumbers)
-{
-    return dispatchableRecord(status, data1, controllerNumbers.contains(data1));
-}
-
 bool EventPump::dispatchable(qint32 i) const
 {
     const SongEvent &r = m_context.song.Table.at(i);

@@ -46,7 +46,6 @@ public:
     // The records the event handler needs: meta events, notes, program changes, bank selects,
     // reset-all-controllers and the mixer's listed controllers.
     static bool IsDispatchable(quint8 status, quint8 data1, const QList<int> &controllerNumbers);
-    static bool IsDispatchable(quint8 status, quint8 data1, const QList<long> &controllerNumbers);
 
     void Timer2_Timer();
     void Timer3_Timer();

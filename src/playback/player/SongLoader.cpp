@@ -363,7 +363,6 @@ void SongLoader::PrepareSong()
     SongState &song = m_context.song;
     MidiFile &reader = m_context.reader;
     const Settings &settings = m_context.settings;
-    MixerState &mixerState = sharedState().mixer;
 
     m_links.lines.ResetLines();
     m_links.lyrics.setLblNLyr(GetMessageText(MsgNoLyricsYet));
