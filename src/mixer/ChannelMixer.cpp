@@ -63,6 +63,13 @@ ChannelMixer::ChannelFlags ChannelMixer::normalised(const ChannelFlags &flags)
     return out;
 }
 
+// `table` with one channel's entry set or cleared.
+ChannelMixer::ChannelFlags ChannelMixer::withChannel(ChannelFlags table, int channel, bool set)
+{
+    table[std::size_t(channel)] = set ? 1 : 0;
+    return table;
+}
+
 void ChannelMixer::setMutedChannels(const ChannelFlags &muted)
 {
     m_muted = normalised(muted);
@@ -72,11 +79,8 @@ void ChannelMixer::setMutedChannels(const ChannelFlags &muted)
 
 void ChannelMixer::setChannelMuted(int channel, bool muted)
 {
-    if (!isChannel(channel))
-        return;
-    ChannelFlags table = m_muted;
-    table[std::size_t(channel)] = muted ? 1 : 0;
-    setMutedChannels(table);
+    if (isChannel(channel))
+        setMutedChannels(withChannel(m_muted, channel, muted));
 }
 
 void ChannelMixer::setLockedChannels(const ChannelFlags &locked)
@@ -88,11 +92,8 @@ void ChannelMixer::setLockedChannels(const ChannelFlags &locked)
 
 void ChannelMixer::setChannelLocked(int channel, bool locked)
 {
-    if (!isChannel(channel))
-        return;
-    ChannelFlags table = m_locked;
-    table[std::size_t(channel)] = locked ? 1 : 0;
-    setLockedChannels(table);
+    if (isChannel(channel))
+        setLockedChannels(withChannel(m_locked, channel, locked));
 }
 
 bool ChannelMixer::channelOn(int channel) const

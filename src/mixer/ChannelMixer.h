@@ -89,6 +89,7 @@ signals:
 
 private:
     static ChannelFlags normalised(const ChannelFlags &flags);
+    static ChannelFlags withChannel(ChannelFlags table, int channel, bool set);
 
     ChannelMixerOutput &m_output;
     int m_tempo = 0;
