@@ -2,6 +2,7 @@
 
 #include "library/BookingQueue.h"
 #include "platform/AppFolder.h"
+#include "platform/SaveFileWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,16 +115,9 @@ QString write(const QString &path, const BookingQueue &queue, const SaveFileFact
     std::unique_ptr<QSaveFile> owned =
         makeFile ? makeFile(path) : std::make_unique<QSaveFile>(path);
     QSaveFile &file = *owned;
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = format(queue);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!saveWhole(file, format(queue), reason))
         return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
     return QString();
 }
 

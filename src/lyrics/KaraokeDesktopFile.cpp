@@ -2,6 +2,7 @@
 
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/SaveFileWrite.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -63,13 +64,8 @@ bool KaraokeDesktopFile::write(const QString &path, const KaraokeDesktopLook &lo
     for (const auto &[key, value] : keyValues(look, name))
         bytes += key.toUtf8() + "=" + value.toUtf8() + "\r\n";
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QString reason;
+    return saveWhole(file, bytes, reason);
 }
 
 QStringList KaraokeDesktopFile::list(const QString &folder)

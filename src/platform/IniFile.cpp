@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/SaveFileWrite.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -612,13 +614,8 @@ bool IniFile::Batch::commit()
 bool IniFile::save(const QByteArray &bytes)
 {
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QString reason;
+    return saveWhole(file, bytes, reason);
 }
 
 QStringList IniFile::keys(const QString &section) const

@@ -5,6 +5,8 @@
 #include "dbtools/report/frmReport.h"
 #include "platform/print/PrinterList.h"
 #include "support/FakeBeeper.h"
+#include "support/SmallFileSystem.h"
+#include "support/TempAppHome.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -281,3 +283,26 @@ TEST_F(ReportWindowTest, FailuresShowTheirBoxAndCloseTheWindow)
 }
 
 } // namespace
+
+TEST_F(ReportWindowTest, APdfWhoseDiskFillsPartWayLeavesTheOldFileAndSaysSo)
+{
+    addSongs(400);
+    window(pdf("whole.pdf"))->cmdGO_Click();
+    const qint64 whole = QFileInfo(pdf("whole.pdf")).size();
+    // Room for the old file and all of the new one but its last bytes: the disk fills as the
+    // writer's last buffer goes out.
+    SmallFileSystem disk(4096 + (whole - 1) / 4096 * 4096);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString path = disk.path() + "/report.pdf";
+    TempAppHome::writeFileAt(path, "old");
+
+    window(path)->cmdGO_Click();
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"})
+        << "no work file left";
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::PdfNotWritten).arg(path));
+}

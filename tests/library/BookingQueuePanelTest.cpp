@@ -18,6 +18,8 @@
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
 #include "support/ReadOnlyFile.h"
+#include "support/SmallFileSystem.h"
+#include "support/TempAppHome.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -427,6 +429,25 @@ TEST_F(BookingQueueWindow, FailedSaveKeepsTheEarlierListAndSaysWhy)
     EXPECT_TRUE(boxes.shown[0].text.contains("party.KPL"));
     EXPECT_TRUE(boxes.shown[0].text.contains("No space left on device"));
     EXPECT_TRUE(playListItems().isEmpty());
+}
+
+TEST_F(BookingQueueWindow, ASaveOnAFullDiskKeepsTheEarlierListAndGivesTheSystemsReason)
+{
+    SmallFileSystem disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    frmDataGrid &w = load();
+    // A list of about 8 KiB, where 4 KiB are free: the disk takes its first part only.
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(bookPath(QString("/s/%1 %2.kar").arg(QString(100, 'a')).arg(i)));
+    const QString path = TempAppHome::writeFileAt(disk.path() + "/party.KPL", "1\told\r\n");
+    TempAppHome::writeFileAt(disk.path() + "/filler", QByteArray(56 * 1024, 'x'));
+    dialogs.saveAnswer = path;
+    w.cmdSalvaPlayList->click();
+    EXPECT_EQ(readFile(path), "1\told\r\n");
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, msg(MessageNumber::PlayListNotWritten)
+                                       .arg(path, QString::fromLocal8Bit(std::strerror(ENOSPC))));
 }
 
 TEST_F(BookingQueueWindow, LibraryServicesBookAndPlayThroughTheQueue)

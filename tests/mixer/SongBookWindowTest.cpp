@@ -8,11 +8,14 @@
 #include "../lyrics/PixelCounts.h"
 #include "PdfPrinters.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/SmallFileSystem.h"
+#include "support/TempAppHome.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -185,4 +188,25 @@ TEST_F(SongBookWindowTest, UnwritablePdfLeavesNoFile)
     EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::PdfNotWritten).arg(path));
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"plain"});
+}
+
+TEST_F(SongBookWindowTest, APdfWhoseDiskFillsPartWayLeavesTheOldFileAndSaysSo)
+{
+    printers.pdfEntry = true;
+    open(dir.filePath("whole.pdf"))->cmdPrint->click();
+    const qint64 whole = QFileInfo(dir.filePath("whole.pdf")).size();
+    // Room for the old file and all of the new one but its last bytes: the disk fills as the
+    // writer's last buffer goes out.
+    SmallFileSystem disk(4096 + (whole - 1) / 4096 * 4096);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString path = TempAppHome::writeFileAt(disk.path() + "/book.pdf", "old");
+
+    open(path)->cmdPrint->click();
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.pdf"});
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::PdfNotWritten).arg(path));
 }

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 #include "support/ReadOnlyFile.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempAppHome.h"
 
 #include <QDir>
@@ -130,6 +131,18 @@ TEST(IniFile, FailedWriteReportsFailureAndKeepsNothingHalfWritten)
     }
     QFile::setPermissions(home.appFolder() + "ro",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(IniFile, AWriteToAFullDiskLeavesTheFileAsItWas)
+{
+    SmallFileSystem disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QByteArray before = "[SETUP]\nLanguage=1\n";
+    const QString path = TempAppHome::writeFileAt(disk.path() + "/ZELVIO.INI", before);
+    TempAppHome::writeFileAt(disk.path() + "/filler", QByteArray(64 * 1024, 'x'));
+    EXPECT_FALSE(IniFile(path).writeString("SETUP", "Language", "2"));
+    EXPECT_EQ(readAll(path), before);
 }
 
 TEST(IniFile, WriteKeepsBytesThatAreNotUtf8)

@@ -1,6 +1,7 @@
 #include "platform/associations/DesktopAssociations.h"
 
 #include "platform/IniFile.h"
+#include "platform/SaveFileWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,7 +158,8 @@ bool DesktopAssociations::writeDesktopEntry(const QString &programPath)
                                   "MimeType=%2;\n")
                        .arg(execValue(programPath), mimeTypes().join(';'));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    QString reason;
+    if (!saveWhole(file, text.toUtf8(), reason)) {
         noteFailure(path);
         return false;
     }
@@ -243,8 +245,8 @@ bool DesktopAssociations::setDefault(const QString &desktopId, const QString &ty
     QDir().mkpath(configHome());
     if (!QFile::exists(mimeAppsPath())) {
         QSaveFile created(mimeAppsPath());
-        if (!created.open(QIODevice::WriteOnly) || created.write("[Default Applications]\n") < 0 ||
-            !created.commit()) {
+        QString reason;
+        if (!saveWhole(created, "[Default Applications]\n", reason)) {
             noteFailure(mimeAppsPath());
             return false;
         }

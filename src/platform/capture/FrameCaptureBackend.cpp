@@ -1,5 +1,7 @@
 #include "platform/capture/FrameCaptureBackend.h"
 
+#include "platform/SaveFileWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -177,11 +179,13 @@ bool FrameCaptureBackend::fileSaveDIB(const QString &name)
     if (!newestFrame(frame, serial) || frame.isNull())
         return false;
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    if (!frame.convertToFormat(QImage::Format_RGB888).save(&file, "BMP"))
+    WholeWriteDevice whole(file);
+    if (!frame.convertToFormat(QImage::Format_RGB888).save(&whole, "BMP") || whole.failed())
         return false;
-    return file.commit();
+    QString reason;
+    return commitWhole(file, reason);
 }
 
 bool FrameCaptureBackend::setAudioFormat(const WaveFormat &format)

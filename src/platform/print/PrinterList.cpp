@@ -12,9 +12,9 @@ PdfOutput::PdfOutput(const QString &path) : m_file(path) {}
 
 bool PdfOutput::open()
 {
-    if (!m_file.open(QIODevice::WriteOnly))
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    m_writer = std::make_unique<QPdfWriter>(&m_file);
+    m_writer = std::make_unique<QPdfWriter>(&m_device);
     const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
     m_writer->setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4),
                                         QPageLayout::Portrait, QMarginsF(6, 6, 6, 6),
@@ -30,7 +30,12 @@ void PdfOutput::setQuality(int quality)
 bool PdfOutput::commit()
 {
     m_writer.reset();
-    return m_file.commit();
+    QString reason;
+    if (m_device.failed()) {
+        m_file.cancelWriting();
+        return false;
+    }
+    return commitWhole(m_file, reason);
 }
 
 int PrinterList::resolutionForQuality(int quality, const QList<int> &supported)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SaveFileWrite.h"
+
 #include <QList>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -30,8 +32,9 @@ public:
 };
 
 // The "PDF file" entry's output: the locale's paper size and margins of 6 mm. The file is
-// written under a temporary name and appears only when commit() succeeds, so a full disk or
-// a cancelled print leaves no file behind and an older file of that name untouched.
+// written under a temporary name and appears only when commit() succeeds, so a full disk (even
+// one that fills part way) or a cancelled print leaves no file behind and an older file of that
+// name untouched.
 class PdfOutput {
 public:
     explicit PdfOutput(const QString &path);
@@ -40,12 +43,13 @@ public:
     bool open();
     QPdfWriter &writer() { return *m_writer; }
     void setQuality(int quality);
-    // Puts the finished file in place; false when anything failed to be written.
+    // Puts the finished file in place; false when any byte failed to be written.
     bool commit();
     void cancel() { m_file.cancelWriting(); }
 
 private:
     QSaveFile m_file;
+    WholeWriteDevice m_device{m_file}; // the writer's bytes reach the file whole or not at all
     std::unique_ptr<QPdfWriter> m_writer;
 };
 
