@@ -220,4 +220,12 @@ inline constexpr int SettingsValueHasLineBreak = 2734;
 // in the file: %1" (the desktop file's path); a file that was there stays as it was.
 inline constexpr int DesktopValueHasLineBreak = 2735;
 
+// Recordings that are kept (block 2768-2771).
+// "No sound reached the recorder: nothing was recorded, so there is no file to save." The
+// sound recorder's error when its source gave no sound at all between Rec and Stop.
+inline constexpr int NothingRecorded = 2768;
+// "The recording could not be saved as %1. It is kept: press Save to put it somewhere else."
+// (the file tried); the work file stays until a copy exists or the host drops it.
+inline constexpr int RecordingKept = 2769;
+
 } // namespace MessageNumber

@@ -16,6 +16,7 @@
 #include "support/FakeLyricLineBuilder.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/PlayerOnEngine.h"
+#include "support/RiffReader.h"
 #include "support/SilentSynthHarness.h"
 #include "support/TempAppHome.h"
 #include "support/ToneAnalysis.h"
@@ -199,4 +200,53 @@ TEST(RecordWindowEncoders, WithAnExternalPortAndNoInputRecSaysSoInRed)
     EXPECT_EQ(window.lblStatus->text(), GetMessageText(WaveAudioDevice::NoSource));
     EXPECT_EQ(window.statusColour(), 12);
     EXPECT_TRUE(QDir(rec.personal).entryList(QDir::Files).isEmpty());
+}
+
+// Rec while the synthesizer has nothing to play (its stream paused for want of sound): the
+// quiet is recorded, and each encoder saves a file of the recording's length whose sizes
+// hold (a WAV header that still claimed a stream of 2 GB would fail the RIFF reader).
+TEST(RecordWindowEncoders, ARecordingOfSilenceIsSavedWhole)
+{
+    ASSERT_TRUE(QFile::exists(TimGM6mb)) << "scripts/install-deps.sh installs it";
+    const bool discoverer = !run("gst-discoverer-1.0", {"--version"}).isEmpty();
+    for (const QString encoder : {"", "lame", "oggenc"}) {
+        SCOPED_TRACE(encoder.toStdString());
+        SilentSynthHarness synth;
+        ASSERT_NE(mMidiOutInit(-1, 0, 0, 0, 1, nullptr), 0);
+        ASSERT_NE(mMidiOutOpen(-1), 0);
+        FakeTimerHost timers{synth.clock};
+        FakeCoreServices core;
+        WindowOnSynth rec(timers, synth.clock, core);
+        rec.settings.capture.AudioEncoder = encoder;
+        PlayerOnEngine::runUntil(timers, 3000);
+        ASSERT_TRUE(synth.synth().pausedWhenIdle());
+
+        frmRecord &window = *rec.window;
+        window.chkAudio->setChecked(true);
+        window.cmdRec_Click();
+        ASSERT_TRUE(rec.state.Recording) << window.lblStatus->text().toStdString();
+        PlayerOnEngine::runUntil(timers, timers.nowMs() + 3000);
+        window.cmdStop_Click();
+
+        const QString ext = encoder.isEmpty() ? "WAV" : encoder == "lame" ? "MP3" : "OGG";
+        const QString file = rec.personal + "KV_2004_05_19_143005." + ext;
+        EXPECT_EQ(window.lblStatus->text(), GetMessageText(1339) + file);
+        ASSERT_TRUE(QFile::exists(file));
+        if (ext == "WAV") {
+            const RiffFile wav = RiffFile::read(file);
+            ASSERT_TRUE(wav.ok) << wav.error.toStdString();
+            EXPECT_EQ(wav.riffSize + 8, wav.fileSize);
+            const RiffChunk *data = wav.find("data");
+            ASSERT_TRUE(data);
+            EXPECT_NEAR(data->data.size(), 3 * 88200, 88200 / 10);
+            EXPECT_EQ(data->data.count('\0'), data->data.size()) << "silence";
+        } else if (discoverer) {
+            const QString described = run("gst-discoverer-1.0", {file});
+            const double seconds = QRegularExpression("Duration: 0:00:(\\d+\\.\\d+)")
+                                       .match(described)
+                                       .captured(1)
+                                       .toDouble();
+            EXPECT_NEAR(seconds, 3.0, 0.2) << described.toStdString();
+        }
+    }
 }

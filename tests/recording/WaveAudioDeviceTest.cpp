@@ -342,3 +342,21 @@ TEST(WaveAudioDevice, EncodersWriteMp3AndOggOfTheRecordedLength)
         }
     }
 }
+
+TEST(WaveAudioDevice, ARecordingThatTookInNoSoundLeavesNoFileWithAnyEncoder)
+{
+    for (const QString program : {"", "lame", "oggenc"}) {
+        SCOPED_TRACE(program.toStdString());
+        Device d;
+        d.device.setEncoder(AudioEncoderChoice::from(program, ""));
+        ASSERT_EQ(d.send("open new type waveaudio alias a"), 0);
+        ASSERT_EQ(d.send(SetDefault), 0);
+        ASSERT_EQ(d.send("record a"), 0);
+        d.device.pump(); // the tone's clock stands still: not one block comes
+        EXPECT_EQ(d.send("stop a"), WaveAudioDevice::NothingRecorded);
+        EXPECT_TRUE(d.files().isEmpty());
+        const QString target = d.dir.path() + "/take";
+        EXPECT_EQ(d.send("save a " + target), WaveAudioDevice::NotRecorded);
+        EXPECT_FALSE(QFile::exists(target));
+    }
+}

@@ -165,7 +165,9 @@ void FluidSynthOutput::noteActivity()
 
 bool FluidSynthOutput::idle(ClockMicros now) const
 {
+    // A recorder's tap hears the quiet too: silence is part of a recording.
     return m_options.pauseWhenIdleUs > 0 && m_horizon.load() == NoDeadline &&
+           m_tap.load(std::memory_order_relaxed) == nullptr &&
            now - m_lastActivity.load() >= m_options.pauseWhenIdleUs &&
            m_renderer->activeVoices() == 0;
 }
@@ -279,6 +281,8 @@ void FluidSynthOutput::silentLoop()
 bool FluidSynthOutput::setAudioTap(SynthAudioTap *tap)
 {
     m_tap.store(tap, std::memory_order_seq_cst);
+    if (tap)
+        noteActivity(); // a paused stream resumes for the recording
     // The old tap may be in use by the render thread: it is the caller's to free on return.
     while (m_tapUsers.load(std::memory_order_seq_cst) != 0)
         std::this_thread::yield();

@@ -296,12 +296,19 @@ int WaveAudioDevice::stop(Alias &a)
     a.source.reset();
     if (a.failure == DiskFull) {
         a.recorded = keepCutRecording(a);
-        if (!a.recorded)
-            QFile::remove(a.workFile);
-        return DiskFull;
+        if (a.recorded)
+            return DiskFull;
+        QFile::remove(a.workFile);
+        return EncoderFailed;
     }
-    const bool finished = a.encoder.finish();
-    if (!finished || a.failure) {
+    // Without a single buffer an encoder never rewrites the sizes it wrote for a stream still
+    // open (a WAV header would claim 2 GB): such a recording is no file at all.
+    if (a.failure || a.bytes == 0) {
+        a.encoder.stop();
+        QFile::remove(a.workFile);
+        return a.failure ? EncoderFailed : NothingRecorded;
+    }
+    if (!a.encoder.finish()) {
         QFile::remove(a.workFile);
         return EncoderFailed;
     }

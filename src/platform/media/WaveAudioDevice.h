@@ -31,6 +31,8 @@ public:
         NotRecorded = 2588,
         // The work file's disk ran full; what it holds is kept for `save` where it can be.
         DiskFull = 2720,
+        // No sound at all reached the recorder between `record` and `stop`: no file is kept.
+        NothingRecorded = 2768,
     };
     // The source to record from (the sound input, else the synthesizer); null when none.
     using SourceFactory = std::function<std::unique_ptr<AudioRecordSource>()>;
