@@ -85,7 +85,7 @@ QString unusedFileName(const QString &folder, const QString &base, const QString
 {
     QString path = folder + base + '.' + ext;
     for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder + QStringLiteral("%1_%2.%3").arg(base).arg(n).arg(ext);
+        path = folder + QStringLiteral("%1_%2.%3").arg(base, QString::number(n), ext);
     return path;
 }
 
@@ -368,18 +368,23 @@ int frmRecord::SendAudioCommand(const QString &command)
 
 bool frmRecord::ReleaseRecording()
 {
-    if (m_capture.CapSave != 0 && cmdSave->isEnabled()) {
+    // Asked again after a save that failed: the work file goes only once a copy exists or the
+    // host answers No.
+    while (m_capture.CapSave != 0 && m_unsaved.waiting()) {
         MessageBoxes::Box box;
         box.text = GetMessageText(1341) + QStringLiteral("\r\n") + GetMessageText(1342);
         box.title = QString::fromUtf8(AppTitle);
         box.icon = MessageBoxes::Information;
         box.buttons = MessageBoxes::YesNo;
         box.foreground = true;
-        if (MessageBoxes::instance().show(box) == MessageBoxes::Yes)
-            cmdSave_Click();
-        else
+        if (MessageBoxes::instance().show(box) != MessageBoxes::Yes) {
             cmdSave->setEnabled(false);
+            break;
+        }
+        if (saveRecording() == SaveEnd::Impossible)
+            break;
     }
+    m_unsaved.dropped();
     m_audio.sendString(QStringLiteral("close ") + Alias);
     return true;
 }
@@ -557,6 +562,9 @@ bool frmRecord::SyncRecordStop()
 
 void frmRecord::cmdRec_Click()
 {
+    // The new recording takes the work file: the one waiting there is saved or dropped first.
+    if (m_unsaved.waiting())
+        ReleaseRecording();
     if (m_state.RecordMode != 1) {
         if (m_state.CaptureActive || !m_device)
             return;
@@ -687,13 +695,16 @@ void frmRecord::cmdStop_Click()
     timStatus->stop();
     m_pump->stop();
     cmdStop->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{cmdRec, chkSync, chkAudio, cmdSave})
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdRec, chkSync, chkAudio})
         w->setEnabled(true);
     m_state.Recording = false;
     if (m_state.RecordMode == 1) {
         if (m_state.CaptureDriverCount > 0)
             chkVideo->setEnabled(true);
         const int stopped = m_audio.sendString(QStringLiteral("stop ") + Alias);
+        if (stopped == 0 || stopped == WaveAudioDevice::DiskFull)
+            m_unsaved.finished(stopped == 0);
+        cmdSave->setEnabled(m_unsaved.waiting());
         if (stopped == WaveAudioDevice::DiskFull) {
             // What reached the disk waits for Save, to a disk with room.
             MessageBoxes::instance().show(
@@ -708,6 +719,7 @@ void frmRecord::cmdStop_Click()
         }
         return;
     }
+    cmdSave->setEnabled(true);
     if (m_device && m_state.CaptureActive && !m_state.CaptureError) {
         m_device->CaptureStop();
         setBusyCursor(true);
@@ -743,6 +755,7 @@ void frmRecord::RecordingEnded()
     for (QWidget *w : std::initializer_list<QWidget *>{cmdRec, chkSync, chkAudio, cmdSave,
                                                        chkPreview, chkKarView, chkVideo})
         w->setEnabled(true);
+    m_unsaved.finished();
     m_state.Recording = false;
     if (MainFrame *frame = neighbours().frame)
         frame->setFrameEnabled(true);
@@ -781,16 +794,21 @@ void frmRecord::refreshFileListIfPersonal()
 
 void frmRecord::cmdSave_Click()
 {
+    saveRecording();
+}
+
+frmRecord::SaveEnd frmRecord::saveRecording()
+{
     if (m_state.RecordMode == 0)
-        return;
+        return SaveEnd::Impossible;
     const bool video = m_state.RecordMode != 1;
     if (video && !m_device)
-        return;
+        return SaveEnd::Impossible;
     const QString ext = video ? QStringLiteral("AVI") : m_encoder.extension();
     const QString base = DefaultRecordFileName(m_services.now());
     const QString folder = personalFolder();
     QString file;
-    if (m_capture.CapSave >= 3) {
+    if (m_unsaved.savesAutomatically(m_capture.CapSave)) {
         file = unusedFileName(folder, base, ext);
     } else {
         LibraryDialogs::FileRequest request;
@@ -803,28 +821,30 @@ void frmRecord::cmdSave_Click()
         request.proposedName = base + '.' + ext;
         file = m_services.dialogs.saveFile(request);
         if (file.isEmpty())
-            return;
+            return SaveEnd::Kept;
     }
 
     setEnabled(false);
-    if (video) {
-        if (!m_device->SaveCaptureAs(file)) {
-            ShowStatusError(GetMessageText(1338));
-            setEnabled(true);
-            return;
+    const int error = video ? (m_device->SaveCaptureAs(file) ? 0 : 1338)
+                            : m_audio.sendString(QStringLiteral("save %1 %2").arg(Alias, file));
+    setEnabled(true);
+    if (error != 0) {
+        if (!m_unsaved.waiting()) { // there was nothing to save
+            ShowStatusError(GetMessageText(error));
+            return SaveEnd::Kept;
         }
-    } else {
-        if (SendAudioCommand(QStringLiteral("save %1 %2").arg(Alias, file)) != 0) {
-            m_audio.sendString(QStringLiteral("close ") + Alias);
-            setEnabled(true);
-            return;
-        }
-        m_audio.sendString(QStringLiteral("close ") + Alias);
+        // The recording stays in its work file; the next save asks where to put it.
+        m_unsaved.saveFailed();
+        ShowStatusError(GetMessageText(MessageNumber::RecordingKept).arg(file));
+        return SaveEnd::Kept;
     }
+    m_unsaved.saved();
+    if (!video)
+        m_audio.sendString(QStringLiteral("close ") + Alias);
     cmdSave->setEnabled(false);
     refreshFileListIfPersonal();
-    setEnabled(true);
     ShowStatusInfo(GetMessageText(1339) + file);
+    return SaveEnd::Saved;
 }
 
 void frmRecord::cmdPhoto_Click()

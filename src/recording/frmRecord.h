@@ -6,6 +6,7 @@
 #include "platform/media/AudioFileEncoder.h"
 #include "recording/CaptureCallbacks.h"
 #include "recording/RecordingState.h"
+#include "recording/UnsavedRecording.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -120,6 +121,9 @@ private:
     void abortCapture() override;
     void drawLiveFrame(const QImage &frame, int formatSize) override;
 
+    // One try to save the finished recording (the save dialog cancelled keeps it too).
+    enum class SaveEnd { Saved, Kept, Impossible };
+    SaveEnd saveRecording();
     void setStatus(const QString &text, int colour);
     bool refusesClose();
     // The rows of boxes and buttons across the window's width, and the labels below them.
@@ -144,6 +148,7 @@ private:
     std::unique_ptr<LiveBackground> m_live;
     std::unique_ptr<HostTimer> m_pump; // hands the recorder what its source holds
     AudioEncoderChoice m_encoder;      // of the last audio recording
+    UnsavedRecording m_unsaved;        // the finished recording in the work file, if any
     long m_pendingCaptureAction = 0;
     int m_statusColour = 0;
     bool m_loaded = false;

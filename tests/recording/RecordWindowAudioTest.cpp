@@ -1,10 +1,14 @@
 #include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "recording/RecordWindowRig.h"
+#include "support/RiffReader.h"
+#include "support/SmallFileSystem.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -79,6 +83,18 @@ TEST(RecordWindowAudio, FailuresShowInRedAndCloseTheRecorder)
         EXPECT_EQ(rig.window->statusColour(), 12);
         EXPECT_EQ(rig.audioLog.last(), Close);
         EXPECT_FALSE(rig.audioLog.contains("record audiocap"));
+    }
+    {
+        SCOPED_TRACE("a recording that took in no sound at all");
+        RecordWindowRig rig;
+        rig.settings.capture.CapSave = 1;
+        rig.recordAudio(0);
+        EXPECT_EQ(rig.status(), GetMessageText(MessageNumber::NothingRecorded));
+        EXPECT_EQ(rig.window->statusColour(), 12);
+        EXPECT_FALSE(rig.window->chkAudio->isChecked());
+        EXPECT_FALSE(rig.window->cmdSave->isEnabled());
+        EXPECT_TRUE(rig.boxes.shown.isEmpty()) << "nothing to offer for saving";
+        EXPECT_TRUE(QDir(rig.home.appFolder() + "Service").entryList(QDir::Files).isEmpty());
     }
 }
 
@@ -219,4 +235,104 @@ TEST(RecordWindowAudio, ClosingIsRefusedSilentlyWhileRecording)
     QCloseEvent later;
     QCoreApplication::sendEvent(rig.window.get(), &later);
     EXPECT_TRUE(later.isAccepted());
+}
+
+namespace {
+
+// The work files the recorder holds in the program's Service folder.
+QStringList workFiles(const RecordWindowRig &rig)
+{
+    return QDir(rig.home.appFolder() + "Service").entryList({"AudioWork-*"}, QDir::Files);
+}
+
+bool isWholeWav(const QString &path)
+{
+    const RiffFile wav = RiffFile::read(path);
+    return wav.ok && wav.riffSize + 8 == wav.fileSize && wav.find("data");
+}
+
+} // namespace
+
+// Automatic saving into a personal folder on a full disk: the recording stays in its work
+// file, the next save asks where to put it, and it goes only once it is saved or dropped.
+TEST(RecordWindowAudio, AFailedSaveKeepsTheRecordingUntilItIsSavedElsewhereOrDropped)
+{
+    SmallFileSystem full(64 * 1024);
+    if (!full.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    TempAppHome::writeFileAt(full.path() + "/filler", QByteArray(64 * 1024, 'x'));
+    struct Case {
+        const char *road;
+        QList<MessageBoxes::Answer> questions; // asked as Audio is unticked
+        bool savedElsewhere;
+    };
+    const QList<Case> cases{
+        {"Save again", {}, true},
+        {"Yes when Audio is unticked", {MessageBoxes::Yes}, true},
+        {"No when Audio is unticked", {MessageBoxes::No}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.road);
+        RecordWindowRig rig;
+        rig.settings.capture.CapSave = 3;
+        sharedState().library.PersonalFolder = full.path() + "/Audio-Video/";
+        rig.recordAudio(1000);
+
+        const QString automatic = full.path() + "/Audio-Video/KV_2004_05_19_143005.WAV";
+        EXPECT_EQ(rig.status(), GetMessageText(MessageNumber::RecordingKept).arg(automatic));
+        EXPECT_EQ(rig.window->statusColour(), 12);
+        EXPECT_FALSE(QFile::exists(automatic));
+        EXPECT_TRUE(rig.window->cmdSave->isEnabled());
+        ASSERT_EQ(workFiles(rig).size(), 1) << "the recording is kept";
+
+        const QString elsewhere = rig.home.root() + "/take.WAV";
+        rig.dialogs.saveAnswer = elsewhere;
+        rig.boxes.answers = c.questions;
+        if (c.questions.isEmpty())
+            rig.window->cmdSave_Click();
+        else
+            rig.window->chkAudio->setChecked(false);
+        EXPECT_EQ(rig.boxes.shown.size(), c.questions.size());
+        EXPECT_EQ(rig.dialogs.requests.size(), c.savedElsewhere ? 1 : 0) << "asked where";
+        EXPECT_EQ(isWholeWav(elsewhere), c.savedElsewhere);
+        EXPECT_TRUE(workFiles(rig).isEmpty());
+    }
+}
+
+// The disk of the work file fills during the recording: what reached it is saved elsewhere,
+// never lost to a save that tries the full disk again.
+TEST(RecordWindowAudio, ARecordingCutByAFullDiskIsSavedToAnotherDisk)
+{
+    SmallFileSystem disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    RecordWindowRig rig;
+    rig.settings.capture.CapSave = 3;
+    const QString service = rig.home.appFolder() + "Service";
+    ASSERT_TRUE(QDir(service).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(disk.path() + "/Service"));
+    ASSERT_TRUE(QFile::link(disk.path() + "/Service", service));
+    sharedState().library.PersonalFolder = disk.path() + "/Audio-Video/";
+
+    rig.window->chkAudio->setChecked(true);
+    rig.window->cmdRec_Click();
+    // 88,200 bytes a second fill 256 KiB in three seconds; the encoder writes in real time.
+    for (int step = 0; step < 400 && rig.state.Recording; ++step) {
+        rig.timers.runUntil(rig.timers.nowMs() + 100);
+        QThread::msleep(10);
+    }
+    ASSERT_FALSE(rig.state.Recording);
+    ASSERT_EQ(rig.boxes.shown.size(), 1);
+    EXPECT_EQ(rig.boxes.shown[0].text,
+              GetMessageText(MessageNumber::RecordingDiskFull).arg(service));
+    ASSERT_EQ(workFiles(rig).size(), 1);
+
+    const QString elsewhere = rig.home.root() + "/take.WAV";
+    rig.dialogs.saveAnswer = elsewhere;
+    rig.window->cmdSave_Click();
+    EXPECT_EQ(rig.dialogs.requests.size(), 1) << "the full disk is not tried again";
+    EXPECT_TRUE(isWholeWav(elsewhere));
+    EXPECT_GT(QFileInfo(elsewhere).size(), 88200);
+    EXPECT_EQ(rig.status(), GetMessageText(1339) + elsewhere);
+    EXPECT_TRUE(workFiles(rig).isEmpty());
 }
