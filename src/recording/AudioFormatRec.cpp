@@ -3,8 +3,9 @@
 #include "recording/AudioFormatChoice.h"
 
 #include "platform/AppFolder.h"
+#include "platform/SaveFileWrite.h"
+#include "platform/shell/RegularFileRead.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -100,9 +101,10 @@ QString AudioFormatFilePath()
 
 bool LoadAudioFormat(AudioFormatRec &rec)
 {
-    QFile file(AudioFormatFilePath());
-    if (file.open(QIODevice::ReadOnly) &&
-        AudioFormatRec::fromBytes(file.read(AudioFormatRec::FileBytes + 1), rec))
+    // A longer file is no format record: it is not read at all.
+    const std::optional<QByteArray> bytes =
+        readRegularFile(AudioFormatFilePath(), AudioFormatRec::FileBytes, ProgramFileReadLimitMs);
+    if (bytes && AudioFormatRec::fromBytes(*bytes, rec))
         return true;
     rec = AudioFormatRec::defaultFormat();
     return false;
@@ -111,10 +113,8 @@ bool LoadAudioFormat(AudioFormatRec &rec)
 bool SaveAudioFormat(const AudioFormatRec &rec)
 {
     QSaveFile file(AudioFormatFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(rec.toBytes());
-    return file.commit();
+    QString reason;
+    return saveWhole(file, rec.toBytes(), reason);
 }
 
 QString DefaultRecordFileName(const QDateTime &localNow)

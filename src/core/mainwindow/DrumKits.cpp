@@ -1,6 +1,7 @@
 #include "core/mainwindow/DrumKits.h"
 
-#include <QFile>
+#include "platform/shell/RegularFileRead.h"
+
 #include <QTextStream>
 
 #include <cmath>
@@ -28,10 +29,13 @@ int ValueOfText(const QString &text)
 DrumKitList ReadDrumKits(const QString &path)
 {
     DrumKitList list;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // 128 kits fit many times over; what lies beyond is never read.
+    constexpr qint64 MaxBytes = 64 * 1024;
+    const std::optional<QByteArray> head =
+        readRegularFileHead(path, MaxBytes, ProgramFileReadLimitMs);
+    if (!head)
         return list;
-    QTextStream in(&file);
+    QTextStream in(*head);
     QStringList names;
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();

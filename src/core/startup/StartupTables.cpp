@@ -1,6 +1,7 @@
 #include "core/startup/StartupTables.h"
 
-#include <QFile>
+#include "platform/shell/RegularFileRead.h"
+
 #include <QTextStream>
 
 std::array<QString, 12> NoteNamesSharpTable()
@@ -18,10 +19,13 @@ std::array<QString, 12> NoteNamesFlatTable()
 QStringList ReadProgramNames(const QString &path)
 {
     QStringList names(128);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // 128 names fit many times over; what lies beyond is never read.
+    constexpr qint64 MaxBytes = 64 * 1024;
+    const std::optional<QByteArray> head =
+        readRegularFileHead(path, MaxBytes, ProgramFileReadLimitMs);
+    if (!head)
         return names;
-    QTextStream in(&file);
+    QTextStream in(*head);
     for (int program = 0; program < 128 && !in.atEnd(); ++program)
         names[program] = in.readLine().trimmed();
     return names;

@@ -1,6 +1,6 @@
 #include "mixer/chords/ChordTable.h"
 
-#include <QFile>
+#include "platform/shell/RegularFileRead.h"
 
 namespace {
 
@@ -23,12 +23,13 @@ QString fixedName(const QString &name)
 ChordTable::Load ChordTable::load(const QString &path)
 {
     m_shapes.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // One record more than the table holds tells a longer file, which is damaged.
+    const std::optional<QByteArray> head =
+        readRegularFileHead(path, qint64(Capacity + 1) * RecordSize, ProgramFileReadLimitMs);
+    if (!head)
         return Load::Missing;
-    const QByteArray bytes = file.read(qint64(Capacity + 1) * RecordSize);
-    const bool damaged =
-        bytes.size() % RecordSize != 0 || !file.atEnd() || bytes.size() > Capacity * RecordSize;
+    const QByteArray &bytes = *head;
+    const bool damaged = bytes.size() % RecordSize != 0 || bytes.size() > Capacity * RecordSize;
     const int records = std::min(int(bytes.size() / RecordSize), Capacity);
     for (int r = 0; r < records; ++r) {
         const char *record = bytes.constData() + r * RecordSize;

@@ -11,3 +11,10 @@
 // `timeoutMs` (a stalled network mount); the caller then goes on without the file. Nothing when
 // refused, missing, too large or late.
 std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, int timeoutMs);
+
+// The same for the first `maxBytes` of a longer file: a file of any size gives its head.
+std::optional<QByteArray> readRegularFileHead(const QString &path, qint64 maxBytes, int timeoutMs);
+
+// How long a small file of the program folder (a table or a format file read at start) may take
+// on a stalled mount before the program goes on without it.
+inline constexpr int ProgramFileReadLimitMs = 5000;
