@@ -72,8 +72,7 @@ SelectedSongsReport::SelectedSongsReport(QString databaseFileName, ResultTable r
     : m_rows(std::move(rows))
 {
     m_title = GetMessageText(MessageNumber::SelectedSongsTitle)
-                  .arg(databaseFileName)
-                  .arg(m_rows.rowCount());
+                  .arg(databaseFileName, QString::number(m_rows.rowCount()));
     const QStringList names = m_rows.columnNames();
     for (int c = 0; c < names.size(); ++c) {
         for (const ListColumn &listed : ListColumns) {

@@ -26,8 +26,8 @@ QString FreeBackupName(const QString &folder, const QString &name)
     QString target = name;
     // Past 999 the count simply grows a digit.
     for (int count = 1; QFileInfo::exists(folder + target); ++count)
-        target =
-            QStringLiteral("%1-%2%3").arg(base).arg(count, 3, 10, QLatin1Char('0')).arg(extension);
+        target = QStringLiteral("%1-%2%3").arg(
+            base, QStringLiteral("%1").arg(count, 3, 10, QLatin1Char('0')), extension);
     return target;
 }
 

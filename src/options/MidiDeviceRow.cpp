@@ -24,9 +24,8 @@ QString MidiDeviceRow::text(const QString &productName, int deviceType, int driv
 {
     const int version = driverVersion & 0xFFFF;
     return QStringLiteral("%1 (%2 - Driver Vers.%3.%4)")
-        .arg(productName, technologyName(deviceType))
-        .arg(version >> 8)
-        .arg(version & 0xFF);
+        .arg(productName, technologyName(deviceType), QString::number(version >> 8),
+             QString::number(version & 0xFF));
 }
 
 QStringList MidiDeviceRow::list(MidiOutput &output)

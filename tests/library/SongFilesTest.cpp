@@ -312,6 +312,11 @@ TEST_F(SongFiles, BackupsAreNumberedInTheDatabasesFolderAndRestoredOnlyOntoAFree
     EXPECT_EQ(bytesOf(folder + "Intro-001"), "intro");
     EXPECT_FALSE(QFile::exists(intro)) << "a move removes the source";
 
+    const QString percent = write(songs + "100%1 %2.kar", "percent");
+    EXPECT_EQ(MoveSongToBackup(percent, false), 0);
+    EXPECT_EQ(MoveSongToBackup(percent, false), 0);
+    EXPECT_EQ(bytesOf(folder + "100%1 %2-001.kar"), "percent") << "the name is kept as it is";
+
     write(folder + "Hit.mid");
     for (int i = 1; i <= 999; ++i)
         write(folder + QString("Hit-%1.mid").arg(i, 3, 10, QChar('0')));

@@ -233,6 +233,8 @@ TEST(OptionsDeviceRows, NameKindAndDriverVersion)
               "MIDI Mapper (Mapper - Driver Vers.5.0)");
     EXPECT_EQ(MidiDeviceRow::text("Port", 1, 0x0A0C), "Port (Out Port - Driver Vers.10.12)");
     EXPECT_EQ(MidiDeviceRow::text("Odd", 7, -1), "Odd (Unknown - Driver Vers.255.255)");
+    EXPECT_EQ(MidiDeviceRow::text("Port %1 %2", 1, 0x0A0C),
+              "Port %1 %2 (Out Port - Driver Vers.10.12)");
     EXPECT_EQ(MidiDeviceRow::rowOf(0, 2), 1);
     EXPECT_EQ(MidiDeviceRow::rowOf(9, 2), 0);
     EXPECT_EQ(MidiDeviceRow::rowOf(-5, 2), 0);

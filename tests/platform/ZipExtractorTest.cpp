@@ -156,3 +156,15 @@ TEST(ZipNames, SafeRelativePaths)
     for (const Case &c : cases)
         EXPECT_EQ(ZipExtractor::safeRelativePath(c.name), c.path) << c.name;
 }
+
+TEST_F(Extraction, AFolderWithPercentSignsInItsPathTakesTheFiles)
+{
+    target = home.root() + "/songs %1 %2 %3";
+    QDir().mkpath(target);
+    ZipWriter zip;
+    zip.add("a.kar", "A");
+    const auto result = run(zip);
+    EXPECT_EQ(result.extracted, 1);
+    EXPECT_EQ(readAll(target + "/a.kar"), "A");
+    EXPECT_EQ(allFiles(target), QStringList{"a.kar"});
+}

@@ -360,3 +360,22 @@ TEST(WaveAudioDevice, ARecordingThatTookInNoSoundLeavesNoFileWithAnyEncoder)
         EXPECT_FALSE(QFile::exists(target));
     }
 }
+
+TEST(WaveAudioDevice, AProgramFolderWithPercentSignsInItsPathRecords)
+{
+    QTemporaryDir dir;
+    VirtualClock clock;
+    const QString folder = dir.path() + "/Zelvio %1 %2 100%3 %4/Service";
+    WaveAudioDevice device(
+        [&]() -> std::unique_ptr<AudioRecordSource> { return std::make_unique<ToneSource>(clock); },
+        folder);
+    ASSERT_EQ(device.sendString("open new type waveaudio alias a"), 0);
+    ASSERT_EQ(device.sendString(SetDefault), 0);
+    ASSERT_EQ(device.sendString("record a"), 0);
+    clock.advanceByMs(500);
+    device.pump();
+    ASSERT_EQ(device.sendString("stop a"), 0);
+    const QString target = dir.path() + "/Zelvio %1 %2 100%3 %4/take %1.WAV";
+    ASSERT_EQ(device.sendString("save a " + target), 0);
+    EXPECT_EQ(WavFile::read(target).data.size(), 500 * 88200 / 1000);
+}

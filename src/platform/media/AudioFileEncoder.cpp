@@ -99,10 +99,10 @@ QString AudioFileEncoder::pipelineDescription(const Settings &s)
     // Never blocking: the window thread feeds it. The queue holds QueuedSeconds of sound for
     // an encoder that falls behind; past that the recording fails instead of waiting.
     const qint64 queueBytes = qint64(s.rate) * s.channels * s.bits / 8 * QueuedSeconds;
+    // One arg() for all: a "%1" in the path must stay as it is.
     return QStringLiteral("appsrc name=sound format=time block=false max-bytes=%4 caps=%1 "
                           "! audioconvert ! audioresample ! %1 ! %2 ! filesink location=%3")
-        .arg(caps, encoderElements(s.choice), quoted(s.path))
-        .arg(queueBytes);
+        .arg(caps, encoderElements(s.choice), quoted(s.path), QString::number(queueBytes));
 }
 
 AudioFileEncoder::~AudioFileEncoder()

@@ -88,9 +88,8 @@ public:
         static std::atomic<unsigned> counter{0};
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
             m_path = QStringLiteral("%1/.zelvio-unzip-%2-%3")
-                         .arg(folder)
-                         .arg(::getpid())
-                         .arg(counter.fetch_add(1));
+                         .arg(folder, QString::number(::getpid()),
+                              QString::number(counter.fetch_add(1)));
             m_fd = ::open(QFile::encodeName(m_path).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd < 0 && errno != EEXIST)
