@@ -18,6 +18,7 @@
 #include "library/SelectedSongsReport.h"
 #include "library/SongFields.h"
 #include "library/SongFileOps.h"
+#include "library/browser/FolderOps.h"
 #include "library/frmDataGrid.h"
 #include "platform/ui/Beeper.h"
 
@@ -71,6 +72,7 @@ void LibraryWindowServices::frmDataGrid_Load()
     m_songFileOps = std::make_unique<SongFileOps>(*window);
     m_compaction = std::make_unique<DatabaseCompaction>(*window);
     DatabaseFile::removeLeftoverWork();
+    FolderOps::RemoveKilledMoveCopy();
     m_songsPrinter = std::make_unique<SelectedSongsPrinter>(*window);
     window->ExecuteShortcut = [](int &code) { ::ExecuteShortcut(code); };
     window->Form_Load();

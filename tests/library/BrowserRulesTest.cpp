@@ -1,5 +1,7 @@
 #include "library/browser/FolderOps.h"
 #include "library/browser/VolumeNodes.h"
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempAppHome.h"
 
@@ -7,13 +9,16 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 TEST(VolumeNodes, UserAndMediaMountsInTableOrderWithoutSystemOnes)
@@ -182,4 +187,48 @@ TEST_F(FolderMoveAcross, AFullTargetGivesTheRealReasonAndLeavesNoWorkFolder)
     EXPECT_TRUE(f.entry.endsWith("/big.bin")) << f.entry.toStdString();
     EXPECT_TRUE(QFile::exists(album + "/big.bin"));
     EXPECT_TRUE(leftInTarget().isEmpty()) << leftInTarget().join(", ").toStdString();
+}
+
+// A move killed while it copies leaves its work folder in the target folder; the next start
+// removes it, and the source is whole.
+TEST_F(FolderMoveAcross, TheCopyOfAMoveKilledMidwayIsRemovedAtTheNextStart)
+{
+    TempAppHome home;
+    AppFolder::resolve();
+    SmallFileSystem target{64 << 20};
+    for (int i = 0; i < 3000; ++i)
+        TempAppHome::writeFileAt(album + QString("/cd 1/%1.kar").arg(i), QByteArray(200, 'k'));
+    const auto workFolders = [&] {
+        return QDir(target.path()).entryList({".zelvio-move-*"}, QDir::Dirs | QDir::Hidden);
+    };
+    const auto recorded = [] {
+        return IniFile(AppFolder::settingsFile()).hasKey("OPTIONS", "FolderMoveWork");
+    };
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FolderOps::MoveFolderInto(album, target.path());
+        ::_exit(0);
+    }
+    // Killed once the move has begun to fill its work folder.
+    bool copying = false;
+    for (int i = 0; i < 20000 && !copying; ++i) {
+        const QStringList work = workFolders();
+        copying =
+            !work.isEmpty() && recorded() && QDir(target.path() + "/" + work[0]).exists("cd 1");
+        if (!copying)
+            QThread::usleep(500);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(copying);
+    ASSERT_EQ(workFolders().size(), 1) << "killed before the copy was done";
+
+    FolderOps::RemoveKilledMoveCopy();
+    EXPECT_TRUE(QDir(target.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_EQ(QDir(album + "/cd 1").entryList(QDir::Files).size(), 3001) << "the source is whole";
+    EXPECT_FALSE(recorded());
 }

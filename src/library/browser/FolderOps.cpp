@@ -1,11 +1,14 @@
 #include "library/browser/FolderOps.h"
 
+#include "platform/AppFolder.h"
+#include "platform/IniFile.h"
 #include "platform/shell/SafeRename.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <QTemporaryDir>
@@ -62,6 +65,24 @@ MoveFailure failure(const QString &entry, int error = errno)
 {
     return MoveFailure{error, entry, false};
 }
+
+// Where the settings file notes the work folder of a move across file systems while it runs.
+const QString MoveSection = QStringLiteral("OPTIONS");
+const QString MoveWorkKey = QStringLiteral("FolderMoveWork");
+constexpr char MoveWorkPrefix[] = ".zelvio-move-";
+
+// Notes the work folder for the lifetime of the move (a path the file cannot hold goes
+// unnoted); RemoveKilledMoveCopy reads it at the next start.
+class MoveRecord {
+public:
+    explicit MoveRecord(const QString &work)
+    {
+        IniFile(AppFolder::settingsFile()).writeString(MoveSection, MoveWorkKey, work);
+    }
+    ~MoveRecord() { IniFile(AppFolder::settingsFile()).deleteKey(MoveSection, MoveWorkKey); }
+    MoveRecord(const MoveRecord &) = delete;
+    MoveRecord &operator=(const MoveRecord &) = delete;
+};
 
 // The entries of `folder` (hidden ones and dangling links included), never following a link.
 QStringList entriesOf(const QString &folder)
@@ -186,16 +207,39 @@ MoveFailure MoveFolderInto(const QString &folder, const QString &targetFolder)
     if (const MoveFailure special = findSpecialFile(folder); special.failed())
         return special;
     // The copy is removed with everything in it unless it has become the target.
-    QTemporaryDir copy(QDir(targetFolder).filePath(QStringLiteral(".zelvio-move-XXXXXX")));
+    QTemporaryDir copy(
+        QDir(targetFolder).filePath(QLatin1String(MoveWorkPrefix) + QStringLiteral("XXXXXX")));
     if (!copy.isValid())
         return failure(targetFolder, EACCES);
-    if (const MoveFailure failed = copyTree(folder, copy.path()); failed.failed())
+    const MoveRecord record(copy.path());
+    MoveFailure failed = copyTree(folder, copy.path());
+    if (!failed.failed()) {
+        if (const int error = renameNoReplace(copy.path(), target))
+            failed = failure(target, error);
+    }
+    if (failed.failed()) {
+        copy.remove(); // before the record goes, so that a kill leaves nothing unrecorded
         return failed;
-    if (const int failed = renameNoReplace(copy.path(), target))
-        return failure(target, failed);
+    }
     copy.setAutoRemove(false);
     QDir(folder).removeRecursively();
     return {};
+}
+
+void RemoveKilledMoveCopy()
+{
+    IniFile settings(AppFolder::settingsFile());
+    const QString work = settings.readString(MoveSection, MoveWorkKey, QString());
+    if (work.isEmpty())
+        return;
+    // Only a folder of the move's own name: the settings file is the user's to edit.
+    static const QRegularExpression ours(QLatin1Char('^') +
+                                         QRegularExpression::escape(QLatin1String(MoveWorkPrefix)) +
+                                         QStringLiteral("[A-Za-z0-9]{6}$"));
+    const QFileInfo info(work);
+    if (info.isDir() && !info.isSymLink() && ours.match(info.fileName()).hasMatch())
+        QDir(work).removeRecursively();
+    settings.deleteKey(MoveSection, MoveWorkKey);
 }
 
 QString CopyStartFolder(const QString &remembered, const QString &current)

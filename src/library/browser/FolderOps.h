@@ -34,8 +34,14 @@ struct MoveFailure {
 // Moves `folder` whole into `targetFolder`, never over an existing name. Across file systems
 // it is copied under a temporary name (links as links), renamed into place once whole, and
 // only then removed from where it was; a folder holding a special file is not moved. On
-// failure the source is kept whole and no part of the copy stays.
+// failure the source is kept whole and no part of the copy stays. The copy's folder is noted
+// in the settings file while the move runs.
 MoveFailure MoveFolderInto(const QString &folder, const QString &targetFolder);
+
+// Run at start: removes the copy's folder a killed move left in its target folder. The source
+// is only touched once its copy has its final name, so that folder never holds the only copy
+// of a file: the source is still whole and the move simply did not happen.
+void RemoveKilledMoveCopy();
 
 // The copy or move dialog's start: `remembered` when that folder exists, else `current`.
 QString CopyStartFolder(const QString &remembered, const QString &current);
