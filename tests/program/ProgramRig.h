@@ -29,7 +29,8 @@
 // output and a virtual clock; media songs on a scripted backend. Message boxes and beeps are
 // recorded; the language is chosen without a dialog.
 struct ProgramRig {
-    ProgramRig()
+    // `outputPorts`: the output devices besides the mapper.
+    explicit ProgramRig(int outputPorts = 0) : engine(outputPorts)
     {
         Settings::instance().assign(Settings().values());
         sharedState() = SharedState{};
