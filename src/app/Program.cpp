@@ -58,6 +58,14 @@ TimerHost &timersOf(const Program::Platform &platform, QtTimerHost &own)
     return platform.timers ? *platform.timers : own;
 }
 
+std::unique_ptr<AudioRecordSource> desktopSoundInput()
+{
+    CaptureSetup setup;
+    setup.audioBufferSize =
+        std::uint32_t(std::max(0, Settings::instance().capture.AudioBufferSize));
+    return CaptureSoundSource(setup, HasSoundInput());
+}
+
 } // namespace
 
 // Declared in the order they are wired: each part may use the ones above it.
@@ -116,14 +124,8 @@ Program::Parts::Parts(const Platform &given)
       media(mediaBackend(), Settings::instance().display),
       player({timers, clock, core, song, Settings::instance(), lines, mixer, &lyrics.display(),
               &events, &media, &events.printer()}),
-      audioRecorder(
-          [] {
-              CaptureSetup setup;
-              setup.audioBufferSize =
-                  std::uint32_t(std::max(0, Settings::instance().capture.AudioBufferSize));
-              return CaptureSoundSource(setup, HasSoundInput());
-          },
-          AppFolder::path() + QStringLiteral("Service"))
+      audioRecorder(given.soundInput ? given.soundInput : desktopSoundInput,
+                    AppFolder::path() + QStringLiteral("Service"))
 {
     Neighbours &n = neighbours();
     n.library = &library;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class AudioRecordSource;
 class ChannelMixer;
 class Clock;
 class CoreServices;
@@ -39,6 +40,9 @@ public:
         std::function<void(Settings &, IniFile &)> languageDialog;
         // The soft file-type association pass; the desktop's mimeapps.list by default.
         std::function<bool(bool takeOver, const QString &mask)> AssociateFiles;
+        // The audio recorder's sound; the desktop's sound input, or else the synthesizer's own
+        // sound, by default.
+        std::function<std::unique_ptr<AudioRecordSource>()> soundInput;
     };
 
     Program();

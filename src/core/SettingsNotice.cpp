@@ -21,15 +21,18 @@ void tell(const QString &text)
 
 } // namespace
 
+QString settingsNotWrittenText(const IniFile &settingsFile)
+{
+    if (settingsFile.lastWriteRefused())
+        return GetMessageText(MessageNumber::SettingsValueHasLineBreak).arg(settingsFile.path());
+    return GetMessageText(MessageNumber::SettingsNotWritten) + settingsFile.path();
+}
+
 bool noticeUnlessWritten(bool written, const IniFile &settingsFile)
 {
-    if (written)
-        return true;
-    if (settingsFile.lastWriteRefused())
-        tell(GetMessageText(MessageNumber::SettingsValueHasLineBreak).arg(settingsFile.path()));
-    else
-        tell(GetMessageText(MessageNumber::SettingsNotWritten) + settingsFile.path());
-    return false;
+    if (!written)
+        tell(settingsNotWrittenText(settingsFile));
+    return written;
 }
 
 bool noticeUnlessWritten(bool written, const QString &path)

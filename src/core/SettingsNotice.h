@@ -10,6 +10,10 @@ class QString;
 // Returns `written`.
 bool noticeUnlessWritten(bool written, const IniFile &settingsFile);
 
+// What noticeUnlessWritten says of a write `settingsFile` did not make, for callers that show
+// it their own way.
+QString settingsNotWrittenText(const IniFile &settingsFile);
+
 // The same for a settings file that is not an IniFile (the sound format file): message 2000
 // with `path`.
 bool noticeUnlessWritten(bool written, const QString &path);

@@ -12,6 +12,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
+#include "core/shortcuts/ShortcutKeyFilter.h"
 #include "library/BookingQueuePanel.h"
 #include "library/ColumnFinder.h"
 #include "library/DatabaseFile.h"
@@ -200,6 +201,7 @@ frmDataGrid::frmDataGrid(DisplaySettings &display, QWidget *parent)
     connectControls();
     // Key preview: the window sees every key typed into any of its controls first.
     qApp->installEventFilter(this);
+    ShortcutKeyFilter::markRoutesOwnKeys(this);
 }
 
 frmDataGrid::~frmDataGrid()

@@ -53,13 +53,27 @@ void MasterFadeOut::step()
         finish(FadeOutEnd::Cancelled);
 }
 
+void MasterFadeOut::cancel()
+{
+    if (m_fading)
+        finish(FadeOutEnd::Cancelled);
+}
+
+// The fade gives back what it took. A level set since its last step (the level a song had
+// saved, put back before the next one loads) stands.
+void MasterFadeOut::restoreMaster()
+{
+    if (m_host.masterVolume() == m_master - m_lowered)
+        m_host.setMasterVolume(m_master);
+}
+
 void MasterFadeOut::finish(FadeOutEnd end)
 {
     m_timer->stop();
     if (std::exchange(m_fading, false))
         m_host.setFadingOut(false);
     if (end != FadeOutEnd::Completed) {
-        m_host.setMasterVolume(m_master);
+        restoreMaster();
     } else {
         int master = m_master;
         if (m_host.savedMasterLevel() >= 0)

@@ -29,8 +29,8 @@ public:
 // seconds), then stops the song and puts the master volume back. Runs in timer steps about
 // 20 ms apart on the player's timers, timed by the engine's monotonic clock, so the window
 // stays live and midnight means nothing.
-// Scan mode switched off, a pause or InterruptAll during the fade ends it early with the
-// master volume restored and the song left as it is.
+// Scan mode switched off, a pause, InterruptAll or cancel() during the fade ends it early with
+// the master volume restored and the song left as it is.
 class MasterFadeOut {
 public:
     static constexpr int StepMs = 20;
@@ -42,11 +42,14 @@ public:
     void start(qint64 ms, int fadeOutSeconds, FadeOutDone done = {});
 
     bool FadingOut() const { return m_fading; }
+    // Ends a running fade at once, as Cancelled: another song is loading or the song stopped.
+    void cancel();
 
 private:
     qint64 nowMs() const;
     void step();
     void finish(FadeOutEnd end);
+    void restoreMaster();
 
     FadeOutHost &m_host;
     std::unique_ptr<HostTimer> m_timer;

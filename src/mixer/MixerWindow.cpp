@@ -269,6 +269,11 @@ void MixerWindow::FadeOut(long ms, FadeOutDone done)
     m_window->FadeOut(ms, std::move(done));
 }
 
+void MixerWindow::CancelFadeOut()
+{
+    m_window->CancelFadeOut();
+}
+
 int MixerWindow::ChordType(const QString &text)
 {
     return IsChordSymbol(text) ? 1 : 0;

@@ -77,6 +77,7 @@ public:
     void cmdChorus_Click() override;
     void cmdOn_Click(int channel) override;
     void FadeOut(long ms, FadeOutDone done = {}) override;
+    void CancelFadeOut() override;
     void cmdChords_Click() override;
     void SetProgram(int program) override { m_window->SetProgram(program); }
     // The sound-effects pad and the bank dialog (for the selected channel), each modal.

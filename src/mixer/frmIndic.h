@@ -92,6 +92,7 @@ public:
 
     // Master section.
     void FadeOut(qint64 ms, FadeOutDone done = {});
+    void CancelFadeOut() { m_fade.cancel(); }
     bool FadingOut() const;
     void cmdChords_Click();
     // Shows or unloads the chord window for the Chords button; true: it is shown now.

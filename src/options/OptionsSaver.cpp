@@ -4,6 +4,7 @@
 #include "core/EngineControl.h"
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
+#include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/PlayerServices.h"
@@ -27,11 +28,15 @@ int boundedNumber(const QString &text, int lo, int hi, int def)
     return rounded < lo || rounded > hi ? def : int(rounded);
 }
 
-void showBox(int number, const QString &suffix = {})
+void showBox(const QString &text)
 {
-    MessageBoxes::instance().show(
-        MessageBoxes::Box{GetMessageText(number) + suffix, QString::fromLatin1(AppTitle),
-                          MessageBoxes::Exclamation, MessageBoxes::Ok, true});
+    MessageBoxes::instance().show(MessageBoxes::Box{
+        text, QString::fromLatin1(AppTitle), MessageBoxes::Exclamation, MessageBoxes::Ok, true});
+}
+
+void showBox(int number)
+{
+    showBox(GetMessageText(number));
 }
 
 int flag(bool on)
@@ -98,7 +103,7 @@ bool OptionsSaver::SaveOptions(OptionsValues &values)
     // the groups that changed, each once: lyrics, player, mixer, then recording.
     m_services.settings.notifyChangesSince(before);
     if (!written)
-        showBox(MessageNumber::SettingsNotWritten, m_services.settingsFile.path());
+        showBox(settingsNotWrittenText(m_services.settingsFile));
     return written;
 }
 

@@ -45,8 +45,8 @@ public:
     explicit OptionsSaver(Services services);
 
     // Runs the save over `values`; its working value MarkersShownAtLoad follows the marker
-    // buttons. False when the settings file could not be written (message 2000 with its path
-    // has been shown); the new values are in force all the same.
+    // buttons. False when the settings file could not be written (a box has said why, with its
+    // path); the new values are in force all the same.
     bool SaveOptions(OptionsValues &values);
 
     // The picture a save stores while the live camera background runs; empty when the look

@@ -140,6 +140,8 @@ private:
     void selectOption(const QString &array, int index);
     void fillKaraoke();
     void fillDevices();
+    // The player holds a song (its go-to-start button is enabled).
+    static bool songLoaded();
     void selectLookFont();
     void showVocalist(const QString &lsb, const QString &msb);
     void ScrollBar_Change(const QString &name);

@@ -36,9 +36,15 @@ void frmOptions::fillDevices()
     if (OutputDevCombo->count() > 0)
         OutputDevCombo->setCurrentIndex(MidiDeviceRow::rowOf(device, OutputDevCombo->count()));
     // The device changes only while no song is loaded.
-    const bool songLoaded = player && player->isEnabled(PlayerServices::cmdInizio);
-    OutputDevCombo->setEnabled(!songLoaded);
-    check("chkMCI")->setEnabled(!songLoaded);
+    const bool loaded = songLoaded();
+    OutputDevCombo->setEnabled(!loaded);
+    check("chkMCI")->setEnabled(!loaded);
+}
+
+bool frmOptions::songLoaded()
+{
+    const PlayerServices *player = neighbours().player;
+    return player && player->isEnabled(PlayerServices::cmdInizio);
 }
 
 void frmOptions::lblPMelody_MouseDown()

@@ -38,7 +38,9 @@ OptionsValues frmOptions::currentValues() const
     values.txtEncParams = txtEncParams->text();
     values.txtCapYield = txtCapYield->text();
     values.txtFPSView = txtFPSView->text();
-    values.outputDevicesEnabled = OutputDevCombo->isEnabled();
+    // Its own switch, not its page's: the pages not shown are disabled. A song loaded since
+    // the dialog opened keeps the device too.
+    values.outputDevicesEnabled = OutputDevCombo->isEnabledTo(PicOptions[1]) && !songLoaded();
     values.outputDeviceRow = OutputDevCombo->currentIndex();
     values.working = working;
     values.look = look;

@@ -98,17 +98,18 @@ TEST(MasterFadeOut, AStopPutsBackTheSavedMasterLevel)
     EXPECT_EQ(f.host.masters, (std::vector<int>{40, 80}));
 }
 
-TEST(MasterFadeOut, PauseScanSwitchOffOrInterruptEndsTheFadeWithTheMasterRestored)
+TEST(MasterFadeOut, PauseScanSwitchOffInterruptOrCancelEndsTheFadeWithTheMasterRestored)
 {
     struct Case {
         const char *what;
-        std::function<void(RecordingHost &)> disturb;
+        std::function<void(Fixture &)> disturb;
         bool scanAtStart;
     };
     const Case cases[] = {
-        {"pause", [](RecordingHost &h) { h.isPaused = true; }, false},
-        {"scan off", [](RecordingHost &h) { h.scan = false; }, true},
-        {"interrupt", [](RecordingHost &h) { h.interrupted = true; }, false},
+        {"pause", [](Fixture &f) { f.host.isPaused = true; }, false},
+        {"scan off", [](Fixture &f) { f.host.scan = false; }, true},
+        {"interrupt", [](Fixture &f) { f.host.interrupted = true; }, false},
+        {"cancel", [](Fixture &f) { f.fade.cancel(); }, false},
     };
     for (const Case &c : cases) {
         Fixture f;
@@ -116,7 +117,7 @@ TEST(MasterFadeOut, PauseScanSwitchOffOrInterruptEndsTheFadeWithTheMasterRestore
         f.fade.start(3000, 4);
         f.at(1000);
         EXPECT_LT(f.host.master, 100) << c.what;
-        c.disturb(f.host);
+        c.disturb(f);
         f.at(1100);
         EXPECT_FALSE(f.fade.FadingOut()) << c.what;
         EXPECT_EQ(f.host.master, 100) << c.what;
@@ -124,6 +125,21 @@ TEST(MasterFadeOut, PauseScanSwitchOffOrInterruptEndsTheFadeWithTheMasterRestore
         EXPECT_EQ(f.host.stops, 0) << c.what;
         EXPECT_EQ(f.host.master, 100) << c.what;
     }
+}
+
+// The next-song command puts back the level the faded song had saved, then the new song's load
+// cancels the fade: that level stands.
+TEST(MasterFadeOut, ALevelSetDuringTheFadeStandsWhenTheFadeIsCancelled)
+{
+    Fixture f;
+    f.fade.start(3000, 4);
+    f.at(1000);
+    f.host.setMasterVolume(80);
+    f.fade.cancel();
+    EXPECT_FALSE(f.fade.FadingOut());
+    EXPECT_EQ(f.host.master, 80);
+    f.at(5000);
+    EXPECT_EQ(f.host.stops, 0);
 }
 
 TEST(MasterFadeOut, ASecondRequestWhileFadingIsIgnored)

@@ -5,7 +5,9 @@
 #include "core/neighbours/MainFrame.h"
 #include "core/startup/PlatformEngine.h"
 #include "options/OptionsValues.h"
+#include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/messages/MessageCatalogue.h"
 #include "recording/VidCap.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
@@ -386,6 +388,27 @@ TEST_F(OptionsSaverTest, FileThatCannotBeWrittenIsReportedAndTheValuesStayInForc
     EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::SettingsNotWritten) + path);
     EXPECT_FALSE(settings.player.AutoStart);
     EXPECT_EQ(settings.player.MelodyChannel, 3);
+}
+
+// A picture file whose name holds a line break: the file keeps every old value and the box
+// says why, not that the file could not be written.
+TEST_F(OptionsSaverTest, AValueWithALineBreakLeavesTheFileAsItWasAndSaysSo)
+{
+    setMessageCataloguePath(AppFolder::dataFolder() + "lang/ZelMessE.txt");
+    ASSERT_TRUE(save());
+    const QStringList before = IniFile(path).lines();
+    values.look.BackPicture = home.appFolder() + "two\nlines.jpg";
+    values.checks["chkAutoStart"] = 1;
+    const bool written = save();
+    setMessageCataloguePath(QString());
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(IniFile(path).lines(), before);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text,
+              "A name or text with a line break cannot be kept in the settings file and was not "
+              "saved: " +
+                  path);
 }
 
 // The windows hear of a change by their group's signal, after the save has set everything up:

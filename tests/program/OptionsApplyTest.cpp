@@ -4,7 +4,11 @@
 #include "core/neighbours/OptionsServices.h"
 #include "lyrics/LyricsWindowServices.h"
 #include "lyrics/window/frmLyric.h"
+#include "platform/IniFile.h"
 #include "support/OptionsApply.h"
+
+#include <QComboBox>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -29,4 +33,39 @@ TEST(OptionsApply, ANewKaraokeFontLaysTheLyricRowsOutOnce)
 
     EXPECT_EQ(window.picLyr().font().family(), "DejaVu Serif");
     EXPECT_EQ(relayouts, 1);
+}
+
+// The pages not shown are disabled; the device chosen on its page is saved and opened whichever
+// page shows when OK or Apply is pressed. While a song is loaded the list stays as it is.
+TEST(OptionsApply, TheOutputDeviceIsSavedAndOpenedFromAnyPageUnlessASongIsLoaded)
+{
+    struct Case {
+        const char *name;
+        QStringList buttons;
+        bool songLoaded;
+    };
+    for (const Case &c :
+         {Case{"OK", {"cmdOK"}, false}, Case{"Apply", {"cmdApply", "cmdCancel"}, false},
+          Case{"OK with a song", {"cmdOK"}, true}}) {
+        SCOPED_TRACE(c.name);
+        ProgramRig rig(1);
+        rig.writeSettings();
+        rig.start(c.songLoaded ? QStringList{rig.writeSong("one.kar", 60, 10)} : QStringList{});
+        rig.runFor(500);
+        ASSERT_TRUE(rig.engine.devices.output(-1).isOpen());
+
+        ASSERT_TRUE(pressOptions([] { neighbours().options->frmOptions_Show(); },
+                                 [](frmOptions &dialog) {
+                                     dialog.tbsOptions->setCurrentIndex(1);
+                                     dialog.OutputDevCombo->setCurrentIndex(1); // device 0
+                                     dialog.tbsOptions->setCurrentIndex(0);
+                                 },
+                                 c.buttons));
+
+        const QString stored =
+            IniFile(AppFolder::settingsFile()).readString("LOAD", "MIDIDEVICE", "");
+        EXPECT_EQ(stored, c.songLoaded ? "" : "0");
+        EXPECT_EQ(rig.engine.devices.output(0).isOpen(), !c.songLoaded);
+        EXPECT_EQ(rig.engine.devices.output(-1).isOpen(), c.songLoaded);
+    }
 }

@@ -16,6 +16,7 @@
 #include "support/KaraokeSong.h"
 #include "support/PlayerOnEngine.h"
 #include "support/TempAppHome.h"
+#include "support/ToneSource.h"
 
 #include <QFile>
 #include <QList>
@@ -27,9 +28,10 @@
 
 // The program as main() assembles it, in a private program folder, on the engine's capture
 // output and a virtual clock; media songs on a scripted backend. Message boxes and beeps are
-// recorded; the language is chosen without a dialog.
+// recorded; the language is chosen without a dialog; the audio recorder hears a tone.
 struct ProgramRig {
-    ProgramRig()
+    // `outputPorts`: the output devices besides the mapper.
+    explicit ProgramRig(int outputPorts = 0) : engine(outputPorts)
     {
         Settings::instance().assign(Settings().values());
         sharedState() = SharedState{};
@@ -92,6 +94,7 @@ struct ProgramRig {
         platform.socketPath = home.root() + "/runtime/zelvio-test";
         platform.languageDialog = [](Settings &, IniFile &) {};
         platform.AssociateFiles = [](bool, const QString &) { return true; };
+        platform.soundInput = [this] { return std::make_unique<ToneSource>(engine.clock); };
         program = std::make_unique<Program>(platform);
     }
     void start(const QStringList &arguments)

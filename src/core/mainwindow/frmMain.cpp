@@ -16,6 +16,7 @@
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "core/presentation/PresentationMode.h"
+#include "core/shortcuts/KeyboardAfterDialogs.h"
 #include "platform/AppFolder.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/Twips.h"
@@ -78,6 +79,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_metricsSource = [this] { return styleMetrics(); };
     m_arrange = [] { return ArrangeWindows(); };
     resize(pixels(DesignWidth), pixels(DesignHeight));
+    new KeyboardAfterDialogs(this);
 }
 
 frmMain::~frmMain()

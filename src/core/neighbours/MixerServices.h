@@ -81,6 +81,9 @@ public:
 
     // What the player calls at song start, panic and stop. Each has a plain default until
     // the mixer overrides it.
+    // A running fade-out ends at once, with the master volume back (its `done` hears
+    // Cancelled): another song is loading, or the song was stopped.
+    virtual void CancelFadeOut() {}
     // The 16 level indicators to 0 in the idle colour; the per-channel note states cleared.
     virtual void ResetChannelIndicators() {}
     // The channel captions lblProgram empty, channel 9 with the drums caption.

@@ -13,7 +13,29 @@
 #include <QTextEdit>
 #include <QWidget>
 
-ShortcutKeyFilter::ShortcutKeyFilter(QWidget *window) : QObject(window) {}
+namespace {
+// Set on each window whose keys reach ExecuteShortcut.
+const char *const RoutesKeys = "zelvioRoutesShortcutKeys";
+} // namespace
+
+ShortcutKeyFilter::ShortcutKeyFilter(QWidget *window) : QObject(window)
+{
+    markRoutesOwnKeys(window);
+}
+
+void ShortcutKeyFilter::markRoutesOwnKeys(QWidget *window)
+{
+    window->setProperty(RoutesKeys, true);
+}
+
+bool ShortcutKeyFilter::keysReachCommands(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->property(RoutesKeys).toBool())
+            return true;
+    }
+    return false;
+}
 
 ShortcutKeyFilter *ShortcutKeyFilter::install(QWidget *window)
 {

@@ -9,7 +9,8 @@ class QWidget;
 // them: a key that gives one printable character, without Ctrl, Alt or Meta, becomes that
 // character's code, and a key of the table goes no further. A text field being edited keeps
 // its keys. Installed on frmPlay, frmIndic, frmLyric, frmVideo2, frmChords and frmRecord by
-// whoever creates them (the library window frmDataGrid routes its keys itself).
+// whoever creates them (the library window frmDataGrid routes its keys itself and is marked
+// so).
 class ShortcutKeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +24,12 @@ public:
     static bool isEditableText(const QWidget *widget);
     // The upper-cased character occurs in ShortCuts: the key is a command of the table.
     static bool isTableKey(int code);
+
+    // `window` hands the keys typed into it to ExecuteShortcut itself (the library window).
+    static void markRoutesOwnKeys(QWidget *window);
+    // The keys typed into `widget` reach ExecuteShortcut: it lies in a window the filter
+    // watches, or in one that routes its keys itself.
+    static bool keysReachCommands(const QWidget *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

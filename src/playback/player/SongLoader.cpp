@@ -131,6 +131,9 @@ void SongLoader::PlaySong()
     const int group = GetFileType(m_context.play.Song.file, true);
     if (refuseOtherTypes(group))
         return;
+    // A fade-out of the song before would stop this one when it ends.
+    if (MixerServices *m = mixer())
+        m->CancelFadeOut();
     if (settings.display.KaraokeBackPicture.startsWith(SongBackgroundMark)) {
         settings.display.KaraokeBackPicture =
             settings.display.KaraokeBackPicture.mid(SongBackgroundMark.size());

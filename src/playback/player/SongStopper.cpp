@@ -88,6 +88,9 @@ void SongStopper::StopSong()
     PlayerControls &controls = m_links.controls;
     LyricsDisplay &lyrics = m_links.lyrics;
 
+    // A fade-out ends with the song, before the master level the song saved comes back.
+    if (MixerServices *mixer = neighbours().mixer)
+        mixer->CancelFadeOut();
     if (settings.display.KaraokeBackPicture.startsWith(SongBackgroundMark)) {
         settings.display.KaraokeBackPicture =
             settings.display.KaraokeBackPicture.mid(SongBackgroundMark.size());
