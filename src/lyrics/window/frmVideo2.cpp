@@ -231,7 +231,7 @@ void frmVideo2::RelayoutLyricPictures()
     in.height = height();
     in.rowHeight = int(m_lyr.TextHeight("A") / Px);
     in.rows = m_settings.KaraokeRows;
-    in.maximized = isMaximized();
+    in.fillWindow = isMaximized();
     in.lyricShown = m_renderer.LyricShown;
     in.wordBoxShown = m_renderer.WordBoxShown;
     const LyricRowsLayout layout = LyricRowsLayout::place(in);
