@@ -220,4 +220,8 @@ inline constexpr int SettingsValueHasLineBreak = 2734;
 // in the file: %1" (the desktop file's path); a file that was there stays as it was.
 inline constexpr int DesktopValueHasLineBreak = 2735;
 
+// The desktop (block 2764-2767).
+// "No program to show folders was found." (Files explorer, with no file manager to start)
+inline constexpr int NoFileManager = 2764;
+
 } // namespace MessageNumber
