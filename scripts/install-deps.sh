@@ -11,7 +11,7 @@ PACKAGES=(
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base-apps
     gstreamer1.0-tools gstreamer1.0-plugins-ugly gstreamer1.0-plugins-bad
     libfluidsynth-dev timgm6mb-soundfont
-    libasound2-dev libzip-dev
+    libasound2-dev libzip-dev libxcb1-dev
     pulseaudio pulseaudio-utils
     fonts-dejavu-core fonts-liberation2 xvfb poppler-utils
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -228,4 +228,8 @@ inline constexpr int NothingRecorded = 2768;
 // (the file tried); the work file stays until a copy exists or the host drops it.
 inline constexpr int RecordingKept = 2769;
 
+// The desktop (block 2764-2767).
+// "No program to show folders was found." (Files explorer, with no file manager to start)
+inline constexpr int NoFileManager = 2764;
+
 } // namespace MessageNumber

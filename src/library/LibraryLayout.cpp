@@ -2,6 +2,7 @@
 
 #include "library/SongFields.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,7 +28,12 @@ LibraryLayoutResult computeLibraryLayout(const LibraryLayoutInput &in)
         gridWidth = in.windowWidth - in.queueWidth - 60 - frame - 30;
         out.queueVisible = in.queueCount > 0;
     }
-    out.grid = QRect(in.grid.left(), in.grid.top(), gridWidth, in.grid.height());
+    // The grid keeps its design height; in a shorter window it ends above the window's foot,
+    // so that the grid and the folder panel show whole.
+    int gridHeight = in.grid.height();
+    if (in.windowHeight > 0)
+        gridHeight = std::max(0, std::min(gridHeight, in.windowHeight - in.grid.top() - 30));
+    out.grid = QRect(in.grid.left(), in.grid.top(), gridWidth, gridHeight);
 
     // 2.
     out.nameColumnWidth = GridColumnWidth(int(SongField::Name), gridWidth);
@@ -51,7 +57,7 @@ LibraryLayoutResult computeLibraryLayout(const LibraryLayoutInput &in)
         queueWidth = QueueMaxWidth;
     const int queueTop = t + in.booking.height() + in.salvaPlayList.height() + 45;
     out.queue = QRect(g + 60, queueTop, queueWidth,
-                      in.grid.height() - in.booking.height() - in.salvaPlayList.height() - 45);
+                      gridHeight - in.booking.height() - in.salvaPlayList.height() - 45);
 
     // 4. The folder panel takes the grid's place.
     out.files = out.grid;

@@ -18,6 +18,7 @@ struct LibraryLayoutInput {
     bool frameMaximized = false;
     bool karaokeEnlarged = false;
     QRect grid; // design left, top and height of the grid (width unused)
+    int windowHeight = 0; // inner height; a window shorter than the grid's design cuts it
     QSize prenUp, prenDown, booking, clearPlayList, salvaPlayList;
     int picDBWidth = 0;
     int printReportRight = 0; // cmdPrintReport's left + width

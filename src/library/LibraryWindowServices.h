@@ -30,6 +30,7 @@ public:
     void frmDataGrid_Load() override;
     void Form_Resize() override;
     void grdDataGrid_Refresh() override;
+    double designHeight() const override { return frmDataGrid::DesignHeight; }
 
     bool BookSong(bool byPath, const QString &path) override;
     void PlayBooking(long n) override;

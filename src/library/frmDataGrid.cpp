@@ -257,7 +257,7 @@ void frmDataGrid::buildControls()
     chkEst.append(first);
 
     grdDataGrid = new QTableView(this);
-    place(grdDataGrid, 0, 780, 12000, 3600);
+    place(grdDataGrid, 0, GridTop, 12000, GridHeight);
     grdDataGrid->setModel(&m_data1.model());
     grdDataGrid->setSortingEnabled(false);
     grdDataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -265,7 +265,7 @@ void frmDataGrid::buildControls()
     grdDataGrid->setContextMenuPolicy(Qt::CustomContextMenu);
 
     picFiles = new QWidget(this);
-    place(picFiles, 0, 780, 12000, 3600);
+    place(picFiles, 0, GridTop, 12000, GridHeight);
     tvwDirTree = new QTreeWidget(picFiles);
     tvwDirTree->setHeaderHidden(true);
     lblPath = new QLabel(picFiles);
@@ -503,8 +503,8 @@ void frmDataGrid::Form_Resize()
     in.queueWidth = twips(grdPren->width());
     in.frameMaximized = maximized;
     in.karaokeEnlarged = m_display.KaraokeEnlarged;
-    in.grid =
-        QRect(twips(grdDataGrid->x()), twips(grdDataGrid->y()), 0, twips(grdDataGrid->height()));
+    in.grid = QRect(twips(grdDataGrid->x()), GridTop, 0, GridHeight);
+    in.windowHeight = twips(height());
     in.prenUp = twipsSize(cmdPrenUp);
     in.prenDown = twipsSize(cmdPrenDown);
     in.booking = twipsSize(chkBooking);

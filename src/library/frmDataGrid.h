@@ -50,6 +50,12 @@ public:
     void Form_Resize();
     void CaricaCaptionEMenu();
 
+    // The song grid's design place, twips: the controls above it end at its top.
+    static constexpr int GridTop = 780;
+    static constexpr int GridHeight = 3600;
+    // Inner height the controls take at their design size, twips.
+    static constexpr int DesignHeight = GridTop + GridHeight + 30;
+
     // Databases.
     void DB_Open();
     void DB_New();

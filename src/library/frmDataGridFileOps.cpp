@@ -132,7 +132,9 @@ void frmDataGrid::CopyOrMoveFilesTo(const QString &source, const QString &baseNa
     const QString fileName =
         FileNameOfPath(baseName) + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
     LibraryDialogs::FileRequest request;
-    request.title = GetMessageText(move ? 1156 : 1157) + fileName + QStringLiteral("' file to...");
+    // The title names the file itself; the name proposed for the copy is the song's.
+    request.title = GetMessageText(move ? 1156 : 1157) + FileNameOfPath(source) +
+                    QStringLiteral("' file to...");
     request.folder = FolderOps::CopyStartFolder(remembered, sharedState().library.CurrentFolder);
     request.filter = extension.isEmpty()
                          ? QString()

@@ -31,8 +31,6 @@ namespace {
 
 constexpr double DesignWidth = 8250;
 constexpr double DesignHeight = 3000;
-constexpr int MsgEnlarge = 1031;
-constexpr int MsgNormalWidth = 573;
 
 } // namespace
 
@@ -100,27 +98,22 @@ void LyricsWindowServices::cmdMinMax_Click()
     if (m_settings.KaraokeEnlarged) {
         if (frame && frame->mdiArea())
             m_child.setWidth(frame->mdiArea()->width() * TwipsPerPixel - 180);
-        m_window->cmdMinMax->setText(GetMessageText(MsgNormalWidth));
-    } else {
-        if (player)
-            m_child.setWidth(player->width());
-        m_window->cmdMinMax->setText(GetMessageText(MsgEnlarge));
+    } else if (player) {
+        m_child.setWidth(player->width());
     }
-    ArrangeWindows();
+    m_window->showEnlargeState();
+    // The rows take the enlarged window's room, or the window its rows' height again; the
+    // layout arranges the frame's windows for it.
+    m_window->RefreshLyricLayout();
     IniFile ini(AppFolder::settingsFile());
     noticeUnlessWritten(ini.writeBool("OPTIONS", "KaraokeEnlarged", m_settings.KaraokeEnlarged),
                         ini);
 }
 
-void LyricsWindowServices::setCmdMinMaxToolTip(const QString &text)
+void LyricsWindowServices::showEnlargeState()
 {
     if (m_window)
-        m_window->cmdMinMax->setToolTip(text);
-}
-
-QString LyricsWindowServices::cmdMinMaxToolTip() const
-{
-    return m_window ? m_window->cmdMinMax->toolTip() : QString();
+        m_window->showEnlargeState();
 }
 
 void LyricsWindowServices::ShowSongScreen()

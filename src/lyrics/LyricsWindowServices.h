@@ -28,8 +28,7 @@ public:
 
     void frmLyric_Load() override;
     void cmdMinMax_Click() override;
-    void setCmdMinMaxToolTip(const QString &text) override;
-    QString cmdMinMaxToolTip() const override;
+    void showEnlargeState() override;
     void ShowSongScreen() override;
     void cmdCharP_Click() override;
     void cmdCharM_Click() override;

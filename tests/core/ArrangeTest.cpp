@@ -112,12 +112,16 @@ TEST(ArrangeLayout, EnlargedLyricsSpanTheWidthAndTheMixerSitsBesideThePlayer)
     in.karaokeEnlarged = true;
     in.chordsShown = true;
     in.chords.height = 600;
+    in.playerFormHeight = 2500; // taller than the mixer's master section (1935)
+    in.play.height = 2500;
+    in.indicatorRowHeight = 300;
     const ArrangeOutput out = ArrangeLayout(in);
     EXPECT_DOUBLE_EQ(*out.lyric.width, 12000 - 180);
     EXPECT_DOUBLE_EQ(*out.chords.width, 12000 - 180);
     EXPECT_DOUBLE_EQ(*out.dataGrid.width, 12000 - 180);
     EXPECT_DOUBLE_EQ(*out.indic.top, *out.play.top);
     EXPECT_DOUBLE_EQ(*out.indic.height, *out.play.height);
+    EXPECT_FALSE(out.channelStripsVisible);
     EXPECT_DOUBLE_EQ(*out.sliMC0Width, 1425);
     for (const auto &visible : out.masterVisible)
         EXPECT_EQ(visible, std::optional<bool>(false));
@@ -130,6 +134,61 @@ TEST(ArrangeLayout, EnlargedLyricsSpanTheWidthAndTheMixerSitsBesideThePlayer)
     EXPECT_FALSE(out.record.left.has_value());
     EXPECT_FALSE(out.record.top.has_value());
     EXPECT_TRUE(out.record.width.has_value());
+
+    in.karaokeEnlarged = false;
+    EXPECT_TRUE(ArrangeLayout(in).channelStripsVisible);
+}
+
+// A player lower than the mixer's master section (1245 + indicator row 300 + 30, and the
+// child window's title bar and frame, 24 pixels): the mixer stands on the player's foot and
+// rises above it; the bands above span both.
+TEST(ArrangeLayout, EnlargedMixerShowsItsIndicatorRowWholeBesideALowPlayer)
+{
+    ArrangeInput in = baseInput();
+    in.karaokeEnlarged = true;
+    in.chordsShown = true;
+    in.chords.height = 600;
+    in.indicatorRowHeight = 300;
+    const ArrangeOutput out = ArrangeLayout(in);
+    EXPECT_DOUBLE_EQ(*out.play.top, 6420);
+    EXPECT_DOUBLE_EQ(*out.indic.height, 1245 + 300 + 30 + 360);
+    EXPECT_DOUBLE_EQ(*out.indic.top + *out.indic.height, 6420 + 1500);
+    EXPECT_DOUBLE_EQ(*out.chords.top, *out.indic.top - 600);
+    EXPECT_DOUBLE_EQ(*out.lyric.top + *out.lyric.height, *out.chords.top);
+}
+
+// Client height 15 x H - 300 - 780; the library's controls take 4410 and a title bar and
+// frame of 360; the lyric window takes the rest, at least 0.55 of the client height.
+TEST(ArrangeLayout, EnlargedLyricsTakeTheRoomTheLibraryLeavesAndAtLeastTheirShare)
+{
+    struct Case {
+        const char *what;
+        double frameHeight;
+        bool video2Loaded;
+        double lyricHeight;
+        bool shortage;
+    };
+    const Case cases[] = {
+        {"a tall frame: the library keeps its design", 20000, false, 20000 - 3580 - 4770, false},
+        {"a lower frame: the lyrics keep their share", 9000, false, 0.55 * (9000 - 1080), true},
+        {"rows on the second window: the band's own height", 9000, true, 3000, false},
+    };
+    for (const Case &c : cases) {
+        ArrangeInput in = baseInput();
+        in.karaokeEnlarged = true;
+        in.playerFormHeight = 2500;
+        in.play.height = 2500;
+        in.libraryDesignHeight = 4410;
+        in.frameHeight = c.frameHeight;
+        in.video2Loaded = c.video2Loaded;
+        const ArrangeOutput out = ArrangeLayout(in);
+        SCOPED_TRACE(c.what);
+        const double height = out.lyric.height.value_or(in.lyric.height);
+        EXPECT_NEAR(height, c.lyricHeight, 0.01);
+        EXPECT_NEAR(*out.lyric.top, c.frameHeight - 3580 - height, 0.01);
+        EXPECT_DOUBLE_EQ(*out.dataGrid.height, *out.lyric.top);
+        EXPECT_EQ(out.result, c.shortage);
+    }
 }
 
 TEST(ArrangeLayout, NormalLayoutShowsMasterSlidersByTheControllerCount)
@@ -237,4 +296,14 @@ TEST(ArrangeWindows, PlacesTheRegisteredWindowsAndTheMixerControls)
     EXPECT_TRUE(fakes.mixer.labels[5].isVisible());
     EXPECT_EQ(fakes.mixer.midiOut.frontCount, 1);
     EXPECT_EQ(fakes.log.calls, QStringList({"DataGrid Form_Resize", "grdDataGrid_Refresh"}));
+
+    // Enlarged, the mixer is its master section: the strips and the panel below them go,
+    // and come back with the normal layout.
+    for (const bool enlarged : {true, false}) {
+        Settings::instance().display.KaraokeEnlarged = enlarged;
+        ArrangeWindows();
+        EXPECT_EQ(fakes.mixer.strips[0].isVisible(), !enlarged);
+        EXPECT_EQ(fakes.mixer.strips[15].isVisible(), !enlarged);
+        EXPECT_EQ(fakes.mixer.midiOut.isVisible(), !enlarged);
+    }
 }

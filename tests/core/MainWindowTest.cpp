@@ -1,5 +1,6 @@
 #include "ZelvioVersion.h"
 #include "core/ZelLocalize.h"
+#include "core/mainwindow/CapsLockIndicator.h"
 #include "core/mainwindow/DrumKits.h"
 #include "core/mainwindow/FrameSizeRule.h"
 #include "core/mainwindow/MenuTable.h"
@@ -82,6 +83,7 @@ TEST_F(MainWindow, EveryNumberedItemShowsItsMessage)
 {
     useTestCatalogue(home);
     frmMain frame;
+    frame.capsLock().setSource([] { return true; }); // Caps Lock on: panel 4 shows its label
     frame.MDIForm_Load();
     for (const MenuEntry &e : mainMenuTable()) {
         if (e.message != 0)

@@ -140,19 +140,24 @@ TEST(SetupMenu, OptionsAndLanguageDialogsOpenModally)
     EXPECT_TRUE(opened);
 }
 
-TEST(DesktopMenus, ExploreOpensTheFolderAndToolsGetTheFolderAsOneArgument)
+TEST(DesktopMenus, ExploreOpensTheShownFolderAndToolsGetTheFolderAsOneArgument)
 {
     TempAppHome home;
     InitLanguages();
     useLanguageCatalogue(0);
     MenuFakes m;
     FakeMessageBoxes boxes;
-    sharedState().library.CurrentFolder = "/songs/a b";
+    // The file manager gets the folder the file list shows, as one plain path, and runs in it.
+    const QString shown = home.root() + "/songs/a b";
+    QDir().mkpath(shown);
+    sharedState().library.CurrentFolder = shown + "/";
     {
-        OpenedUrls opened({"file"});
+        StubTools tools(home, "files", {});
+        tools.addFolderRecorder("xdg-open");
         mnufile_Click(10);
-        EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile("/songs/a b")});
+        EXPECT_EQ(tools.takeStarted(), "xdg-open|" + shown + "|@" + shown);
     }
+    sharedState().library.CurrentFolder = "/songs/a b";
     {
         StubTools tools(home, "bin", {"kfind", "pavucontrol", "arandr"});
         mnufile_Click(20);
@@ -167,6 +172,7 @@ TEST(DesktopMenus, ExploreOpensTheFolderAndToolsGetTheFolderAsOneArgument)
     }
     {
         StubTools none(home, "empty", {});
+        mnufile_Click(10);
         mnufile_Click(20);
         SetupMenuCommand(20);
         SetupMenuCommand(30);
@@ -174,7 +180,8 @@ TEST(DesktopMenus, ExploreOpensTheFolderAndToolsGetTheFolderAsOneArgument)
         QStringList texts;
         for (const auto &box : boxes.shown)
             texts << box.text;
-        EXPECT_EQ(texts, QStringList({GetMessageText(MessageNumber::NoFileSearchTool),
+        EXPECT_EQ(texts, QStringList({GetMessageText(MessageNumber::NoFileManager),
+                                      GetMessageText(MessageNumber::NoFileSearchTool),
                                       GetMessageText(MessageNumber::NoSoundSettingsTool),
                                       GetMessageText(MessageNumber::NoDisplaySettingsTool)}));
     }

@@ -127,7 +127,7 @@ TEST_F(Startup, OneFileIsPlayedWithTheLyricsEnlarged)
         EXPECT_TRUE(Settings::instance().display.KaraokeEnlarged);
         EXPECT_EQ(fakes.lyrics.frmLyric.width(), frame().frameWidth() - 180);
         EXPECT_EQ(fakes.library.frmDataGrid.width(), frame().frameWidth() - 180);
-        EXPECT_EQ(fakes.lyrics.toolTip, "T573");
+        EXPECT_EQ(fakes.log.starting("showEnlargeState").size(), 1) << "the button leads back";
         EXPECT_EQ(fakes.log.starting("PlaySong"), QStringList({"PlaySong /s/one.kar|/s/one.kar"}));
         EXPECT_TRUE(fakes.library.booked.isEmpty());
         main.reset();

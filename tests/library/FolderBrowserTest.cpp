@@ -433,6 +433,18 @@ TEST_F(FolderBrowser, CopyAndMoveStartInTheLastTargetAndAskBeforeReplacing)
     EXPECT_FALSE(QFile::exists(song)) << "a move removes the source";
 }
 
+// From the database the song's title comes as the name: the dialog's title names the file
+// that is copied, and the title is the name proposed for the copy.
+TEST_F(FolderBrowser, CopyOfADatabaseSongNamesItsFileAndProposesItsTitle)
+{
+    const QString song = file("Songs/JingleBells.kar", "J");
+    frmDataGrid &w = load(songs);
+    w.CopyOrMoveFilesTo(song, "Jingle Bells", false);
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].title, msg(1157) + "JingleBells.kar' file to...");
+    EXPECT_EQ(dialogs.requests[0].proposedName, "Jingle Bells.kar");
+}
+
 TEST_F(FolderBrowser, ListDragsMoveTheSelectedFilesOntoATreeFolder)
 {
     file("Songs/a.kar", "A");

@@ -93,3 +93,24 @@ TEST(LibraryLayout, FolderPanelAndQueryListFillTheirSpace)
     EXPECT_FALSE(out.logoVisible);
     EXPECT_EQ(out.queryListWidth, 1200);
 }
+
+// The grid (top 600, 4000 high) keeps its design height in a window taller than it; a lower
+// window ends it 30 above its foot, and the folder panel and the queue go with it.
+TEST(LibraryLayout, GridEndsAboveTheFootOfALowWindow)
+{
+    struct Case {
+        int windowHeight;
+        int gridHeight;
+    };
+    const Case cases[] = {{0, 4000}, {6000, 4000}, {4630, 4000}, {3000, 2370}, {500, 0}};
+    for (const Case &c : cases) {
+        LibraryLayoutInput in = window(12000);
+        in.queueCount = 1;
+        in.windowHeight = c.windowHeight;
+        const LibraryLayoutResult out = computeLibraryLayout(in);
+        SCOPED_TRACE(c.windowHeight);
+        EXPECT_EQ(out.grid.height(), c.gridHeight);
+        EXPECT_EQ(out.files.height(), c.gridHeight);
+        EXPECT_EQ(out.queue.bottom(), out.grid.bottom());
+    }
+}

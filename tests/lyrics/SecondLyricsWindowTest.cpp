@@ -122,6 +122,24 @@ TEST(KaraokeWindowPosition, ReadsTheStoredPlaceWithItsDefaults)
     EXPECT_EQ(KaraokeWindowPosition::narrowed(ScreenTwips, ScreenTwips), std::nullopt);
 }
 
+// With no place stored the window opens maximised on a screen beside the main window's;
+// alone, in the middle of the work area, two thirds of its width.
+TEST(KaraokeWindowPosition, FirstPlaceIsTheOtherScreenOrTheMiddleOfTheOwn)
+{
+    const QRect own(0, 30, 1200, 900);
+    KaraokeWindowPlace p = KaraokeWindowPosition::firstPlace(own, QRect(1200, 0, 1920, 1080), 80);
+    EXPECT_EQ(QList<qint32>({p.X, p.Y, p.W, p.State}), QList<qint32>({18000, 0, 28800, 2}));
+    p = KaraokeWindowPosition::firstPlace(own, std::nullopt, 80);
+    EXPECT_EQ(QList<qint32>({p.X, p.Y, p.W, p.State}),
+              QList<qint32>({200 * 15, (30 + 410) * 15, 800 * 15, 0}));
+
+    for (const QByteArray &ini : {QByteArray(), QByteArray("[KaraokeWindow]\nState=0\n")}) {
+        TempAppHome home;
+        home.writeFile("ZELVIO.INI", ini);
+        EXPECT_EQ(KaraokeWindowPosition(AppFolder::settingsFile()).hasPlace(), !ini.isEmpty());
+    }
+}
+
 TEST(WindowDrag, DeadBandAndTheNextStepFromTheLastEvent)
 {
     WindowDrag drag;
@@ -148,7 +166,6 @@ TEST_F(Video2Fixture, OpensWhereItStoodWithoutWritingThePlace)
         bool maximised;
     };
     const Case cases[] = {
-        {"", 0, 0, 12000, false},
         {"W=1000\n", 0, 0, 1500, false},
         {"X=1500\nY=300\nW=6000\nState=0\n", 1500, 300, 6000, false},
         {"State=2\n", -1, -1, -1, true},

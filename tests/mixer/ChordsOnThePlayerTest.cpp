@@ -166,6 +166,36 @@ TEST(ChordsOnThePlayer, ANewSongEmptiesTheHistoryAndNamesItsFirstChordAgain)
     EXPECT_EQ(p.chord(), "G  7");
 }
 
+// After a stop the A keys carry "LA" for tuning again, below the black keys on this tall
+// keyboard: nothing of it shows in the white gaps between the black keys.
+TEST(ChordsOnThePlayer, AfterAStopTheTuningLabelsStandBelowTheBlackKeys)
+{
+    ChordsOnThePlayer p;
+    p.play(chordSong());
+    p.playUntil(1300);
+    p.h.player.StopSong();
+    p.h.runFor(100);
+    const QImage &image = p.window().picKeyb().image();
+    const KeyboardGeometry g = p.window().geometry();
+    auto pixels = [](const KeyboardGeometry::Box &b) {
+        return QRect(QPoint(int(b.x1 / 15), int(b.y1 / 15)),
+                     QPoint(int(b.x2 / 15), int(b.y2 / 15)));
+    };
+    constexpr long White = 0xFFFFFF;
+    for (int octave = 0; octave < p.mixer.chords().engine().KeyboardOctaves; ++octave) {
+        SCOPED_TRACE(octave);
+        const QRect a = pixels(g.keyBox(octave, 9));
+        const QRect gSharp = pixels(g.keyBox(octave, 8));
+        const QRect aSharp = pixels(g.keyBox(octave, 10));
+        const QRect gap(QPoint(gSharp.right() + 2, 1), QPoint(aSharp.left() - 1, gSharp.bottom()));
+        const QRect below(QPoint(a.left() + 1, gSharp.bottom() + 2),
+                          a.bottomRight() - QPoint(1, 1));
+        EXPECT_EQ(countColour(image, White, gap), gap.width() * gap.height());
+        EXPECT_LT(countColour(image, White, below), below.width() * below.height())
+            << "the label shows on the key";
+    }
+}
+
 // The scan choice decides on which beats a note-on is recognised: every one, the bar's first
 // beat only, or the odd beats.
 TEST(ChordsOnThePlayer, TheScanChoiceDecidesTheBeatsThatAreRecognised)

@@ -41,7 +41,7 @@ struct FakeTools {
         return {[this](const QString &program) {
                     return installed.count(program) ? "/usr/bin/" + program : QString();
                 },
-                [this](const QString &program, const QStringList &arguments) {
+                [this](const QString &program, const QStringList &arguments, const QString &) {
                     started << (QStringList{program.section('/', -1)} + arguments).join(' ');
                     return startWorks;
                 },

@@ -166,8 +166,11 @@ TEST_F(ChannelMessagesTest, InstrumentNamesAndDrumKitLabels)
     fakes.channels.setSelectedChannel(2);
     EXPECT_EQ(messages.ChannelInstrumentLabel(0, 0, 25), "Acoustic Guitar (steel)");
     fakes.channels.setSelectedChannel(9);
-    EXPECT_EQ(messages.ChannelInstrumentLabel(0, 0, 25), GetMessageText(527) + "025");
+    // Drums.txt names its kits; a kit of the drum menu it does not name takes the menu's
+    // name (kit 32, message 538), any other kit its number.
     EXPECT_EQ(messages.ChannelInstrumentLabel(0, 0, 8), "D. Room");
+    EXPECT_EQ(messages.ChannelInstrumentLabel(0, 0, 32), "D. " + GetMessageText(538).remove('&'));
+    EXPECT_EQ(messages.ChannelInstrumentLabel(0, 0, 33), GetMessageText(527) + "033");
     EXPECT_EQ(messages.ChannelInstrumentLabel(1, 0, 5), "B:1.0.5-Electric Piano 2");
 
     fakes.channels.songProgramChange(4, 12);

@@ -1,35 +1,105 @@
-// A song opened from the desktop ("zelvio song.kar") on a real screen size: the offscreen
-// platform takes the screen from a configuration, fixed when the process starts, so each screen
-// runs this binary once more with that configuration.
+// A song opened from the desktop ("zelvio song.kar") on real screen sizes, each in a run of
+// its own (ScreenRun), and the ordinary start's layouts there.
 
 #include "ProgramRig.h"
+#include "ScreenRun.h"
 
+#include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/neighbours/Neighbours.h"
+#include "library/frmDataGrid.h"
+#include "lyrics/LyricsWindowServices.h"
+#include "lyrics/window/frmLyric.h"
+#include "mixer/ChannelStrip.h"
+#include "mixer/MixerWindow.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
-#include <QProcess>
-#include <QRectF>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const char *const ScreenVariable = "ZELVIO_TEST_SCREEN"; // "1280x1024" in the run on a screen
-
-struct Named {
-    const char *name;
-    ChildWindow *window;
-};
-
-QRectF twipsRect(const ChildWindow &w)
+QList<QMdiSubWindow *> shownWindows(frmMain &frame)
 {
-    return QRectF(w.left(), w.top(), w.width(), w.height());
+    QList<QMdiSubWindow *> shown;
+    for (QMdiSubWindow *w : frame.mdiArea()->subWindowList())
+        if (w->isVisible())
+            shown << w;
+    return shown;
+}
+
+QString nameOf(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+}
+
+// Every shown child window lies inside the frame's client area and on no other; the
+// controls the player, the lyrics and the mixer show lie inside their window, and so do
+// the library's grid and folder panel: nothing shows cut at a window's foot.
+void expectTiledWhole(frmMain &frame)
+{
+    const QList<QMdiSubWindow *> shown = shownWindows(frame);
+    const QRect client = frame.mdiArea()->viewport()->rect();
+    for (int i = 0; i < shown.size(); ++i) {
+        const QString name = shown[i]->windowTitle();
+        EXPECT_TRUE(client.contains(shown[i]->geometry()))
+            << name.toStdString() << " lies inside the frame";
+        for (int j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << name.toStdString() << " and " << shown[j]->windowTitle().toStdString();
+        QWidget *contents = shown[i]->widget();
+        QList<QWidget *> controls;
+        if (auto *library = dynamic_cast<frmDataGrid *>(contents))
+            controls << library->picFiles << library->grdDataGrid;
+        else
+            controls = contents->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        // Top to foot: the mixer's strips keep the arrangement's width, a blank 2 pixels wider
+        // than the contents of a child window here.
+        for (const QWidget *c : controls)
+            if (c->isVisible())
+                EXPECT_TRUE(c->y() >= 0 && c->geometry().bottom() < contents->height() &&
+                            c->x() >= 0 && c->x() < contents->width())
+                    << nameOf(c).toStdString() << " shows whole in " << name.toStdString();
+    }
+}
+
+QMdiSubWindow *subWindowOf(QWidget *contents)
+{
+    return qobject_cast<QMdiSubWindow *>(contents->parentWidget());
+}
+
+frmLyric &lyricsWindow()
+{
+    auto *lyrics = dynamic_cast<LyricsWindowServices *>(neighbours().lyrics);
+    EXPECT_TRUE(lyrics && lyrics->window());
+    return *lyrics->window();
+}
+
+// The lyric rows' height, pixels.
+int rowHeight(frmLyric &lyrics)
+{
+    return int(lyrics.picLyr().TextHeight("A") / TwipsPerPixel);
+}
+
+// The enlarged lyrics as a singer needs them: at least half the client height, the mixer's
+// master section beside the player (its strips hidden), the button leading back.
+void expectEnlarged(frmMain &frame, frmLyric &lyrics, MixerWindow &mixer)
+{
+    expectTiledWhole(frame);
+    EXPECT_GE(subWindowOf(&lyrics)->height() * 2, frame.mdiArea()->viewport()->height())
+        << "the lyrics take at least half the client height";
+    EXPECT_EQ(lyrics.cmdMinMax->text(), GetMessageText(573));
+    EXPECT_FALSE(mixer.window().picMidi(0)->isVisible());
+    EXPECT_TRUE(mixer.window().cmdPanic()->isVisible());
 }
 
 } // namespace
@@ -38,32 +108,15 @@ TEST(OneFileStart, OnEachScreenTheFrameFitsAndNoWindowCoversAnother)
 {
     for (const QString screen : {"1280x1024", "1920x1080"}) {
         SCOPED_TRACE(screen.toStdString());
-        TempAppHome home;
-        const QStringList size = screen.split('x');
-        const QString config = TempAppHome::writeFileAt(
-            home.root() + "/screen.json",
-            QStringLiteral(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": %1,)"
-                           R"( "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                .arg(size[0], size[1])
-                .toUtf8());
-        QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
-        env.insert(ScreenVariable, screen);
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_filter=OneFileStartOnThisScreen.*"});
-        ASSERT_TRUE(run.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(run.readAll());
-        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        ScreenRun::expectPassing({screen}, "OnThisScreen", 2);
     }
 }
 
-TEST(OneFileStartOnThisScreen, TheSongPlaysInAFrameThatFitsWithTheLyricsEnlarged)
+// The song plays in a frame that fills the screen, with the lyrics enlarged in large text;
+// the lyrics window's button takes them back to the normal layout and enlarges them again.
+TEST(OnThisScreen, OneSongPlaysInAFrameThatFitsWithTheLyricsEnlarged)
 {
-    const QString screenSize = qEnvironmentVariable(ScreenVariable);
+    const QString screenSize = ScreenRun::screens();
     if (screenSize.isEmpty())
         GTEST_SKIP() << "runs inside OneFileStart, on a screen of a given size";
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -84,31 +137,62 @@ TEST(OneFileStartOnThisScreen, TheSongPlaysInAFrameThatFitsWithTheLyricsEnlarged
     const ChildWindows &w = neighbours().windows;
     ASSERT_TRUE(w.frmRecord);
     EXPECT_FALSE(w.frmRecord->isVisible()) << "the recording window waits until it is opened";
-    QList<Named> shown;
-    for (const Named &n : {Named{"player", w.frmPlay}, Named{"library", w.frmDataGrid},
-                           Named{"lyrics", w.frmLyric}, Named{"mixer", w.frmIndic},
-                           Named{"chords", w.frmChords}, Named{"recording", w.frmRecord}}) {
-        if (n.window && n.window->isVisible())
-            shown << n;
-    }
-    ASSERT_EQ(shown.size(), 4);
-    const QSize area = frame.mdiArea()->size();
-    const QRectF client(0, 0, area.width() * TwipsPerPixel, area.height() * TwipsPerPixel);
-    for (int i = 0; i < shown.size(); ++i) {
-        const QRectF r = twipsRect(*shown[i].window);
-        EXPECT_TRUE(client.contains(r)) << shown[i].name << " lies inside the frame";
-        for (int j = i + 1; j < shown.size(); ++j) {
-            const QRectF overlap = r.intersected(twipsRect(*shown[j].window));
-            EXPECT_TRUE(overlap.width() < 1 || overlap.height() < 1)
-                << shown[i].name << " and " << shown[j].name << " overlap";
-        }
-    }
-
+    EXPECT_EQ(shownWindows(frame).size(), 4);
     EXPECT_TRUE(Settings::instance().display.KaraokeEnlarged);
     EXPECT_NEAR(w.frmLyric->width(), frame.frameWidth() - 180, TwipsPerPixel)
         << "the lyrics span the frame";
     EXPECT_NEAR(w.frmDataGrid->width(), w.frmLyric->width(), TwipsPerPixel);
+
+    frmLyric &lyrics = lyricsWindow();
+    MixerWindow &mixer = rig.program->mixer();
+    expectEnlarged(frame, lyrics, mixer);
+    const int enlargedRow = rowHeight(lyrics);
+
+    lyrics.cmdMinMax->click();
+    rig.runFor(100);
+    expectTiledWhole(frame);
+    EXPECT_EQ(lyrics.cmdMinMax->text(), GetMessageText(1031));
+    EXPECT_NEAR(w.frmLyric->width(), w.frmPlay->width(), TwipsPerPixel);
+    EXPECT_TRUE(mixer.window().picMidi(15)->isVisible()) << "the mixer shows its strips again";
+    EXPECT_GE(enlargedRow, 3 * rowHeight(lyrics)) << "enlarged, the text is three times as high";
+
+    lyrics.cmdMinMax->click();
+    rig.runFor(100);
+    expectEnlarged(frame, lyrics, mixer);
+    EXPECT_EQ(rowHeight(lyrics), enlargedRow);
     EXPECT_FALSE(rig.heardOf(60).isEmpty()) << "the song plays";
+}
+
+// Without a song the frame is maximized in the normal layout; the host enlarges the lyrics
+// and takes them back, and each layout fits.
+TEST(OnThisScreen, WithoutASongTheLyricsEnlargeAndComeBackInALayoutThatFits)
+{
+    if (ScreenRun::screens().isEmpty())
+        GTEST_SKIP() << "runs inside OneFileStart, on a screen of a given size";
+    ProgramRig rig;
+    rig.writeSettings();
+    rig.start({});
+    rig.runFor(100);
+    frmMain &frame = *rig.program->mainWindow();
+    frmLyric &lyrics = lyricsWindow();
+    MixerWindow &mixer = rig.program->mixer();
+    const ChildWindows &w = neighbours().windows;
+    const int normalRow = rowHeight(lyrics);
+    expectTiledWhole(frame);
+    EXPECT_EQ(shownWindows(frame).size(), 5);
+
+    lyrics.cmdMinMax->click();
+    rig.runFor(100);
+    expectEnlarged(frame, lyrics, mixer);
+    EXPECT_GE(rowHeight(lyrics), 3 * normalRow);
+
+    lyrics.cmdMinMax->click();
+    rig.runFor(100);
+    expectTiledWhole(frame);
+    EXPECT_EQ(lyrics.cmdMinMax->text(), GetMessageText(1031));
+    EXPECT_EQ(rowHeight(lyrics), normalRow);
+    EXPECT_EQ(w.frmRecord->left(), w.frmIndic->left());
+    EXPECT_TRUE(mixer.window().picMidi(15)->isVisible());
 }
 
 // Without a song on the command line the frame is maximized and the recording window takes its

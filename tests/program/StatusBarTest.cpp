@@ -1,12 +1,15 @@
 #include "ProgramRig.h"
 
 #include "core/ZelLocalize.h"
+#include "core/mainwindow/CapsLockIndicator.h"
+#include "core/mainwindow/frmMain.h"
 #include "core/neighbours/SongRequest.h"
 #include "library/LibraryWindowServices.h"
 #include "playback/player/SongPlayer.h"
 #include "playback/player/frmPlay.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -56,4 +59,30 @@ TEST_F(StatusBar, NamesNoDatabaseAfterItIsClosed)
     ASSERT_TRUE(panel(3).contains("songs.zdb")) << panel(3).toStdString();
     rig.program->library().DB_Close();
     EXPECT_FALSE(panel(3).contains("songs.zdb")) << panel(3).toStdString();
+}
+
+// Panel 4 shows its caption while Caps Lock is on, as the key state reads at each Caps Lock
+// key the program receives and when it becomes active; an unknown state shows nothing.
+TEST_F(StatusBar, ShowsCapsOnlyWhileCapsLockIsOn)
+{
+    rig.writeSettings();
+    rig.start({});
+    frmMain &frame = *rig.program->mainWindow();
+    std::optional<bool> locked = false;
+    frame.capsLock().setSource([&] { return locked; });
+    EXPECT_EQ(panel(4), QString());
+
+    const struct {
+        std::optional<bool> state;
+        QString shown;
+    } cases[] = {{true, GetMessageText(320)}, {false, QString()}, {std::nullopt, QString()}};
+    for (const auto &c : cases) {
+        locked = c.state;
+        QTest::keyClick(&frame, Qt::Key_CapsLock);
+        EXPECT_EQ(panel(4), c.shown) << "after the key, " << c.state.value_or(-1);
+    }
+    locked = true;
+    QEvent active(QEvent::ApplicationStateChange);
+    QCoreApplication::sendEvent(qApp, &active);
+    EXPECT_EQ(panel(4), GetMessageText(320)) << "read again when the program becomes active";
 }

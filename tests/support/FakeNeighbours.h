@@ -191,6 +191,7 @@ public:
         neighbours().windows.frmLyric = &frmLyric;
     }
     void cmdMinMax_Click() override { m_log.add("cmdMinMax_Click"); }
+    void showEnlargeState() override { m_log.add("showEnlargeState"); }
     void ShowSongScreen() override { m_log.add("ShowSongScreen"); }
     void cmdCharP_Click() override { m_log.add("cmdCharP_Click"); }
     void cmdCharM_Click() override { m_log.add("cmdCharM_Click"); }
@@ -242,6 +243,7 @@ public:
     }
     void Form_Resize() override { m_log.add("DataGrid Form_Resize"); }
     void grdDataGrid_Refresh() override { m_log.add("grdDataGrid_Refresh"); }
+    double designHeight() const override { return 4410; }
     void PlayBooking(long n) override { m_log.add(QStringLiteral("PlayBooking(%1)").arg(n)); }
     void RestoreMasterVolume() override { m_log.add("RestoreMasterVolume"); }
     int optDBFile() const override { return dbView; }

@@ -55,12 +55,10 @@ class PlaceholderLyrics : public LyricsServices {
 public:
     static constexpr double DesignHeight = 3000;
     WidgetWindow window;
-    QString toolTip;
 
     void frmLyric_Load() override;
     void cmdMinMax_Click() override {}
-    void setCmdMinMaxToolTip(const QString &text) override { toolTip = text; }
-    QString cmdMinMaxToolTip() const override { return toolTip; }
+    void showEnlargeState() override {}
     void ShowSongScreen() override {}
     void cmdCharP_Click() override {}
     void cmdCharM_Click() override {}

@@ -28,6 +28,19 @@ public:
     }
     ~StubTools() { qputenv("PATH", m_path); }
 
+    // A tool that also records the folder it runs in: "name|arguments|@folder".
+    void addFolderRecorder(const QString &name)
+    {
+        QFile stub(m_bin + "/" + name);
+        stub.open(QIODevice::WriteOnly);
+        stub.write(QStringLiteral("#!/bin/sh\nr='%1|'\nfor a; do r=\"$r$a|\"; done\n"
+                                  "printf '%s@%s' \"$r\" \"$PWD\" > '%2'\n")
+                       .arg(name, m_record)
+                       .toUtf8());
+        stub.close();
+        stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
     // What the tool started last wrote, once it has run; "" after 5 s.
     QString takeStarted()
     {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Twips.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,6 +13,8 @@ constexpr double WideShare = 0.3;
 constexpr double RightMargin = 180;
 constexpr double LowestLyricTop = 1800;
 constexpr double IndicatorGap = 30;
+constexpr double EnlargedIndicatorTop = 1245;
+constexpr double NormalIndicatorTop = 660;
 
 // Window geometry is held in single precision; every assignment goes through it.
 double single(double v)
@@ -69,6 +72,11 @@ ArrangeOutput ArrangeLayout(const ArrangeInput &in)
     const double W = in.frameWidth;
     const double H = in.frameHeight;
     const double allowance = TwipsPerPixel * in.metrics.frameAllowance();
+    const double clientHeight = H - in.statusBarHeight - allowance;
+    // A child window's title bar and lower frame around its contents.
+    const double childFrame =
+        TwipsPerPixel * double(in.metrics.CaptionHeight + in.metrics.FrameHeight);
+    const bool enlarged = in.karaokeEnlarged;
 
     Geometry play = in.play, chords = in.chords, lyric = in.lyric, grid = in.dataGrid;
     Geometry indic = in.indic, record = in.record;
@@ -86,21 +94,48 @@ ArrangeOutput ArrangeLayout(const ArrangeInput &in)
     else
         setPlay.height(in.playerFormHeight - in.picMarkerHeight);
 
-    // Chords window between the player and the lyrics, while shown.
+    // Enlarged: the mixer's master section stands beside the player on the same foot, as
+    // tall as the player or as its indicator row needs. The bands above span both.
+    double rowTop = play.top;
+    if (enlarged) {
+        const double masterSection =
+            EnlargedIndicatorTop + in.indicatorRowHeight + IndicatorGap + childFrame;
+        setIndic.height(std::max(play.height, masterSection));
+        setIndic.top(play.top + play.height - indic.height);
+        rowTop = std::min(play.top, indic.top);
+    }
+
+    // Chords window above the player (and the mixer), while shown.
     double chordsBand = 0;
     if (in.chordsShown) {
         setChords.left(0);
         setChords.width(play.width);
-        setChords.top(play.top - chords.height);
+        setChords.top(rowTop - chords.height);
         chordsBand = roundEven(chords.height);
     }
 
-    // Lyric window above; it keeps its own height.
+    // Enlarged, a shown recording window stands at the top of the right column, beside the
+    // library.
+    const bool recordBesideLibrary = enlarged && in.recordShown;
+    if (recordBesideLibrary) {
+        setRecord.left(play.width);
+        setRecord.top(0);
+    }
+
+    // Lyric window above. It keeps its own height, except enlarged with its rows on it: then
+    // it takes what the windows above need leave, at least its share of the client height.
     setLyric.left(0);
-    setLyric.top(play.top - chordsBand - lyric.height);
+    if (enlarged && !in.video2Loaded) {
+        const double room = rowTop - chordsBand;
+        const double recordHeight = recordBesideLibrary ? record.height : 0;
+        const double above = std::max(in.libraryDesignHeight + childFrame, recordHeight);
+        const double share = std::max(room - above, EnlargedLyricShare * clientHeight);
+        setLyric.height(std::min(room - recordHeight, share));
+    }
+    setLyric.top(rowTop - chordsBand - lyric.height);
     if (lyric.top < LowestLyricTop)
         out.result = true;
-    if (in.karaokeEnlarged) {
+    if (enlarged) {
         setLyric.width(W - RightMargin);
         if (in.chordsShown)
             setChords.width(lyric.width);
@@ -112,19 +147,18 @@ ArrangeOutput ArrangeLayout(const ArrangeInput &in)
     setGrid.left(0);
     setGrid.top(0);
     setGrid.height(lyric.top);
-    setGrid.width(in.karaokeEnlarged ? W - RightMargin : play.width);
+    setGrid.width(enlarged && !recordBesideLibrary ? W - RightMargin : play.width);
 
-    // Mixer and recording window, and the mixer's indicator row.
+    // The rest of the mixer, the recording window, and the mixer's indicator row.
     double indicatorTop;
     double sliMC0Width;
     double melodyLeft;
-    if (in.karaokeEnlarged) {
-        setIndic.height(play.height);
-        setIndic.top(play.top);
+    if (enlarged) {
         out.masterVisible = {false, false, false};
+        out.channelStripsVisible = false;
         sliMC0Width = 1425;
         melodyLeft = in.sliMC0Left + sliMC0Width;
-        indicatorTop = 1245;
+        indicatorTop = EnlargedIndicatorTop;
     } else {
         setRecord.left(play.width);
         setIndic.height(H - record.height - in.statusBarHeight - allowance);
@@ -136,7 +170,7 @@ ArrangeOutput ArrangeLayout(const ArrangeInput &in)
         }
         sliMC0Width = 1755;
         melodyLeft = IndicatorGap;
-        indicatorTop = 660;
+        indicatorTop = NormalIndicatorTop;
     }
     out.sliMC0Width = sliMC0Width;
     out.picMelody = ControlPosition{melodyLeft, indicatorTop};

@@ -11,8 +11,11 @@
 //
 // Left column, bottom up: the player, the chords window (while shown), the lyric window and
 // the library filling the rest. Right column: the mixer, the recording window below it. While
-// the lyrics are enlarged, lyrics, chords and library span the width and the mixer sits beside
-// the player with the player's height.
+// the lyrics are enlarged, lyrics, chords and library span the width, the mixer's master
+// section sits beside the player (its channel strips hidden), a shown recording window stands
+// at the top of the right column beside the library, and the lyric window takes the room a
+// singer needs: whatever the windows above leave, and at least EnlargedLyricShare of the
+// client height.
 
 struct Geometry {
     double left = 0, top = 0, width = 0, height = 0;
@@ -27,6 +30,8 @@ struct ArrangeInput {
 
     bool lyricFullScreen = false;
     bool karaokeEnlarged = false;
+    bool video2Loaded = false; // the rows show on the second window: frmLyric keeps its band
+    bool recordShown = false;
     bool chordsShown = false;
     long markersVisible = 1; // 0 never, 1 always, 2 only while the frame is maximized
     long playerFormHeight = 0;
@@ -39,6 +44,10 @@ struct ArrangeInput {
     // Mixer controls whose sizes the indicator row is built from.
     double sliMC0Left = 0;
     double picMelodyWidth = 0, picChordsWidth = 0, picChorusWidth = 0;
+    double indicatorRowHeight = 0; // the tallest of the row's controls
+
+    // Inner height the library's controls take at their design size.
+    double libraryDesignHeight = 0;
 };
 
 // New values for a window; unset fields are left as they are.
@@ -62,7 +71,12 @@ struct ArrangeOutput {
     std::array<std::optional<bool>, 3> masterVisible;
     std::optional<ControlPosition> picMelody, picChords, picChorus, cmdPanic;
     std::optional<double> channelStripWidth; // every picMidi item
+    // The channel strips and the panel below them (picMidi, picMidiOut) shown or hidden.
+    bool channelStripsVisible = true;
 };
+
+// Least share of the client height the enlarged lyric window takes.
+inline constexpr double EnlargedLyricShare = 0.55;
 
 // Whether the player's marker buttons take room: 0 never, 1 always, 2 or more only while the
 // frame is maximized.

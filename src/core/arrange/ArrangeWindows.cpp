@@ -12,6 +12,8 @@
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 
+#include <algorithm>
+
 namespace {
 
 Geometry geometryOf(const ChildWindow *w)
@@ -54,6 +56,8 @@ ArrangeInput gatherInput(const Neighbours &n)
     in.metrics = coreState().metrics;
     in.lyricFullScreen = shared.lyrics.LyricFullScreen;
     in.karaokeEnlarged = Settings::instance().display.KaraokeEnlarged;
+    in.video2Loaded = shared.lyrics.Video2Loaded;
+    in.recordShown = n.windows.frmRecord && n.windows.frmRecord->isVisible();
     in.chordsShown = chordsShown();
     in.markersVisible = Settings::instance().display.MarkersVisible;
     in.playerFormHeight = shared.player.PlayerFormHeight;
@@ -70,7 +74,12 @@ ArrangeInput gatherInput(const Neighbours &n)
         in.picMelodyWidth = n.mixer->picMelody().width();
         in.picChordsWidth = n.mixer->picChords().width();
         in.picChorusWidth = n.mixer->picChorus().width();
+        in.indicatorRowHeight =
+            std::max({n.mixer->picMelody().height(), n.mixer->picChords().height(),
+                      n.mixer->picChorus().height(), n.mixer->cmdPanic().height()});
     }
+    if (n.library)
+        in.libraryDesignHeight = n.library->designHeight();
     return in;
 }
 
@@ -126,10 +135,12 @@ bool ArrangeWindows()
     if (n.library)
         n.library->grdDataGrid_Refresh();
     if (n.mixer) {
-        if (out.channelStripWidth) {
-            for (int ch = 0; ch < 16; ++ch)
+        for (int ch = 0; ch < 16; ++ch) {
+            if (out.channelStripWidth)
                 n.mixer->picMidi(ch).setWidth(*out.channelStripWidth);
+            n.mixer->picMidi(ch).setVisible(out.channelStripsVisible);
         }
+        n.mixer->picMidiOut().setVisible(out.channelStripsVisible);
         n.mixer->picMidiOut().bringToFront();
     }
     return out.result;

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QUrl>
 
 namespace {
@@ -33,7 +34,7 @@ bool startTool(DesktopTool kind, int noToolMessage, const QString &folder = QStr
 
 void OpenFolder(const QString &folder)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    startTool(DesktopTool::FileManager, MessageNumber::NoFileManager, QDir::cleanPath(folder));
 }
 
 bool OpenFileSearch(const QString &folder)

@@ -6,7 +6,7 @@
 // search, the sound and display settings, and web or mail addresses. Each tells the user in a
 // message box when there is nothing to start; none goes through a shell.
 
-// Opens `folder` in the desktop's file manager.
+// Opens `folder` in the desktop's file manager, which starts in it.
 void OpenFolder(const QString &folder);
 // The desktop's file search on `folder`; false (after the message) when there is no tool.
 bool OpenFileSearch(const QString &folder);

@@ -1,5 +1,7 @@
 #include "core/mainwindow/DrumKits.h"
 
+#include "core/ZelLocalize.h"
+#include "core/mainwindow/MenuTable.h"
 #include "platform/shell/RegularFileRead.h"
 
 #include <QTextStream>
@@ -47,4 +49,16 @@ DrumKitList ReadDrumKits(const QString &path)
     if (!names.isEmpty())
         list.DrumNames = names;
     return list;
+}
+
+QString DrumKitLabel(int program, const QStringList &drumNames)
+{
+    for (const QString &line : drumNames)
+        if (!line.isEmpty() && ValueOfText(line.left(3)) == program)
+            return QStringLiteral("D.") + line.mid(3);
+    for (const MenuEntry &e : mainMenuTable())
+        if (e.index == program && qstrcmp(e.array, "mnuIDrum") == 0)
+            return QStringLiteral("D. ") + GetMessageText(e.message, QString()).remove('&');
+    constexpr int DrumKitMessage = 527;
+    return GetMessageText(DrumKitMessage) + QStringLiteral("%1").arg(program, 3, 10, QChar('0'));
 }

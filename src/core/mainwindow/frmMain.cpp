@@ -4,6 +4,7 @@
 #include "core/EngineControl.h"
 #include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeWindows.h"
+#include "core/mainwindow/CapsLockIndicator.h"
 #include "core/mainwindow/DropArguments.h"
 #include "core/mainwindow/DrumKits.h"
 #include "core/mainwindow/FrameSizeRule.h"
@@ -74,6 +75,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
             statusBar()->addWidget(label, panel <= 2 ? 1 : 0);
         m_panels << label;
     }
+    m_capsLock =
+        new CapsLockIndicator([this](const QString &text) { setPanelText(4, text); }, this);
 
     buildMenus();
     m_metricsSource = [this] { return styleMetrics(); };
@@ -195,7 +198,7 @@ void frmMain::onMenuItem(const QString &array, int index)
 
 void frmMain::CaricaCaptionEMenu()
 {
-    setPanelText(4, GetMessageText(320, QString()));
+    m_capsLock->setCaption(GetMessageText(320, QString()));
     for (const MenuEntry &e : mainMenuTable()) {
         if (e.message == 0)
             continue;

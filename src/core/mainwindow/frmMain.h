@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class CapsLockIndicator;
 class EngineControl;
 class QLabel;
 class QMdiArea;
@@ -68,6 +69,8 @@ public:
     // The one click handler of an item array; it receives the item's Index.
     void setMenuHandler(const QString &array, std::function<void(int)> handler);
 
+    // Status panel 4's Caps Lock indicator.
+    CapsLockIndicator &capsLock() { return *m_capsLock; }
     // Where the window metrics come from (the style by default; tests give fixed values).
     void setMetricsSource(std::function<WindowMetrics()> source);
     WindowMetrics styleMetrics() const;
@@ -100,6 +103,7 @@ private:
 
     QMdiArea *m_mdiArea = nullptr;
     QList<QLabel *> m_panels;
+    CapsLockIndicator *m_capsLock = nullptr;
     QHash<QString, QAction *> m_items;
     QHash<QString, QMenu *> m_menus;
     QHash<QString, std::function<void(int)>> m_handlers;

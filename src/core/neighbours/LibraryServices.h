@@ -32,6 +32,8 @@ public:
     virtual void Form_Resize() = 0;
     // Repaints the song grid grdDataGrid.
     virtual void grdDataGrid_Refresh() = 0;
+    // Inner height (twips) the window's controls take at their design size.
+    virtual double designHeight() const = 0;
 
     // Books the file at `path` (byPath) or the song selected in the list. False when the
     // booking was refused (99 rows, or the user declined a second booking).

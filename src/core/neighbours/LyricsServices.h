@@ -16,10 +16,11 @@ public:
     // with the program.
     virtual void frmLyric_Unload(bool &cancel);
 
-    // The enlarge button: toggles KaraokeEnlarged, sets widths and its tooltip, arranges.
+    // The enlarge button: toggles KaraokeEnlarged, sets widths, its caption and tooltip,
+    // arranges.
     virtual void cmdMinMax_Click() = 0;
-    virtual void setCmdMinMaxToolTip(const QString &text) = 0;
-    virtual QString cmdMinMaxToolTip() const = 0;
+    // The button's caption and tooltip as KaraokeEnlarged stands (start-up enlarges).
+    virtual void showEnlargeState() = 0;
 
     // Redraws the idle screen of the karaoke window.
     virtual void ShowSongScreen() = 0;

@@ -371,7 +371,7 @@ void Main::playOneFile(const QString &text)
     if (n.windows.frmDataGrid)
         n.windows.frmDataGrid->setWidth(m_frame->frameWidth() - RightMargin);
     if (n.lyrics)
-        n.lyrics->setCmdMinMaxToolTip(GetMessageText(573));
+        n.lyrics->showEnlargeState();
     if (n.player)
         n.player->PlaySong(SongRequest::ofFile(text, SongRequest::Origin::CommandLine));
 }

@@ -286,9 +286,9 @@ void LyricRenderer::SetupLyricFonts()
     work.setBackColor(lyr.BackColor());
 
     const LyricsState &state = sharedState().lyrics;
-    const bool centring =
-        ((m_form->isMaximized() && state.Video2Loaded) || state.LyricFullScreen) &&
-        m_settings.KaraokeCenteredV;
+    const bool rowsFillWindow = (m_form->isMaximized() && state.Video2Loaded) ||
+                                state.LyricFullScreen || m_form->isEnlarged();
+    const bool centring = rowsFillWindow && m_settings.KaraokeCenteredV;
     rows.LyricTopMargin = 0;
     if (!centring)
         return;

@@ -24,6 +24,8 @@ public:
     virtual long Height() const = 0;
     virtual void setHeight(long twips) = 0;
     virtual bool isMaximized() const = 0;
+    // Enlarged inside the main frame: the rows fill a window the arrangement sizes.
+    virtual bool isEnlarged() const { return false; }
 
     virtual QString lblTitolo() const = 0;
     virtual void setLblTitolo(const QString &caption) = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/IniFile.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,6 +23,35 @@ KaraokeWindowPlace KaraokeWindowPosition::read(qint32 screenWidthTwips) const
     if (place.W < MinWidth)
         place.W = MinWidth;
     place.State = qint32(ini.readInt(Section, "State", 0));
+    return place;
+}
+
+bool KaraokeWindowPosition::hasPlace() const
+{
+    const IniFile ini(m_file);
+    for (const char *key : {"X", "Y", "W", "State"})
+        if (ini.hasKey(Section, QString::fromLatin1(key)))
+            return true;
+    return false;
+}
+
+KaraokeWindowPlace KaraokeWindowPosition::firstPlace(const QRect &ownScreen,
+                                                     const std::optional<QRect> &otherScreen,
+                                                     int height)
+{
+    constexpr qint32 Px = 15;
+    KaraokeWindowPlace place;
+    if (otherScreen) {
+        place.X = otherScreen->x() * Px;
+        place.Y = otherScreen->y() * Px;
+        place.W = otherScreen->width() * Px;
+        place.State = Maximised;
+        return place;
+    }
+    const int width = ownScreen.width() * 2 / 3;
+    place.X = (ownScreen.x() + (ownScreen.width() - width) / 2) * Px;
+    place.Y = (ownScreen.y() + std::max(0, (ownScreen.height() - height) / 2)) * Px;
+    place.W = std::max(width * Px, MinWidth);
     return place;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
@@ -24,6 +25,14 @@ public:
 
     // The stored place; W defaults to the screen width and is at least MinWidth.
     KaraokeWindowPlace read(qint32 screenWidthTwips) const;
+    // Whether the settings hold any of the place's keys.
+    bool hasPlace() const;
+    // Where the window first opens, with no place stored: maximised on `otherScreen` (a
+    // screen beside the main window's) when there is one, for the singers; otherwise in the
+    // middle of the main window's screen (`ownScreen`, its work area), two thirds of its
+    // width, clear of the menus at its top. `height` is the window's own, pixels.
+    static KaraokeWindowPlace firstPlace(const QRect &ownScreen,
+                                         const std::optional<QRect> &otherScreen, int height);
     // Writes State, and X, Y and W unless the window is maximised. False when the file could
     // not be written.
     bool write(const KaraokeWindowPlace &place) const;

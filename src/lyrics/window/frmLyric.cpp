@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -45,6 +46,7 @@ constexpr int Px = TwipsPerPixel;
 constexpr long LightBlue = 0xFF0000; // red 0, green 0, blue 255
 constexpr long LightRed = 0x0000FF;  // red 255
 constexpr int TopBandTwips = 1050;
+constexpr int RowsMargin = 4; // pixels below the last row picture
 
 // The desktop list at the top left and the three buttons after it, pixels.
 constexpr int DesktopListLeft = 178;
@@ -209,7 +211,7 @@ void frmLyric::CaricaCaptionEMenu()
     cmdVideo2->setText(GetMessageText(MsgVideo2));
     Label1->setText(GetMessageText(MsgNextChord));
     lblNLyr->setText(GetMessageText(MsgNextLyric));
-    cmdMinMax->setText(GetMessageText(m_settings.KaraokeEnlarged ? MsgNormalWidth : MsgEnlarge));
+    showEnlargeState();
     cmdCharM->setText(GetMessageText(MsgSmaller));
     cmdCharP->setText(GetMessageText(MsgLarger));
     if (auto *caption = m_picCmd->findChild<QLabel *>("rowsCaption"))
@@ -225,6 +227,11 @@ long frmLyric::Width() const
 long frmLyric::Height() const
 {
     return long(height()) * Px;
+}
+
+bool frmLyric::isEnlarged() const
+{
+    return m_settings.KaraokeEnlarged && !m_maximized && !Video2Loaded();
 }
 
 void frmLyric::setHeight(long twips)
@@ -261,8 +268,6 @@ void frmLyric::setHSNextLyrA(int value)
 void frmLyric::CaricaKarFont()
 {
     settleKaraokeFontFamily(m_settings);
-    const bool full = sharedState().lyrics.LyricFullScreen;
-    const double size = full ? 2.0 * m_settings.KaraokeFontSize : m_settings.KaraokeFontSize;
     for (LyricPicture *pic : {&m_lyr, &m_sysex, &m_work}) {
         pic->setFontName(m_settings.KaraokeFont);
         pic->setFontItalic(false);
@@ -271,6 +276,7 @@ void frmLyric::CaricaKarFont()
     QFont titleFont = m_title->font();
     titleFont.setFamily(m_settings.KaraokeFont);
     m_title->setFont(titleFont);
+    const double size = lyricFontSize();
     m_lyr.setFontSize(size);
     m_sysex.setFontSize(size);
     if (m_renderer.backPicture().isEmpty()) {
@@ -279,6 +285,24 @@ void frmLyric::CaricaKarFont()
             pic->setBackColor(m_settings.KaraokeBackColor);
         }
     }
+}
+
+double frmLyric::lyricFontSize()
+{
+    const int size = m_settings.KaraokeFontSize;
+    if (sharedState().lyrics.LyricFullScreen)
+        return 2.0 * size;
+    if (!isEnlarged())
+        return size;
+    // The rows fill the window below the top band (the word boxes, four rows, when the song
+    // has no lyrics); the font is measured on the lyric picture.
+    const int rows = m_renderer.LyricShown ? std::clamp(m_settings.KaraokeRows, 2, 4) : 4;
+    const int room = height() - TopBandTwips / Px - RowsMargin;
+    return LyricRowsLayout::fittedFontSize(size, EnlargedFontScale * size, rows, room,
+                                           [this](int points) {
+                                               m_lyr.setFontSize(points);
+                                               return int(m_lyr.TextHeight("A") / Px);
+                                           });
 }
 
 // ---- font size and rows ----
@@ -500,6 +524,13 @@ void frmLyric::writeSetting(const QString &key, const QString &value)
 
 // ---- layout ----
 
+void frmLyric::showEnlargeState()
+{
+    const QString text = GetMessageText(m_settings.KaraokeEnlarged ? MsgNormalWidth : MsgEnlarge);
+    cmdMinMax->setText(text);
+    cmdMinMax->setToolTip(text);
+}
+
 void frmLyric::applyWindowState(bool maximized)
 {
     m_maximized = maximized;
@@ -562,7 +593,7 @@ void frmLyric::placePictures()
     in.height = height();
     in.rowHeight = int(m_lyr.TextHeight("A") / Px);
     in.rows = m_settings.KaraokeRows;
-    in.maximized = m_maximized;
+    in.fillWindow = m_maximized || isEnlarged();
     in.lyricShown = m_renderer.LyricShown;
     in.wordBoxShown = m_renderer.WordBoxShown;
     const LyricRowsLayout layout = LyricRowsLayout::place(in);
@@ -580,8 +611,8 @@ void frmLyric::placePictures()
     }
     m_lyr.setVisible(layout.lyr.shown);
     m_lyrView->setVisible(layout.lyr.shown);
-    if (!m_maximized)
-        setHeight(long(layout.bottom + 4) * Px);
+    if (!in.fillWindow)
+        setHeight(long(layout.bottom + RowsMargin) * Px);
 }
 
 void frmLyric::LayoutLyricPictures()
@@ -593,7 +624,12 @@ void frmLyric::LayoutLyricPictures()
     }
     LyricRelayout = true;
     placePictures();
-    if (!m_maximized && arrangementFits) {
+    if (!m_maximized && arrangementFits && isEnlarged()) {
+        // The arrangement sizes the enlarged window; the font and the rows follow its height.
+        arrangementFits();
+        CaricaKarFont();
+        placePictures();
+    } else if (!m_maximized && arrangementFits) {
         // Shrink the font until the main window's arrangement fits, not below the minimum.
         while (!arrangementFits() && m_settings.KaraokeFontSize > MinKaraokeFontSize) {
             if (SavedFontSize < 0)
@@ -605,6 +641,20 @@ void frmLyric::LayoutLyricPictures()
         }
     }
     LyricRelayout = false;
+    repaintRows();
+}
+
+void frmLyric::relayoutEnlarged()
+{
+    LyricRelayout = true;
+    CaricaKarFont();
+    placePictures();
+    LyricRelayout = false;
+    repaintRows();
+}
+
+void frmLyric::repaintRows()
+{
     m_renderer.SetupLyricFonts();
     m_renderer.RefreshLyrics();
     m_renderer.RefreshWordBox();
@@ -642,26 +692,28 @@ void frmLyric::setPicBar(int, const QString &text, long colour)
     picBar1->setPalette(palette);
 }
 
-void frmLyric::resizeEvent(QResizeEvent *)
+void frmLyric::resizeEvent(QResizeEvent *event)
 {
     const bool maximized = parentWidget() && parentWidget()->isMaximized();
-    if (maximized != m_maximized)
+    if (maximized != m_maximized) {
         applyWindowState(maximized);
-    else {
-        m_title->resize(std::max(0, width() - m_title->x() - 6), m_title->height());
-        placeTopBand();
-        if (!LyricRelayout) {
-            const int w = std::max(1, width() - 8);
-            if (m_lyrView->width() != w || m_sysexView->width() != w) {
-                LyricRelayout = true;
-                m_lyrView->resize(w, m_lyrView->height());
-                m_sysexView->resize(w, m_sysexView->height());
-                LyricRelayout = false;
-                m_renderer.SetupLyricFonts();
-                m_renderer.RefreshLyrics();
-                m_renderer.RefreshWordBox();
-            }
-        }
+        return;
+    }
+    m_title->resize(std::max(0, width() - m_title->x() - 6), m_title->height());
+    placeTopBand();
+    if (LyricRelayout)
+        return;
+    if (isEnlarged() && event->size().height() != event->oldSize().height()) {
+        relayoutEnlarged();
+        return;
+    }
+    const int w = std::max(1, width() - 8);
+    if (m_lyrView->width() != w || m_sysexView->width() != w) {
+        LyricRelayout = true;
+        m_lyrView->resize(w, m_lyrView->height());
+        m_sysexView->resize(w, m_sysexView->height());
+        LyricRelayout = false;
+        repaintRows();
     }
 }
 

@@ -39,6 +39,7 @@ public:
     long Height() const override;
     void setHeight(long twips) override;
     bool isMaximized() const override { return m_maximized; }
+    bool isEnlarged() const override;
     QString lblTitolo() const override;
     void setLblTitolo(const QString &caption) override;
     void setHSNextLyr(int value) override;
@@ -68,6 +69,11 @@ public:
     static constexpr long OptionsPage = 3;
     // The maximised state: doubled font, time displays shown, no enlarge button.
     void applyWindowState(bool maximized);
+    // The enlarge button's caption and tooltip as KaraokeEnlarged stands.
+    void showEnlargeState();
+    // Enlarged lyrics are drawn at up to this many times KaraokeFontSize, as large as the
+    // rows fit in the window's height.
+    static constexpr int EnlargedFontScale = 4;
     void RefreshLyricLayout();
     // Both karaoke windows redrawn with a new look (desktop, stretching).
     void ReinitLyricWindow();
@@ -120,6 +126,11 @@ protected:
 
 private:
     void CaricaCaptionEMenu();
+    // The lyric font size in points for the window's state and, enlarged, its height.
+    double lyricFontSize();
+    // The rows and their font follow the height the arrangement gave the enlarged window.
+    void relayoutEnlarged();
+    void repaintRows();
     void placePictures();
     void placeTopBand();
     void showSavedDesktop();

@@ -168,7 +168,20 @@ qint32 frmVideo2::screenWidthTwips()
 
 void frmVideo2::CaricaPosition()
 {
-    m_stored = KaraokeWindowPosition(AppFolder::settingsFile()).read(screenWidthTwips());
+    const KaraokeWindowPosition position(AppFolder::settingsFile());
+    if (position.hasPlace()) {
+        m_stored = position.read(screenWidthTwips());
+    } else {
+        QScreen *own = m_main.screen() ? m_main.screen() : QGuiApplication::primaryScreen();
+        QScreen *other = nullptr;
+        for (QScreen *screen : QGuiApplication::screens())
+            if (screen != own && !other)
+                other = screen;
+        m_stored = KaraokeWindowPosition::firstPlace(
+            own->availableGeometry(),
+            other ? std::optional<QRect>(other->availableGeometry()) : std::nullopt, height());
+        setScreen(other ? other : own);
+    }
     move(m_stored.X / Px, m_stored.Y / Px);
     resize(m_stored.W / Px, height());
     switch (m_stored.State) {
@@ -231,7 +244,7 @@ void frmVideo2::RelayoutLyricPictures()
     in.height = height();
     in.rowHeight = int(m_lyr.TextHeight("A") / Px);
     in.rows = m_settings.KaraokeRows;
-    in.maximized = isMaximized();
+    in.fillWindow = isMaximized();
     in.lyricShown = m_renderer.LyricShown;
     in.wordBoxShown = m_renderer.WordBoxShown;
     const LyricRowsLayout layout = LyricRowsLayout::place(in);

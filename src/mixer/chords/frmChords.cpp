@@ -27,11 +27,14 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 using namespace ConsolePalette;
 
 namespace {
 
 constexpr int TunerProgram = 16; // a sustained organ sound
+constexpr long TuningLabelTop = 420; // twips: "LA" on the A keys while no song plays
 constexpr int KeyVelocity = 100;
 
 long bgr(int paletteColour)
@@ -259,8 +262,10 @@ void frmChords::DrawKey(int octave, int key, int colour, int left, int right)
         m_picture.Print(QString::number(octave + m_engine.KeyboardOctave));
     }
     if (key == 9 && !playerState().Playing) {
+        // The tuning note's label, below the black keys beside it even on a tall keyboard.
+        const long belowBlackKeys = g.keyBox(octave, 10).y2 + TwipsPerPixel;
         m_picture.setCurrentX(box.x1 + 15);
-        m_picture.setCurrentY(420);
+        m_picture.setCurrentY(std::max(TuningLabelTop, belowBlackKeys));
         m_picture.Print(QStringLiteral("LA"));
     }
     if (black)

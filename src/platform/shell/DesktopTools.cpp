@@ -51,6 +51,8 @@ std::vector<Tool> toolsOf(DesktopTool kind, const QString &desktop)
                                           {"kfind", {"%f"}},
                                           {"mate-search-tool", {"--path=%f"}},
                                           {"gnome-search-tool", {"--path=%f"}}};
+    // The desktop's default file manager, given the folder as a plain path.
+    static const std::vector<Tool> files{{"xdg-open", {"%f"}}, {"gio", {"open", "%f"}}};
     switch (kind) {
     case DesktopTool::Sound:
         return sound;
@@ -60,6 +62,8 @@ std::vector<Tool> toolsOf(DesktopTool kind, const QString &desktop)
         return recording;
     case DesktopTool::SystemInfo:
         return systemInfoTools(desktop);
+    case DesktopTool::FileManager:
+        return files;
     case DesktopTool::FileSearch:
         break;
     }
@@ -70,11 +74,12 @@ std::vector<Tool> toolsOf(DesktopTool kind, const QString &desktop)
 
 DesktopToolRunner DesktopToolRunner::system()
 {
-    return {[](const QString &program) { return QStandardPaths::findExecutable(program); },
-            [](const QString &program, const QStringList &arguments) {
-                return QProcess::startDetached(program, arguments);
-            },
-            QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"))};
+    return {
+        [](const QString &program) { return QStandardPaths::findExecutable(program); },
+        [](const QString &program, const QStringList &arguments, const QString &workingDirectory) {
+            return QProcess::startDetached(program, arguments, workingDirectory);
+        },
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"))};
 }
 
 bool startDesktopTool(DesktopTool kind, const QString &folder)
@@ -90,7 +95,8 @@ bool startDesktopTool(DesktopTool kind, const QString &folder, const DesktopTool
             continue;
         QStringList arguments = tool.arguments;
         arguments.replaceInStrings(QStringLiteral("%f"), folder);
-        if (runner.start(program, arguments))
+        const QString workingDirectory = kind == DesktopTool::FileManager ? folder : QString();
+        if (runner.start(program, arguments, workingDirectory))
             return true;
     }
     return false;

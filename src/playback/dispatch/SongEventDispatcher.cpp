@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelvioMod.h"
+#include "core/mainwindow/DrumKits.h"
 #include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/ChordServices.h"
 #include "core/neighbours/Neighbours.h"
@@ -26,7 +27,6 @@ constexpr long LightYellow = 0x00FFFF; // 14
 constexpr long LightGreen = 0x00FF00;  // 10
 
 constexpr int NoLyricsMessage = 709;
-constexpr int DrumKitMessage = 527;
 constexpr qint32 AdvanceGapMs = 80;
 constexpr qint64 ShortestCountdownMs = 500;
 
@@ -378,11 +378,7 @@ void SongEventDispatcher::programChange(int c, const SongEvent &e)
         return;
     const ChannelPatch patch = channelPatch(c);
     if (c == 9) {
-        QString caption =
-            GetMessageText(DrumKitMessage) + QString("%1").arg(e.Data1, 3, 10, QChar('0'));
-        for (const QString &line : m_host.DrumNames())
-            if (line.left(3).toInt() == e.Data1)
-                caption = "D." + line.mid(3);
+        QString caption = DrumKitLabel(e.Data1, m_host.DrumNames());
         if (m_host.ChannelHasBank(9))
             caption = QString("B:%1.%2.%3-%4")
                           .arg(patch.BankMsb)

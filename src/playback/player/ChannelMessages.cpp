@@ -2,8 +2,8 @@
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
-#include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
+#include "core/mainwindow/DrumKits.h"
 #include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
@@ -160,16 +160,7 @@ QString ChannelMessages::ChannelInstrumentLabel(int msb, int lsb, int program) c
         return InstrumentName(msb, lsb, program);
     if (selectedInstrumentChannel() != Midi::DrumChannel)
         return coreState().ProgramNames.value(program);
-    QString label =
-        GetMessageText(MsgDrumKit) + QStringLiteral("%1").arg(program, 3, 10, QChar('0'));
-    for (const QString &line : coreState().DrumNames) {
-        bool ok = false;
-        if (line.left(3).toInt(&ok) == program && ok) {
-            label = "D." + line.mid(3);
-            break;
-        }
-    }
-    return label;
+    return DrumKitLabel(program, coreState().DrumNames);
 }
 
 QString ChannelMessages::nextSongPath(bool &known)

@@ -16,7 +16,6 @@ struct Settings;
 class ChannelMessages {
 public:
     static constexpr int Channels = 16;
-    static constexpr int MsgDrumKit = 527;
 
     // The reset kinds of MidiReset.
     enum ResetKind { AllResets = 0, GeneralMidiReset = 1, GsReset = 2, XgReset = 3 };

@@ -103,7 +103,7 @@ public:
     // itself with the engine for them.
     void MidiEngineCallback(long eventIndex);
 
-    // PlayerServices: the parts these Parts define.
+    // PlayerServices: what the other windows and start-up call on the player.
     void frmPlay_Load() override;
     void InterrompiTutto() override;
     void MPEGClose() override;
