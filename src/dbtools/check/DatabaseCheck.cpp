@@ -78,9 +78,10 @@ bool DatabaseCheck::readSongs(RecordSource &source, std::vector<Song> &songs)
             columns << model.columnName(have[field]);
 
     std::vector<qint64> ids;
-    ids.reserve(size_t(model.rowCount()));
-    for (int row = 0; row < model.rowCount(); ++row)
-        ids.push_back(model.songId(row));
+    if (DbError e = model.allSongIds(ids)) {
+        ShowDbError(e);
+        return false;
+    }
 
     std::vector<Song> read;
     read.reserve(ids.size());
