@@ -42,8 +42,10 @@ void playSongOrReportMissing(const SongRequest &song)
     Beeper::instance().beep();
     if (MainFrame *frame = neighbours().frame)
         frame->setPanelText(2, GetMessageText(MsgFileMissing) + QLatin1Char(')'));
-    if (player)
+    if (player) {
         player->setLblErrore(QStringLiteral("!"));
+        player->songUnavailable();
+    }
 }
 
 RowSong songFromRow(const SongTableModel &model, int row)

@@ -57,10 +57,14 @@ MixerServices *mixer()
 }
 } // namespace
 
-SongLoader::SongLoader(PlayerContext &context, Links links)
-    : m_context(context), m_links(std::move(links))
+SongLoader::SongLoader(PlayerContext &context, TimerHost &timers, Links links)
+    : m_context(context), m_links(std::move(links)),
+      m_nextAfterUnavailable(
+          timers.createTimer(true, [this] { m_context.core.ExecuteShortcut(2); }))
 {
 }
+
+SongLoader::~SongLoader() = default;
 
 void SongLoader::timerStartPlay_Timer()
 {
@@ -195,18 +199,28 @@ void SongLoader::finishLoading(int group)
     m_refusedInARow = 0;
 }
 
-// While All is on a song that cannot be played gives way to the next one (code 2). The
-// request for it comes while SongLoading still holds, so it starts from the retry timer and
-// not nested in this load. After a full queue of refusals in a row the chain stops, so a
-// list whose files are all gone cannot cycle for ever.
+// While All is on a song that cannot be played gives way to the next one (code 2). After a
+// full queue of refusals in a row the chain stops there, so a list whose files are all gone
+// cannot cycle for ever.
+bool SongLoader::giveWay()
+{
+    return m_context.player.KAllMode && ++m_refusedInARow < MaxRefusalsInARow;
+}
+
+// The request for the next song comes while SongLoading still holds, so it starts from the
+// retry timer and not nested in this load.
 void SongLoader::endRefusedLoad()
 {
     m_links.stopper.clearSongTitle(); // no song plays now
-    if (m_context.player.KAllMode && m_refusedInARow < MaxRefusalsInARow) {
-        ++m_refusedInARow;
+    if (giveWay())
         m_context.core.ExecuteShortcut(2);
-    }
     m_context.play.SongLoading = false;
+}
+
+void SongLoader::songUnavailable()
+{
+    if (giveWay())
+        m_nextAfterUnavailable->start(0);
 }
 
 void SongLoader::resetForNewSong()

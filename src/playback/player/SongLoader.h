@@ -6,8 +6,10 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 class ChannelMessages;
+class HostTimer;
 class LyricLineBuilder;
 class LyricsDisplay;
 class MarkerSink;
@@ -15,6 +17,7 @@ class PlayerControls;
 class SongEventHandler;
 class SongStopper;
 class SongTableBuilder;
+class TimerHost;
 struct MidiFileHeader;
 struct PlayerContext;
 struct SongRequest;
@@ -58,7 +61,8 @@ public:
         std::function<bool()> PresentationMode;
     };
 
-    SongLoader(PlayerContext &context, Links links);
+    SongLoader(PlayerContext &context, TimerHost &timers, Links links);
+    ~SongLoader();
 
     void PlaySong(const SongRequest &request);
     // Plays the current song again (the play button, a retry while the player was busy).
@@ -67,6 +71,9 @@ public:
     // The media device answered the open of a media song: the load goes on when it plays,
     // and ends otherwise.
     void finishMediaSong(bool plays);
+    // The library had no file to hand over: with All on the next song follows at the next
+    // turn of the event loop, so a run of missing files is never walked nested in one call.
+    void songUnavailable();
 
 private:
     bool refuseOtherTypes(int group);
@@ -77,6 +84,8 @@ private:
     void failOpen(const QString &statusText, bool forgetFile);
     static QString refusalText(int readerResult, int code);
     void endRefusedLoad();
+    // Counts a song that could not be played; true while the next one should follow.
+    bool giveWay();
     // The steps after the file is open (the transport, the displays, the song's preparation).
     void finishLoading(int group);
     void setTransport();
@@ -89,5 +98,6 @@ private:
     qint64 m_retryingSince = -1; // ms on the monotonic clock; -1 while no retry is pending
     static constexpr int MaxRefusalsInARow = 100; // the 99 bookings of a full queue, and one
     int m_refusedInARow = 0;
+    std::unique_ptr<HostTimer> m_nextAfterUnavailable;
     SongFileOpening m_opening;
 };

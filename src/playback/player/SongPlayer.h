@@ -111,6 +111,7 @@ public:
     void CloseMidiOutput() override;
     void PlaySong(const SongRequest &request) override;
     SongRequest currentSong() const override { return m_play.Song; }
+    void songUnavailable() override;
     void StopSong() override;
     void InitResetSysex() override;
     long LoadSelectedSongFile() override;
