@@ -6,7 +6,10 @@
 #include "library/BookingQueuePanel.h"
 #include "library/LibraryWindowServices.h"
 #include "library/frmDataGrid.h"
+#include "platform/engine/MidiFileApi.h"
+#include "platform/engine/SongFileStatus.h"
 #include "playback/player/SongPlayer.h"
+#include "support/MountTableFile.h"
 #include "support/ReadOnlyFile.h"
 
 #include <QTableView>
@@ -14,7 +17,39 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <memory>
+#include <sys/stat.h>
+
 namespace {
+
+// A server that stops answering below `folder`: every status call there waits until the
+// object goes (or half a minute has passed).
+class StalledFolder {
+public:
+    explicit StalledFolder(const QByteArray &folder)
+    {
+        SongFileStatus::setStatusCall([folder, gate = m_release.get_future().share(),
+                                       answered = m_answered](const char *path, struct stat *st) {
+            if (QByteArray(path).startsWith(folder)) {
+                gate.wait_for(std::chrono::seconds(30));
+                *answered = true;
+            }
+            return ::stat(path, st);
+        });
+    }
+    ~StalledFolder()
+    {
+        m_release.set_value();
+        SongFileStatus::setStatusCall({});
+    }
+    bool answered() const { return *m_answered; }
+
+private:
+    std::promise<void> m_release;
+    std::shared_ptr<std::atomic<bool>> m_answered = std::make_shared<std::atomic<bool>>(false);
+};
 
 // The program under conditions a host does not choose: files gone, servers stalled, settings
 // that cannot be written.
@@ -91,6 +126,27 @@ TEST_F(Hostile, InFolderModeTheChainStopsAtTheHundredthSongItCannotPlay)
 
     EXPECT_EQ(rig.beeper.count, 100);
     EXPECT_EQ(rig.program->library().ListView1SelectedItem(), 100);
+}
+
+// A song on a server that stops answering: the window thread waits no longer than a read of
+// the song would, says so, and with All on the next row plays.
+TEST_F(Hostile, ASongOnAStalledServerIsGivenUpAfterTheReadTimeLimit)
+{
+    MountTableFile mounts(MountTableFile::withNetworkFolder());
+    StalledFolder stalled("/mnt/nas/");
+    struct LimitGuard {
+        LimitGuard() { setMidiFileReadTimeLimit(50); }
+        ~LimitGuard() { setMidiFileReadTimeLimit(10000); }
+    } limit;
+    startOnDatabase({{"Far", "/mnt/nas/far.kar"}, {"Near", rig.writeSong("near.kar", 64)}});
+    tick(PlayerServices::chKAll);
+    playRow(0);
+
+    EXPECT_FALSE(stalled.answered()) << "the window thread waited for the server";
+    EXPECT_EQ(rig.program->core().panelText(2),
+              GetMessageText(MessageNumber::SongReadTooSlow).arg(1085));
+    rig.runFor(1000);
+    EXPECT_EQ(rig.songsHeard(), QList<int>({64}));
 }
 
 TEST_F(Hostile, ASettingsFileThatCannotTakeTheDemoDatabaseSaysSoInWords)

@@ -20,6 +20,7 @@
 #include "platform/engine/MidiFileApi.h"
 #include "platform/engine/MidiFileCodes.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/engine/SongFileStatus.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
 #include "playback/MidiFile.h"
@@ -38,7 +39,6 @@
 #include "playback/player/SongStopper.h"
 #include "playback/timers/TimerHost.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <cstring>
@@ -315,7 +315,7 @@ bool SongLoader::openMidiSong()
     if (errore == MidiFileCode::CannotOpen) {
         // The path cannot be opened: there is no work copy to fall back on.
         reader.setAction(2);
-        if (QFileInfo::exists(m_context.play.Song.file)) {
+        if (SongFileStatus::of(m_context.play.Song.file).kind != SongFileStatus::Kind::Missing) {
             failOpen(GetMessageText(MessageNumber::SongCannotOpen)
                          .arg(QString::fromLocal8Bit(std::strerror(midiFileOpenErrno())))
                          .arg(errore),
