@@ -240,6 +240,15 @@ void SongLoader::resetForNewSong()
     if (chordsShown() && mixer())
         mixer()->clearPrevChords();
 
+    showSongTitle();
+
+    song.CurrentLyricIndex = 0;
+    player.Paused = m_context.settings.player.AutoStart;
+    m_links.controls.setSliOutValue(0);
+}
+
+void SongLoader::showSongTitle()
+{
     QString title;
     if (m_links.PresentationMode && m_links.PresentationMode()) {
         const QString key = neighbours().library
@@ -250,13 +259,16 @@ void SongLoader::resetForNewSong()
         title = GetMessageText(MsgNowPlaying) + m_context.play.Song.title;
     }
     // Without a sound device the song plays silently: the status bar keeps saying so.
-    if (m_context.output.Silent())
+    m_titleSaysSilent = m_context.output.Silent();
+    if (m_titleSaysSilent)
         title += QStringLiteral(" - ") + GetMessageText(MessageNumber::SilentSynthesizer);
     m_context.core.setPanelText(1, title);
+}
 
-    song.CurrentLyricIndex = 0;
-    player.Paused = m_context.settings.player.AutoStart;
-    m_links.controls.setSliOutValue(0);
+void SongLoader::followSilence()
+{
+    if (m_context.output.Silent() != m_titleSaysSilent)
+        showSongTitle();
 }
 
 void SongLoader::failOpen(int message, bool closeParenthesis, bool forgetFile)

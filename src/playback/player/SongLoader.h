@@ -74,11 +74,15 @@ public:
     // The library had no file to hand over: with All on the next song follows at the next
     // turn of the event loop, so a run of missing files is never walked nested in one call.
     void songUnavailable();
+    // While a song plays: the sound went away (the sound server has gone) or came back since
+    // its title was shown, and the status bar's title now says so.
+    void followSilence();
 
 private:
     bool refuseOtherTypes(int group);
     bool waitForBusyPlayer();
     void resetForNewSong();
+    void showSongTitle();
     bool openMidiSong();
     void failOpen(int message, bool closeParenthesis, bool forgetFile);
     void failOpen(const QString &statusText, bool forgetFile);
@@ -99,5 +103,6 @@ private:
     static constexpr int MaxRefusalsInARow = 100; // the 99 bookings of a full queue, and one
     int m_refusedInARow = 0;
     std::unique_ptr<HostTimer> m_nextAfterUnavailable;
+    bool m_titleSaysSilent = false;
     SongFileOpening m_opening;
 };

@@ -195,6 +195,7 @@ void SongPlayer::reportState()
     }
     if (now != Shown::Playing)
         return;
+    m_loader->followSilence();
     const qint32 position = ::mMidiOutPosition();
     if (position != m_shownPosition && position != MidiEngine::NoPosition) {
         m_shownPosition = position;

@@ -194,7 +194,8 @@ private:
     void wireParts();
     void wireTransport();
     void wireMarkers();
-    // After each step: the signals of a change of the play state and of the position.
+    // After each step: the signals of a change of the play state and of the position, and
+    // while a song plays the status bar's word on whether it is heard.
     void reportState();
     // Runs a step of the player, then reports what changed.
     template <typename Step> void step(Step &&run)
