@@ -7,49 +7,17 @@
 #include "library/LibraryWindowServices.h"
 #include "library/frmDataGrid.h"
 #include "platform/engine/MidiFileApi.h"
-#include "platform/engine/SongFileStatus.h"
 #include "playback/player/SongPlayer.h"
 #include "support/MountTableFile.h"
 #include "support/ReadOnlyFile.h"
+#include "support/StalledFolder.h"
 
 #include <QTableView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <future>
-#include <memory>
-#include <sys/stat.h>
-
 namespace {
-
-// A server that stops answering below `folder`: every status call there waits until the
-// object goes (or half a minute has passed).
-class StalledFolder {
-public:
-    explicit StalledFolder(const QByteArray &folder)
-    {
-        SongFileStatus::setStatusCall([folder, gate = m_release.get_future().share(),
-                                       answered = m_answered](const char *path, struct stat *st) {
-            if (QByteArray(path).startsWith(folder)) {
-                gate.wait_for(std::chrono::seconds(30));
-                *answered = true;
-            }
-            return ::stat(path, st);
-        });
-    }
-    ~StalledFolder()
-    {
-        m_release.set_value();
-        SongFileStatus::setStatusCall({});
-    }
-    bool answered() const { return *m_answered; }
-
-private:
-    std::promise<void> m_release;
-    std::shared_ptr<std::atomic<bool>> m_answered = std::make_shared<std::atomic<bool>>(false);
-};
 
 // The program under conditions a host does not choose: files gone, servers stalled, settings
 // that cannot be written.
