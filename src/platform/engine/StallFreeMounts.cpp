@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <chrono>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr const char *ProcessMountTable = "/proc/self/mountinfo";
+constexpr auto LookEvery = std::chrono::milliseconds(50);
 
 // File systems on a local device or in memory. Anything else (nfs, cifs, fuse of any kind,
 // autofs that may mount a server on access, a type not known here) counts as one that may stall.
@@ -51,11 +53,18 @@ struct Table {
     int fd = -1; // open on the table; polls readable-with-priority when it changed
     bool known = false;
     bool local = false;
+    std::chrono::steady_clock::time_point lookedAt;
 
     bool changed()
     {
         if (fd < 0)
             return true;
+        // A look at the kernel's flag is a system call, and a walk over songs asks at every
+        // file: a mount made within the last moment goes unnoticed for that moment.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lookedAt < LookEvery)
+            return false;
+        lookedAt = now;
         pollfd p{fd, POLLPRI, 0};
         return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR)) != 0;
     }
