@@ -86,6 +86,10 @@ void runWalk(benchmark::State &state, const QString &lyricCode)
         state.ResumeTiming();
         if (check.run(source, options) != DatabaseCheck::Outcome::Finished)
             state.SkipWithError("the walk did not finish");
+        // The walk starts before the view has counted its rows: it must walk them all.
+        if (check.processed() != library().files().size())
+            state.SkipWithError("the walk did not reach every song");
+        state.counters["songs"] = check.processed();
         state.counters["lyrics"] = check.lyricSongs();
         state.counters["problems"] = check.problemSongs();
     }

@@ -3,6 +3,7 @@
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 #include "platform/engine/MidiFileCodes.h"
+#include "platform/engine/SongFileStatus.h"
 
 #include <QFileInfo>
 
@@ -45,11 +46,17 @@ qint64 countFrom(qint64 value, qint64 minimum, qint64 maximum)
     return value < minimum ? 0 : std::min(value, maximum);
 }
 
-// Hidden files count as missing, as a name starting with a dot does.
-bool isVisibleRegularFile(const QString &path)
+// After a failed read: a file that is not there counts as missing, and so does a hidden one
+// (a name starting with a dot). It is looked at with the guard of the read; a file on a
+// server that did not answer (or its read) is there all the same.
+bool isMissing(const QString &path, int readerCode)
 {
-    const QFileInfo info(path);
-    return info.isFile() && !info.isHidden();
+    if (readerCode == MidiFileCode::ReadTooSlow)
+        return false;
+    const SongFileStatus file = SongFileStatus::of(path);
+    if (file.kind == SongFileStatus::Kind::Unanswered)
+        return false;
+    return !file.isFile() || QFileInfo(path).isHidden();
 }
 
 } // namespace
@@ -86,7 +93,7 @@ LyricCounter::Counts LyricCounter::count(const QString &path, bool countMeta,
     if (errore > MidiFileCode::LastWarning || tracks < 1) {
         reader->close();
         counts.outcome =
-            isVisibleRegularFile(path) ? Counts::Outcome::OpenError : Counts::Outcome::NotFound;
+            isMissing(path, errore) ? Counts::Outcome::NotFound : Counts::Outcome::OpenError;
         counts.errore = errore;
         return counts;
     }

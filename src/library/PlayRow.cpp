@@ -1,13 +1,13 @@
 #include "library/PlayRow.h"
 
+#include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "library/SongTableModel.h"
+#include "platform/engine/SongFileStatus.h"
 #include "platform/ui/Beeper.h"
-
-#include <QFileInfo>
 
 #include <QRegularExpression>
 
@@ -29,21 +29,29 @@ int songParameterValue(const QString &text)
 
 namespace {
 constexpr int MsgFileMissing = 714;
+constexpr int PlayerRefusalCode = 1085;
 }
 
 void playSongOrReportMissing(const SongRequest &song)
 {
     PlayerServices *player = neighbours().player;
-    if (!song.file.isEmpty() && QFileInfo(song.file).isFile()) {
+    const SongFileStatus file = SongFileStatus::of(song.file);
+    if (file.isFile()) {
         if (player)
             player->PlaySong(song);
         return;
     }
     Beeper::instance().beep();
-    if (MainFrame *frame = neighbours().frame)
-        frame->setPanelText(2, GetMessageText(MsgFileMissing) + QLatin1Char(')'));
-    if (player)
+    if (MainFrame *frame = neighbours().frame) {
+        frame->setPanelText(
+            2, file.kind == SongFileStatus::Kind::Unanswered
+                   ? GetMessageText(MessageNumber::SongReadTooSlow).arg(PlayerRefusalCode)
+                   : GetMessageText(MsgFileMissing) + QLatin1Char(')'));
+    }
+    if (player) {
         player->setLblErrore(QStringLiteral("!"));
+        player->songUnavailable();
+    }
 }
 
 RowSong songFromRow(const SongTableModel &model, int row)

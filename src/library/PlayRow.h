@@ -16,7 +16,8 @@ struct RowSong : SongRequest {
 RowSong songFromRow(const SongTableModel &model, int row);
 
 // Plays `song` when its file is there. Otherwise nothing plays: a beep, the missing-file
-// notice in the status bar and the player's error mark.
+// notice in the status bar (or that the file took too long to answer) and the player's error
+// mark; with All on the next song follows. The file is looked at with the guard of its read.
 void playSongOrReportMissing(const SongRequest &song);
 
 // The number a stored parameter cell holds: its leading number ("12abc" is 12, a text that is

@@ -207,11 +207,7 @@ void SongFileOps::deleteRowAndFile(const QString &path)
     // The trash's question may have let the grid be read again: find the row by its song.
     int target = row;
     if (target >= model.rowCount() || model.songId(target) != id) {
-        target = -1;
-        for (int r = 0; r < model.rowCount() && target < 0; ++r) {
-            if (model.songId(r) == id)
-                target = r;
-        }
+        target = model.rowOfSong(id);
         if (target < 0)
             return;
     }

@@ -101,6 +101,27 @@ DbError SongTableModel::fetchAllRows()
     return {};
 }
 
+DbError SongTableModel::allSongIds(std::vector<qint64> &ids)
+{
+    ids.clear();
+    if (DbError e = fetchAllRows())
+        return e;
+    ids.reserve(size_t(rowCount()));
+    for (int row = 0; row < rowCount(); ++row)
+        ids.push_back(songId(row));
+    return {};
+}
+
+int SongTableModel::rowOfSong(qint64 id)
+{
+    qsizetype row = m_rows.rowOfId(id);
+    if (row < 0 && m_rows.idsPending()) {
+        fetchAllRows();
+        row = m_rows.rowOfId(id);
+    }
+    return int(row);
+}
+
 bool SongTableModel::canFetchMore(const QModelIndex &parent) const
 {
     return !parent.isValid() && m_rows.idsPending();

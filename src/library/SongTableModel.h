@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 
 #include <optional>
+#include <vector>
 
 // The grid's rows. Columns are found by name once per source, whatever order the source
 // gives them. When the source's ID column is a song table's own ID, cells of that table's
@@ -27,6 +28,12 @@ public:
     bool rowsPending() const { return m_rows.idsPending(); }
     // Reads the rest of the rows here and now (a walk over every row needs them all).
     DbError fetchAllRows();
+    // The song ID of every row in the grid's order, whether the rows have all been counted or
+    // not (those still being counted are read first). 0 for a row of a source without an ID.
+    DbError allSongIds(std::vector<qint64> &ids);
+    // The first row of the song `id`, among every row of the view (the rows still being
+    // counted are read when it is not among those known); -1 when none.
+    int rowOfSong(qint64 id);
     // True once a source has been read, until `clear`.
     bool isLoaded() const { return m_db != nullptr; }
 

@@ -162,8 +162,10 @@ public:
     virtual void FillFileList();
     // Removes every node and builds the tree again, open down to `path`.
     void ReloadTreeView(const QString &path);
-    // Where the tree's volume nodes come from; tests give their own mounts.
+    // Where the tree's volume nodes come from; tests give their own mounts. A listing that
+    // takes longer than MountsTimeLimit (a stalled server) gives way to the mount table's.
     MountSource Mounts = SystemMounts;
+    std::chrono::milliseconds MountsTimeLimit{2000};
 
     // The file list: playing, sorting, the type boxes, renaming in place.
     void ListView1_DblClick();

@@ -75,12 +75,11 @@ void frmDataGrid::SelezionaSong()
     if (key <= 0)
         return;
     if (optDBFile->isChecked()) {
-        m_data1.model().fetchAllRows(); // the title may lie beyond the rows counted so far
-        const SongTableModel &model = m_data1.model();
-        const qsizetype row = model.rows().rowOfId(key);
+        SongTableModel &model = m_data1.model();
+        const int row = model.rowOfSong(key);
         if (row >= 0) {
             const int column = std::max(grdDataGrid->currentIndex().column(), 0);
-            grdDataGrid->setCurrentIndex(model.index(int(row), column));
+            grdDataGrid->setCurrentIndex(model.index(row, column));
             grdDataGrid->scrollTo(grdDataGrid->currentIndex());
         }
     } else {

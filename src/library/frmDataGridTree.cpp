@@ -95,7 +95,7 @@ void frmDataGrid::LoadTreeView(const QString &path)
     computer->setData(0, DirTree::KeyRole, ComputerKey);
     computer->setIcon(0, themeIcon("computer", QFileIconProvider::Computer));
     DirTree::addNode(tvwDirTree, computer, personal, QStringLiteral("Personal Audio/Video"));
-    for (const VolumeNode &volume : VolumeNodes(Mounts ? Mounts() : QList<VolumeMount>())) {
+    for (const VolumeNode &volume : VolumeNodes(MountsWithin(Mounts, MountsTimeLimit))) {
         QTreeWidgetItem *node = DirTree::addNode(tvwDirTree, computer, volume.key, volume.text);
         node->setData(0, DirTree::ImageRole, volume.image);
         node->setIcon(0, volumeIcon(volume.image));

@@ -207,7 +207,8 @@ TEST_F(Startup, FolderIsSeededBeforeTheDialogAndTheCurrentFolderStays)
     EXPECT_FALSE(IniFile(home.appFolder() + "ZELVIO.INI").hasKey("SETUP", "Language"));
 }
 
-TEST_F(Startup, TheDemoLibraryIsPlacedAfterTheSeedingAndBeforeTheLanguageDialog)
+// After the language dialog, so that a notice of the seeding is in the chosen language.
+TEST_F(Startup, TheDemoLibraryIsPlacedAfterTheSeedingAndTheLanguageDialog)
 {
     QFile::remove(home.appFolder() + "ZELVIO.INI");
     QDir().mkpath(data + "seed/Demo");
@@ -222,7 +223,7 @@ TEST_F(Startup, TheDemoLibraryIsPlacedAfterTheSeedingAndBeforeTheLanguageDialog)
     main = std::make_unique<Main>(s);
     main->start({}, home.root());
     EXPECT_EQ(fakes.log.calls.mid(0, 2),
-              QStringList({"seedDemoLibrary(" + home.appFolder() + "ZELVIO.INI)", "frmLanguage"}));
+              QStringList({"frmLanguage", "seedDemoLibrary(" + home.appFolder() + "ZELVIO.INI)"}));
 }
 
 TEST_F(Startup, LanguageAndSettingsOfTheFileAreInForce)

@@ -5,9 +5,12 @@
 #include "dbtools/check/DatabaseCheck.h"
 #include "dbtools/check/frmUtilities.h"
 #include "library/SongBackups.h"
+#include "platform/engine/MidiFileApi.h"
 #include "playback/MidiFileHeaderReader.h"
+#include "support/MountTableFile.h"
 #include "support/ReadOnlyFile.h"
 #include "support/SmfWriter.h"
+#include "support/StalledFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -350,6 +353,32 @@ TEST_F(DatabaseCheckFixture, AReadOnlyDatabaseStopsTheWalkWithOneError)
     EXPECT_EQ(check.processed(), 1);
     library.data1.close();
     EXPECT_EQ(allCodes(), QStringList(5, QString()));
+}
+
+// A song on a server that stops answering holds the walk no longer than its read would, and
+// is a problem song but not a missing one: its row is never treated as a song whose file has
+// gone.
+TEST_F(DatabaseCheckFixture, ASongOnAStalledServerIsNotTakenForAMissingOne)
+{
+    MountTableFile mounts(MountTableFile::withNetworkFolder());
+    StalledFolder stalled("/mnt/nas/");
+    struct LimitGuard {
+        LimitGuard() { setMidiFileReadTimeLimit(50); }
+        ~LimitGuard() { setMidiFileReadTimeLimit(10000); }
+    } limit;
+    ids = {addSong("Far", "Band", "/mnt/nas/far.kar"),
+           addSong("Near", "Band", songFile("near.kar", lyricSong(400, 0)))};
+    showAll();
+    DatabaseCheck check = makeCheck();
+    ASSERT_EQ(check.run(library.data1, {true, true, "", Action::SetCodes, "E", false}),
+              Outcome::Finished);
+
+    EXPECT_FALSE(stalled.answered());
+    EXPECT_EQ(check.lyricSongs(), 1);
+    ASSERT_EQ(check.report().size(), 1u);
+    EXPECT_EQ(check.report()[0].id, ids[0]);
+    EXPECT_NE(check.report()[0].error, 0);
+    EXPECT_NE(check.report()[0].error, DatabaseCheck::MissingFileError);
 }
 
 TEST_F(DatabaseCheckFixture, GoRefusesABlankCode)

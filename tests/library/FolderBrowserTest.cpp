@@ -16,6 +16,7 @@
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
+#include "support/MountTableFile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,6 +30,11 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -181,6 +187,33 @@ TEST_F(FolderBrowser, TreeShowsThePersonalFolderThenTheMountsInTableOrder)
     EXPECT_EQ(computer()->child(2)->text(0), "My Stick (" + home.root() + ")");
     EXPECT_EQ(computer()->child(2)->data(0, DirTree::ImageRole).toString(), "floppy");
     EXPECT_EQ(currentKey(), home.root()) << "the current folder opens below its volume";
+}
+
+// A network mount whose server stalls holds the listing of the mounts (statfs) for minutes:
+// the tree is built without waiting for it, from the mount table alone.
+TEST_F(FolderBrowser, AMountListingThatStallsGivesWayToTheMountTable)
+{
+    load(home.root());
+    MountTableFile table(mountLine("/", "ext4") + mountLine("/mnt/nas\\040songs", "nfs4"));
+    auto released = std::make_shared<std::promise<void>>();
+    auto listingEnded = std::make_shared<std::atomic<bool>>(false);
+    window->Mounts = [gate = released->get_future().share(), listingEnded] {
+        gate.wait_for(std::chrono::seconds(30));
+        *listingEnded = true;
+        return QList<VolumeMount>{{"/", "label", "ext4", false}};
+    };
+    window->MountsTimeLimit = std::chrono::milliseconds(50);
+
+    window->ReloadTreeView(home.root());
+
+    EXPECT_FALSE(*listingEnded) << "the window thread waited for the stalled listing";
+    released->set_value();
+    ASSERT_EQ(computer()->childCount(), 3);
+    EXPECT_EQ(computer()->child(0)->text(0), "Personal Audio/Video");
+    EXPECT_EQ(DirTree::nodeKey(computer()->child(1)), "/");
+    EXPECT_EQ(DirTree::nodeKey(computer()->child(2)), "/mnt/nas songs");
+    EXPECT_EQ(computer()->child(2)->data(0, DirTree::ImageRole).toString(), "net");
+    EXPECT_EQ(currentKey(), home.root());
 }
 
 TEST_F(FolderBrowser, AStoredFolderInOtherCapitalsBecomesTheFolderItsRealName)

@@ -16,6 +16,7 @@
 #include "library/SongBackups.h"
 #include "library/SongFields.h"
 #include "library/SongFileOps.h"
+#include "library/SongRows.h"
 #include "library/frmDataGrid.h"
 #include "platform/IniFile.h"
 #include "support/FakeBeeper.h"
@@ -32,6 +33,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QThread>
 #include <QTreeWidget>
 #include <cerrno>
@@ -262,6 +264,44 @@ TEST_F(SongFiles, DeletingARowsFileAsksNamingItAndRemovesTheRowOnlyWhenTheFileIs
     qint64 stored = 0;
     ASSERT_FALSE(open(db)->countSource("All Songs", stored));
     EXPECT_EQ(stored, 1);
+}
+
+// The row is found by its song also when the grid, read again meanwhile, has counted only its
+// first page.
+TEST_F(SongFiles, DeletingTheSongOfARowBeyondTheFirstPageRemovesItsRowWhileTheGridIsCounting)
+{
+    const int songs = SongRows::PageSize * 2 + 50;
+    const int row = SongRows::PageSize + 100;
+    const QString song = write(home.root() + "/songs/late.kar");
+    const QString db = makeDatabase("songs.zdb");
+    {
+        auto connection = open(db);
+        ASSERT_FALSE(connection->connection().begin());
+        for (int i = 0; i < songs; ++i)
+            ASSERT_FALSE(connection->connection().exec(
+                "INSERT INTO [All Songs] (Name, MidiFile) VALUES (?, ?)",
+                {QString("Song %1").arg(i), i == row ? song : QString("/s/%1.kar").arg(i)}));
+        ASSERT_FALSE(connection->connection().commit());
+    }
+    load(db, "SELECT * FROM [All Songs] ORDER BY ID");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid().rowsPending(); }, 60000));
+    selectGridRow(row);
+    ASSERT_EQ(grid().fieldText(row, SongField::Midifile), song);
+    library.songFileOps().setTrash([this](const QString &p, bool c, bool s) {
+        window().OpenRecordSource();
+        EXPECT_TRUE(grid().rowsPending());
+        return DeleteFileToBin(p, c, s);
+    });
+    boxes.next = MessageBoxes::Yes;
+
+    library.DeleteSongs(song, true);
+
+    EXPECT_FALSE(QFile::exists(song));
+    qint64 stored = 0;
+    ASSERT_FALSE(open(db)->countSource("All Songs", stored));
+    EXPECT_EQ(stored, songs - 1);
+    EXPECT_EQ(grid().rowCount(), songs - 1);
+    EXPECT_EQ(grid().fieldText(row, SongField::Name), QString("Song %1").arg(row + 1));
 }
 
 TEST_F(SongFiles, DeletingListedFilesRefillsTheListAndSelectsTheRememberedPlace)
@@ -662,6 +702,31 @@ TEST_F(PrintingSongs, LongListsRunOverPagesWithTheListedColumnsOrAllOfThem)
     library.PrintSelectedSongs(db, "SELECT ID, MidiFile FROM [All Songs]", 2);
     EXPECT_TRUE(pdfText.contains("MidiFile"));
     EXPECT_TRUE(pdfText.contains("/s/5.mid")) << "none listed: every column";
+}
+
+TEST_F(PrintingSongs, EverySongOfALargeViewIsListedWhileTheGridIsStillCounting)
+{
+    const QString db = database();
+    {
+        auto songs = open(db);
+        ASSERT_FALSE(songs->connection().begin());
+        for (int i = 0; i < SongRows::PageSize * 2; ++i)
+            ASSERT_FALSE(
+                songs->connection().exec("INSERT INTO [All Songs] (Name, MidiFile) VALUES (?, ?)",
+                                         {QString("Song %1").arg(i), QString("/s/%1.mid").arg(i)}));
+        ASSERT_FALSE(songs->connection().commit());
+    }
+    load(db);
+    ASSERT_TRUE(grid().rowsPending());
+    qsizetype listed = 0;
+    library.selectedSongsPrinter().setPreview([&](const SelectedSongsReport &report) {
+        listed = report.songCount();
+        return true;
+    });
+
+    library.PrintSelectedSongs(db, "SELECT * FROM [All Songs]", 2);
+
+    EXPECT_EQ(listed, SongRows::PageSize * 2 + 3);
 }
 
 TEST_F(PrintingSongs, AReadOnlyDatabaseFallsBackToTheReportWindow)

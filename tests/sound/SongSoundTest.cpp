@@ -7,11 +7,18 @@
 #include "support/SinkRecording.h"
 #include "support/TempAppHome.h"
 
+#include "core/MessageNumbers.h"
+#include "core/ZelLocalize.h"
+#include "core/neighbours/SharedState.h"
+#include "platform/engine/FluidSynthOutput.h"
 #include "platform/engine/MidiOutApi.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -81,4 +88,76 @@ TEST(SongSound, TheRestIsQuietAndTheHeldNoteSoundsAtItsPitch)
     const qint64 second = held + SinkRecording::samplesOfMs(1000);
     EXPECT_GT(recording.peak(held, second), 8 * Silent);
     EXPECT_NEAR(recording.pitch(held, second, 300, 800), 440.0, 8.0);
+}
+
+namespace {
+
+// Runs the event loop until `done` holds or `ms` have passed; `each` runs at every turn.
+bool waitFor(const std::function<bool()> &done, int ms, const std::function<void()> &each = {})
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (each)
+            each();
+    }
+    return done();
+}
+
+} // namespace
+
+// The sound server goes while the synthesizer's stream is closed for want of anything to play:
+// the next song plays on its clock without sound and the status bar says so; once a server is
+// there again, the song after it is heard and the notice goes.
+TEST(SongSound, WhileTheSoundServerIsGoneSongsPlaySilentlyWithANoticeAndSoundReturnsWithIt)
+{
+    ASSERT_TRUE(QFile::exists(PlayerOnSynth::SoundFont)) << "scripts/install-deps.sh installs it";
+    auto server = std::make_unique<PulseAudioServer>();
+    if (!server->running())
+        GTEST_SKIP() << "no private PulseAudio server could start: "
+                     << server->error().toStdString();
+    TempAppHome home;
+    InitLanguages();
+    useLanguageCatalogue(0);
+    KaraokeSong tune = restThenA4();
+    tune.firstNoteMs = 200;
+    tune.noteLengthMs = 1000;
+    tune.noteEveryMs = tune.lyricEveryMs = 1500;
+    tune.lengthMs = 1500;
+    const QString path = home.writeFile("A4.kar", tune.toBytes());
+    PlayerOnSynth synth;
+    auto &output = dynamic_cast<FluidSynthOutput &>(*synth.engine.output());
+    ASSERT_FALSE(output.silent());
+    ASSERT_TRUE(waitFor([&] { return output.pausedWhenIdle(); }, 10000))
+        << "the stream closes after two seconds of quiet";
+    server.reset();
+
+    // The song's titles in the status bar while it plays.
+    const QString notice = GetMessageText(MessageNumber::SilentSynthesizer);
+    QStringList titles;
+    const auto play = [&] {
+        titles.clear();
+        synth.player.PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Library));
+        const auto noteTitle = [&] {
+            const QString title = synth.core.panels.value(1);
+            if (sharedState().player.Playing && (titles.isEmpty() || titles.last() != title))
+                titles << title;
+        };
+        EXPECT_TRUE(waitFor([] { return sharedState().player.Playing; }, 10000, noteTitle));
+        EXPECT_TRUE(waitFor([] { return !sharedState().player.Playing; }, 10000, noteTitle));
+        return titles.isEmpty() ? QString() : titles.last();
+    };
+    EXPECT_TRUE(play().endsWith(notice)) << titles.join(" | ").toStdString();
+    EXPECT_TRUE(output.silent());
+
+    PulseAudioServer again;
+    ASSERT_TRUE(again.running()) << again.error().toStdString();
+    SinkRecording recording(again);
+    ASSERT_TRUE(recording.start()) << recording.error().toStdString();
+    const QString title = play();
+    recording.poll();
+    EXPECT_FALSE(output.silent());
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_FALSE(title.contains(notice)) << titles.join(" | ").toStdString();
+    EXPECT_GT(recording.peak(0, qint64(recording.samples().size())), 8 * Silent) << "heard";
 }

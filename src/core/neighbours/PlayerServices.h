@@ -38,6 +38,10 @@ public:
     virtual void PlaySong(const SongRequest &request) = 0;
     // The song PlaySong was last given (its file is cleared when it cannot be opened).
     virtual SongRequest currentSong() const { return {}; }
+    // The library could not hand over the song it was to play (its file is missing, or the
+    // file system did not answer): the song in play goes on, and with All on the next song
+    // follows, counted with the songs the player refuses itself.
+    virtual void songUnavailable() {}
     // The player's error label lblErrore.
     virtual void setLblErrore(const QString &text) = 0;
     // Stops whatever plays and resets the play state, the displays and the lyric windows.

@@ -104,12 +104,13 @@ std::optional<int> Main::start(const QStringList &arguments, const QString &work
     setWaitCursor(true);
     AppFolder::seed();
     IniFile ini(AppFolder::settingsFile());
-    if (m_services.seedDemoLibrary)
-        m_services.seedDemoLibrary(ini);
     QString startCommand = commandLine.toUpper();
 
     if (!chooseLanguage(ini))
         startCommand = QStringLiteral("DEMO"); // the first start ends in presentation mode
+    // After the language: a settings file that cannot take the demo database says so in words.
+    if (m_services.seedDemoLibrary)
+        m_services.seedDemoLibrary(ini);
     prepareCore(ini);
     if (!startEngine())
         return 1;

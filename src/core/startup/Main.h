@@ -37,8 +37,8 @@ public:
         std::function<bool(bool takeOver, const QString &mask)> AssociateFiles;
         std::function<QString()> FindZipProgram;
         std::function<void(int mode)> StartPresentationMode;
-        // Puts the demo song library in place on a first start; runs right after the program
-        // folder is seeded, before the library window reads the settings.
+        // Puts the demo song library in place on a first start; runs once the language is
+        // chosen (its notices are in words), before the library window reads the settings.
         std::function<void(IniFile &)> seedDemoLibrary;
         // Where the program's copies meet; empty: no hand-over at all.
         QString socketPath;

@@ -7,10 +7,10 @@
 #include "library/RecordSource.h"
 #include "library/SongBackups.h"
 #include "library/SongFields.h"
+#include "platform/engine/SongFileStatus.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <unordered_map>
 
@@ -78,9 +78,10 @@ bool DatabaseCheck::readSongs(RecordSource &source, std::vector<Song> &songs)
             columns << model.columnName(have[field]);
 
     std::vector<qint64> ids;
-    ids.reserve(size_t(model.rowCount()));
-    for (int row = 0; row < model.rowCount(); ++row)
-        ids.push_back(model.songId(row));
+    if (DbError e = model.allSongIds(ids)) {
+        ShowDbError(e);
+        return false;
+    }
 
     std::vector<Song> read;
     read.reserve(ids.size());
@@ -124,13 +125,16 @@ LyricCheckResult DatabaseCheck::check(const Song &song, const Options &options)
 {
     if (song.nullFile)
         return problem(MissingFileError, QStringLiteral("Midi file not found!"));
-    const QFileInfo info(song.midiFile);
-    if (info.isFile() && info.size() == 0)
+    // Looked at with the guard of the read: a song on a stalled server holds the walk no
+    // longer than its read would.
+    const SongFileStatus file = SongFileStatus::of(song.midiFile);
+    if (file.isFile() && file.size == 0)
         return problem(EmptyFileError, QStringLiteral("Empty file: ") + CrLf + song.midiFile);
     LyricCheckResult result =
         m_services.reader(song.midiFile, options.countMeta, options.countWordBoxes);
-    if (!info.isFile()) {
-        // A folder or device under the song's path is no song file either.
+    // A folder or device under the song's path is no song file either; a file that did not
+    // answer is not missing, and keeps the reader's verdict.
+    if (!file.isFile() && file.kind != SongFileStatus::Kind::Unanswered) {
         result.HasLyrics = result.MetaCount = result.WordBoxCount = 0;
         result.ErrorCode = MissingFileError;
     }

@@ -1,10 +1,15 @@
 #include "library/browser/VolumeNodes.h"
 
 #include "library/browser/DirTree.h"
+#include "platform/engine/BlockingCallPool.h"
+#include "platform/engine/StallFreeMounts.h"
 #include "platform/shell/RemovableDrive.h"
 
+#include <QFile>
 #include <QSet>
 #include <QStorageInfo>
+
+#include <memory>
 
 namespace {
 
@@ -68,6 +73,25 @@ QString imageOf(const VolumeMount &mount)
     return QStringLiteral("hard");
 }
 
+// A field of a mountinfo line, its blanks and other specials written as octal escapes ("\040").
+QByteArray unescaped(const QByteArray &field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out += char(code);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
 } // namespace
 
 QList<VolumeNode> VolumeNodes(const QList<VolumeMount> &mounts)
@@ -100,4 +124,35 @@ QList<VolumeMount> SystemMounts()
                        table.diskIsRemovable(volume.device())});
     }
     return mounts;
+}
+
+QList<VolumeMount> TableMounts(const QByteArray &mountinfo)
+{
+    const MountTable &table = MountTable::system();
+    QList<VolumeMount> mounts;
+    for (const QByteArray &line : mountinfo.split('\n')) {
+        // "id parent major:minor root mount-point options ... - type source super-options"
+        const qsizetype dash = line.indexOf(" - ");
+        if (dash < 0)
+            continue;
+        const QList<QByteArray> before = line.left(dash).split(' ');
+        const QList<QByteArray> after = line.mid(dash + 3).split(' ');
+        if (before.size() < 5 || after.size() < 2)
+            continue;
+        const QByteArray device = unescaped(after[1]);
+        mounts.append({QFile::decodeName(unescaped(before[4])), QString(), unescaped(after[0]),
+                       table.diskIsRemovable(device)});
+    }
+    return mounts;
+}
+
+QList<VolumeMount> MountsWithin(const MountSource &source, std::chrono::milliseconds limit)
+{
+    if (!source)
+        return {};
+    // The pool's thread owns the list: a listing given up on finishes later into nothing.
+    auto listed = std::make_shared<QList<VolumeMount>>();
+    if (BlockingCallPool::instance().runFileRead([listed, source] { *listed = source(); }, limit))
+        return *listed;
+    return TableMounts(StallFreeMounts::tableText());
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 // The mounted volumes the folder tree shows below the computer: the root file system, the
@@ -26,8 +27,18 @@ struct VolumeNode {
 // The nodes of `mounts`, in their order; a mount point met twice is shown once.
 QList<VolumeNode> VolumeNodes(const QList<VolumeMount> &mounts);
 
-// The machine's mounts in mount-table order.
+// The machine's mounts in mount-table order, with their labels. It asks every file system
+// (statfs): one on a stalled server can hold it for minutes.
 QList<VolumeMount> SystemMounts();
+
+// The mounts a mount table in the kernel's mountinfo format lists, without labels: read
+// without asking any file system.
+QList<VolumeMount> TableMounts(const QByteArray &mountinfo);
 
 // Where the tree takes its mounts from; tests replace it.
 using MountSource = std::function<QList<VolumeMount>()>;
+
+// The mounts of `source`, listed off the window thread while a file system that can stall is
+// mounted. Past `limit` the mounts of the mount table stand in (StallFreeMounts::tableText), and
+// the listing is left to finish alone.
+QList<VolumeMount> MountsWithin(const MountSource &source, std::chrono::milliseconds limit);

@@ -12,6 +12,8 @@ constexpr int SilentChunk = 4096;
 constexpr int SilentBlock = 1024;
 // How often the stream thread looks whether the synthesizer has gone quiet, us.
 constexpr ClockMicros IdleCheckUs = 250'000;
+// How often a stream that would not open is tried again while something plays, us.
+constexpr ClockMicros ReopenEveryUs = 2'000'000;
 // The audio thread's real-time priority: below the engine's scheduler, which feeds it.
 constexpr int AudioPriority = TimedMidiEngine::SchedulerPriority - 10;
 } // namespace
@@ -175,6 +177,8 @@ bool FluidSynthOutput::idle(ClockMicros now) const
 void FluidSynthOutput::streamLoop()
 {
     std::unique_lock lock(m_mutex);
+    bool quiet = false;      // rendering without sound: no stream would open
+    ClockMicros retryAt = 0; // meanwhile, when the stream is tried again
     while (!m_quit) {
         const ClockMicros now = m_clock.now();
         if (m_driver && m_driverPriority != audioPriority()) {
@@ -185,22 +189,45 @@ void FluidSynthOutput::streamLoop()
             m_pausedIdle = m_driver == nullptr;
             continue;
         }
-        const bool paused = m_driver == nullptr;
-        if (paused != idle(now)) {
-            // Opening a stream takes a few ms: the engine's lock is never held meanwhile.
+        const bool wanted = !idle(now);
+        if (m_driver && !wanted) {
+            // Closing a stream takes a few ms: the engine's lock is never held meanwhile.
             lock.unlock();
-            if (paused) {
-                m_driver = openDriver();
-            } else {
-                delete_fluid_audio_driver(m_driver);
-                m_driver = nullptr;
-            }
+            delete_fluid_audio_driver(m_driver);
+            m_driver = nullptr;
             lock.lock();
-            m_pausedIdle = m_driver == nullptr;
-            if (m_driver || !paused)
-                continue;
+            m_pausedIdle = true;
+            continue;
         }
-        m_clock.sleepUntil(lock, m_wake, m_driver ? now + IdleCheckUs : NoDeadline);
+        if (!m_driver && wanted && now >= retryAt) {
+            lock.unlock();
+            m_driver = openDriver();
+            lock.lock();
+            m_silent = m_driver == nullptr;
+            if (m_driver) {
+                m_pausedIdle = false;
+                quiet = false;
+                continue;
+            }
+            // The sound server has gone: the song goes on without sound.
+            retryAt = now + ReopenEveryUs;
+        }
+        ClockMicros wake = m_driver ? now + IdleCheckUs : NoDeadline;
+        if (!m_driver && wanted) {
+            if (!quiet) {
+                // Rendering goes on from now: the quiet gap is skipped, not rendered late.
+                m_renderer->setAnchor(now - m_framesDone * 1000000 / m_options.sampleRate);
+                quiet = true;
+            }
+            m_pausedIdle = false;
+            if (!renderQuietly(lock, now, wake))
+                continue;
+            wake = std::min(wake, retryAt);
+        } else if (!m_driver) {
+            m_pausedIdle = true;
+            quiet = false;
+        }
+        m_clock.sleepUntil(lock, m_wake, wake);
     }
     m_clock.detach(m_wake);
 }
@@ -239,7 +266,6 @@ void FluidSynthOutput::renderForDriver(int frames, float *left, float *right)
 
 void FluidSynthOutput::silentLoop()
 {
-    std::vector<float> left(SilentChunk), right(SilentChunk);
     std::unique_lock lock(m_mutex);
     while (!m_quit) {
         const ClockMicros now = m_clock.now();
@@ -255,27 +281,36 @@ void FluidSynthOutput::silentLoop()
             m_renderer->setAnchor(now - m_framesDone * 1000000 / m_options.sampleRate);
             m_pausedIdle = false;
         }
-        const ClockMicros horizon = m_horizon;
-        // Render no further than the engine has handed over its messages.
-        const std::int64_t target = m_renderer->frameAt(std::min(now, horizon));
-        if (target > m_framesDone) {
-            const int count = int(std::min<std::int64_t>(target - m_framesDone, SilentChunk));
-            lock.unlock();
-            m_renderer->render(left.data(), right.data(), count, m_framesDone);
-            passToTap(left.data(), right.data(), count);
-            if (m_options.keepRendered) {
-                std::lock_guard kept(m_keptMutex);
-                m_kept.insert(m_kept.end(), left.begin(), left.begin() + count);
-            }
-            lock.lock();
-            m_framesDone += count;
-            continue;
-        }
-        const ClockMicros deadline =
-            horizon < now ? NoDeadline : m_renderer->timeOfFrame(m_framesDone + SilentBlock);
-        m_clock.sleepUntil(lock, m_wake, deadline);
+        ClockMicros wake = NoDeadline;
+        if (renderQuietly(lock, now, wake))
+            m_clock.sleepUntil(lock, m_wake, wake);
     }
     m_clock.detach(m_wake);
+}
+
+bool FluidSynthOutput::renderQuietly(std::unique_lock<std::mutex> &lock, ClockMicros now,
+                                     ClockMicros &wake)
+{
+    const ClockMicros horizon = m_horizon;
+    // Render no further than the engine has handed over its messages.
+    const std::int64_t target = m_renderer->frameAt(std::min(now, horizon));
+    if (target > m_framesDone) {
+        const int count = int(std::min<std::int64_t>(target - m_framesDone, SilentChunk));
+        m_quietLeft.resize(SilentChunk);
+        m_quietRight.resize(SilentChunk);
+        lock.unlock();
+        m_renderer->render(m_quietLeft.data(), m_quietRight.data(), count, m_framesDone);
+        passToTap(m_quietLeft.data(), m_quietRight.data(), count);
+        if (m_options.keepRendered) {
+            std::lock_guard kept(m_keptMutex);
+            m_kept.insert(m_kept.end(), m_quietLeft.begin(), m_quietLeft.begin() + count);
+        }
+        lock.lock();
+        m_framesDone += count;
+        return false;
+    }
+    wake = horizon < now ? NoDeadline : m_renderer->timeOfFrame(m_framesDone + SilentBlock);
+    return true;
 }
 
 bool FluidSynthOutput::setAudioTap(SynthAudioTap *tap)

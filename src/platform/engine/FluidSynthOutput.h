@@ -15,7 +15,9 @@
 // when none does, a thread renders on the engine's clock without sound, so the song keeps
 // its timing (silent mode). Either way messages sound at the frame of their due time.
 // When nothing has sounded for a while and nothing is scheduled, the audio stream is closed
-// (silent mode stops rendering); the next message or plan of the engine opens it again.
+// (silent mode stops rendering); the next message or plan of the engine opens it again. When
+// it cannot (the sound server has gone), the synthesizer renders on the clock without sound,
+// says it is silent, and tries the stream again every few seconds while something plays.
 class FluidSynthOutput : public EngineOutput {
 public:
     static constexpr const char *ProductName = "Built-in synthesizer";
@@ -39,7 +41,7 @@ public:
     bool open() override;
     void send(const std::uint8_t *bytes, std::size_t size, ClockMicros due) override;
     bool close() override;
-    bool silent() const override { return m_silent; }
+    bool silent() const override { return m_silent.load(); }
     void setHorizon(ClockMicros t) override;
     bool setAudioTap(SynthAudioTap *tap) override;
     // A running stream is opened again at the new priority.
@@ -60,6 +62,10 @@ private:
     void silentLoop();
     // Driver mode: closes the audio stream when idle and opens it again on demand.
     void streamLoop();
+    // One step of rendering without sound, up to now and no further than the engine has
+    // handed over its messages: false when a block was rendered, else true with `wake` set to
+    // when the next one is due.
+    bool renderQuietly(std::unique_lock<std::mutex> &lock, ClockMicros now, ClockMicros &wake);
     bool startThread(void (FluidSynthOutput::*loop)());
     fluid_audio_driver_t *openDriver();
     bool idle(ClockMicros now) const;
@@ -74,15 +80,16 @@ private:
     std::string m_driverName;                 // the audio driver that opened
     int m_driverPriority = 0;                 // the priority m_driver was opened at
     std::atomic<bool> m_realTime{false};
-    bool m_silent = false;
+    std::atomic<bool> m_silent{false};
     std::atomic<ClockMicros> m_lastActivity{0};
     std::atomic<bool> m_pausedIdle{false};
     std::atomic<SynthAudioTap *> m_tap{nullptr};
     std::atomic<int> m_tapUsers{0};
 
-    // Audio driver thread.
+    // Audio driver thread, or the thread rendering without sound.
     std::int64_t m_framesDone = 0;
     bool m_anchored = false;
+    std::vector<float> m_quietLeft, m_quietRight;
 
     // Silent mode's render thread, or driver mode's stream thread.
     std::thread m_thread;

@@ -189,6 +189,11 @@ void setMidiFileReadTimeLimit(int ms)
     readTimeLimitMs = ms;
 }
 
+int midiFileReadTimeLimit()
+{
+    return readTimeLimitMs.load();
+}
+
 int32_t mMidiFileOpen(const char *pathUtf8, MidiFileHeader *header)
 {
     MidiFileHeader local;

@@ -84,6 +84,7 @@ int midiFileOpenErrno();
 // How long mMidiFileOpen waits for a file to be read before it gives up with ReadTooSlow
 // (10 s unless set).
 void setMidiFileReadTimeLimit(int ms);
+int midiFileReadTimeLimit();
 // Fills `message` for its number. Returns 0 (a zeroed record) when no file is open or the
 // number is outside 1..message count, else 1.
 int32_t mMidiFileGetMessage(MidiFileMessage *message);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <chrono>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr const char *ProcessMountTable = "/proc/self/mountinfo";
+constexpr auto LookEvery = std::chrono::milliseconds(50);
 
 // File systems on a local device or in memory. Anything else (nfs, cifs, fuse of any kind,
 // autofs that may mount a server on access, a type not known here) counts as one that may stall.
@@ -26,17 +28,43 @@ const QSet<QByteArray> &localTypes()
     return types;
 }
 
+// The text of the table open at `fd` (a /proc file tells no size: read to the end).
+QByteArray readAll(int fd)
+{
+    QByteArray text;
+    char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        text.append(buffer, qsizetype(n));
+    }
+    return text;
+}
+
+QByteArray tableName(const QString &path)
+{
+    return QFile::encodeName(path.isEmpty() ? ProcessMountTable : path);
+}
+
 struct Table {
     std::mutex mutex;
     QString path;
     int fd = -1; // open on the table; polls readable-with-priority when it changed
     bool known = false;
     bool local = false;
+    std::chrono::steady_clock::time_point lookedAt;
 
     bool changed()
     {
         if (fd < 0)
             return true;
+        // A look at the kernel's flag is a system call, and a walk over songs asks at every
+        // file: a mount made within the last moment goes unnoticed for that moment.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lookedAt < LookEvery)
+            return false;
+        lookedAt = now;
         pollfd p{fd, POLLPRI, 0};
         return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR)) != 0;
     }
@@ -45,18 +73,8 @@ struct Table {
     {
         if (fd >= 0)
             ::close(fd);
-        const QByteArray name = QFile::encodeName(path.isEmpty() ? ProcessMountTable : path);
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        QByteArray text;
-        if (fd >= 0) {
-            char buffer[16 * 1024];
-            for (;;) {
-                const ssize_t n = ::read(fd, buffer, sizeof buffer);
-                if (n <= 0)
-                    break;
-                text.append(buffer, qsizetype(n));
-            }
-        }
+        fd = ::open(tableName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        const QByteArray text = fd >= 0 ? readAll(fd) : QByteArray();
         // A table that cannot be read proves nothing: every read is guarded.
         local = fd >= 0 && !text.isEmpty() && StallFreeMounts::allLocal(text);
         // Only the kernel's own table says when it changed; a stand-in file is read every time.
@@ -113,4 +131,20 @@ void StallFreeMounts::setTablePath(const QString &path)
     if (t.fd >= 0)
         ::close(t.fd);
     t.fd = -1;
+}
+
+QByteArray StallFreeMounts::tableText()
+{
+    QString path;
+    {
+        Table &t = table();
+        const std::lock_guard lock(t.mutex);
+        path = t.path;
+    }
+    const int fd = ::open(tableName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    const QByteArray text = readAll(fd);
+    ::close(fd);
+    return text;
 }

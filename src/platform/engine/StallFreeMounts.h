@@ -17,6 +17,9 @@ public:
     // type it lists is a local one.
     static bool allLocal(const QByteArray &mountinfo);
 
+    // The mount table's text (the stand-in's while one is set).
+    static QByteArray tableText();
+
     // Reads the table from `path` instead (tests stand a network mount in with it); an empty
     // path goes back to the process's own table.
     static void setTablePath(const QString &path);

@@ -9,12 +9,15 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "platform/engine/BlockingCallPool.h"
 #include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/engine/SongFileStatus.h"
 #include "playback/MidiOutput.h"
 
-#include <QFileInfo>
+#include <QFile>
 
+#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -208,13 +211,12 @@ qint64 ChannelMessages::LoadSelectedSongFile()
     if (path == m_readAheadPath)
         return m_readAheadSize;
     m_readAheadPath = path;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        m_readAheadSize = 0;
-        return 0;
-    }
-    m_readAheadSize = info.size();
-    if (info.isFile())
-        hintReadAhead(path);
+    // The next song may lie on a server that stalls: it is looked at, and read ahead, with the
+    // guard of its read.
+    const SongFileStatus file = SongFileStatus::of(path);
+    m_readAheadSize = file.size;
+    if (file.isFile())
+        BlockingCallPool::instance().runFileRead([path] { hintReadAhead(path); },
+                                                 std::chrono::milliseconds(0));
     return m_readAheadSize;
 }

@@ -20,6 +20,7 @@
 #include "platform/engine/MidiFileApi.h"
 #include "platform/engine/MidiFileCodes.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/engine/SongFileStatus.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
 #include "playback/MidiFile.h"
@@ -38,7 +39,6 @@
 #include "playback/player/SongStopper.h"
 #include "playback/timers/TimerHost.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <cstring>
@@ -57,10 +57,14 @@ MixerServices *mixer()
 }
 } // namespace
 
-SongLoader::SongLoader(PlayerContext &context, Links links)
-    : m_context(context), m_links(std::move(links))
+SongLoader::SongLoader(PlayerContext &context, TimerHost &timers, Links links)
+    : m_context(context), m_links(std::move(links)),
+      m_nextAfterUnavailable(
+          timers.createTimer(true, [this] { m_context.core.ExecuteShortcut(2); }))
 {
 }
+
+SongLoader::~SongLoader() = default;
 
 void SongLoader::timerStartPlay_Timer()
 {
@@ -198,18 +202,28 @@ void SongLoader::finishLoading(int group)
     m_refusedInARow = 0;
 }
 
-// While All is on a song that cannot be played gives way to the next one (code 2). The
-// request for it comes while SongLoading still holds, so it starts from the retry timer and
-// not nested in this load. After a full queue of refusals in a row the chain stops, so a
-// list whose files are all gone cannot cycle for ever.
+// While All is on a song that cannot be played gives way to the next one (code 2). After a
+// full queue of refusals in a row the chain stops there, so a list whose files are all gone
+// cannot cycle for ever.
+bool SongLoader::giveWay()
+{
+    return m_context.player.KAllMode && ++m_refusedInARow < MaxRefusalsInARow;
+}
+
+// The request for the next song comes while SongLoading still holds, so it starts from the
+// retry timer and not nested in this load.
 void SongLoader::endRefusedLoad()
 {
     m_links.stopper.clearSongTitle(); // no song plays now
-    if (m_context.player.KAllMode && m_refusedInARow < MaxRefusalsInARow) {
-        ++m_refusedInARow;
+    if (giveWay())
         m_context.core.ExecuteShortcut(2);
-    }
     m_context.play.SongLoading = false;
+}
+
+void SongLoader::songUnavailable()
+{
+    if (giveWay())
+        m_nextAfterUnavailable->start(0);
 }
 
 void SongLoader::resetForNewSong()
@@ -229,6 +243,15 @@ void SongLoader::resetForNewSong()
     if (chordsShown() && mixer())
         mixer()->clearPrevChords();
 
+    showSongTitle();
+
+    song.CurrentLyricIndex = 0;
+    player.Paused = m_context.settings.player.AutoStart;
+    m_links.controls.setSliOutValue(0);
+}
+
+void SongLoader::showSongTitle()
+{
     QString title;
     if (m_links.PresentationMode && m_links.PresentationMode()) {
         const QString key = neighbours().library
@@ -239,13 +262,16 @@ void SongLoader::resetForNewSong()
         title = GetMessageText(MsgNowPlaying) + m_context.play.Song.title;
     }
     // Without a sound device the song plays silently: the status bar keeps saying so.
-    if (m_context.output.Silent())
+    m_titleSaysSilent = m_context.output.Silent();
+    if (m_titleSaysSilent)
         title += QStringLiteral(" - ") + GetMessageText(MessageNumber::SilentSynthesizer);
     m_context.core.setPanelText(1, title);
+}
 
-    song.CurrentLyricIndex = 0;
-    player.Paused = m_context.settings.player.AutoStart;
-    m_links.controls.setSliOutValue(0);
+void SongLoader::followSilence()
+{
+    if (m_context.output.Silent() != m_titleSaysSilent)
+        showSongTitle();
 }
 
 void SongLoader::failOpen(int message, bool closeParenthesis, bool forgetFile)
@@ -304,7 +330,7 @@ bool SongLoader::openMidiSong()
     if (errore == MidiFileCode::CannotOpen) {
         // The path cannot be opened: there is no work copy to fall back on.
         reader.setAction(2);
-        if (QFileInfo::exists(m_context.play.Song.file)) {
+        if (SongFileStatus::of(m_context.play.Song.file).kind != SongFileStatus::Kind::Missing) {
             failOpen(GetMessageText(MessageNumber::SongCannotOpen)
                          .arg(QString::fromLocal8Bit(std::strerror(midiFileOpenErrno())))
                          .arg(errore),

@@ -6,8 +6,10 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 class ChannelMessages;
+class HostTimer;
 class LyricLineBuilder;
 class LyricsDisplay;
 class MarkerSink;
@@ -15,6 +17,7 @@ class PlayerControls;
 class SongEventHandler;
 class SongStopper;
 class SongTableBuilder;
+class TimerHost;
 struct MidiFileHeader;
 struct PlayerContext;
 struct SongRequest;
@@ -58,7 +61,8 @@ public:
         std::function<bool()> PresentationMode;
     };
 
-    SongLoader(PlayerContext &context, Links links);
+    SongLoader(PlayerContext &context, TimerHost &timers, Links links);
+    ~SongLoader();
 
     void PlaySong(const SongRequest &request);
     // Plays the current song again (the play button, a retry while the player was busy).
@@ -67,16 +71,25 @@ public:
     // The media device answered the open of a media song: the load goes on when it plays,
     // and ends otherwise.
     void finishMediaSong(bool plays);
+    // The library had no file to hand over: with All on the next song follows at the next
+    // turn of the event loop, so a run of missing files is never walked nested in one call.
+    void songUnavailable();
+    // While a song plays: the sound went away (the sound server has gone) or came back since
+    // its title was shown, and the status bar's title now says so.
+    void followSilence();
 
 private:
     bool refuseOtherTypes(int group);
     bool waitForBusyPlayer();
     void resetForNewSong();
+    void showSongTitle();
     bool openMidiSong();
     void failOpen(int message, bool closeParenthesis, bool forgetFile);
     void failOpen(const QString &statusText, bool forgetFile);
     static QString refusalText(int readerResult, int code);
     void endRefusedLoad();
+    // Counts a song that could not be played; true while the next one should follow.
+    bool giveWay();
     // The steps after the file is open (the transport, the displays, the song's preparation).
     void finishLoading(int group);
     void setTransport();
@@ -89,5 +102,7 @@ private:
     qint64 m_retryingSince = -1; // ms on the monotonic clock; -1 while no retry is pending
     static constexpr int MaxRefusalsInARow = 100; // the 99 bookings of a full queue, and one
     int m_refusedInARow = 0;
+    std::unique_ptr<HostTimer> m_nextAfterUnavailable;
+    bool m_titleSaysSilent = false;
     SongFileOpening m_opening;
 };

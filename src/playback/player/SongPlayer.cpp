@@ -102,18 +102,19 @@ void SongPlayer::wireParts()
         *m_context, SongStopper::Links{*this, *m_messages, *m_queue, *m_pump, *m_builder, m_lyrics,
                                        m_links.lines, m_markers, [this] { MPEGClose(); }});
     m_loader = std::make_unique<SongLoader>(
-        *m_context, SongLoader::Links{*this,
-                                      *m_messages,
-                                      *m_stopper,
-                                      *m_builder,
-                                      m_lyrics,
-                                      m_links.lines,
-                                      m_markers,
-                                      m_handler,
-                                      m_maxBeat,
-                                      [this] { MPEGClose(); },
-                                      [this] { return m_mediaSong->LoadMp3Song(); },
-                                      {}});
+        *m_context, m_links.timers,
+        SongLoader::Links{*this,
+                          *m_messages,
+                          *m_stopper,
+                          *m_builder,
+                          m_lyrics,
+                          m_links.lines,
+                          m_markers,
+                          m_handler,
+                          m_maxBeat,
+                          [this] { MPEGClose(); },
+                          [this] { return m_mediaSong->LoadMp3Song(); },
+                          {}});
     m_mediaSong = std::make_unique<MediaSong>(
         *m_context,
         MediaSong::Links{
@@ -194,6 +195,7 @@ void SongPlayer::reportState()
     }
     if (now != Shown::Playing)
         return;
+    m_loader->followSilence();
     const qint32 position = ::mMidiOutPosition();
     if (position != m_shownPosition && position != MidiEngine::NoPosition) {
         m_shownPosition = position;
@@ -276,6 +278,11 @@ void SongPlayer::CloseMidiOutput()
 void SongPlayer::PlaySong(const SongRequest &request)
 {
     step([&] { m_loader->PlaySong(request); });
+}
+
+void SongPlayer::songUnavailable()
+{
+    m_loader->songUnavailable();
 }
 
 void SongPlayer::StopSong()

@@ -111,6 +111,7 @@ public:
     void CloseMidiOutput() override;
     void PlaySong(const SongRequest &request) override;
     SongRequest currentSong() const override { return m_play.Song; }
+    void songUnavailable() override;
     void StopSong() override;
     void InitResetSysex() override;
     long LoadSelectedSongFile() override;
@@ -193,7 +194,8 @@ private:
     void wireParts();
     void wireTransport();
     void wireMarkers();
-    // After each step: the signals of a change of the play state and of the position.
+    // After each step: the signals of a change of the play state and of the position, and
+    // while a song plays the status bar's word on whether it is heard.
     void reportState();
     // Runs a step of the player, then reports what changed.
     template <typename Step> void step(Step &&run)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+struct stat;
+
+// What is at a song's path, asked of the file system with the guard of the song's read
+// (mMidiFileOpen): while a file system that can stall is mounted the question runs on a thread
+// of the blocking-call pool, and it is given up after the read's time limit, so a stalled
+// server never holds the window thread longer than a read would.
+struct SongFileStatus {
+    enum class Kind { Missing, File, Folder, Other, Unanswered };
+    Kind kind = Kind::Missing;
+    qint64 size = 0; // a file's size in bytes
+
+    bool isFile() const { return kind == Kind::File; }
+    bool exists() const { return kind != Kind::Missing && kind != Kind::Unanswered; }
+
+    static SongFileStatus of(const QString &path);
+
+    // The status call the question makes, stat(2) unless set: tests stand a stalled file
+    // system in with one that does not return. An empty call goes back to stat(2).
+    using StatusCall = std::function<int(const char *path, struct stat *status)>;
+    static void setStatusCall(StatusCall call);
+};

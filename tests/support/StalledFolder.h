@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/engine/SongFileStatus.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <sys/stat.h>
+
+// A server that stops answering below `folder`, for the object's life: every status call on a
+// song path there waits until the object goes (or half a minute has passed). Stand it in with
+// a mount table that lists a file system that can stall (MountTableFile), or the calls are
+// not guarded at all.
+class StalledFolder {
+public:
+    explicit StalledFolder(const QByteArray &folder)
+    {
+        SongFileStatus::setStatusCall([folder, gate = m_release.get_future().share(),
+                                       answered = m_answered](const char *path, struct stat *st) {
+            if (QByteArray(path).startsWith(folder)) {
+                gate.wait_for(std::chrono::seconds(30));
+                *answered = true;
+            }
+            return ::stat(path, st);
+        });
+    }
+    ~StalledFolder()
+    {
+        m_release.set_value();
+        SongFileStatus::setStatusCall({});
+    }
+    StalledFolder(const StalledFolder &) = delete;
+    StalledFolder &operator=(const StalledFolder &) = delete;
+
+    // True once a call below the folder has returned.
+    bool answered() const { return *m_answered; }
+
+private:
+    std::promise<void> m_release;
+    std::shared_ptr<std::atomic<bool>> m_answered = std::make_shared<std::atomic<bool>>(false);
+};
