@@ -149,7 +149,6 @@ void OptionsSaver::savePlayerAndLyricBoxes(const OptionsValues &values, IniFile:
     // A ticked box starts songs at once; the setting holds whether they wait paused.
     rows.flag(player, &P::AutoStart, values.check("chkAutoStart") == 0);
     rows.bar(player, "HSPrepTime", &P::TimeLoad);
-    player.TimeLoadCurrent = player.TimeLoad;
     rows.bar(mixer, "HSFadeOut", &M::FadeOutTime);
     rows.bar(player, "HSScan", &P::ScanTime);
     rows.bar(player, "HSAccuracy", &P::TimerAccuracy);
