@@ -15,6 +15,7 @@ class LibraryWindowServices;
 class Main;
 class MediaBackend;
 class MixerWindow;
+class Recorder;
 class SongPlayer;
 class TimerHost;
 class frmMain;
@@ -58,6 +59,7 @@ public:
     MixerWindow &mixer();
     ChannelMixer &channels();
     LibraryWindowServices &library();
+    Recorder &recorder();
     CoreServices &core();
     frmPlay *playerWindow() const;
     // The main window once start() has shown it; null before.
