@@ -256,11 +256,6 @@ LibraryWindowServices &Program::library()
     return d->library;
 }
 
-Recorder &Program::recorder()
-{
-    return d->recorder;
-}
-
 CoreServices &Program::core()
 {
     return d->core;

@@ -15,7 +15,6 @@ class LibraryWindowServices;
 class Main;
 class MediaBackend;
 class MixerWindow;
-class Recorder;
 class SongPlayer;
 class TimerHost;
 class frmMain;
@@ -59,7 +58,6 @@ public:
     MixerWindow &mixer();
     ChannelMixer &channels();
     LibraryWindowServices &library();
-    Recorder &recorder();
     CoreServices &core();
     frmPlay *playerWindow() const;
     // The main window once start() has shown it; null before.

@@ -29,6 +29,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <iterator>
+
 namespace {
 
 Recorder::Control boxOf(RecorderServices::RecordBox box)
@@ -139,22 +141,12 @@ void Recorder::setTicked(Control box, bool ticked)
         return;
     m_ticked[index(box)] = ticked;
     emit controlChanged(box);
-    switch (box) {
-    case Control::chkAudio:
-        chkAudio_Click();
-        break;
-    case Control::chkVideo:
-        chkVideo_Click();
-        break;
-    case Control::chkPreview:
-        chkPreview_Click();
-        break;
-    case Control::chkKarView:
-        chkKarView_Click();
-        break;
-    default: // Play Sync is read when a song starts
-        break;
-    }
+    // The handlers in the order of Control; Play Sync has none, a song's start reads it.
+    static constexpr void (Recorder::*handlers[])() = {
+        &Recorder::chkAudio_Click, &Recorder::chkVideo_Click, &Recorder::chkPreview_Click,
+        &Recorder::chkKarView_Click};
+    if (index(box) < std::size(handlers))
+        (this->*handlers[index(box)])();
 }
 
 void Recorder::setEnabled(std::initializer_list<Control> controls, bool enabled)

@@ -117,11 +117,14 @@ void frmRecord::connectRecorder()
     for (const auto &[box, control] : boxes)
         connect(box, &QCheckBox::toggled, this,
                 [r, control](bool ticked) { r->setTicked(control, ticked); });
-    connect(cmdRec, &QPushButton::clicked, r, &Recorder::cmdRec_Click);
-    connect(cmdStop, &QPushButton::clicked, r, &Recorder::cmdStop_Click);
-    connect(cmdSave, &QPushButton::clicked, r, &Recorder::cmdSave_Click);
-    connect(cmdPhoto, &QPushButton::clicked, r, &Recorder::cmdPhoto_Click);
-    connect(cmdOptions, &QPushButton::clicked, r, &Recorder::cmdOptions_Click);
+    const std::pair<QPushButton *, void (Recorder::*)()> buttons[] = {
+        {cmdRec, &Recorder::cmdRec_Click},
+        {cmdStop, &Recorder::cmdStop_Click},
+        {cmdSave, &Recorder::cmdSave_Click},
+        {cmdPhoto, &Recorder::cmdPhoto_Click},
+        {cmdOptions, &Recorder::cmdOptions_Click}};
+    for (const auto &[button, click] : buttons)
+        connect(button, &QPushButton::clicked, r, click);
 
     connect(r, &Recorder::controlChanged, this, &frmRecord::showControl);
     connect(r, &Recorder::statusChanged, this, &frmRecord::showStatus);
@@ -164,15 +167,11 @@ void frmRecord::loadWindow()
 void frmRecord::loadCaptions()
 {
     setWindowTitle(GetMessageText(1343));
-    chkAudio->setText(GetMessageText(1348));
-    chkVideo->setText(GetMessageText(1349));
-    chkPreview->setText(GetMessageText(1351));
-    chkKarView->setText(GetMessageText(1353));
-    cmdRec->setText(GetMessageText(1345));
-    cmdStop->setText(GetMessageText(1344));
-    cmdSave->setText(GetMessageText(1346));
-    cmdPhoto->setText(GetMessageText(1350));
-    cmdOptions->setText(GetMessageText(1347));
+    const std::pair<QAbstractButton *, int> captions[] = {
+        {chkAudio, 1348}, {chkVideo, 1349}, {chkPreview, 1351}, {chkKarView, 1353}, {cmdRec, 1345},
+        {cmdStop, 1344},  {cmdSave, 1346},  {cmdPhoto, 1350},   {cmdOptions, 1347}};
+    for (const auto &[control, message] : captions)
+        control->setText(GetMessageText(message));
 }
 
 // ---- what the recorder holds ----

@@ -2,12 +2,15 @@
 
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SongRequest.h"
 #include "platform/media/WaveAudioDevice.h"
 #include "playback/player/SongPlayer.h"
-#include "recording/Recorder.h"
+#include "recording/RecordingState.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -33,12 +36,12 @@ TEST(Recording, PlaySyncRunsRecAsTheSongStarts)
         rig.program->player().PlaySong(SongRequest::ofFile(song, SongRequest::Origin::Library));
         rig.runFor(500);
         ASSERT_FALSE(rig.heard().isEmpty()) << "the song plays";
-        Recorder &recorder = rig.program->recorder();
         EXPECT_EQ(rec->isEnabled(), !sync);
-        // Rec records the sound input, or says in red that there is no sound to record when
-        // there is none (the engine's capture output is no synthesizer to tap).
-        const bool recording = recorder.state().Recording;
-        const bool refused = recorder.statusText() == GetMessageText(WaveAudioDevice::NoSource);
-        EXPECT_EQ(recording || refused, sync) << recorder.statusText().toStdString();
+        // Rec records the sound input, or says that there is no sound to record when there is
+        // none (the engine's capture output is no synthesizer to tap).
+        const QString status = window->findChild<QLabel *>("lblStatus")->text();
+        const bool recording = neighbours().recorder->recordingState()->Recording;
+        const bool refused = status == GetMessageText(WaveAudioDevice::NoSource);
+        EXPECT_EQ(recording || refused, sync) << status.toStdString();
     }
 }
