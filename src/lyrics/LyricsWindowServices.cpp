@@ -108,8 +108,7 @@ void LyricsWindowServices::cmdMinMax_Click()
     }
     ArrangeWindows();
     IniFile ini(AppFolder::settingsFile());
-    noticeUnlessWritten(ini.writeBool("OPTIONS", "KaraokeEnlarged", m_settings.KaraokeEnlarged),
-                        ini);
+    noticeUnlessWritten(m_settings.saveKey(ini, &DisplayValues::KaraokeEnlarged), ini);
 }
 
 void LyricsWindowServices::setCmdMinMaxToolTip(const QString &text)

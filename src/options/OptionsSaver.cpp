@@ -258,16 +258,16 @@ void OptionsSaver::saveKaraokeLook(const OptionsValues &values, IniFile::Batch &
         m_services.settings, m_services.captureBackground, m_services.savedBackPicture);
     if (look == current && look.DesktopName == current.DesktopName)
         return;
-    const Rows rows{values, batch};
-    rows.text(display, &D::KaraokeFont, look.FontName);
-    rows.number(display, &D::KaraokeForeColor, int(look.ForeColor));
-    rows.number(display, &D::KaraokeBackColor, int(look.BackColor));
-    rows.text(display, &D::KaraokeBackPicture, look.BackPicture);
-    rows.number(display, &D::KaraokePlayColor, int(look.PlayColor));
-    rows.flag(display, &D::KaraokeCenteredH, look.CenteredH);
-    rows.flag(display, &D::KaraokeCenteredV, look.CenteredV);
-    rows.flag(display, &D::KaraokeStretched, look.Stretched);
-    rows.text(display, &D::KaraokeDesktop, look.DesktopName);
+    display.KaraokeFont = look.FontName;
+    display.KaraokeForeColor = int(look.ForeColor);
+    display.KaraokeBackColor = int(look.BackColor);
+    display.KaraokeBackPicture = look.BackPicture;
+    display.KaraokePlayColor = int(look.PlayColor);
+    display.KaraokeCenteredH = look.CenteredH;
+    display.KaraokeCenteredV = look.CenteredV;
+    display.KaraokeStretched = look.Stretched;
+    display.KaraokeDesktop = look.DesktopName;
+    display.writeKaraokeLook(batch);
     if (m_services.captureBackground) {
         // The camera stays the background; the host's picture waits to come back.
         m_newSavedBackPicture = display.KaraokeBackPicture;
