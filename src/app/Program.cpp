@@ -38,6 +38,7 @@
 #include "playback/player/frmPlay.h"
 #include "playback/timers/QtTimerHost.h"
 #include "recording/CaptureBackendFactory.h"
+#include "recording/Recorder.h"
 #include "recording/VidCap.h"
 #include "recording/frmRecord.h"
 
@@ -107,12 +108,19 @@ struct Program::Parts {
     // deletes it; without a frame it is deleted with the program.
     QPointer<frmPlay> playerWindow;
 
-    // The recording window: sound through the "waveaudio" recorder from the sound input, or
-    // the synthesizer's own sound when there is none; pictures through the capture object.
+    // The recorder: sound through the "waveaudio" recorder from the sound input, or the
+    // synthesizer's own sound when there is none; pictures through the capture object. Its
+    // window goes into the main frame at start-up, and the frame deletes it.
     WaveAudioDevice audioRecorder;
     RecordingState recordingState;
     QtLibraryDialogs recordDialogs{nullptr};
-    QPointer<frmRecord> recorder;
+    Recorder recorder{{timers, clock, Settings::instance().capture, Settings::instance().display,
+                       recordingState, audioRecorder, recordDialogs, core, MakeVidCap,
+                       &lyrics.renderer(), [this] {
+                           if (lyrics.window())
+                               lyrics.window()->ReinitLyricWindow();
+                       }}};
+    QPointer<frmRecord> recorderWindow;
 
 private:
     MediaBackend &mediaBackend();
@@ -151,13 +159,8 @@ Program::Parts::Parts(const Platform &given)
     n.player = &player;
     wireSongBook();
 
-    recorder = new frmRecord({timers, clock, Settings::instance().capture,
-                              Settings::instance().display, recordingState, audioRecorder,
-                              recordDialogs, core, MakeVidCap, &lyrics.renderer(), [this] {
-                                  if (lyrics.window())
-                                      lyrics.window()->ReinitLyricWindow();
-                              }});
-    n.recorder = recorder.data();
+    recorderWindow = new frmRecord(recorder);
+    n.recorder = &recorder;
 }
 
 Program::Parts::~Parts()
@@ -165,7 +168,7 @@ Program::Parts::~Parts()
     Neighbours &n = neighbours();
     n.player = nullptr;
     n.recorder = nullptr;
-    delete recorder.data();
+    delete recorderWindow.data();
     lyrics.setSongInfoSources(nullptr, nullptr);
     dispatchHost.setPlayer(nullptr);
     delete playerWindow.data();

@@ -1,5 +1,6 @@
 #include "library/DatabaseFile.h"
 
+#include "library/DatabaseSettings.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/db/DbConnection.h"
@@ -19,10 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Where the database of a running compaction is noted.
-const QString WorkSection = QStringLiteral("DATABASE");
-const QString WorkKey = QStringLiteral("CompactingFile");
 
 DbError fileError(const QFileDevice &file)
 {
@@ -248,22 +245,25 @@ void DatabaseFile::removeWorkFiles(const QString &databasePath)
 
 void DatabaseFile::removeLeftoverWork()
 {
-    IniFile settings(AppFolder::settingsFile());
-    const QString database = settings.readString(WorkSection, WorkKey, QString());
+    IniFile file(AppFolder::settingsFile());
+    DatabaseSettings settings(file);
+    const QString database = settings.compactingFile();
     if (database.isEmpty())
         return;
     removeWorkFiles(database);
-    settings.deleteKey(WorkSection, WorkKey);
+    settings.removeCompactingFile();
 }
 
 DatabaseFile::WorkRecord::WorkRecord(const QString &databasePath)
 {
-    IniFile(AppFolder::settingsFile()).writeString(WorkSection, WorkKey, databasePath);
+    IniFile file(AppFolder::settingsFile());
+    DatabaseSettings(file).writeCompactingFile(databasePath);
 }
 
 DatabaseFile::WorkRecord::~WorkRecord()
 {
-    IniFile(AppFolder::settingsFile()).deleteKey(WorkSection, WorkKey);
+    IniFile file(AppFolder::settingsFile());
+    DatabaseSettings(file).removeCompactingFile();
 }
 
 qint64 DatabaseFile::templateLength(const QString &templatePath)

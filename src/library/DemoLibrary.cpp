@@ -1,6 +1,7 @@
 #include "library/DemoLibrary.h"
 
 #include "core/SettingsNotice.h"
+#include "library/DatabaseSettings.h"
 #include "library/SongDb.h"
 #include "library/SongFields.h"
 #include "platform/AppFolder.h"
@@ -11,8 +12,6 @@
 
 namespace DemoLibrary {
 namespace {
-
-const QString DatabaseSection = QStringLiteral("DATABASE");
 
 // Copies the built demo database to `target` with the Demo folder's path in front of its
 // song files. The copy is made beside the target and renamed into place only when whole.
@@ -46,17 +45,14 @@ bool install(const QString &target)
 
 bool seed(IniFile &settings)
 {
-    if (settings.hasKey(DatabaseSection, QStringLiteral("CurDB")))
+    DatabaseSettings stored(settings);
+    if (stored.hasDatabase())
         return false;
     const QString target = AppFolder::findFile(AppFolder::path(), DatabaseFileName);
     if (!QFileInfo::exists(target) && !install(target))
         return false;
     // The library window then opens on the grid of the demo songs, not on the folders.
-    QList<IniFile::KeyValue> values{{QStringLiteral("CurDB"), target},
-                                    {QStringLiteral("RecordSource"), DefaultRecordSource()}};
-    if (!settings.hasKey(DatabaseSection, QStringLiteral("DBorFiles")))
-        values << IniFile::KeyValue{QStringLiteral("DBorFiles"), QStringLiteral("1")};
-    return noticeUnlessWritten(settings.writeStrings(DatabaseSection, values), settings);
+    return noticeUnlessWritten(stored.writeDatabase(target, DefaultRecordSource(), true), settings);
 }
 
 } // namespace DemoLibrary

@@ -3,6 +3,7 @@
 #include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/SharedState.h"
+#include "library/DatabaseSettings.h"
 #include "library/SongFields.h"
 #include "library/frmDataGrid.h"
 #include "platform/AppFolder.h"
@@ -42,9 +43,7 @@ void QueryChooser::lstQuery_Click()
     if (library.CurrentSQL.isEmpty())
         return;
     IniFile ini(AppFolder::settingsFile());
-    noticeUnlessWritten(ini.writeString(QStringLiteral("DATABASE"), QStringLiteral("RecordSource"),
-                                        library.CurrentSQL),
-                        ini);
+    noticeUnlessWritten(DatabaseSettings(ini).writeRecordSource(library.CurrentSQL), ini);
     // The opening fills the list afresh: the opened entry stays the current one.
     const QSignalBlocker quiet(list);
     for (int i = 0; i < list->count(); ++i) {

@@ -16,6 +16,7 @@
 #include "library/BookingQueuePanel.h"
 #include "library/ColumnFinder.h"
 #include "library/DatabaseFile.h"
+#include "library/DatabaseSettings.h"
 #include "library/LibraryKeyMap.h"
 #include "library/LibraryLayout.h"
 #include "library/PlayRow.h"
@@ -53,12 +54,8 @@
 
 namespace {
 
-const QString DatabaseSection = QStringLiteral("DATABASE");
 const QString DatabaseFilter = QStringLiteral("Zelvio song database (*.zdb)");
 const QString DatabaseSuffix = QStringLiteral("zdb");
-// The [DATABASE] values are read whole: a path or an SQL text cut short would name another
-// file or another query.
-constexpr int WholeValue = 4096;
 
 // Where a panel goes when the other one of the same place is in view.
 constexpr int OutOfSight = -20000; // twips
@@ -407,29 +404,25 @@ void frmDataGrid::Form_Load()
     picFiles->move(picFiles->x(), grdDataGrid->y());
     picFiles->setVisible(true);
 
-    const IniFile ini = settingsFile();
-    state.DatabaseName =
-        ini.readString(DatabaseSection, QStringLiteral("CurDB"), QString(), WholeValue);
+    IniFile ini = settingsFile();
+    const DatabaseSettings stored(ini);
+    state.DatabaseName = stored.database();
     if (state.DatabaseName.isEmpty()) {
         state.CurrentSQL.clear();
         optDBFile->setEnabled(false);
     } else {
-        state.CurrentSQL = ini.readString(DatabaseSection, QStringLiteral("RecordSource"),
-                                          QStringLiteral("All Songs"), WholeValue);
+        state.CurrentSQL = stored.recordSource();
     }
 
     // The stored mode is applied through a real change of the box, so the mode switch
     // always runs once, also when the stored mode equals the box's design value.
-    const bool databaseModeStored =
-        ini.readInt(DatabaseSection, QStringLiteral("DBorFiles"), 0) != 0;
+    const bool databaseModeStored = stored.databaseShown();
     optDBFile->setChecked(!databaseModeStored);
     SuppressEvents = false;
     optDBFile->setChecked(databaseModeStored);
     SuppressEvents = true;
 
-    QString folder =
-        ini.readString(DatabaseSection, QStringLiteral("CurDir"), QDir::currentPath(), WholeValue);
-    state.CurrentFolder = AddBackslash(folder);
+    state.CurrentFolder = AddBackslash(stored.folder(QDir::currentPath()));
 
     LoadTreeView(state.CurrentFolder);
     if (!state.DatabaseName.isEmpty())
@@ -466,10 +459,7 @@ void frmDataGrid::optDBFile_Click()
 
     // Written only when it changes: loading the window rewrites nothing.
     IniFile ini = settingsFile();
-    const QString mode = database ? QStringLiteral("1") : QStringLiteral("0");
-    if (ini.readString(DatabaseSection, QStringLiteral("DBorFiles"), QString()) != mode)
-        noticeUnlessWritten(ini.writeString(DatabaseSection, QStringLiteral("DBorFiles"), mode),
-                            ini);
+    noticeUnlessWritten(DatabaseSettings(ini).writeDatabaseShown(database), ini);
     ShowSongScreen();
 }
 
@@ -905,10 +895,8 @@ void frmDataGrid::afterDatabaseChosen(const QString &file)
     if (state.DatabaseName.isEmpty() || state.CurrentSQL.isEmpty())
         return;
     IniFile ini = settingsFile();
-    noticeUnlessWritten(
-        ini.writeStrings(DatabaseSection, {{QStringLiteral("CurDB"), state.DatabaseName},
-                                           {QStringLiteral("RecordSource"), state.CurrentSQL}}),
-        ini);
+    noticeUnlessWritten(DatabaseSettings(ini).writeDatabase(state.DatabaseName, state.CurrentSQL),
+                        ini);
     optDBFile->setEnabled(true);
     optDBFile->setChecked(true);
 }
@@ -920,10 +908,7 @@ void frmDataGrid::DB_Close()
     state.DatabaseName.clear();
     state.CurrentSQL.clear();
     IniFile ini = settingsFile();
-    noticeUnlessWritten(
-        ini.writeStrings(DatabaseSection, {{QStringLiteral("CurDB"), QString()},
-                                           {QStringLiteral("RecordSource"), QString()}}),
-        ini);
+    noticeUnlessWritten(DatabaseSettings(ini).writeDatabase(QString(), QString()), ini);
     setDatabaseMenu(
         {MenuSelect, MenuImport, MenuUtilities, MenuQueries, MenuPreview, MenuPrint, MenuClose},
         false);

@@ -186,9 +186,7 @@ void frmDataGrid::chkEst_Click(int i)
     paintExtensionBox(chkEst[i], shown);
     ListView1->setFocus();
     IniFile ini(AppFolder::settingsFile());
-    noticeUnlessWritten(
-        ini.writeString(QStringLiteral("OPTIONS"), QStringLiteral("ActiveExtensions"), active),
-        ini);
+    noticeUnlessWritten(m_display.saveKey(ini, &DisplayValues::ActiveExtensions), ini);
     FillFileList();
 }
 

@@ -11,6 +11,7 @@
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "library/DatabaseSettings.h"
 #include "library/browser/DirTree.h"
 #include "library/browser/FolderOps.h"
 #include "platform/AppFolder.h"
@@ -86,9 +87,7 @@ void frmDataGrid::DeleteFolder()
     state.CurrentFolder = AddBackslash(DirTree::nodeKey(next));
     showSongScreen();
     IniFile ini(AppFolder::settingsFile());
-    noticeUnlessWritten(
-        ini.writeString(QStringLiteral("DATABASE"), QStringLiteral("CurDir"), state.CurrentFolder),
-        ini);
+    noticeUnlessWritten(DatabaseSettings(ini).writeFolder(state.CurrentFolder), ini);
     ReloadTreeView(state.CurrentFolder);
     FillFileList();
 }

@@ -9,6 +9,7 @@
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "library/DatabaseSettings.h"
 #include "library/browser/DirTree.h"
 #include "library/browser/FolderOps.h"
 #include "platform/AppFolder.h"
@@ -55,8 +56,7 @@ public:
 void writeCurDir(const QString &folder)
 {
     IniFile ini(AppFolder::settingsFile());
-    noticeUnlessWritten(
-        ini.writeString(QStringLiteral("DATABASE"), QStringLiteral("CurDir"), folder), ini);
+    noticeUnlessWritten(DatabaseSettings(ini).writeFolder(folder), ini);
 }
 
 } // namespace

@@ -106,8 +106,7 @@ void LyricsWindowServices::cmdMinMax_Click()
     // layout arranges the frame's windows for it.
     m_window->RefreshLyricLayout();
     IniFile ini(AppFolder::settingsFile());
-    noticeUnlessWritten(ini.writeBool("OPTIONS", "KaraokeEnlarged", m_settings.KaraokeEnlarged),
-                        ini);
+    noticeUnlessWritten(m_settings.saveKey(ini, &DisplayValues::KaraokeEnlarged), ini);
 }
 
 void LyricsWindowServices::showEnlargeState()

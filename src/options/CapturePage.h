@@ -14,7 +14,7 @@ struct RecordingState;
 class CaptureSettings;
 
 // The capture page of the options dialog: lists the capture drivers and tests the chosen one
-// at once (the recording window connects it through its video box), opens the device's own
+// at once (the recorder connects it through its video choice), opens the device's own
 // dialogs, picks the recording sound format, keeps one of the photo boxes ticked and starts the
 // desktop's mixer, sound settings and file-type registration.
 class CapturePage {

@@ -154,7 +154,6 @@ void OptionsSaver::savePlayerAndLyricBoxes(const OptionsValues &values, IniFile:
     // A ticked box starts songs at once; the setting holds whether they wait paused.
     rows.flag(player, &P::AutoStart, values.check("chkAutoStart") == 0);
     rows.bar(player, "HSPrepTime", &P::TimeLoad);
-    player.TimeLoadCurrent = player.TimeLoad;
     rows.bar(mixer, "HSFadeOut", &M::FadeOutTime);
     rows.bar(player, "HSScan", &P::ScanTime);
     rows.bar(player, "HSAccuracy", &P::TimerAccuracy);
@@ -264,16 +263,16 @@ void OptionsSaver::saveKaraokeLook(const OptionsValues &values, IniFile::Batch &
         m_services.settings, m_services.captureBackground, m_services.savedBackPicture);
     if (look == current && look.DesktopName == current.DesktopName)
         return;
-    const Rows rows{values, batch};
-    rows.text(display, &D::KaraokeFont, look.FontName);
-    rows.number(display, &D::KaraokeForeColor, int(look.ForeColor));
-    rows.number(display, &D::KaraokeBackColor, int(look.BackColor));
-    rows.text(display, &D::KaraokeBackPicture, look.BackPicture);
-    rows.number(display, &D::KaraokePlayColor, int(look.PlayColor));
-    rows.flag(display, &D::KaraokeCenteredH, look.CenteredH);
-    rows.flag(display, &D::KaraokeCenteredV, look.CenteredV);
-    rows.flag(display, &D::KaraokeStretched, look.Stretched);
-    rows.text(display, &D::KaraokeDesktop, look.DesktopName);
+    display.KaraokeFont = look.FontName;
+    display.KaraokeForeColor = int(look.ForeColor);
+    display.KaraokeBackColor = int(look.BackColor);
+    display.KaraokeBackPicture = look.BackPicture;
+    display.KaraokePlayColor = int(look.PlayColor);
+    display.KaraokeCenteredH = look.CenteredH;
+    display.KaraokeCenteredV = look.CenteredV;
+    display.KaraokeStretched = look.Stretched;
+    display.KaraokeDesktop = look.DesktopName;
+    display.writeKaraokeLook(batch);
     if (m_services.captureBackground) {
         // The camera stays the background; the host's picture waits to come back.
         m_newSavedBackPicture = display.KaraokeBackPicture;

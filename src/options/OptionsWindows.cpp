@@ -19,8 +19,8 @@
 #include "recording/AudioFormatDialog.h"
 #include "recording/AudioFormatRec.h"
 #include "recording/CaptureBackendFactory.h"
+#include "recording/RecordingState.h"
 #include "recording/VidCap.h"
-#include "recording/frmRecord.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,11 +28,11 @@
 #include <chrono>
 
 namespace {
-// The recording window's values; null before the window exists.
+// The recorder's values; null without a recorder.
 RecordingState *recordingState()
 {
-    auto *window = dynamic_cast<frmRecord *>(neighbours().recorder);
-    return window ? &window->state() : nullptr;
+    RecorderServices *recorder = neighbours().recorder;
+    return recorder ? recorder->recordingState() : nullptr;
 }
 
 // The recording format as the capture page names it: tag and name, each trimmed.

@@ -9,7 +9,7 @@
 
 struct RecordingState;
 
-// What the capture callbacks act on: the recording window.
+// What the capture callbacks act on: the recorder.
 class CaptureCallbackHost {
 public:
     virtual ~CaptureCallbackHost() = default;

@@ -6,8 +6,8 @@
 
 class VidCap;
 
-// The recording subsystem's program-wide values, owned by the recording window and read by
-// the options dialog and the lyrics.
+// The recording subsystem's program-wide values, owned by the recorder and read by the options
+// dialog and the lyrics.
 struct RecordingState {
     AudioFormatRec AudioFormat = AudioFormatRec::defaultFormat();
     // The capture object in use; null while no driver is connected.

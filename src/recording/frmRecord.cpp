@@ -1,43 +1,23 @@
 #include "recording/frmRecord.h"
 
-#include "core/AppTitle.h"
 #include "core/CoreState.h"
-#include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeWindows.h"
-#include "core/neighbours/CoreServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
-#include "core/neighbours/OptionsServices.h"
 #include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/SharedState.h"
-#include "core/settings/CaptureSettings.h"
-#include "core/settings/DisplaySettings.h"
 #include "core/shortcuts/ShortcutKeyFilter.h"
-#include "library/LibraryDialogs.h"
-#include "lyrics/render/LyricRenderer.h"
 #include "lyrics/surface/KaraokeColors.h"
-#include "platform/AppFolder.h"
-#include "platform/media/WaveAudioDevice.h"
-#include "platform/ui/Beeper.h"
-#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/PanelFont.h"
 #include "platform/ui/Twips.h"
-#include "playback/timers/TimerHost.h"
-#include "recording/LiveBackground.h"
-#include "recording/RecordSettingsText.h"
 #include "recording/VidCap.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QCursor>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -46,16 +26,6 @@
 
 namespace {
 
-const QString Alias = QStringLiteral("audiocap");
-const QString FrameCap = QStringLiteral("FrameCap");
-constexpr int ActionDelayMs = 20;
-constexpr int StatusIntervalMs = 900;
-constexpr int PumpIntervalMs = 50;
-constexpr std::int64_t WorkFileBytes = 10'000'000;
-constexpr long LiveBackgroundCapture = 2;
-constexpr long FileCapture = 3;
-constexpr long MinimumIndexSize = 27000;
-constexpr int QBBlack = 0, QBLightBlue = 9, QBLightRed = 12;
 // Window layout in pixels: one column of rows, narrow enough for the mixer's width above it.
 // The four boxes one to a row; "Play Sync", Rec and Stop; Save, Photo and Options.
 constexpr int WindowWidth = 236;
@@ -72,40 +42,6 @@ constexpr int CompactHeight = ControlsBottom + StatusHeight + Margin;
 constexpr int CaptureTop = CompactHeight;
 constexpr int PreviewStatusTop = CaptureTopPreview + CaptureHeight + Margin;
 constexpr int PreviewHeight = PreviewStatusTop + StatusHeight + NoteHeight + Margin;
-
-QString withSlash(QString folder)
-{
-    while (folder.endsWith('/'))
-        folder.chop(1);
-    return folder + '/';
-}
-
-// `folder` + `base` + "." + `ext`, or with "_2", "_3"... before the extension when taken.
-QString unusedFileName(const QString &folder, const QString &base, const QString &ext)
-{
-    QString path = folder + base + '.' + ext;
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder + QStringLiteral("%1_%2.%3").arg(base, QString::number(n), ext);
-    return path;
-}
-
-// Writes `image` as a bitmap through a temporary file; nothing is left on failure.
-bool writeBitmap(const QImage &image, const QString &path)
-{
-    if (image.isNull())
-        return false;
-    const QString part = path + QStringLiteral(".part");
-    if (!image.save(part, "BMP")) {
-        QFile::remove(part);
-        return false;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(part, path)) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
-}
 
 // A control of `parent` named as the code names it; the layout places it.
 template <class Control> Control *makeControl(QWidget *parent, const char *name)
@@ -129,10 +65,7 @@ void placeRow(std::initializer_list<QWidget *> controls, int left, int right, in
 
 } // namespace
 
-frmRecord::frmRecord(Services services, QWidget *parent)
-    : QWidget(parent), m_services(std::move(services)), m_state(m_services.state),
-      m_capture(m_services.capture), m_display(m_services.display), m_audio(m_services.audio),
-      m_callbacks(*this, m_state, m_services.clock)
+frmRecord::frmRecord(Recorder &recorder, QWidget *parent) : QWidget(parent), m_recorder(recorder)
 {
     setObjectName(QStringLiteral("frmRecord"));
     chkAudio = makeControl<QCheckBox>(this, "chkAudio");
@@ -147,6 +80,8 @@ frmRecord::frmRecord(Services services, QWidget *parent)
     cmdPhoto = makeControl<QPushButton>(this, "cmdPhoto");
     cmdOptions = makeControl<QPushButton>(this, "cmdOptions");
     cmdPhoto->setToolTip(QStringLiteral("Click for instant Photo"));
+    m_controls = {chkAudio, chkVideo, chkPreview, chkKarView, chkSync,
+                  cmdRec,   cmdStop,  cmdSave,    cmdPhoto};
     lblStatus = makeControl<QLabel>(this, "lblStatus");
     lblNote = makeControl<QLabel>(this, "lblNote");
     for (QLabel *label : {lblStatus, lblNote}) {
@@ -155,41 +90,57 @@ frmRecord::frmRecord(Services services, QWidget *parent)
     }
     usePanelFont(*this); // as the mixer above it
     resize(WindowWidth, CompactHeight);
-    layoutLabels(false);
 
-    timAction = m_services.timers.createTimer(true, [this] { timAction_Timer(); });
-    timStatus = m_services.timers.createTimer(false, [this] { timStatus_Timer(); });
-    m_pump = m_services.timers.createTimer(false, [this] { m_audio.pump(); });
-    if (m_services.renderer)
-        m_live = std::make_unique<LiveBackground>(picWork, *m_services.renderer, m_display);
-
-    // A box changed by code runs its handler at once, as a click does.
-    connect(chkAudio, &QCheckBox::toggled, this, [this] { chkAudio_Click(); });
-    connect(chkVideo, &QCheckBox::toggled, this, [this] { chkVideo_Click(); });
-    connect(chkPreview, &QCheckBox::toggled, this, [this] { chkPreview_Click(); });
-    connect(chkKarView, &QCheckBox::toggled, this, [this] { chkKarView_Click(); });
-    connect(cmdRec, &QPushButton::clicked, this, [this] { cmdRec_Click(); });
-    connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdPhoto, &QPushButton::clicked, this, [this] { cmdPhoto_Click(); });
-    connect(cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
-    // The note shows the rates and the saving as the last save left them.
-    connect(&m_capture, &SettingsPart::changed, this, [this] { ShowRecordSettings(); });
+    for (std::size_t c = 0; c < Recorder::ControlCount; ++c)
+        showControl(Control(c));
+    showStatus();
+    lblNote->setText(m_recorder.noteText());
+    showPreview(m_recorder.previewShown());
+    connectRecorder();
 }
 
 frmRecord::~frmRecord()
 {
     if (neighbours().windows.frmRecord == &m_child)
         neighbours().windows.frmRecord = nullptr;
-    if (neighbours().recorder == this)
-        neighbours().recorder = nullptr;
-    if (m_device)
-        m_device->Create(-1);
-    m_state.CaptureDevice = nullptr;
-    m_audio.sendString(QStringLiteral("close ") + Alias);
+    showBusyCursor(false);
 }
 
-void frmRecord::frmRecord_Load()
+void frmRecord::connectRecorder()
+{
+    Recorder *r = &m_recorder;
+    const std::pair<QCheckBox *, Control> boxes[] = {{chkAudio, Control::chkAudio},
+                                                     {chkVideo, Control::chkVideo},
+                                                     {chkPreview, Control::chkPreview},
+                                                     {chkKarView, Control::chkKarView},
+                                                     {chkSync, Control::chkSync}};
+    for (const auto &[box, control] : boxes)
+        connect(box, &QCheckBox::toggled, this,
+                [r, control](bool ticked) { r->setTicked(control, ticked); });
+    const std::pair<QPushButton *, void (Recorder::*)()> buttons[] = {
+        {cmdRec, &Recorder::cmdRec_Click},
+        {cmdStop, &Recorder::cmdStop_Click},
+        {cmdSave, &Recorder::cmdSave_Click},
+        {cmdPhoto, &Recorder::cmdPhoto_Click},
+        {cmdOptions, &Recorder::cmdOptions_Click}};
+    for (const auto &[button, click] : buttons)
+        connect(button, &QPushButton::clicked, r, click);
+
+    connect(r, &Recorder::controlChanged, this, &frmRecord::showControl);
+    connect(r, &Recorder::statusChanged, this, &frmRecord::showStatus);
+    connect(r, &Recorder::noteChanged, this, [this] { lblNote->setText(m_recorder.noteText()); });
+    connect(r, &Recorder::previewChanged, this, [this](bool shown) {
+        showPreview(shown);
+        ArrangeWindows();
+    });
+    connect(r, &Recorder::busyChanged, this, &frmRecord::showBusyCursor);
+    connect(r, &Recorder::writingFile, this, [this](bool writing) { setEnabled(!writing); });
+    connect(r, &Recorder::windowLoading, this, &frmRecord::loadWindow);
+    connect(r, &Recorder::loaded, this, &frmRecord::loadCaptions);
+    connect(r, &Recorder::captureDeviceMade, this, &frmRecord::placeCaptureWindow);
+}
+
+void frmRecord::loadWindow()
 {
     if (m_child.widget())
         return;
@@ -201,8 +152,8 @@ void frmRecord::frmRecord_Load()
         // It closes only with the program, and not while a recording runs.
         sub->mayClose = [this] {
             if (coreState().ProgramClosing)
-                return Form_QueryUnload();
-            refusesClose(); // tells why during a capture; the window stays either way
+                return m_recorder.Form_QueryUnload();
+            m_recorder.refusesClose(); // tells why during a capture; the window stays either way
             return false;
         };
         m_child.setWidget(sub);
@@ -211,70 +162,70 @@ void frmRecord::frmRecord_Load()
     }
     ShortcutKeyFilter::install(this);
     neighbours().windows.frmRecord = &m_child;
-    if (!m_loaded)
-        Form_Load();
 }
 
-void frmRecord::Form_Load()
+void frmRecord::loadCaptions()
 {
-    m_loaded = true;
     setWindowTitle(GetMessageText(1343));
-    lblStatus->setText(GetMessageText(1343));
-    chkAudio->setText(GetMessageText(1348));
-    chkVideo->setText(GetMessageText(1349));
-    chkPreview->setText(GetMessageText(1351));
-    chkKarView->setText(GetMessageText(1353));
-    cmdRec->setText(GetMessageText(1345));
-    cmdStop->setText(GetMessageText(1344));
-    cmdSave->setText(GetMessageText(1346));
-    cmdPhoto->setText(GetMessageText(1350));
-    cmdOptions->setText(GetMessageText(1347));
-    for (QWidget *w : std::initializer_list<QWidget *>{chkPreview, chkKarView, chkSync, cmdRec,
-                                                       cmdStop, cmdSave, cmdPhoto})
-        w->setEnabled(false);
-
-    LoadAudioFormat(m_state.AudioFormat);
-    std::unique_ptr<VidCap> probe = m_services.makeVidCap ? m_services.makeVidCap() : nullptr;
-    m_state.CaptureDriverCount = probe ? probe->DriverCount() : 0;
-    probe.reset();
-    chkVideo->setEnabled(m_state.CaptureDriverCount > 0);
+    const std::pair<QAbstractButton *, int> captions[] = {
+        {chkAudio, 1348}, {chkVideo, 1349}, {chkPreview, 1351}, {chkKarView, 1353}, {cmdRec, 1345},
+        {cmdStop, 1344},  {cmdSave, 1346},  {cmdPhoto, 1350},   {cmdOptions, 1347}};
+    for (const auto &[control, message] : captions)
+        control->setText(GetMessageText(message));
 }
 
-// ---- status line ----
+// ---- what the recorder holds ----
 
-void frmRecord::setStatus(const QString &text, int colour)
+void frmRecord::showControl(Control control)
 {
-    QString shown = text;
-    while (shown.endsWith(' '))
-        shown.chop(1);
-    m_statusColour = colour;
-    lblStatus->setText(shown);
+    QWidget *widget = m_controls[std::size_t(control)];
+    widget->setEnabled(m_recorder.isEnabled(control));
+    if (auto *box = qobject_cast<QCheckBox *>(widget)) {
+        // The recorder has run the box's handler already.
+        const QSignalBlocker quiet(box);
+        box->setChecked(m_recorder.isTicked(control));
+    }
+}
+
+void frmRecord::showStatus()
+{
+    lblStatus->setText(m_recorder.statusText());
     QPalette palette = lblStatus->palette();
-    palette.setColor(QPalette::WindowText, colorFromWin(QBColor(colour)));
+    palette.setColor(QPalette::WindowText, colorFromWin(QBColor(m_recorder.statusColour())));
     lblStatus->setPalette(palette);
-    lblStatus->repaint();
+    lblStatus->repaint(); // shown at once: a long step may follow
 }
 
-void frmRecord::ShowStatusError(const QString &text)
+void frmRecord::placeCaptureWindow(VidCap &device)
 {
-    setStatus(text, QBLightRed);
-    Beeper::instance().beep();
+    device.setParent(this);
+    device.setLeft(CaptureLeft);
+    device.setTop(m_recorder.previewShown() ? CaptureTopPreview : CaptureTop);
+    device.setWidth(CaptureWidth);
+    device.setHeight(CaptureHeight);
 }
 
-void frmRecord::ShowStatusInfo(const QString &text)
+void frmRecord::showPreview(bool shown)
 {
-    setStatus(text, QBBlack);
+    if (VidCap *device = m_recorder.state().CaptureDevice)
+        device->setTop(shown ? CaptureTopPreview : CaptureTop);
+    lblNote->setVisible(shown);
+    layoutControls();
+    setWindowHeight(shown ? PreviewHeight : CompactHeight);
 }
 
-void frmRecord::ShowStatusNote(const QString &text)
+void frmRecord::showBusyCursor(bool busy)
 {
-    setStatus(text, QBLightBlue);
+    if (busy == m_busyCursor)
+        return;
+    m_busyCursor = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
 }
 
-void frmRecord::clearStatus()
-{
-    lblStatus->setText(QString());
-}
+// ---- layout ----
 
 void frmRecord::layoutControls()
 {
@@ -290,22 +241,12 @@ void frmRecord::layoutControls()
     placeRow({cmdSave, cmdPhoto, cmdOptions}, Margin, right, ButtonsTop + ButtonHeight + RowGap,
              ButtonHeight);
     const int labelWidth = right - Margin;
-    if (m_preview) {
+    if (m_recorder.previewShown()) {
         lblStatus->setGeometry(Margin, PreviewStatusTop, labelWidth, StatusHeight);
         lblNote->setGeometry(Margin, PreviewStatusTop + StatusHeight, labelWidth, NoteHeight);
     } else {
         lblStatus->setGeometry(Margin, ControlsBottom, labelWidth, StatusHeight);
     }
-}
-
-void frmRecord::layoutLabels(bool preview)
-{
-    m_preview = preview;
-    lblNote->setVisible(preview);
-    if (!preview)
-        lblNote->clear();
-    layoutControls();
-    setWindowHeight(preview ? PreviewHeight : CompactHeight);
 }
 
 void frmRecord::setWindowHeight(int pixels)
@@ -328,588 +269,11 @@ void frmRecord::resizeEvent(QResizeEvent *event)
     layoutControls();
 }
 
-// ---- settings ----
-
-void frmRecord::ShowRecordSettings()
-{
-    RecordSettingsInput in;
-    in.RecordMode = m_state.RecordMode;
-    in.preview = chkPreview->isChecked();
-    CaptureStatus status;
-    if (m_device && m_device->GetStatus(status)) {
-        in.statusRead = true;
-        in.imageWidth = status.imageWidth;
-        in.imageHeight = status.imageHeight;
-    }
-    in.CaptureRate = m_capture.CaptureRate;
-    in.PreviewRate = m_capture.PreviewRate;
-    in.CapSave = m_capture.CapSave;
-    in.AudioCapture = m_capture.AudioCapture;
-    in.formatTag = m_state.AudioFormat.AudioFormatTag;
-    in.formatName = m_state.AudioFormat.AudioFormatName;
-    const RecordSettingsText text = ::ShowRecordSettings(in);
-    if (text.inLabel)
-        lblNote->setText(text.lines);
-    else if (!text.note.isEmpty())
-        ShowStatusNote(text.note);
-}
-
-// ---- audio device ----
-
-int frmRecord::SendAudioCommand(const QString &command)
-{
-    const int result = m_audio.sendString(command);
-    if (result != 0) {
-        chkAudio->setChecked(false);
-        ShowStatusError(GetMessageText(result));
-    }
-    return result;
-}
-
-bool frmRecord::ReleaseRecording()
-{
-    // Asked again after a save that failed: the work file goes only once a copy exists or the
-    // host answers No.
-    while (m_capture.CapSave != 0 && m_unsaved.waiting()) {
-        MessageBoxes::Box box;
-        box.text = GetMessageText(1341) + QStringLiteral("\r\n") + GetMessageText(1342);
-        box.title = QString::fromUtf8(AppTitle);
-        box.icon = MessageBoxes::Information;
-        box.buttons = MessageBoxes::YesNo;
-        box.foreground = true;
-        if (MessageBoxes::instance().show(box) != MessageBoxes::Yes) {
-            cmdSave->setEnabled(false);
-            break;
-        }
-        if (saveRecording() == SaveEnd::Impossible)
-            break;
-    }
-    m_unsaved.dropped();
-    m_audio.sendString(QStringLiteral("close ") + Alias);
-    return true;
-}
-
-// ---- check boxes ----
-
-int frmRecord::value(RecordBox box) const
-{
-    return (box == RecorderServices::chkAudio ? chkAudio : chkVideo)->isChecked() ? 1 : 0;
-}
-
-// A changed box runs its click handler through its toggled signal.
-void frmRecord::setValue(RecordBox box, int value)
-{
-    (box == RecorderServices::chkAudio ? chkAudio : chkVideo)->setChecked(value != 0);
-}
-
-void frmRecord::chkAudio_Click()
-{
-    ReleaseRecording();
-    if (chkAudio->isChecked()) {
-        chkVideo->setChecked(false);
-        cmdRec->setEnabled(true);
-        chkSync->setEnabled(true);
-        m_state.RecordMode = 1;
-        m_state.Recording = false;
-        ShowRecordSettings();
-    } else {
-        chkSync->setEnabled(false);
-        cmdRec->setEnabled(false);
-        m_state.RecordMode = 0;
-        lblStatus->setText(QString());
-    }
-}
-
-void frmRecord::setBusyCursor(bool on)
-{
-    if (on == m_busyCursor)
-        return;
-    m_busyCursor = on;
-    if (on)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    else
-        QGuiApplication::restoreOverrideCursor();
-}
-
-void frmRecord::chkVideo_Click()
-{
-    if (coreState().OptionsCaller == 0)
-        ReleaseRecording();
-    const bool wasBusy = m_busyCursor;
-    setBusyCursor(true);
-    if (!chkVideo->isChecked()) {
-        chkPreview->setChecked(false);
-        chkKarView->setChecked(false);
-        for (QWidget *w : std::initializer_list<QWidget *>{chkKarView, chkPreview, cmdRec, chkSync})
-            w->setEnabled(false);
-        m_state.RecordMode = 0;
-        if (m_device)
-            m_device->Create(-1);
-        m_state.CaptureDevice = nullptr;
-        m_device.reset();
-    } else {
-        chkAudio->setChecked(false);
-        m_device = m_services.makeVidCap ? m_services.makeVidCap() : nullptr;
-        m_state.CaptureDevice = m_device.get();
-        if (m_device) {
-            m_device->setParent(this);
-            m_device->setLeft(CaptureLeft);
-            m_device->setTop(CaptureTop);
-            m_device->setWidth(CaptureWidth);
-            m_device->setHeight(CaptureHeight);
-            m_device->setOverlay(m_capture.VideoOverlay);
-            m_device->Create(m_capture.DriverIndex);
-        }
-        if (m_device && m_device->DriverIndex() >= 0) {
-            m_device->SetAudioFormat(m_state.AudioFormat.format);
-            const QString work = QDir(coreState().ServiceFolder).filePath("Work.AVI");
-            QFile::remove(work);
-            m_device->setCaptureFile(work);
-            m_device->FileAlloc(WorkFileBytes);
-            m_device->setPreviewRate(m_capture.PreviewRate);
-            for (QWidget *w :
-                 std::initializer_list<QWidget *>{chkKarView, chkPreview, cmdRec, chkSync})
-                w->setEnabled(true);
-            m_state.RecordMode = 2;
-            ShowRecordSettings();
-            if (coreState().OptionsCaller == 0 && m_capture.ShowCompression)
-                m_device->DlgVideoCompression();
-        } else {
-            chkVideo->setChecked(false);
-            ShowStatusError(GetMessageText(1334));
-        }
-    }
-    UpdatePhotoButton();
-    setBusyCursor(wasBusy);
-}
-
-void frmRecord::chkPreview_Click()
-{
-    if (!m_device)
-        return;
-    const bool on = chkPreview->isChecked();
-    m_device->setPreview(on);
-    m_device->setTop(on ? CaptureTopPreview : CaptureTop);
-    layoutLabels(on);
-    ShowRecordSettings();
-    ArrangeWindows();
-}
-
-void frmRecord::chkKarView_Click()
-{
-    const bool on = chkKarView->isChecked();
-    m_state.CaptureBackground = on;
-    if (m_services.renderer)
-        m_services.renderer->CaptureBackground = on;
-    UpdatePhotoButton();
-    if (!m_device)
-        return;
-    if (on) {
-        ReleaseRecording();
-        for (QWidget *w : std::initializer_list<QWidget *>{chkPreview, chkAudio, chkVideo, cmdSave})
-            w->setEnabled(false);
-        m_device->OnVideoStream([this](const QImage &frame, int formatSize, std::int64_t) {
-            m_callbacks.CaptureFrameCallback(frame, formatSize, m_capture.PreviewRate);
-        });
-        if (m_display.KaraokeBackPicture != FrameCap) {
-            m_state.SavedBackPicture = m_display.KaraokeBackPicture;
-            m_display.KaraokeBackPicture = FrameCap;
-        }
-        m_device->CaptureAudio = false;
-        m_callbacks.resetThrottles();
-        m_pendingCaptureAction = LiveBackgroundCapture;
-        timAction->start(ActionDelayMs);
-    } else {
-        m_device->CaptureAbort();
-        QCoreApplication::processEvents();
-        m_device->OnVideoStream(nullptr);
-        m_display.KaraokeBackPicture = m_state.SavedBackPicture;
-        if (m_services.reinitLyricWindow)
-            m_services.reinitLyricWindow();
-        for (QWidget *w : std::initializer_list<QWidget *>{chkPreview, chkVideo, chkAudio})
-            w->setEnabled(true);
-    }
-}
-
-void frmRecord::UpdatePhotoButton()
-{
-    cmdPhoto->setEnabled(m_state.CaptureBackground ||
-                         (chkVideo->isChecked() && cmdRec->isEnabled()));
-}
-
-bool frmRecord::FrameRepaint() const
-{
-    return m_services.renderer && m_services.renderer->FrameRepaint;
-}
-
-// ---- recording ----
-
-bool frmRecord::SyncRecordStart()
-{
-    if (!chkSync->isChecked() || !cmdRec->isEnabled())
-        return false;
-    cmdRec_Click();
-    return true;
-}
-
-bool frmRecord::SyncRecordStop()
-{
-    if (!chkSync->isChecked() || !cmdStop->isEnabled())
-        return false;
-    cmdStop_Click();
-    return true;
-}
-
-void frmRecord::cmdRec_Click()
-{
-    // The new recording takes the work file: the one waiting there is saved or dropped first.
-    if (m_unsaved.waiting())
-        ReleaseRecording();
-    if (m_state.RecordMode != 1) {
-        if (m_state.CaptureActive || !m_device)
-            return;
-        cmdRec->setEnabled(false);
-        cmdStop->setEnabled(true);
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{chkPreview, chkKarView, chkSync, chkVideo, chkAudio})
-            w->setEnabled(false);
-        m_state.CaptureError = false;
-        cmdSave->setEnabled(false);
-        UpdatePhotoButton();
-        m_device->FrameRate = m_capture.CaptureRate > 0 ? m_capture.CaptureRate : 15;
-        m_device->IndexSize =
-            std::max<long>(long(m_capture.MaxTime) * m_device->FrameRate * 60, MinimumIndexSize);
-        m_device->CaptureAbort();
-        QCoreApplication::processEvents();
-        m_device->CaptureAudio = m_capture.AudioCapture;
-        m_device->AudioBufferSize = m_capture.AudioBufferSize;
-        m_device->LimitEnabled = true;
-        m_device->TimeLimit = long(m_capture.MaxTime) * 60;
-        m_pendingCaptureAction = FileCapture;
-        timAction->start(ActionDelayMs);
-        return;
-    }
-
-    const QString open = QStringLiteral("open new type waveaudio alias ") + Alias;
-    const QString close = QStringLiteral("close ") + Alias;
-    m_audio.sendString(open);
-    m_audio.sendString(close);
-    m_encoder = AudioEncoderChoice::from(m_capture.AudioEncoder, m_capture.AudioEncoderParam);
-    if (!m_encoder.known) {
-        MessageBoxes::instance().show(
-            GetMessageText(MessageNumber::UnknownAudioEncoder)
-                .arg(AudioEncoderChoice::programName(m_capture.AudioEncoder)),
-            QString::fromUtf8(AppTitle), MessageBoxes::Information, MessageBoxes::Ok, true);
-    }
-    m_audio.setEncoder(m_encoder);
-    if (SendAudioCommand(open) != 0) {
-        m_audio.sendString(close);
-        return;
-    }
-    m_audio.sendString(QStringLiteral("seek %1 to start").arg(Alias));
-    const WaveFormat &f = m_state.AudioFormat.format;
-    const QString set =
-        QStringLiteral("set %1 alignment %2 bitspersample %3 samplespersec %4 channels %5 "
-                       "bytespersec %6")
-            .arg(Alias)
-            .arg(f.blockAlign)
-            .arg(f.bitsPerSample)
-            .arg(f.samplesPerSec)
-            .arg(f.channels)
-            .arg(std::uint64_t(f.blockAlign) * f.samplesPerSec);
-    if (m_audio.sendString(set) != 0) {
-        ShowStatusError(GetMessageText(1352));
-        m_audio.sendString(close);
-        return;
-    }
-    if (SendAudioCommand(QStringLiteral("record ") + Alias) != 0) {
-        m_audio.sendString(close);
-        return;
-    }
-    m_state.Recording = true;
-    cmdRec->setEnabled(false);
-    cmdStop->setEnabled(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{chkSync, chkVideo, chkAudio})
-        w->setEnabled(false);
-    m_state.CaptureError = false;
-    cmdSave->setEnabled(false);
-    timStatus->start(StatusIntervalMs);
-    m_pump->start(PumpIntervalMs);
-}
-
-void frmRecord::installCaptureCallbacks()
-{
-    if (!m_state.CaptureBackground)
-        m_device->OnYield([this] { m_callbacks.CaptureYieldCallback(); });
-    m_device->OnError(
-        [this](int id, const QString &text) { m_callbacks.CaptureErrorCallback(id, text); });
-    m_device->OnStatus(
-        [this](int id, const QString &text) { m_callbacks.CaptureStatusCallback(id, text); });
-}
-
-void frmRecord::removeCaptureCallbacks()
-{
-    if (!m_device)
-        return;
-    m_device->OnStatus(nullptr);
-    m_device->OnYield(nullptr);
-    m_device->OnError(nullptr);
-}
-
-void frmRecord::timAction_Timer()
-{
-    timAction->stop();
-    if (!m_device)
-        return;
-    if (m_pendingCaptureAction == LiveBackgroundCapture) {
-        m_device->CaptureSequenceNoFile();
-    } else if (m_pendingCaptureAction == FileCapture) {
-        installCaptureCallbacks();
-        m_callbacks.resetThrottles();
-        m_state.CaptureActive = true;
-        m_device->CaptureSequence(QString());
-    }
-}
-
-void frmRecord::timStatus_Timer()
-{
-    QString bytes, ms;
-    m_audio.sendString(QStringLiteral("set %1 time format bytes").arg(Alias));
-    const int error = m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &bytes);
-    m_audio.sendString(QStringLiteral("set %1 time format ms").arg(Alias));
-    m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &ms);
-    ShowStatusInfo(QStringLiteral("Audio Recording...  - %1 Kb - %2 Sec.")
-                       .arg(qRound64(bytes.toDouble() / 1024))
-                       .arg(qRound64(ms.toDouble() / 1000)));
-    if (error == WaveAudioDevice::WavLimitReached) {
-        cmdStop_Click();
-        ShowStatusError(GetMessageText(error));
-    } else if (error != 0) {
-        cmdStop_Click(); // the encoder has failed: stop and say why
-    }
-}
-
-void frmRecord::cmdStop_Click()
-{
-    lblStatus->setText(QString());
-    timStatus->stop();
-    m_pump->stop();
-    cmdStop->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{cmdRec, chkSync, chkAudio})
-        w->setEnabled(true);
-    m_state.Recording = false;
-    if (m_state.RecordMode == 1) {
-        if (m_state.CaptureDriverCount > 0)
-            chkVideo->setEnabled(true);
-        const int stopped = m_audio.sendString(QStringLiteral("stop ") + Alias);
-        if (stopped == 0 || stopped == WaveAudioDevice::DiskFull)
-            m_unsaved.finished(stopped == 0);
-        cmdSave->setEnabled(m_unsaved.waiting());
-        if (stopped == WaveAudioDevice::DiskFull) {
-            // What reached the disk waits for Save, to a disk with room.
-            MessageBoxes::instance().show(
-                GetMessageText(MessageNumber::RecordingDiskFull).arg(m_audio.workFolder()),
-                QString::fromUtf8(AppTitle), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
-        } else if (stopped != 0) {
-            chkAudio->setChecked(false);
-            ShowStatusError(GetMessageText(stopped));
-            m_audio.sendString(QStringLiteral("close ") + Alias);
-        } else if (!m_state.CaptureError && m_capture.CapSave >= 2) {
-            cmdSave_Click();
-        }
-        return;
-    }
-    cmdSave->setEnabled(true);
-    if (m_device && m_state.CaptureActive && !m_state.CaptureError) {
-        m_device->CaptureStop();
-        setBusyCursor(true);
-        ShowStatusInfo(QStringLiteral("Compressione in corso... Attendere..."));
-    }
-}
-
-void frmRecord::showFinishing()
-{
-    if (MainFrame *frame = neighbours().frame)
-        frame->setFrameEnabled(false);
-    setBusyCursor(true);
-}
-
-void frmRecord::abortCapture()
-{
-    if (m_device)
-        m_device->CaptureAbort();
-}
-
-void frmRecord::drawLiveFrame(const QImage &frame, int formatSize)
-{
-    if (m_live)
-        m_live->draw(frame, formatSize);
-}
-
-void frmRecord::RecordingEnded()
-{
-    if (!m_state.CaptureActive && !m_state.CaptureError)
-        return;
-    m_state.CaptureActive = false;
-    cmdStop->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{cmdRec, chkSync, chkAudio, cmdSave,
-                                                       chkPreview, chkKarView, chkVideo})
-        w->setEnabled(true);
-    m_unsaved.finished();
-    m_state.Recording = false;
-    if (MainFrame *frame = neighbours().frame)
-        frame->setFrameEnabled(true);
-    setBusyCursor(false);
-    removeCaptureCallbacks();
-    UpdatePhotoButton();
-    if (!m_state.CaptureError && m_capture.CapSave >= 2)
-        cmdSave_Click();
-    if (m_state.CaptureBackground) {
-        chkKarView->setChecked(false);
-        if (!cmdSave->isEnabled())
-            chkKarView->setChecked(true);
-    }
-}
-
-// ---- files ----
-
-QString frmRecord::personalFolder() const
-{
-    QString folder = sharedState().library.PersonalFolder;
-    if (folder.isEmpty())
-        folder = AppFolder::path() + QStringLiteral("Audio-Video");
-    folder = withSlash(folder);
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void frmRecord::refreshFileListIfPersonal()
-{
-    const QString current = sharedState().library.CurrentFolder;
-    if (current.isEmpty() || withSlash(current) != personalFolder())
-        return;
-    if (LibraryServices *library = neighbours().library)
-        library->FillFileList();
-}
-
-void frmRecord::cmdSave_Click()
-{
-    saveRecording();
-}
-
-frmRecord::SaveEnd frmRecord::saveRecording()
-{
-    if (m_state.RecordMode == 0)
-        return SaveEnd::Impossible;
-    const bool video = m_state.RecordMode != 1;
-    if (video && !m_device)
-        return SaveEnd::Impossible;
-    const QString ext = video ? QStringLiteral("AVI") : m_encoder.extension();
-    const QString base = DefaultRecordFileName(m_services.now());
-    const QString folder = personalFolder();
-    QString file;
-    if (m_unsaved.savesAutomatically(m_capture.CapSave)) {
-        file = unusedFileName(folder, base, ext);
-    } else {
-        LibraryDialogs::FileRequest request;
-        request.title = GetMessageText(video ? 1337 : 1336);
-        request.folder = folder;
-        const QString kind =
-            video ? QStringLiteral("Karaoke Video") : QStringLiteral("Karaoke Audio");
-        request.filter = QStringLiteral("%1 (*.%2)").arg(kind, ext);
-        request.defaultSuffix = ext;
-        request.proposedName = base + '.' + ext;
-        file = m_services.dialogs.saveFile(request);
-        if (file.isEmpty())
-            return SaveEnd::Kept;
-    }
-
-    setEnabled(false);
-    const int error = video ? (m_device->SaveCaptureAs(file) ? 0 : 1338)
-                            : m_audio.sendString(QStringLiteral("save %1 %2").arg(Alias, file));
-    setEnabled(true);
-    if (error != 0) {
-        if (!m_unsaved.waiting()) { // there was nothing to save
-            ShowStatusError(GetMessageText(error));
-            return SaveEnd::Kept;
-        }
-        // The recording stays in its work file; the next save asks where to put it.
-        m_unsaved.saveFailed();
-        ShowStatusError(GetMessageText(MessageNumber::RecordingKept).arg(file));
-        return SaveEnd::Kept;
-    }
-    m_unsaved.saved();
-    if (!video)
-        m_audio.sendString(QStringLiteral("close ") + Alias);
-    cmdSave->setEnabled(false);
-    refreshFileListIfPersonal();
-    ShowStatusInfo(GetMessageText(1339) + file);
-    return SaveEnd::Saved;
-}
-
-void frmRecord::cmdPhoto_Click()
-{
-    const QString base = DefaultRecordFileName(m_services.now());
-    bool saved = false;
-    QString file;
-    if (m_state.CaptureBackground) {
-        file = unusedFileName(personalFolder(), base, QStringLiteral("BMP"));
-        saved = writeBitmap(picWork.image(), file);
-        if (saved)
-            refreshFileListIfPersonal();
-    } else {
-        file = m_capture.SavePhoto ? unusedFileName(personalFolder(), base, QStringLiteral("BMP"))
-                                   : AppFolder::path() + QStringLiteral("WorkPhoto.BMP");
-        saved = m_device && m_device->SaveFrame(file);
-        if (saved) {
-            if (m_capture.PhotoOnWindow) {
-                m_display.KaraokeBackPicture = file;
-                if (m_services.reinitLyricWindow)
-                    m_services.reinitLyricWindow();
-            }
-            if (m_capture.SavePhoto)
-                refreshFileListIfPersonal();
-        }
-    }
-    if (!saved)
-        ShowStatusError(QStringLiteral("Error: Cannot write Photo !!"));
-}
-
-void frmRecord::cmdOptions_Click()
-{
-    const bool running = (m_device && m_state.CaptureActive) || m_state.Recording;
-    if (running) {
-        m_services.core.OpenRecordingMixer();
-        return;
-    }
-    coreState().OptionsCaller = 4;
-    if (OptionsServices *options = neighbours().options)
-        options->frmOptions_Show();
-}
-
 // ---- window ----
-
-bool frmRecord::refusesClose()
-{
-    if (m_device && m_device->CapturingNow()) {
-        MessageBoxes::instance().show(GetMessageText(1340), QString::fromUtf8(AppTitle),
-                                      MessageBoxes::Exclamation, MessageBoxes::Ok, true);
-        return true;
-    }
-    return m_state.Recording;
-}
-
-bool frmRecord::Form_QueryUnload()
-{
-    if (refusesClose())
-        return false;
-    ReleaseRecording();
-    return true;
-}
 
 void frmRecord::closeEvent(QCloseEvent *event)
 {
-    event->setAccepted(Form_QueryUnload());
+    event->setAccepted(m_recorder.Form_QueryUnload());
 }
 
 void frmRecord::keyPressEvent(QKeyEvent *event)

@@ -229,7 +229,7 @@ public:
             RecordWindowRig rig;
             frmRecord &window = *rig.window;
             useLanguageCatalogue(GetParam().index); // the rig reads the English texts
-            window.Form_Load();
+            rig.recorder->Form_Load();
             window.resize(width, window.height());
             check("frmRecord", window);
             window.chkVideo->setChecked(true);

@@ -54,7 +54,6 @@ TEST(Settings, MissingFileGivesEveryDefault)
     for (const SettingsValues &x : {s.values(), Settings().values()}) {
         EXPECT_EQ(x.display.CurrentLanguage, -1);
         EXPECT_EQ(x.player.TimeLoad, 4);
-        EXPECT_EQ(x.player.TimeLoadCurrent, 4);
         EXPECT_EQ(x.display.KaraokeRows, 2);
         EXPECT_EQ(x.display.KaraokeFont, "Arial");
         EXPECT_EQ(x.player.MelodyChannel, 3);
@@ -79,8 +78,7 @@ TEST(Settings, OutOfRangeNumbersAreCorrectedAndTheFileKept)
 {
     expectCases({
         {"[options]\r\ntimeload=1\r\n", [](auto &s) { return s.player.TimeLoad; }, 2},
-        {"[options]\r\ntimeload=1\r\n", [](auto &s) { return s.player.TimeLoadCurrent; }, 2},
-        {"[OPTIONS]\nTimeLoad=9\n", [](auto &s) { return s.player.TimeLoadCurrent; }, 7},
+        {"[OPTIONS]\nTimeLoad=9\n", [](auto &s) { return s.player.TimeLoad; }, 7},
         {"[OPTIONS]\nTimeLoad=5\n", [](auto &s) { return s.player.TimeLoad; }, 5},
         {"[OPTIONS]\nKaraokeRows=5\n", [](auto &s) { return s.display.KaraokeRows; }, 3},
         {"[OPTIONS]\nKaraokeRows=1\n", [](auto &s) { return s.display.KaraokeRows; }, 3},
@@ -173,7 +171,6 @@ TEST(Settings, EachGroupReadsOnlyItsOwnKeys)
 
     s.readPlayerMixerAndCapture(ini);
     EXPECT_EQ(s.player.TimeLoad, 6);
-    EXPECT_EQ(s.player.TimeLoadCurrent, 6);
     EXPECT_EQ(s.capture.MaxTime, 9);
     EXPECT_FALSE(s.player.AutoStart);
     EXPECT_FALSE(s.player.ExternalMCI);

@@ -237,7 +237,7 @@ TEST_F(Startup, LanguageAndSettingsOfTheFileAreInForce)
     EXPECT_EQ(settings.display.CurrentLanguage, 1);
     EXPECT_EQ(coreState().WebLanguageCode, "ita");
     EXPECT_EQ(coreState().ProductsPage.right(15), "/ita/products/");
-    EXPECT_EQ(settings.player.TimeLoadCurrent, 7);
+    EXPECT_EQ(settings.player.TimeLoad, 7);
     EXPECT_EQ(settings.display.KaraokeRows, 4);
     EXPECT_EQ(settings.player.VocalistChannel, 9);
     EXPECT_TRUE(fakes.log.starting("frmLanguage").isEmpty());

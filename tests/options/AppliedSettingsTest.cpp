@@ -19,8 +19,8 @@
 #include "platform/AppFolder.h"
 #include "platform/engine/VirtualClock.h"
 #include "platform/media/WaveAudioDevice.h"
+#include "recording/Recorder.h"
 #include "recording/RecordingState.h"
-#include "recording/frmRecord.h"
 #include "support/FakeCoreServices.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
@@ -146,7 +146,7 @@ TEST_F(AppliedSettings, TheMixerFadesOverTheNewTimeAndSwitchesItsDisplays)
     EXPECT_FALSE(mixer.FadingOut()) << "still fading over the old four seconds";
 }
 
-TEST_F(AppliedSettings, TheRecordingWindowShowsTheNewCaptureRate)
+TEST_F(AppliedSettings, TheRecordersStatusNamesTheNewCaptureRate)
 {
     VirtualClock clock;
     FakeTimerHost timers{clock};
@@ -157,14 +157,14 @@ TEST_F(AppliedSettings, TheRecordingWindowShowsTheNewCaptureRate)
     WaveAudioDevice audio([]() -> std::unique_ptr<AudioRecordSource> { return nullptr; },
                           home.appFolder() + "Service");
     Settings &settings = Settings::instance();
-    frmRecord window(
+    Recorder recorder(
         {timers, clock, settings.capture, settings.display, state, audio, dialogs, core, {}});
 
     apply([](frmOptions &dialog) { setBar(dialog, "HSCaptureRate", 9); });
 
     EXPECT_EQ(settings.capture.CaptureRate, 9);
-    EXPECT_TRUE(window.lblStatus->text().contains("Capture:9 fps"))
-        << window.lblStatus->text().toStdString();
+    EXPECT_TRUE(recorder.statusText().contains("Capture:9 fps"))
+        << recorder.statusText().toStdString();
 }
 
 // Each group that a save changed signals once; the others, and the Cancel after it, not at all.

@@ -8,8 +8,8 @@
 #include "platform/IniFile.h"
 #include "platform/capture/TestPatternBackend.h"
 #include "platform/media/WaveAudioDevice.h"
+#include "recording/Recorder.h"
 #include "recording/VidCap.h"
-#include "recording/frmRecord.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeCoreServices.h"
 #include "support/StubTools.h"
@@ -28,34 +28,34 @@
 
 namespace {
 
-// The recording window as the capture page reaches it; notes each box it sets and each
-// settings text it asks for, with what the testing label showed at that moment.
+// The recorder as the capture page reaches it; notes each box it sets and each settings text
+// it asks for, with what the testing label showed at that moment.
 class WatchedRecorder : public RecorderServices {
 public:
-    WatchedRecorder(frmRecord &window, std::function<QString()> testingLabel)
-        : m_window(window), m_label(std::move(testingLabel))
+    WatchedRecorder(Recorder &recorder, std::function<QString()> testingLabel)
+        : m_recorder(recorder), m_label(std::move(testingLabel))
     {
     }
-    void chkPreview_Click() override { m_window.chkPreview_Click(); }
-    bool CaptureBackground() const override { return m_window.CaptureBackground(); }
-    QString SavedBackPicture() const override { return m_window.SavedBackPicture(); }
-    int value(RecordBox box) const override { return m_window.value(box); }
+    bool CaptureBackground() const override { return m_recorder.CaptureBackground(); }
+    QString SavedBackPicture() const override { return m_recorder.SavedBackPicture(); }
+    int value(RecordBox box) const override { return m_recorder.value(box); }
     void setValue(RecordBox box, int v) override
     {
         calls << QStringLiteral("%1=%2").arg(box == chkAudio ? "chkAudio" : "chkVideo").arg(v);
         labels << m_label();
-        m_window.setValue(box, v);
+        m_recorder.setValue(box, v);
     }
     void ShowRecordSettings() override
     {
         calls << QStringLiteral("ShowRecordSettings");
         labels << m_label();
-        m_window.ShowRecordSettings();
+        m_recorder.ShowRecordSettings();
     }
+    RecordingState *recordingState() override { return m_recorder.recordingState(); }
     QStringList calls, labels;
 
 private:
-    frmRecord &m_window;
+    Recorder &m_recorder;
     std::function<QString()> m_label;
 };
 
@@ -75,7 +75,7 @@ public:
     }
 };
 
-// The dialog on its capture page over the real recording window, whose capture objects
+// The dialog on its capture page over the real recorder, whose capture objects
 // are test patterns: A works, B cannot be connected, C works.
 class CapturePageTest : public ::testing::Test, public OptionsTestBed {
 protected:
@@ -97,13 +97,13 @@ protected:
             clock, [](const CaptureSetup &) { return nullptr; }, camera);
         return std::make_unique<VidCap>(std::move(pattern), service("CAPTURE.AVI"));
     }
-    // The recording window, loaded once, as the dialog and the page reach it.
-    frmRecord &recordWindow()
+    // The recorder, loaded once, as the dialog and the page reach it.
+    Recorder &recorder()
     {
         if (!record) {
-            record = std::make_unique<frmRecord>(
-                frmRecord::Services{timers, clock, settings.capture, settings.display, state, audio,
-                                    libraryDialogs, core, [this] { return makeVidCap(); }});
+            record = std::make_unique<Recorder>(
+                Recorder::Services{timers, clock, settings.capture, settings.display, state, audio,
+                                   libraryDialogs, core, [this] { return makeVidCap(); }});
             record->Form_Load();
             watched = std::make_unique<WatchedRecorder>(*record, [this] {
                 return dialog ? dialog->label("lblVideoTesting")->text() : QString();
@@ -115,7 +115,7 @@ protected:
     // Opens the dialog on the capture page; OK and Apply save as the program does.
     frmOptions &openPage(CoreServices *desktop = nullptr)
     {
-        recordWindow();
+        recorder();
         dialog = std::make_unique<frmOptions>(frmOptions::Services{
             settings, timers, dialogs, QString(),
             [this] {
@@ -174,7 +174,7 @@ protected:
                           home.appFolder() + "Service"};
     TestPatternBackend::Config camera;
     NamedFormatChooser chooser;
-    std::unique_ptr<frmRecord> record;
+    std::unique_ptr<Recorder> record;
     std::unique_ptr<WatchedRecorder> watched;
     std::unique_ptr<frmOptions> dialog;
     std::unique_ptr<CapturePage> page;
@@ -258,7 +258,7 @@ TEST_F(CapturePageTest, WithoutDriversNothingIsListedOrEnabled)
 
 TEST_F(CapturePageTest, TheSoundFormatIsLockedWhileSomethingRecords)
 {
-    frmRecord &w = recordWindow();
+    Recorder &w = recorder();
     {
         frmOptions &d = openPage();
         EXPECT_TRUE(d.button("cmdAudioFormat")->isEnabled());
@@ -267,7 +267,7 @@ TEST_F(CapturePageTest, TheSoundFormatIsLockedWhileSomethingRecords)
     }
     // A video capture into the work file.
     settings.capture.AudioCapture = false;
-    w.chkVideo->setChecked(true);
+    w.setTicked(Recorder::Control::chkVideo, true);
     w.cmdRec_Click();
     timers.runUntil(timers.nowMs() + 20);
     ASSERT_TRUE(state.CaptureActive);
@@ -284,7 +284,7 @@ TEST_F(CapturePageTest, TheSoundFormatIsLockedWhileSomethingRecords)
     ASSERT_FALSE(state.CaptureActive);
 
     // A sound recording.
-    w.chkAudio->setChecked(true);
+    w.setTicked(Recorder::Control::chkAudio, true);
     w.cmdRec_Click();
     ASSERT_TRUE(state.Recording);
     frmOptions &d = openPage();
@@ -294,7 +294,7 @@ TEST_F(CapturePageTest, TheSoundFormatIsLockedWhileSomethingRecords)
     w.cmdStop_Click();
 }
 
-TEST_F(CapturePageTest, TheChosenSoundFormatIsNamedOnThePageAndInTheRecordingWindow)
+TEST_F(CapturePageTest, TheChosenSoundFormatIsNamedOnThePageAndByTheRecorder)
 {
     frmOptions &d = openPage();
     watched->calls.clear();
@@ -308,8 +308,8 @@ TEST_F(CapturePageTest, TheChosenSoundFormatIsNamedOnThePageAndInTheRecordingWin
     d.button("cmdAudioFormat")->click();
     EXPECT_EQ(chooser.offered.filter("Stereo"), QStringList()) << "hardware formats only";
     EXPECT_EQ(d.label("lblAudioFormat")->text(), "PCM; 44100 Hz; 16 bit; Mono");
-    EXPECT_TRUE(record->lblStatus->text().contains("PCM; 44100 Hz; 16 bit; Mono"))
-        << record->lblStatus->text().toStdString();
+    EXPECT_TRUE(record->statusText().contains("PCM; 44100 Hz; 16 bit; Mono"))
+        << record->statusText().toStdString();
     EXPECT_EQ(watched->calls, QStringList({"ShowRecordSettings", "ShowRecordSettings"}));
 
     watched->calls.clear();
@@ -376,7 +376,7 @@ TEST_F(CapturePageTest, RegisterShowsTheAssociationWindowModally)
     EXPECT_EQ(shown, "frmAssociation");
 }
 
-TEST_F(CapturePageTest, AfterOkTheRecordingWindowUsesTheNewDriverWithoutARestart)
+TEST_F(CapturePageTest, AfterOkTheRecorderUsesTheNewDriverWithoutARestart)
 {
     frmOptions &d = openPage();
     d.cmbVideoDriver->setCurrentIndex(2);
@@ -384,7 +384,7 @@ TEST_F(CapturePageTest, AfterOkTheRecordingWindowUsesTheNewDriverWithoutARestart
     EXPECT_EQ(IniFile(path).readString("VideoCapture", "DriverIndex", ""), "2");
     EXPECT_EQ(connectedDriver(), -1) << "closing gives the video box back as it was";
 
-    record->chkVideo->setChecked(true);
+    record->setTicked(Recorder::Control::chkVideo, true);
     ASSERT_NE(state.CaptureDevice, nullptr);
     EXPECT_EQ(state.CaptureDevice->DriverIndex(), 2);
     EXPECT_EQ(state.CaptureDevice->DriverName(2), "C");

@@ -176,7 +176,6 @@ TEST_F(OptionsSaverTest, ChannelsPreparationAndAutoStartGoToFileAndMemoryInTheir
     EXPECT_EQ(key("CHORUS", "VocalistChannel"), "16");
     EXPECT_FALSE(settings.player.AutoStart);
     EXPECT_EQ(settings.player.TimeLoad, 3);
-    EXPECT_EQ(settings.player.TimeLoadCurrent, 3);
     EXPECT_EQ(settings.player.MelodyChannel, 3);
     EXPECT_EQ(settings.player.VocalistChannel, 15);
 

@@ -6,6 +6,7 @@
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
+#include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
 #include "options/OptionsDialogs.h"
 #include "options/frmOptions.h"
@@ -100,7 +101,7 @@ public:
 };
 
 // The recording window's two boxes; setting one is logged.
-class BoxRecorder : public PlaceholderRecorder {
+class BoxRecorder : public RecorderServices {
 public:
     int audio = 0, video = 0;
     QStringList sets;

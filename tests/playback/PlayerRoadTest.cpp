@@ -21,7 +21,6 @@ namespace {
 class OpenFileRecorder : public RecorderServices {
 public:
     explicit OpenFileRecorder(SongPlayer &player) : m_player(player) {}
-    void chkPreview_Click() override {}
     bool SyncRecordStart() override
     {
         openFiles << m_player.Midifile1().MessageCount();

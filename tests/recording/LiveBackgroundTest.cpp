@@ -2,7 +2,7 @@
 #include "core/neighbours/SharedState.h"
 #include "lyrics/PixelCounts.h"
 #include "lyrics/window/frmLyric.h"
-#include "recording/RecordWindowRig.h"
+#include "recording/RecorderRig.h"
 
 #include <QPainter>
 
@@ -29,8 +29,8 @@ QRgb at(const QImage &image, int x, int y)
     return image.pixel(x, y) | 0xFF000000u;
 }
 
-struct LiveRig : RecordWindowRig {
-    explicit LiveRig(bool stretched, Lyrics lyrics = Lyrics::FakeWindow) : RecordWindowRig(lyrics)
+struct LiveRig : RecorderRig {
+    explicit LiveRig(bool stretched, Lyrics lyrics = Lyrics::FakeWindow) : RecorderRig(lyrics)
     {
         settings.display.KaraokeStretched = stretched;
         settings.display.KaraokeBackPicture = "back.jpg";
@@ -48,8 +48,8 @@ struct LiveRig : RecordWindowRig {
             painted.SetupLyricFonts();
             karaoke.lyr.setHeight(3000);
         }
-        window->chkVideo->setChecked(true);
-        window->chkKarView->setChecked(true);
+        recorder->setTicked(Recorder::Control::chkVideo, true);
+        recorder->setTicked(Recorder::Control::chkKarView, true);
         timers.runUntil(20);
         idleScreens = 0;
     }
@@ -68,9 +68,9 @@ struct LiveRig : RecordWindowRig {
         const ClockMicros start = clock.now();
         for (int ms = 0; ms < 1000; ms += 100) {
             clock.advanceTo(start + ms * 1000);
-            const QImage before = window->picWork.image();
+            const QImage before = recorder->picWork.image();
             backend->onVideoStream(colourBars(ms / 100), 40, ms);
-            if (window->picWork.image() != before)
+            if (recorder->picWork.image() != before)
                 drawn << ms;
         }
         return drawn;
@@ -87,21 +87,21 @@ TEST(LiveBackground, FramesAreDrawnAtThePreviewRateAndTiledBehindTheRows)
     EXPECT_TRUE(rig.captureLog.contains("capture no file"));
     EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "FrameCap");
     EXPECT_TRUE(rig.renderer->CaptureBackground);
-    EXPECT_TRUE(rig.window->CaptureBackground());
+    EXPECT_TRUE(rig.recorder->CaptureBackground());
     EXPECT_EQ(rig.feedFrames(), (QList<int>{0, 400, 800}));
 
     const QImage &back = rig.karaoke.backWork.image();
     ASSERT_GT(back.width(), 320);
     for (int x : {10, 30, 150})
         EXPECT_EQ(at(back, x, 5), at(back, x + 160, 5)) << x;
-    EXPECT_EQ(at(back, 10, 5), at(rig.window->picWork.image(), 10, 5));
+    EXPECT_EQ(at(back, 10, 5), at(rig.recorder->picWork.image(), 10, 5));
     // The rows lie over the frame in both colours.
     EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.display.KaraokeForeColor), 0);
     EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.display.KaraokePlayColor), 0);
     EXPECT_EQ(rig.idleScreens, 0);
     EXPECT_FALSE(rig.renderer->FrameRepaint);
 
-    rig.window->chkKarView->setChecked(false);
+    rig.recorder->setTicked(Recorder::Control::chkKarView, false);
     EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "back.jpg");
     EXPECT_EQ(rig.reinits, 1);
     EXPECT_FALSE(rig.renderer->CaptureBackground);
@@ -125,11 +125,11 @@ TEST(LiveBackground, APaletteFrameKeepsTheLastPictureAndRepaintsTheRows)
     LiveRig rig(false);
     rig.singRow();
     rig.backend->onVideoStream(colourBars(), 40, 0);
-    const QImage before = rig.window->picWork.image();
+    const QImage before = rig.recorder->picWork.image();
     rig.karaoke.lyr.Cls();
     rig.clock.advanceByMs(500);
     rig.backend->onVideoStream(colourBars(3), 40 + 4 * 256, 500);
-    EXPECT_EQ(rig.window->picWork.image(), before);
+    EXPECT_EQ(rig.recorder->picWork.image(), before);
     EXPECT_GT(countColour(rig.karaoke.lyr.image(), rig.settings.display.KaraokeForeColor), 0);
 }
 
@@ -137,16 +137,16 @@ TEST(LiveBackground, ARecordingDuringTheLiveBackgroundIsSavedAndTheBackgroundRes
 {
     LiveRig rig(false);
     rig.settings.capture.CapSave = 3;
-    rig.window->cmdRec_Click();
+    rig.recorder->cmdRec_Click();
     rig.timers.runUntil(rig.timers.nowMs() + 20);
     EXPECT_TRUE(rig.state.CaptureActive);
     EXPECT_FALSE(rig.captureLog.contains("on yield set"));
-    rig.window->cmdStop_Click();
+    rig.recorder->cmdStop_Click();
     rig.captureLog.clear();
     const CaptureStatusCallback status = rig.backend->onStatus;
     status(301, QString());
     EXPECT_TRUE(rig.captureLog.contains("save as " + rig.personal() + "KV_2004_05_19_143005.AVI"));
-    EXPECT_TRUE(rig.window->chkKarView->isChecked());
+    EXPECT_TRUE(rig.ticked(Recorder::Control::chkKarView));
     rig.timers.runUntil(rig.timers.nowMs() + 20);
     EXPECT_EQ(rig.captureLog.last(), "capture no file");
     EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "FrameCap");
@@ -156,28 +156,28 @@ TEST(LiveBackground, APhotoOfTheLiveBackgroundIsPicWork)
 {
     LiveRig rig(false);
     rig.backend->onVideoStream(colourBars(), 40, 0);
-    EXPECT_TRUE(rig.window->cmdPhoto->isEnabled());
-    rig.window->cmdPhoto_Click();
+    EXPECT_TRUE(rig.enabled(Recorder::Control::cmdPhoto));
+    rig.recorder->cmdPhoto_Click();
     const QImage saved(rig.personal() + "KV_2004_05_19_143005.BMP");
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
-              rig.window->picWork.image().convertToFormat(QImage::Format_RGB32));
+              rig.recorder->picWork.image().convertToFormat(QImage::Format_RGB32));
 
     // A folder that cannot be written: the red text, no file.
     sharedState().library.PersonalFolder = "/proc/no-such-folder/";
-    rig.window->cmdPhoto_Click();
+    rig.recorder->cmdPhoto_Click();
     EXPECT_EQ(rig.status(), "Error: Cannot write Photo !!");
-    EXPECT_EQ(rig.window->statusColour(), 12);
+    EXPECT_EQ(rig.recorder->statusColour(), 12);
 }
 
 // A look saved in the options while the camera is the background comes back when it ends.
 TEST(LiveBackground, APictureSavedMeanwhileComesBackWhenTheBackgroundEnds)
 {
     LiveRig rig(false);
-    RecorderServices &services = *rig.window;
+    RecorderServices &services = *rig.recorder;
     EXPECT_EQ(services.SavedBackPicture(), "back.jpg");
     services.setSavedBackPicture("new.jpg");
     EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "FrameCap");
-    rig.window->chkKarView->setChecked(false);
+    rig.recorder->setTicked(Recorder::Control::chkKarView, false);
     EXPECT_EQ(rig.settings.display.KaraokeBackPicture, "new.jpg");
 }
 
@@ -188,7 +188,7 @@ TEST(LiveBackground, OnTheLyricsWindowTheFrameShowsBehindTheRowsWithoutTheIdleSc
 {
     for (bool stretched : {false, true}) {
         SCOPED_TRACE(stretched ? "stretched" : "tiled");
-        LiveRig rig(stretched, RecordWindowRig::Lyrics::LyricWindow);
+        LiveRig rig(stretched, RecorderRig::Lyrics::LyricWindow);
         sharedState().lyrics.LyricFullScreen = true;
         const std::shared_ptr<void> restore(
             nullptr, [](void *) { sharedState().lyrics.LyricFullScreen = false; });

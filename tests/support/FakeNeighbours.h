@@ -10,6 +10,7 @@
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
+#include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
 #include "core/neighbours/SongBookServices.h"
 #include "platform/engine/MidiOutApi.h"
@@ -509,10 +510,9 @@ private:
     CallLog &m_log;
 };
 
-class FakeRecorder : public PlaceholderRecorder {
+class FakeRecorder : public RecorderServices {
 public:
     explicit FakeRecorder(CallLog &log) : m_log(log) {}
-    void chkPreview_Click() override { m_log.add("chkPreview_Click"); }
     bool SyncRecordStart() override
     {
         m_log.add("SyncRecordStart");

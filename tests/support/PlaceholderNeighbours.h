@@ -4,7 +4,6 @@
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/OptionsServices.h"
 #include "core/neighbours/PlayerServices.h"
-#include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/WidgetWindow.h"
 
 #include <QByteArray>
@@ -80,11 +79,6 @@ public:
     void frmImport_Show() override {}
     void frmQueryes_Show() override {}
     void frmReport_Show() override {}
-};
-
-class PlaceholderRecorder : public RecorderServices {
-public:
-    void chkPreview_Click() override {}
 };
 
 class PlaceholderOptions : public OptionsServices {

@@ -102,3 +102,16 @@ template <> std::span<const settingskeys::Key<DisplayValues>> SettingsPartOf<Dis
 {
     return Keys;
 }
+
+void DisplaySettings::writeKaraokeLook(IniFile::Batch &batch) const
+{
+    writeKey(batch, &V::KaraokeFont);
+    writeKey(batch, &V::KaraokeForeColor);
+    writeKey(batch, &V::KaraokeBackColor);
+    writeKey(batch, &V::KaraokeBackPicture);
+    writeKey(batch, &V::KaraokePlayColor);
+    writeKey(batch, &V::KaraokeCenteredH);
+    writeKey(batch, &V::KaraokeCenteredV);
+    writeKey(batch, &V::KaraokeStretched);
+    writeKey(batch, &V::KaraokeDesktop);
+}

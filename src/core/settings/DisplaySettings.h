@@ -42,4 +42,9 @@ struct DisplayValues {
 
 template <> std::span<const settingskeys::Key<DisplayValues>> SettingsPartOf<DisplayValues>::keys();
 
-class DisplaySettings : public SettingsPartOf<DisplayValues> {};
+class DisplaySettings : public SettingsPartOf<DisplayValues> {
+public:
+    // The karaoke look's nine keys in the order a desktop file lists them: font, text and
+    // background colours, background picture, sung colour, centring, stretching, desktop name.
+    void writeKaraokeLook(IniFile::Batch &batch) const;
+};

@@ -86,7 +86,6 @@ void PlayerValues::afterRead(ReadStep step)
 {
     if (step != ReadStep::PlayerMixerAndCapture)
         return;
-    TimeLoadCurrent = TimeLoad;
     AutoStart = false;
     ExternalMCI = false;
 }

@@ -24,7 +24,6 @@ struct PlayerValues {
     // stopped song paused until Play; the options box shows the reverse, the song book sets it.
     bool AutoStart;
     int TimeLoad; // seconds of song preparation, 2..7
-    int TimeLoadCurrent;
     bool SysExOut;
     bool SysExWBOut;
     int TempoChange;

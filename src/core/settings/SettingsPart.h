@@ -199,6 +199,13 @@ public:
         if (key)
             settingskeys::writeKey<Values>(values(), *key, batch);
     }
+    // Saves that one key on its own; false (the old file whole) when it can't be written.
+    template <class Member> bool saveKey(IniFile &ini, Member Values::*member) const
+    {
+        IniFile::Batch batch(ini);
+        writeKey(batch, member);
+        return batch.commit();
+    }
 
     const Values &values() const { return *this; }
 

@@ -336,7 +336,7 @@ void frmLyric::cmdCharM_Click()
         frmVideo2->PreparaPicVideo2();
     else
         RefreshLyricLayout();
-    writeSetting("KaraokeFontSize", m_settings.KaraokeFontSize);
+    saveSetting(&DisplayValues::KaraokeFontSize);
 }
 
 void frmLyric::cmdCharP_Click()
@@ -350,7 +350,7 @@ void frmLyric::cmdCharP_Click()
         frmVideo2->PreparaPicVideo2();
     else
         RefreshLyricLayout();
-    writeSetting("KaraokeFontSize", m_settings.KaraokeFontSize);
+    saveSetting(&DisplayValues::KaraokeFontSize);
 }
 
 bool frmLyric::Video2Loaded() const
@@ -390,7 +390,7 @@ void frmLyric::HSRows_Change(int rows)
     if (Video2Loaded())
         frmVideo2->PreparaPicVideo2();
     RefreshLyricLayout();
-    writeSetting("KaraokeRows", rows);
+    saveSetting(&DisplayValues::KaraokeRows);
     if (relocateLyrics)
         relocateLyrics();
     HSRows->setEnabled(true);
@@ -441,8 +441,9 @@ void frmLyric::cmbKarDesk_Click()
     m_settings.KaraokeDesktop = name;
 
     IniFile ini(AppFolder::settingsFile());
-    const bool written = ini.writeStrings("OPTIONS", KaraokeDesktopFile::keyValues(look, name));
-    noticeUnlessWritten(written, ini);
+    IniFile::Batch batch(ini);
+    m_settings.writeKaraokeLook(batch);
+    noticeUnlessWritten(batch.commit(), ini);
 
     LoadingControls = true;
     chkStretched->setChecked(m_settings.KaraokeStretched);
@@ -463,9 +464,7 @@ void frmLyric::chkStretched_Click()
     if (LoadingControls)
         return;
     m_settings.KaraokeStretched = chkStretched->isChecked();
-    IniFile ini(AppFolder::settingsFile());
-    noticeUnlessWritten(ini.writeBool("OPTIONS", "KaraokeStretched", m_settings.KaraokeStretched),
-                        ini);
+    saveSetting(&DisplayValues::KaraokeStretched);
     ReinitLyricWindow();
 }
 
@@ -510,16 +509,10 @@ void frmLyric::showSavedDesktop()
     LoadingControls = false;
 }
 
-void frmLyric::writeSetting(const QString &key, qint64 value)
+template <class Member> void frmLyric::saveSetting(Member DisplayValues::*member)
 {
     IniFile ini(AppFolder::settingsFile());
-    noticeUnlessWritten(ini.writeInt("OPTIONS", key, value), ini);
-}
-
-void frmLyric::writeSetting(const QString &key, const QString &value)
-{
-    IniFile ini(AppFolder::settingsFile());
-    noticeUnlessWritten(ini.writeString("OPTIONS", key, value), ini);
+    noticeUnlessWritten(m_settings.saveKey(ini, member), ini);
 }
 
 // ---- layout ----

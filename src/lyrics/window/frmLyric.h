@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class DisplaySettings;
+struct DisplayValues;
 
 // The karaoke window inside the main frame: lyric and word-box rows, the countdown bars, the
 // title and chord labels, and the strip of controls for the desktop, the background fit, the
@@ -134,8 +135,7 @@ private:
     void placePictures();
     void placeTopBand();
     void showSavedDesktop();
-    void writeSetting(const QString &key, qint64 value);
-    void writeSetting(const QString &key, const QString &value);
+    template <class Member> void saveSetting(Member DisplayValues::*member);
 
     DisplaySettings &m_settings;
     LyricRenderer &m_renderer;

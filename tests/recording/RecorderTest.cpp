@@ -1,15 +1,16 @@
+// The recorder with no window at all. This program runs on a QCoreApplication, where making
+// any widget aborts, so every step below proves the recorder needs none: sound recordings
+// from Rec to Save, the choices after Stop, the synchronised start and closing.
 #include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
-#include "recording/RecordWindowRig.h"
+#include "recording/RecorderRig.h"
 #include "support/RiffReader.h"
 #include "support/SmallFileSystem.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,79 @@ namespace {
 const QString Open = "open new type waveaudio alias audiocap";
 const QString Close = "close audiocap";
 
+const char *nameOf(Recorder::Control control)
+{
+    static const char *const names[] = {"chkAudio",   "chkVideo", "chkPreview",
+                                        "chkKarView", "chkSync",  "cmdRec",
+                                        "cmdStop",    "cmdSave",  "cmdPhoto"};
+    return names[std::size_t(control)];
+}
+
+// Writes down each change the recorder announces, as a window would show it.
+struct Announcements {
+    explicit Announcements(Recorder &recorder)
+    {
+        QObject::connect(
+            &recorder, &Recorder::controlChanged, &context, [&recorder, this](Recorder::Control c) {
+                heard << QStringLiteral("%1 %2%3").arg(nameOf(c),
+                                                       recorder.isEnabled(c) ? "on" : "off",
+                                                       recorder.isTicked(c) ? " ticked" : "");
+            });
+        QObject::connect(&recorder, &Recorder::statusChanged, &context, [&recorder, this] {
+            heard << QStringLiteral("status %1 \"%2\"")
+                         .arg(recorder.statusColour())
+                         .arg(recorder.statusText());
+        });
+    }
+    QStringList heard;
+    QObject context; // goes first, taking the connections with it
+};
+
+// The work files the recorder holds in the program's Service folder.
+QStringList workFiles(const RecorderRig &rig)
+{
+    return QDir(rig.home.appFolder() + "Service").entryList({"AudioWork-*"}, QDir::Files);
+}
+
+bool isWholeWav(const QString &path)
+{
+    const RiffFile wav = RiffFile::read(path);
+    return wav.ok && wav.riffSize + 8 == wav.fileSize && wav.find("data");
+}
+
 } // namespace
 
-TEST(RecordWindowAudio, RecStartsTheRecorderWithTheDefaultFormat)
+TEST(Recorder, LoadingWaitsForAChoiceAndOffersVideoOnlyWithADriver)
 {
-    RecordWindowRig rig;
-    frmRecord &w = *rig.window;
-    w.chkAudio->setChecked(true);
+    for (const bool driver : {true, false}) {
+        SCOPED_TRACE(driver);
+        RecorderRig rig;
+        if (!driver) {
+            rig.drivers.clear();
+            rig.recorder->Form_Load();
+        }
+        QStringList usable;
+        for (std::size_t c = 0; c < Recorder::ControlCount; ++c)
+            if (rig.enabled(Recorder::Control(c)))
+                usable << nameOf(Recorder::Control(c));
+        EXPECT_EQ(usable,
+                  driver ? QStringList({"chkAudio", "chkVideo"}) : QStringList({"chkAudio"}));
+        EXPECT_EQ(rig.state.CaptureDriverCount, driver ? 1 : 0);
+        EXPECT_EQ(rig.status(), GetMessageText(1343));
+    }
+}
+
+TEST(Recorder, RecStartsTheRecorderWithTheDefaultFormatAndAnnouncesWhatChanged)
+{
+    RecorderRig rig;
+    Announcements told(*rig.recorder);
+    rig.recorder->setTicked(Recorder::Control::chkAudio, true);
+    EXPECT_EQ(told.heard, (QStringList{"chkAudio on ticked", "cmdRec on", "chkSync on",
+                                       "status 9 \"PCM; 22050 Hz; 16 bit; Stereo\""}));
+    EXPECT_EQ(rig.state.RecordMode, 1);
+    told.heard.clear();
     rig.audioLog.clear();
-    w.cmdRec_Click();
+    rig.recorder->cmdRec_Click();
 
     EXPECT_EQ(rig.audioLog,
               (QStringList{Open, Close, Open, "seek audiocap to start",
@@ -34,73 +99,71 @@ TEST(RecordWindowAudio, RecStartsTheRecorderWithTheDefaultFormat)
                            "channels 2 bytespersec 88200",
                            "record audiocap"}));
     EXPECT_TRUE(rig.state.Recording);
-    EXPECT_TRUE(w.cmdStop->isEnabled());
-    EXPECT_FALSE(w.chkSync->isEnabled());
-    EXPECT_FALSE(w.chkVideo->isEnabled());
-    EXPECT_FALSE(w.chkAudio->isEnabled());
-    EXPECT_TRUE(w.timStatus->isActive());
+    EXPECT_EQ(told.heard, (QStringList{"cmdRec off", "cmdStop on", "chkSync off", "chkVideo off",
+                                       "chkAudio off ticked"}));
+    EXPECT_TRUE(rig.recorder->timStatus->isActive());
 }
 
-TEST(RecordWindowAudio, TheStatusTickShowsKilobytesAndSeconds)
+TEST(Recorder, TheStatusTickShowsKilobytesAndSeconds)
 {
-    RecordWindowRig rig;
-    rig.window->chkAudio->setChecked(true);
-    rig.window->cmdRec_Click();
+    RecorderRig rig;
+    rig.recorder->setTicked(Recorder::Control::chkAudio, true);
+    rig.recorder->cmdRec_Click();
     rig.clock.advanceByMs(2000);
     rig.audioLog.clear();
-    rig.window->timStatus_Timer();
+    rig.recorder->timStatus_Timer();
 
     EXPECT_EQ(rig.audioLog, (QStringList{"set audiocap time format bytes", "status audiocap length",
                                          "set audiocap time format ms", "status audiocap length"}));
     EXPECT_EQ(rig.status(), "Audio Recording...  - 172 Kb - 2 Sec.");
-    EXPECT_EQ(rig.window->statusColour(), 0);
+    EXPECT_EQ(rig.recorder->statusColour(), 0);
 }
 
-TEST(RecordWindowAudio, FailuresShowInRedAndCloseTheRecorder)
+TEST(Recorder, FailuresShowInRedAndCloseTheRecorder)
 {
     {
         SCOPED_TRACE("record without any source");
-        RecordWindowRig rig;
+        RecorderRig rig;
         rig.haveSource = false;
-        rig.window->chkAudio->setChecked(true);
+        rig.recorder->setTicked(Recorder::Control::chkAudio, true);
         rig.audioLog.clear();
-        rig.window->cmdRec_Click();
-        EXPECT_FALSE(rig.window->chkAudio->isChecked());
+        rig.recorder->cmdRec_Click();
+        EXPECT_FALSE(rig.ticked(Recorder::Control::chkAudio));
         EXPECT_EQ(rig.status(), GetMessageText(WaveAudioDevice::NoSource));
-        EXPECT_EQ(rig.window->statusColour(), 12);
+        EXPECT_EQ(rig.recorder->statusColour(), 12);
         EXPECT_EQ(rig.beeper.count, 1);
         EXPECT_EQ(rig.audioLog.last(), Close);
         EXPECT_FALSE(rig.state.Recording);
     }
     {
         SCOPED_TRACE("a format the recorder refuses");
-        RecordWindowRig rig;
+        RecorderRig rig;
         rig.state.AudioFormat.format = WaveFormat::pcm(96000, 16, 2);
-        rig.window->chkAudio->setChecked(true);
+        rig.recorder->setTicked(Recorder::Control::chkAudio, true);
         rig.audioLog.clear();
-        rig.window->cmdRec_Click();
+        rig.recorder->cmdRec_Click();
         EXPECT_EQ(rig.status(), GetMessageText(1352));
-        EXPECT_EQ(rig.window->statusColour(), 12);
+        EXPECT_EQ(rig.recorder->statusColour(), 12);
         EXPECT_EQ(rig.audioLog.last(), Close);
         EXPECT_FALSE(rig.audioLog.contains("record audiocap"));
     }
     {
         SCOPED_TRACE("a recording that took in no sound at all");
-        RecordWindowRig rig;
+        RecorderRig rig;
         rig.settings.capture.CapSave = 1;
         rig.recordAudio(0);
         EXPECT_EQ(rig.status(), GetMessageText(MessageNumber::NothingRecorded));
-        EXPECT_EQ(rig.window->statusColour(), 12);
-        EXPECT_FALSE(rig.window->chkAudio->isChecked());
-        EXPECT_FALSE(rig.window->cmdSave->isEnabled());
+        EXPECT_EQ(rig.recorder->statusColour(), 12);
+        EXPECT_FALSE(rig.ticked(Recorder::Control::chkAudio));
+        EXPECT_FALSE(rig.enabled(Recorder::Control::cmdSave));
         EXPECT_TRUE(rig.boxes.shown.isEmpty()) << "nothing to offer for saving";
         EXPECT_TRUE(QDir(rig.home.appFolder() + "Service").entryList(QDir::Files).isEmpty());
     }
 }
 
-TEST(RecordWindowAudio, AutomaticSavesGoToThePersonalFolderAndNeverOverwrite)
+TEST(Recorder, AutomaticSavesGoToThePersonalFolderAndNeverOverwrite)
 {
-    RecordWindowRig rig;
+    RecorderRig rig;
     rig.settings.capture.CapSave = 3;
     rig.recordAudio(1500);
     rig.recordAudio(500);
@@ -109,7 +172,7 @@ TEST(RecordWindowAudio, AutomaticSavesGoToThePersonalFolderAndNeverOverwrite)
               (QStringList{"KV_2004_05_19_143005.WAV", "KV_2004_05_19_143005_2.WAV"}));
     EXPECT_TRUE(rig.dialogs.requests.isEmpty());
     EXPECT_EQ(rig.status(), GetMessageText(1339) + rig.personal() + "KV_2004_05_19_143005_2.WAV");
-    EXPECT_FALSE(rig.window->cmdSave->isEnabled());
+    EXPECT_FALSE(rig.enabled(Recorder::Control::cmdSave));
     QFile first(rig.personal() + "KV_2004_05_19_143005.WAV");
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     const QByteArray bytes = first.readAll();
@@ -118,7 +181,7 @@ TEST(RecordWindowAudio, AutomaticSavesGoToThePersonalFolderAndNeverOverwrite)
     EXPECT_NEAR(bytes.size(), 132300 + 44, 4 * 1200);
 }
 
-TEST(RecordWindowAudio, SaveChoicesAfterStopAndWhenTheBoxIsUnticked)
+TEST(Recorder, SaveChoicesAfterStopAndWhenTheBoxIsUnticked)
 {
     struct Case {
         int capSave;
@@ -140,16 +203,16 @@ TEST(RecordWindowAudio, SaveChoicesAfterStopAndWhenTheBoxIsUnticked)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.capSave);
-        RecordWindowRig rig;
+        RecorderRig rig;
         rig.settings.capture.CapSave = c.capSave;
         if (!c.dialogAnswer.isEmpty())
             rig.dialogs.saveAnswer = rig.personal() + c.dialogAnswer;
         rig.boxes.next = c.question;
         rig.recordAudio(500);
         EXPECT_EQ(rig.dialogs.requests.size(), c.dialogsAfterStop);
-        EXPECT_EQ(rig.window->cmdSave->isEnabled(), c.saveEnabledAfterStop);
+        EXPECT_EQ(rig.enabled(Recorder::Control::cmdSave), c.saveEnabledAfterStop);
 
-        rig.window->chkAudio->setChecked(false);
+        rig.recorder->setTicked(Recorder::Control::chkAudio, false);
         ASSERT_EQ(rig.boxes.shown.size(), c.questions);
         if (c.questions) {
             EXPECT_EQ(rig.boxes.shown[0].text,
@@ -157,13 +220,13 @@ TEST(RecordWindowAudio, SaveChoicesAfterStopAndWhenTheBoxIsUnticked)
             EXPECT_EQ(rig.boxes.shown[0].icon, MessageBoxes::Information);
             EXPECT_EQ(rig.boxes.shown[0].buttons, MessageBoxes::YesNo);
         }
-        EXPECT_EQ(rig.window->cmdSave->isEnabled(), c.saveEnabledAfterUntick);
+        EXPECT_EQ(rig.enabled(Recorder::Control::cmdSave), c.saveEnabledAfterUntick);
         EXPECT_EQ(rig.personalFiles().size(), c.filesAtEnd);
         EXPECT_EQ(rig.audioLog.last(), Close);
     }
 }
 
-TEST(RecordWindowAudio, TheSaveDialogFollowsTheEncoder)
+TEST(Recorder, TheSaveDialogFollowsTheEncoder)
 {
     struct Case {
         QString encoder, param, ext;
@@ -175,7 +238,7 @@ TEST(RecordWindowAudio, TheSaveDialogFollowsTheEncoder)
                             {"sox", "", "WAV", 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.encoder.toStdString());
-        RecordWindowRig rig;
+        RecorderRig rig;
         rig.settings.capture.CapSave = 2;
         rig.settings.capture.AudioEncoder = c.encoder;
         rig.settings.capture.AudioEncoderParam = c.param;
@@ -194,68 +257,85 @@ TEST(RecordWindowAudio, TheSaveDialogFollowsTheEncoder)
     }
 }
 
-TEST(RecordWindowAudio, SyncStartsOnlyAnArmedRecording)
+// Play Sync is the recorder's own flag: a song's start records only what is armed and not
+// yet recording, and Stop then leaves it armed for the next song.
+TEST(Recorder, PlaySyncStartsOnlyAnArmedRecording)
 {
-    RecordWindowRig rig;
-    frmRecord &w = *rig.window;
-    w.chkAudio->setChecked(true);
-    EXPECT_FALSE(w.SyncRecordStart()); // Play Sync not ticked
-    w.chkSync->setChecked(true);
-    EXPECT_TRUE(w.SyncRecordStart());
+    RecorderRig rig;
+    Recorder &r = *rig.recorder;
+    RecorderServices &player = r; // what the player calls as a song starts
+    r.setTicked(Recorder::Control::chkSync, true);
+    EXPECT_FALSE(player.SyncRecordStart()) << "nothing armed";
+    r.setTicked(Recorder::Control::chkSync, false);
+    r.setTicked(Recorder::Control::chkAudio, true);
+    EXPECT_FALSE(player.SyncRecordStart()) << "Play Sync not ticked";
+    EXPECT_FALSE(rig.state.Recording);
+
+    r.setTicked(Recorder::Control::chkSync, true);
+    EXPECT_TRUE(player.SyncRecordStart());
     EXPECT_TRUE(rig.state.Recording);
     rig.audioLog.clear();
-    EXPECT_FALSE(w.SyncRecordStart()); // Rec is disabled now
+    EXPECT_FALSE(player.SyncRecordStart()) << "Rec is disabled now";
     EXPECT_TRUE(rig.audioLog.isEmpty());
+
+    rig.timers.runUntil(rig.timers.nowMs() + 500);
+    EXPECT_TRUE(r.SyncRecordStop());
+    EXPECT_FALSE(rig.state.Recording);
+    EXPECT_TRUE(r.isTicked(Recorder::Control::chkSync) && r.isEnabled(Recorder::Control::cmdRec));
+    EXPECT_FALSE(r.SyncRecordStop()) << "nothing records";
 }
 
-TEST(RecordWindowAudio, OptionsOpenTheRecordingMixerWhileRecordingElseTheDialog)
+// The options reach the audio and video choices through the recorder's services; setting
+// the audio one arms the recording as a tick does.
+TEST(Recorder, TheServicesAudioChoiceArmsTheRecording)
 {
-    RecordWindowRig rig;
-    rig.window->cmdOptions_Click();
+    RecorderRig rig;
+    RecorderServices &services = *rig.recorder;
+    services.setValue(RecorderServices::chkAudio, 1);
+    EXPECT_EQ(services.value(RecorderServices::chkAudio), 1);
+    EXPECT_EQ(rig.state.RecordMode, 1);
+    EXPECT_TRUE(rig.enabled(Recorder::Control::cmdRec));
+    EXPECT_EQ(services.recordingState(), &rig.state);
+
+    services.setValue(RecorderServices::chkAudio, 0);
+    EXPECT_EQ(services.value(RecorderServices::chkAudio), 0);
+    EXPECT_EQ(rig.state.RecordMode, 0);
+    EXPECT_FALSE(rig.enabled(Recorder::Control::cmdRec));
+}
+
+TEST(Recorder, OptionsOpenTheRecordingMixerWhileRecordingElseTheDialog)
+{
+    RecorderRig rig;
+    rig.recorder->cmdOptions_Click();
     EXPECT_EQ(coreState().OptionsCaller, 4);
     EXPECT_TRUE(rig.fakes.log.calls.contains("frmOptions"));
     EXPECT_EQ(rig.core.recordingMixerOpened, 0);
 
-    rig.window->chkAudio->setChecked(true);
-    rig.window->cmdRec_Click();
-    rig.window->cmdOptions_Click();
+    rig.recorder->setTicked(Recorder::Control::chkAudio, true);
+    rig.recorder->cmdRec_Click();
+    rig.recorder->cmdOptions_Click();
     EXPECT_EQ(rig.core.recordingMixerOpened, 1);
 }
 
-TEST(RecordWindowAudio, ClosingIsRefusedSilentlyWhileRecording)
+TEST(Recorder, ClosingIsRefusedSilentlyWhileRecordingThenOffersTheRecording)
 {
-    RecordWindowRig rig;
-    rig.window->chkAudio->setChecked(true);
-    rig.window->cmdRec_Click();
-    QCloseEvent event;
-    QCoreApplication::sendEvent(rig.window.get(), &event);
-    EXPECT_FALSE(event.isAccepted());
+    RecorderRig rig;
+    rig.settings.capture.CapSave = 1;
+    rig.recorder->setTicked(Recorder::Control::chkAudio, true);
+    rig.recorder->cmdRec_Click();
+    EXPECT_FALSE(rig.recorder->Form_QueryUnload());
     EXPECT_TRUE(rig.boxes.shown.isEmpty());
-    rig.window->cmdStop_Click();
-    QCloseEvent later;
-    QCoreApplication::sendEvent(rig.window.get(), &later);
-    EXPECT_TRUE(later.isAccepted());
+    rig.timers.runUntil(rig.timers.nowMs() + 500);
+    rig.recorder->cmdStop_Click();
+    rig.boxes.next = MessageBoxes::No;
+    EXPECT_TRUE(rig.recorder->Form_QueryUnload());
+    ASSERT_EQ(rig.boxes.shown.size(), 1);
+    EXPECT_EQ(rig.boxes.shown[0].text, GetMessageText(1341) + "\r\n" + GetMessageText(1342));
 }
-
-namespace {
-
-// The work files the recorder holds in the program's Service folder.
-QStringList workFiles(const RecordWindowRig &rig)
-{
-    return QDir(rig.home.appFolder() + "Service").entryList({"AudioWork-*"}, QDir::Files);
-}
-
-bool isWholeWav(const QString &path)
-{
-    const RiffFile wav = RiffFile::read(path);
-    return wav.ok && wav.riffSize + 8 == wav.fileSize && wav.find("data");
-}
-
-} // namespace
 
 // Automatic saving into a personal folder on a full disk: the recording stays in its work
 // file, the next save asks where to put it, and it goes only once it is saved or dropped.
-TEST(RecordWindowAudio, AFailedSaveKeepsTheRecordingUntilItIsSavedElsewhereOrDropped)
+TEST(Recorder, AFailedSaveKeepsTheRecordingUntilItIsSavedElsewhereOrDropped)
 {
     SmallFileSystem full(64 * 1024);
     if (!full.mounted())
@@ -273,25 +353,25 @@ TEST(RecordWindowAudio, AFailedSaveKeepsTheRecordingUntilItIsSavedElsewhereOrDro
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.road);
-        RecordWindowRig rig;
+        RecorderRig rig;
         rig.settings.capture.CapSave = 3;
         sharedState().library.PersonalFolder = full.path() + "/Audio-Video/";
         rig.recordAudio(1000);
 
         const QString automatic = full.path() + "/Audio-Video/KV_2004_05_19_143005.WAV";
         EXPECT_EQ(rig.status(), GetMessageText(MessageNumber::RecordingKept).arg(automatic));
-        EXPECT_EQ(rig.window->statusColour(), 12);
+        EXPECT_EQ(rig.recorder->statusColour(), 12);
         EXPECT_FALSE(QFile::exists(automatic));
-        EXPECT_TRUE(rig.window->cmdSave->isEnabled());
+        EXPECT_TRUE(rig.enabled(Recorder::Control::cmdSave));
         ASSERT_EQ(workFiles(rig).size(), 1) << "the recording is kept";
 
         const QString elsewhere = rig.home.root() + "/take.WAV";
         rig.dialogs.saveAnswer = elsewhere;
         rig.boxes.answers = c.questions;
         if (c.questions.isEmpty())
-            rig.window->cmdSave_Click();
+            rig.recorder->cmdSave_Click();
         else
-            rig.window->chkAudio->setChecked(false);
+            rig.recorder->setTicked(Recorder::Control::chkAudio, false);
         EXPECT_EQ(rig.boxes.shown.size(), c.questions.size());
         EXPECT_EQ(rig.dialogs.requests.size(), c.savedElsewhere ? 1 : 0) << "asked where";
         EXPECT_EQ(isWholeWav(elsewhere), c.savedElsewhere);
@@ -301,12 +381,12 @@ TEST(RecordWindowAudio, AFailedSaveKeepsTheRecordingUntilItIsSavedElsewhereOrDro
 
 // The disk of the work file fills during the recording: what reached it is saved elsewhere,
 // never lost to a save that tries the full disk again.
-TEST(RecordWindowAudio, ARecordingCutByAFullDiskIsSavedToAnotherDisk)
+TEST(Recorder, ARecordingCutByAFullDiskIsSavedToAnotherDisk)
 {
     SmallFileSystem disk(256 * 1024);
     if (!disk.mounted())
         GTEST_SKIP() << "mounting a tmpfs needs root";
-    RecordWindowRig rig;
+    RecorderRig rig;
     rig.settings.capture.CapSave = 3;
     const QString service = rig.home.appFolder() + "Service";
     ASSERT_TRUE(QDir(service).removeRecursively());
@@ -314,8 +394,8 @@ TEST(RecordWindowAudio, ARecordingCutByAFullDiskIsSavedToAnotherDisk)
     ASSERT_TRUE(QFile::link(disk.path() + "/Service", service));
     sharedState().library.PersonalFolder = disk.path() + "/Audio-Video/";
 
-    rig.window->chkAudio->setChecked(true);
-    rig.window->cmdRec_Click();
+    rig.recorder->setTicked(Recorder::Control::chkAudio, true);
+    rig.recorder->cmdRec_Click();
     // 88,200 bytes a second fill 256 KiB in three seconds; the encoder writes in real time.
     for (int step = 0; step < 400 && rig.state.Recording; ++step) {
         rig.timers.runUntil(rig.timers.nowMs() + 100);
@@ -329,10 +409,17 @@ TEST(RecordWindowAudio, ARecordingCutByAFullDiskIsSavedToAnotherDisk)
 
     const QString elsewhere = rig.home.root() + "/take.WAV";
     rig.dialogs.saveAnswer = elsewhere;
-    rig.window->cmdSave_Click();
+    rig.recorder->cmdSave_Click();
     EXPECT_EQ(rig.dialogs.requests.size(), 1) << "the full disk is not tried again";
     EXPECT_TRUE(isWholeWav(elsewhere));
     EXPECT_GT(QFileInfo(elsewhere).size(), 88200);
     EXPECT_EQ(rig.status(), GetMessageText(1339) + elsewhere);
     EXPECT_TRUE(workFiles(rig).isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }

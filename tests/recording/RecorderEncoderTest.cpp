@@ -1,4 +1,4 @@
-// Without a sound input the recording window records the built-in synthesizer's own sound:
+// Without a sound input the recorder records the built-in synthesizer's own sound:
 // while the player plays a song of one held A4 on it, on the virtual clock, the recording is
 // saved at once through the encoder the settings name; with an external port open there is
 // nothing to record.
@@ -10,7 +10,7 @@
 #include "platform/media/WaveAudioDevice.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "recording/CaptureBackendFactory.h"
-#include "recording/frmRecord.h"
+#include "recording/Recorder.h"
 #include "support/EngineHarness.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeLyricLineBuilder.h"
@@ -21,10 +21,8 @@
 #include "support/TempAppHome.h"
 #include "support/ToneAnalysis.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -57,32 +55,32 @@ struct SongOnSilentSynth {
     frmPlay window{player};
 };
 
-// The recording window over the real sound sources with no sound input, saving at once into
-// a private personal folder, with the English texts.
-struct WindowOnSynth {
-    WindowOnSynth(TimerHost &timers, const Clock &clock, CoreServices &core)
+// The recorder over the real sound sources with no sound input, saving at once into a private
+// personal folder, with the English texts.
+struct RecorderOnSynth {
+    RecorderOnSynth(TimerHost &timers, const Clock &clock, CoreServices &core)
     {
         setMessageCataloguePath(AppFolder::dataFolder() + "lang/ZelMessE.txt");
         settings.capture.CapSave = 3;
         sharedState().library.PersonalFolder = personal;
-        window = std::make_unique<frmRecord>(
-            frmRecord::Services{timers,
-                                clock,
-                                settings.capture,
-                                settings.display,
-                                state,
-                                audio,
-                                dialogs,
-                                core,
-                                {},
-                                nullptr,
-                                {},
-                                [] { return QDateTime(QDate(2004, 5, 19), QTime(14, 30, 5)); }});
-        window->Form_Load();
+        recorder = std::make_unique<Recorder>(
+            Recorder::Services{timers,
+                               clock,
+                               settings.capture,
+                               settings.display,
+                               state,
+                               audio,
+                               dialogs,
+                               core,
+                               {},
+                               nullptr,
+                               {},
+                               [] { return QDateTime(QDate(2004, 5, 19), QTime(14, 30, 5)); }});
+        recorder->Form_Load();
     }
-    ~WindowOnSynth()
+    ~RecorderOnSynth()
     {
-        window.reset();
+        recorder.reset();
         setMessageCataloguePath({});
     }
 
@@ -95,7 +93,7 @@ struct WindowOnSynth {
     const QString personal = home.appFolder() + "Audio-Video/";
     WaveAudioDevice audio{[] { return CaptureSoundSource({}, false); },
                           home.appFolder() + "Service"};
-    std::unique_ptr<frmRecord> window;
+    std::unique_ptr<Recorder> recorder;
 };
 
 QString run(const QString &program, const QStringList &arguments)
@@ -126,7 +124,7 @@ std::vector<float> decoded(const QString &file, const QString &scratch)
 
 } // namespace
 
-TEST(RecordWindowEncoders, TheSynthesizersSoundIsSavedThroughEachEncoder)
+TEST(RecorderEncoders, TheSynthesizersSoundIsSavedThroughEachEncoder)
 {
     ASSERT_TRUE(QFile::exists(TimGM6mb)) << "scripts/install-deps.sh installs it";
     if (run("gst-discoverer-1.0", {"--version"}).isEmpty())
@@ -146,20 +144,20 @@ TEST(RecordWindowEncoders, TheSynthesizersSoundIsSavedThroughEachEncoder)
         SCOPED_TRACE(c.encoder.toStdString());
         TempAppHome songs;
         SongOnSilentSynth play(songs.writeFile("held A4.kar", heldA4().toBytes()));
-        WindowOnSynth rec(play.timers, play.synth.clock, play.core);
+        RecorderOnSynth rec(play.timers, play.synth.clock, play.core);
         rec.settings.capture.AudioEncoder = c.encoder;
         rec.settings.capture.AudioEncoderParam = c.param;
-        frmRecord &window = *rec.window;
+        Recorder &recorder = *rec.recorder;
         PlayerOnEngine::runUntil(play.timers, 600); // the note has begun
 
-        window.chkAudio->setChecked(true);
-        window.cmdRec_Click();
-        ASSERT_TRUE(rec.state.Recording) << window.lblStatus->text().toStdString();
+        recorder.setTicked(Recorder::Control::chkAudio, true);
+        recorder.cmdRec_Click();
+        ASSERT_TRUE(rec.state.Recording) << recorder.statusText().toStdString();
         PlayerOnEngine::runUntil(play.timers, play.timers.nowMs() + 2000);
-        window.cmdStop_Click();
+        recorder.cmdStop_Click();
 
         const QString file = rec.personal + "KV_2004_05_19_143005." + c.extension;
-        EXPECT_EQ(window.lblStatus->text(), GetMessageText(1339) + file);
+        EXPECT_EQ(recorder.statusText(), GetMessageText(1339) + file);
         ASSERT_TRUE(QFile::exists(file));
         ASSERT_EQ(rec.boxes.shown.size(), c.notices);
         if (c.notices) {
@@ -184,28 +182,28 @@ TEST(RecordWindowEncoders, TheSynthesizersSoundIsSavedThroughEachEncoder)
 
 // With an external MIDI port as the output and no sound input there is no sound to record:
 // Rec says so in red, unticks the box and leaves no file.
-TEST(RecordWindowEncoders, WithAnExternalPortAndNoInputRecSaysSoInRed)
+TEST(RecorderEncoders, WithAnExternalPortAndNoInputRecSaysSoInRed)
 {
     EngineHarness engine(1);
     ASSERT_NE(mMidiOutInit(-1, 0, 0, 0, 1, nullptr), 0);
     ASSERT_NE(mMidiOutOpen(0), 0);
     FakeTimerHost timers{engine.clock};
     FakeCoreServices core;
-    WindowOnSynth rec(timers, engine.clock, core);
-    frmRecord &window = *rec.window;
-    window.chkAudio->setChecked(true);
-    window.cmdRec_Click();
+    RecorderOnSynth rec(timers, engine.clock, core);
+    Recorder &recorder = *rec.recorder;
+    recorder.setTicked(Recorder::Control::chkAudio, true);
+    recorder.cmdRec_Click();
     EXPECT_FALSE(rec.state.Recording);
-    EXPECT_FALSE(window.chkAudio->isChecked());
-    EXPECT_EQ(window.lblStatus->text(), GetMessageText(WaveAudioDevice::NoSource));
-    EXPECT_EQ(window.statusColour(), 12);
+    EXPECT_FALSE(recorder.isTicked(Recorder::Control::chkAudio));
+    EXPECT_EQ(recorder.statusText(), GetMessageText(WaveAudioDevice::NoSource));
+    EXPECT_EQ(recorder.statusColour(), 12);
     EXPECT_TRUE(QDir(rec.personal).entryList(QDir::Files).isEmpty());
 }
 
 // Rec while the synthesizer has nothing to play (its stream paused for want of sound): the
 // quiet is recorded, and each encoder saves a file of the recording's length whose sizes
 // hold (a WAV header that still claimed a stream of 2 GB would fail the RIFF reader).
-TEST(RecordWindowEncoders, ARecordingOfSilenceIsSavedWhole)
+TEST(RecorderEncoders, ARecordingOfSilenceIsSavedWhole)
 {
     ASSERT_TRUE(QFile::exists(TimGM6mb)) << "scripts/install-deps.sh installs it";
     const bool discoverer = !run("gst-discoverer-1.0", {"--version"}).isEmpty();
@@ -216,21 +214,21 @@ TEST(RecordWindowEncoders, ARecordingOfSilenceIsSavedWhole)
         ASSERT_NE(mMidiOutOpen(-1), 0);
         FakeTimerHost timers{synth.clock};
         FakeCoreServices core;
-        WindowOnSynth rec(timers, synth.clock, core);
+        RecorderOnSynth rec(timers, synth.clock, core);
         rec.settings.capture.AudioEncoder = encoder;
         PlayerOnEngine::runUntil(timers, 3000);
         ASSERT_TRUE(synth.synth().pausedWhenIdle());
 
-        frmRecord &window = *rec.window;
-        window.chkAudio->setChecked(true);
-        window.cmdRec_Click();
-        ASSERT_TRUE(rec.state.Recording) << window.lblStatus->text().toStdString();
+        Recorder &recorder = *rec.recorder;
+        recorder.setTicked(Recorder::Control::chkAudio, true);
+        recorder.cmdRec_Click();
+        ASSERT_TRUE(rec.state.Recording) << recorder.statusText().toStdString();
         PlayerOnEngine::runUntil(timers, timers.nowMs() + 3000);
-        window.cmdStop_Click();
+        recorder.cmdStop_Click();
 
         const QString ext = encoder.isEmpty() ? "WAV" : encoder == "lame" ? "MP3" : "OGG";
         const QString file = rec.personal + "KV_2004_05_19_143005." + ext;
-        EXPECT_EQ(window.lblStatus->text(), GetMessageText(1339) + file);
+        EXPECT_EQ(recorder.statusText(), GetMessageText(1339) + file);
         ASSERT_TRUE(QFile::exists(file));
         if (ext == "WAV") {
             const RiffFile wav = RiffFile::read(file);

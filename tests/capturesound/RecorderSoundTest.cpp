@@ -1,4 +1,4 @@
-// The recording window records the private server's default source, where the built-in
+// The recorder records the private server's default source, where the built-in
 // synthesizer plays a held A4, and saves it at once into the personal folder.
 #include "capturesound/CaptureSoundServer.h"
 #include "capturesound/HeldNote.h"
@@ -14,7 +14,7 @@
 #include "platform/media/WaveAudioDevice.h"
 #include "playback/timers/QtTimerHost.h"
 #include "recording/CaptureBackendFactory.h"
-#include "recording/frmRecord.h"
+#include "recording/Recorder.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeCoreServices.h"
 #include "support/FakeMessageBoxes.h"
@@ -23,18 +23,15 @@
 #include "support/TempAppHome.h"
 #include "support/ToneAnalysis.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QPushButton>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
-TEST(RecordWindowSound, TheSoundInputIsSavedAsAWavOfTheSungNote)
+TEST(RecorderSound, TheSoundInputIsSavedAsAWavOfTheSungNote)
 {
     PulseAudioServer *server = captureSoundServer();
     if (!server || !server->running())
@@ -62,28 +59,28 @@ TEST(RecordWindowSound, TheSoundInputIsSavedAsAWavOfTheSungNote)
     sharedState().library.PersonalFolder = personal;
     WaveAudioDevice audio([] { return CaptureSoundSource({}, HasSoundInput()); },
                           home.appFolder() + "Service");
-    frmRecord window({timers,
-                      clock,
-                      settings.capture,
-                      settings.display,
-                      state,
-                      audio,
-                      dialogs,
-                      core,
-                      {},
-                      nullptr,
-                      {},
-                      [] { return QDateTime(QDate(2004, 5, 19), QTime(14, 30, 5)); }});
-    window.Form_Load();
-    window.chkAudio->setChecked(true);
-    window.cmdRec_Click();
-    ASSERT_TRUE(state.Recording) << window.lblStatus->text().toStdString();
+    Recorder recorder({timers,
+                       clock,
+                       settings.capture,
+                       settings.display,
+                       state,
+                       audio,
+                       dialogs,
+                       core,
+                       {},
+                       nullptr,
+                       {},
+                       [] { return QDateTime(QDate(2004, 5, 19), QTime(14, 30, 5)); }});
+    recorder.Form_Load();
+    recorder.setTicked(Recorder::Control::chkAudio, true);
+    recorder.cmdRec_Click();
+    ASSERT_TRUE(state.Recording) << recorder.statusText().toStdString();
     runEventsFor(1500);
-    window.cmdStop_Click();
+    recorder.cmdStop_Click();
 
     const QString file = personal + "KV_2004_05_19_143005.WAV";
-    EXPECT_EQ(window.lblStatus->text(), GetMessageText(1339) + file);
-    EXPECT_FALSE(window.cmdSave->isEnabled());
+    EXPECT_EQ(recorder.statusText(), GetMessageText(1339) + file);
+    EXPECT_FALSE(recorder.isEnabled(Recorder::Control::cmdSave));
     QFile wav(file);
     ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
     const QByteArray bytes = wav.readAll();
