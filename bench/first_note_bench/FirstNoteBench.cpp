@@ -34,6 +34,7 @@
 #include "support/FakeNeighbours.h"
 #include "support/FixedWidthMeasurer.h"
 #include "support/KaraokeSong.h"
+#include "support/OffscreenPlatform.h"
 #include "support/PlayerOnSynth.h"
 #include "support/PulseAudioServer.h"
 #include "support/SinkRecording.h"
@@ -350,8 +351,7 @@ void reportHeard(const QString &path, int firstNoteMs, int runs, int settleMs)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
     InitLanguages();
     useLanguageCatalogue(0);

@@ -16,6 +16,7 @@
 #include "library/SongFields.h"
 #include "library/frmDataGrid.h"
 #include "platform/ui/MessageBoxes.h"
+#include "support/OffscreenPlatform.h"
 #include "support/SongDatabases.h"
 
 #include <QCheckBox>
@@ -240,8 +241,7 @@ int main(int argc, char **argv)
     configure(benchmark::RegisterBenchmark("e_FindNext/love", FindNext)->Iterations(10));
     configure(benchmark::RegisterBenchmark("f_QuickList/first", QuickList, true));
     configure(benchmark::RegisterBenchmark("g_QuickList/again", QuickList, false));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::printf("%d songs\n", benchSongCount());
