@@ -211,6 +211,9 @@ inline constexpr int QueryTooLarge = 2730;
 inline constexpr int ZipReportMore = 2731;
 // A saved query's name of only blanks.
 inline constexpr int QueryNameBlank = 2732;
+// "%1 is being compacted already. ..." (the database file): a second compaction of it was
+// refused while the first runs.
+inline constexpr int DatabaseBeingCompacted = 2733;
 
 // Settings files (block 2734-2739).
 // "A name or text with a line break cannot be kept in the settings file and was not saved: %1"
