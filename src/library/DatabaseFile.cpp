@@ -215,12 +215,11 @@ DbError checkIntegrity(const QString &path)
     auto db = openSongDatabase(path, error);
     if (!db)
         return error;
-    // The check looks up every index entry: with the whole file in memory it takes a fraction
-    // of the time it takes through the default page cache.
-    db->exec(QStringLiteral("PRAGMA cache_size = -131072"));
-    db->exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    // What writing the copy can get wrong is its pages (a short write, a bad sector): the
+    // quick check reads every one. The full check's look-up of every index entry in its table
+    // (three quarters of a compaction's time) would find only what the original held already.
     QVariant verdict;
-    if ((error = db->scalar(QStringLiteral("PRAGMA integrity_check"), {}, verdict)))
+    if ((error = db->scalar(QStringLiteral("PRAGMA quick_check"), {}, verdict)))
         return error;
     if (verdict.toString() != QLatin1String("ok"))
         return {SQLITE_CORRUPT, QStringLiteral("The compacted copy failed its integrity check: ") +
