@@ -27,6 +27,9 @@ public:
     bool rowsPending() const { return m_rows.idsPending(); }
     // Reads the rest of the rows here and now (a walk over every row needs them all).
     DbError fetchAllRows();
+    // Takes the rest of the rows from every ID of the source in order, read elsewhere (by a
+    // pass that needed them all anyway).
+    void completeRows(std::vector<qint64> ids, bool allIntegers);
     // True once a source has been read, until `clear`.
     bool isLoaded() const { return m_db != nullptr; }
 

@@ -343,6 +343,20 @@ TEST_F(LibraryWindow, StatusLineLeavesTheCountOutUntilALargeResultIsCounted)
     window->FindInColumn(QString());
     EXPECT_EQ(window->grdDataGrid->currentIndex().row(), 449);
     EXPECT_EQ(m.rowCount(), 450);
+
+    // A match in the next page of rows is looked up by their IDs: the rest are counted
+    // meanwhile.
+    window->OpenRecordSource();
+    ASSERT_TRUE(m.rowsPending());
+    window->grdDataGrid->setCurrentIndex(m.index(0, m.columns()[SongField::Name]));
+    dialogs.inputAnswers = {QStringLiteral("Song 7")};
+    window->FindInColumn(QString());
+    EXPECT_EQ(window->grdDataGrid->currentIndex().row(), 7);
+    EXPECT_TRUE(m.rowsPending()) << "the search read every row";
+    window->FindNext();
+    EXPECT_EQ(window->grdDataGrid->currentIndex().row(), 70);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.rowsPending(); }, 60000));
+    EXPECT_EQ(m.rowCount(), 450);
 }
 
 TEST_F(LibraryWindow, OlderDatabaseIsBroughtUpToDateAfterOneQuestion)
