@@ -15,11 +15,50 @@
 #include <QTreeWidget>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <sqlite3.h>
 #include <thread>
 
-class Finding : public LibraryWindowFixture {};
+class Finding : public LibraryWindowFixture {
+protected:
+    // Runs `what`, a run of the grid's source that never ends by itself, and presses Esc on
+    // its progress window once that shows, after `meanwhile`. Should no window show, a second
+    // thread stops the run after 10 s. True when the window showed.
+    bool runStoppedByEsc(const std::function<void()> &what,
+                         const std::function<void()> &meanwhile = {})
+    {
+        bool sawWindow = false;
+        QTimer escape;
+        QObject::connect(&escape, &QTimer::timeout, [&] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!progress)
+                return;
+            sawWindow = true;
+            if (meanwhile)
+                meanwhile();
+            QTest::keyClick(progress, Qt::Key_Escape);
+        });
+        escape.start(100);
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        sqlite3 *handle = window().Data1().database()->connection().handle();
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            if (!done.wait_for(lock, std::chrono::seconds(10), [&] { return finished; }))
+                sqlite3_interrupt(handle);
+        });
+        what();
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        done.notify_one();
+        watchdog.join();
+        return sawWindow;
+    }
+};
 
 TEST_F(Finding, ListsSongTablesThenSavedQueriesWithTheirCodes)
 {
@@ -202,36 +241,14 @@ TEST_F(Finding, ASearchThatNeverEndsShowsAWindowWhoseEscStopsItAndASecondDoesNot
                 "WHERE x < 1000) SELECT x FROM n)");
     ASSERT_TRUE(window().Data1().model().rows().isPaged());
     setCurrent(0, SongField::Name);
-    bool sawWindow = false;
-    QTimer escape;
-    QObject::connect(&escape, &QTimer::timeout, [&] {
-        if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
-            sawWindow = true;
-            window().FindNext();
-            window().FindInColumn("");
-            QTest::keyClick(progress, Qt::Key_Escape);
-        }
-    });
-    escape.start(100);
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    sqlite3 *handle = window().Data1().database()->connection().handle();
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!done.wait_for(lock, std::chrono::seconds(10), [&] { return finished; }))
-            sqlite3_interrupt(handle);
-    });
     dialogs.inputAnswers = {QString("zzz")};
 
-    window().FindInColumn("");
+    const bool sawWindow = runStoppedByEsc([&] { window().FindInColumn(""); },
+                                           [&] {
+                                               window().FindNext();
+                                               window().FindInColumn("");
+                                           });
 
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
-    }
-    done.notify_one();
-    watchdog.join();
     EXPECT_TRUE(sawWindow);
     EXPECT_EQ(dialogs.inputs.size(), 1) << "the second search asked nothing";
     ASSERT_EQ(boxes.shown.size(), 1);
@@ -316,35 +333,11 @@ TEST_F(Filtering, WithoutRowsItBeepsAndAsksNothing)
 TEST_F(Filtering, AQueryThatNeverEndsShowsAWindowWhoseEscStopsIt)
 {
     load(Songs, source);
-    bool sawWindow = false;
-    QTimer escape;
-    QObject::connect(&escape, &QTimer::timeout, [&] {
-        if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
-            sawWindow = true;
-            QTest::keyClick(progress, Qt::Key_Escape);
-        }
-    });
-    escape.start(100);
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    sqlite3 *handle = window().Data1().database()->connection().handle();
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!done.wait_for(lock, std::chrono::seconds(10), [&] { return finished; }))
-            sqlite3_interrupt(handle);
-    });
     dialogs.inputAnswers = {QString("ID IN (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
                                     "SELECT x + 1 FROM c) SELECT x FROM c)")};
 
-    window().FilterSongs();
+    const bool sawWindow = runStoppedByEsc([&] { window().FilterSongs(); });
 
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
-    }
-    done.notify_one();
-    watchdog.join();
     EXPECT_TRUE(sawWindow);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown[0].text.contains(GetMessageText(MessageNumber::QueryStopped)))
