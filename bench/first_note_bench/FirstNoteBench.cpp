@@ -4,8 +4,8 @@
 // from its event loop while the song was loaded, built and queued: PlaySong itself (which
 // opens the file), the longest timer step, and the longest gap between two turns of the event
 // loop seen by a zero-time timer (every stretch, also inside PlaySong while the file is read).
-// Goals: first note under 25 ms (large song) and under 8 ms (KAR), medians; no stretch over
-// 16 ms.
+// Goals: first note under 25 ms (large song) and under 8 ms (KAR), medians, and under 25 ms
+// also on the large song's first run, the first play in the process; no stretch over 16 ms.
 // The steps between are printed too (median ms after the request): the file open, the build's
 // start, the first chunk handed to the output, the engine's start; and how the time to the
 // engine's start divides into the player's own work (timer callbacks after PlaySong) and the
@@ -34,6 +34,7 @@
 #include "support/FakeNeighbours.h"
 #include "support/FixedWidthMeasurer.h"
 #include "support/KaraokeSong.h"
+#include "support/OffscreenPlatform.h"
 #include "support/PlayerOnSynth.h"
 #include "support/PulseAudioServer.h"
 #include "support/SinkRecording.h"
@@ -232,8 +233,9 @@ void report(const char *name, const QString &path, int messages, int runs)
     std::vector<double> firstNotes, playSongs, steps, gaps;
     std::vector<double> opened, building, handedOver, started, busy, callbacks, bare;
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(bareOpenMs(path));
+        // The bare open after the play, so that the first run is the process's first play.
         const Result r = playOnce(path);
+        bare.push_back(bareOpenMs(path));
         opened.push_back(r.steps.opened);
         building.push_back(r.steps.building);
         handedOver.push_back(r.steps.handedOver);
@@ -253,13 +255,14 @@ void report(const char *name, const QString &path, int messages, int runs)
         return *std::max_element(v.begin(), v.end());
     };
     std::printf("%-6s %7d messages, %d runs (median / worst):\n"
-                "  PlaySong to the first note        %7.1f / %7.1f ms\n"
+                "  PlaySong to the first note        %7.1f / %7.1f ms (first run %.1f ms)\n"
                 "  longest stretch away from the event loop:\n"
                 "    PlaySong (opens the file)       %7.1f / %7.1f ms\n"
                 "    a step of the build or queue    %7.1f / %7.1f ms\n"
                 "    any, between two loop turns     %7.1f / %7.1f ms\n",
-                name, messages, runs, median(firstNotes), worst(firstNotes), median(playSongs),
-                worst(playSongs), median(steps), worst(steps), median(gaps), worst(gaps));
+                name, messages, runs, median(firstNotes), worst(firstNotes), firstNotes.front(),
+                median(playSongs), worst(playSongs), median(steps), worst(steps), median(gaps),
+                worst(gaps));
     std::printf("  steps, ms after the request (medians): file open %.1f, build started %.1f,\n"
                 "    first chunk to the output %.1f, engine started %.1f, first note %.1f;\n"
                 "    until the start, in the player's timer callbacks %.1f ms (%.0f of them);\n"
@@ -350,8 +353,7 @@ void reportHeard(const QString &path, int firstNoteMs, int runs, int settleMs)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
     InitLanguages();
     useLanguageCatalogue(0);

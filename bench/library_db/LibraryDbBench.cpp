@@ -2,10 +2,11 @@
 // default record source up to its first rows, (b) sorting by Name and by Author, both ways, up to
 // the first rows, (c) the count of the status line (from the refresh until every row is counted
 // in the background), without a window; then in the library window (d) finding "love" in the
-// Name column from the first row and (e) finding it again from the current row, (f) the quick
-// title list built afresh and (g) shown again unchanged. Beside each figure, `cli_ms` is the
-// sqlite3 command-line tool running the same SQL (for (d) to (g) the nearest plain SQL) on the
-// same file (output to /dev/null): the floor, process start included. For (a) to (c) that SQL
+// Name column from the first row, and a text no title holds (the whole column read), both once
+// every row is counted, (e) finding "love" again from the current row, (f) the quick title list
+// built afresh and (g) shown again unchanged. Beside each figure, `cli_ms` is the sqlite3
+// command-line tool running the same SQL (for (d) to (g) the nearest plain SQL) on the same
+// file (output to /dev/null): the floor, process start included. For (a) to (c) that SQL
 // is the pass over every ID, the bulk of the work before the rows were shown a page at a time.
 // Goals at 1,000,000 songs: open and sort under 100 ms, the title list's first build under
 // 300 ms; each at most its `cli_ms` (the ratio printed after the table).
@@ -16,6 +17,7 @@
 #include "library/SongFields.h"
 #include "library/frmDataGrid.h"
 #include "platform/ui/MessageBoxes.h"
+#include "support/OffscreenPlatform.h"
 #include "support/SongDatabases.h"
 
 #include <QCheckBox>
@@ -106,8 +108,9 @@ public:
     }
     std::optional<QString> inputText(const QString &, const QString &, const QString &) override
     {
-        return QStringLiteral("love");
+        return text;
     }
+    QString text = QStringLiteral("love");
 };
 
 class NoBoxes : public MessageBoxes {
@@ -140,16 +143,20 @@ struct LibraryWindow {
     frmDataGrid window{Settings::instance().display};
 };
 
-void FindInColumn(benchmark::State &state)
+void FindInColumn(benchmark::State &state, const QString &text)
 {
     LibraryWindow w;
+    w.answers.text = text;
+    // Once every row is counted: a search meanwhile also completes the rows.
+    while (w.window.Data1().model().rowsPending())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     for (auto _ : state) {
         w.toFirstRow();
         w.window.FindInColumn(QString());
     }
     state.counters["row"] = w.window.grdDataGrid->currentIndex().row();
     state.counters["cli_ms"] =
-        cliMilliseconds("SELECT ID FROM [All Songs] WHERE Name LIKE '%love%'");
+        cliMilliseconds("SELECT ID FROM [All Songs] WHERE Name LIKE '%" + text + "%'");
 }
 
 void FindNext(benchmark::State &state)
@@ -236,12 +243,13 @@ int main(int argc, char **argv)
     configure(benchmark::RegisterBenchmark("b_Sort/Author", Sort, QString("Author"), false));
     configure(benchmark::RegisterBenchmark("b_Sort/Author_desc", Sort, QString("Author"), true));
     configure(benchmark::RegisterBenchmark("c_Count", Count));
-    configure(benchmark::RegisterBenchmark("d_FindInColumn/love", FindInColumn));
+    configure(benchmark::RegisterBenchmark("d_FindInColumn/love", FindInColumn, QString("love")));
+    // No title holds it: the whole column is read.
+    configure(benchmark::RegisterBenchmark("d_FindInColumn/absent", FindInColumn, QString("zqzq")));
     configure(benchmark::RegisterBenchmark("e_FindNext/love", FindNext)->Iterations(10));
     configure(benchmark::RegisterBenchmark("f_QuickList/first", QuickList, true));
     configure(benchmark::RegisterBenchmark("g_QuickList/again", QuickList, false));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::printf("%d songs\n", benchSongCount());

@@ -20,6 +20,7 @@
 #include "playback/player/PlayerTimers.h"
 #include "playback/timers/QtTimerHost.h"
 #include "support/FakeCoreServices.h"
+#include "support/OffscreenPlatform.h"
 #include "support/StartTimingEngine.h"
 
 #include <QApplication>
@@ -135,6 +136,7 @@ double medianJumpMs(int records, int runs)
 
 int main(int argc, char **argv)
 {
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
     const double large = medianJumpMs(300000, 21);
     const double small = medianJumpMs(3000, 21);

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "platform/media/QtMediaBackend.h"
 #include "playback/media/MediaDevice.h"
+#include "support/OffscreenPlatform.h"
 #include "support/PulseAudioServer.h"
 
 #include <QApplication>
@@ -100,8 +101,7 @@ BENCHMARK(BM_BareMediaPlayerPeer)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);

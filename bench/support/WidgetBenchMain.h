@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/OffscreenPlatform.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -12,8 +14,7 @@
 inline int runWidgetBenchmarks(int argc, char **argv, const std::function<void()> &prepare = {},
                                const std::function<void()> &finish = {})
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (prepare)

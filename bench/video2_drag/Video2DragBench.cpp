@@ -9,6 +9,7 @@
 #include "lyrics/window/Video2Loader.h"
 #include "lyrics/window/frmLyric.h"
 #include "lyrics/window/frmVideo2.h"
+#include "support/OffscreenPlatform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,8 +59,7 @@ void report(const char *name, const std::vector<double> &steps)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QTemporaryDir home;
     qputenv("ZELVIO_HOME", home.path().toUtf8());
     QApplication app(argc, argv);

@@ -232,4 +232,9 @@ inline constexpr int RecordingKept = 2769;
 // "No program to show folders was found." (Files explorer, with no file manager to start)
 inline constexpr int NoFileManager = 2764;
 
+// Databases (block 2772-2779).
+// "%1 is being compacted already. ..." (the database file): a second compaction of it was
+// refused while the first runs.
+inline constexpr int DatabaseBeingCompacted = 2772;
+
 } // namespace MessageNumber

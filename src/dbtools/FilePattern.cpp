@@ -29,15 +29,16 @@ bool globMatch(QStringView glob, QStringView name)
     return g == glob.size();
 }
 
-QStringList sortedFiles(const QString &folder)
+bool isKnownFileType(const QString &fileName)
 {
-    QDir dir(folder);
-    QStringList names = dir.entryList(QDir::Files, QDir::NoSort);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    return names;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QStringView ext = QStringView(fileName).mid(dot + 1);
+    for (int i = 1; i <= FileTypeCount; ++i)
+        if (ext.compare(QString(FileTypes[size_t(i)].Extension), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -77,25 +78,22 @@ bool FilePattern::matches(const QString &fileName) const
     return false;
 }
 
-QStringList listMatchingFiles(const QString &folder, const FilePattern &pattern)
+FolderFiles folderFiles(const QStringList &fileNames, const FilePattern &pattern)
 {
-    QStringList out;
-    for (const QString &n : sortedFiles(folder))
+    FolderFiles files;
+    for (const QString &n : fileNames) {
         if (pattern.matches(n))
-            out << n;
-    return out;
+            files.matching << n;
+        files.knownType = files.knownType || isKnownFileType(n);
+    }
+    std::sort(files.matching.begin(), files.matching.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return files;
 }
 
-bool holdsKnownFileType(const QString &folder)
+FolderFiles listFolderFiles(const QString &folder, const FilePattern &pattern)
 {
-    for (const QString &n : QDir(folder).entryList(QDir::Files, QDir::NoSort)) {
-        const qsizetype dot = n.lastIndexOf(QLatin1Char('.'));
-        if (dot < 0)
-            continue;
-        const QStringView ext = QStringView(n).mid(dot + 1);
-        for (int i = 1; i <= FileTypeCount; ++i)
-            if (ext.compare(QString(FileTypes[size_t(i)].Extension), Qt::CaseInsensitive) == 0)
-                return true;
-    }
-    return false;
+    return folderFiles(QDir(folder).entryList(QDir::Files, QDir::NoSort), pattern);
 }

@@ -18,8 +18,14 @@ private:
     bool m_all = false;
 };
 
-// The files of `folder` (not hidden, no folders) whose names match, sorted without case.
-QStringList listMatchingFiles(const QString &folder, const FilePattern &pattern);
+// What a folder's files (not hidden, no folders) hold for the import: the names that match
+// the pattern, sorted without case, and whether any file is of a known type, active or not.
+struct FolderFiles {
+    QStringList matching;
+    bool knownType = false;
+};
 
-// Whether `folder` holds a file of any known type, active or not.
-bool holdsKnownFileType(const QString &folder);
+// From the names of a folder's files, as one listing of the folder gives them.
+FolderFiles folderFiles(const QStringList &fileNames, const FilePattern &pattern);
+// Lists `folder` for folderFiles.
+FolderFiles listFolderFiles(const QString &folder, const FilePattern &pattern);

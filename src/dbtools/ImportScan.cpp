@@ -41,10 +41,9 @@ void ImportScan::list()
     }
 }
 
-void ImportScan::MarkNewFiles(const QString &folder, int f)
+void ImportScan::MarkNewFiles(const QString &folder, int f, const QStringList &names)
 {
     const QString base = AddBackslash(folder);
-    const QStringList names = listMatchingFiles(folder, Pattern);
     QStringList paths;
     paths.reserve(names.size());
     for (const QString &n : names)
@@ -83,7 +82,7 @@ void ImportScan::ListStartFolder()
     m_folders.clear();
     m_files.clear();
     m_folders.append(StartFolder, 0, true);
-    MarkNewFiles(StartFolder, 0);
+    MarkNewFiles(StartFolder, 0, listFolderFiles(StartFolder, Pattern).matching);
     if (ListFull)
         reportFull();
     AuthorCategoryFromFolder(StartFolder, Author, Category);
@@ -105,17 +104,25 @@ void ImportScan::WalkDirectory(const QString &path)
         return;
     m_visited.insert({quint64(st.st_dev), quint64(st.st_ino)});
 
-    QStringList subFolders;
-    const QFileInfoList entries =
-        QDir(p).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
-    QFileInfoList sorted = entries;
-    std::sort(sorted.begin(), sorted.end(), [](const QFileInfo &a, const QFileInfo &b) {
+    // One listing of the folder gives its sub-folders and its files.
+    QFileInfoList folders;
+    QStringList fileNames;
+    const QFileInfoList entries = QDir(p).entryInfoList(
+        QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo &info : entries) {
+        if (info.isDir())
+            folders << info;
+        else if (info.isFile() && !info.isHidden())
+            fileNames << info.fileName();
+    }
+    std::sort(folders.begin(), folders.end(), [](const QFileInfo &a, const QFileInfo &b) {
         return a.fileName().compare(b.fileName(), Qt::CaseInsensitive) < 0;
     });
-    for (const QFileInfo &info : sorted) {
+    QStringList subFolders;
+    for (const QFileInfo &info : folders) {
         // A link to a folder is never walked; of the rest, the read-only and the hidden
         // folders are, but not one that is both.
-        if (info.isSymLink() || !info.isDir())
+        if (info.isSymLink())
             continue;
         int attributes = 16;
         if (info.fileName().startsWith(QLatin1Char('.')))
@@ -129,8 +136,12 @@ void ImportScan::WalkDirectory(const QString &path)
         subFolders << AddBackslash(p) + info.fileName();
     }
 
-    if (!listMatchingFiles(p, Pattern).isEmpty())
+    // Listed when some file matches and one of a known type is there.
+    FolderFiles files = folderFiles(fileNames, Pattern);
+    if (!files.matching.isEmpty() && files.knownType) {
         m_folders.append(p, 0, false);
+        m_folderFiles << std::move(files.matching);
+    }
     doYield();
     for (const QString &sub : subFolders)
         WalkDirectory(sub);
@@ -143,22 +154,18 @@ void ImportScan::ScanFolders()
     m_folders.clear();
     m_files.clear();
     m_visited.clear();
+    m_folderFiles.clear();
     WalkDirectory(StartFolder);
     if (showSearch)
         showSearch(QString());
-    for (int i = 0; i < m_folders.count();) {
-        const QString folder = m_folders.text(i);
-        if (!holdsKnownFileType(folder)) {
-            m_folders.removeAt(i);
-            continue;
-        }
+    for (int i = 0; i < m_folders.count(); ++i) {
         m_folders.setChecked(i, true);
-        MarkNewFiles(folder, i);
+        MarkNewFiles(m_folders.text(i), i, m_folderFiles.value(i));
         if (ListFull) {
             reportFull();
             break;
         }
-        ++i;
     }
+    m_folderFiles.clear();
     Filling = false;
 }

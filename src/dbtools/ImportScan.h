@@ -51,7 +51,8 @@ private:
     void ListStartFolder();
     void ScanFolders();
     void WalkDirectory(const QString &path);
-    void MarkNewFiles(const QString &folder, int f);
+    // Lists `names`, the matching files of folder entry f.
+    void MarkNewFiles(const QString &folder, int f, const QStringList &names);
     void reportFull();
     void doYield()
     {
@@ -63,4 +64,6 @@ private:
     CheckListModel &m_files;
     Lookup m_inTable;
     QSet<QPair<quint64, quint64>> m_visited;
+    // The matching files of each folder entry, from the walk's one listing of the folder.
+    QList<QStringList> m_folderFiles;
 };

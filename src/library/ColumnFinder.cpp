@@ -46,7 +46,7 @@ int ColumnFinder::currentColumn() const
 
 void ColumnFinder::FindInColumn(const QString &defaultText)
 {
-    whileBusy(m_findBusy, [&] {
+    whileBusy(m_busy, [&] {
         const QString name = m_window.Data1().model().columnName(currentColumn());
         m_window.FindText = defaultText;
         m_window.LabelEditing = true;
@@ -64,13 +64,13 @@ void ColumnFinder::FindInColumn(const QString &defaultText)
 
 void ColumnFinder::FindNext()
 {
-    if (m_nextBusy)
+    if (m_busy)
         return;
     if (m_window.FindText.isEmpty()) {
         FindInColumn(QString());
         return;
     }
-    whileBusy(m_nextBusy,
+    whileBusy(m_busy,
               [&] { search(m_window.grdDataGrid->currentIndex().row() + 1, m_window.QuietFind); });
 }
 
@@ -121,40 +121,93 @@ std::optional<int> ColumnFinder::firstMatch(int column, int fromRow, DbError &er
         error = dbErrorFromSqlite(1, QStringLiteral("Invalid pattern string in LIKE"));
         return std::nullopt;
     }
-    auto matches = [&](const QVariant &value, const QString &text) {
-        return !value.isNull() && matcher.matches(text);
-    };
-    // The search walks every row, also those still being counted.
-    if ((error = m_window.Data1().model().fetchAllRows()))
-        return std::nullopt;
     const SongTableModel &model = m_window.Data1().model();
-    const SongRows &rows = model.rows();
     const int count = model.rowCount();
-    if (!rows.isPaged()) {
-        for (int r = std::max(fromRow, 0); r < count; ++r) {
-            if (matches(rows.value(r, column), rows.text(r, column)))
+    fromRow = std::max(fromRow, 0);
+    if (!model.rows().isPaged()) {
+        const SongRows &rows = model.rows();
+        for (int r = fromRow; r < count; ++r) {
+            const QVariant value = rows.value(r, column);
+            if (!value.isNull() && matcher.matches(rows.text(r, column)))
                 return r;
         }
         return std::nullopt;
     }
-    // The matching IDs are read once per pattern (the database runs the same matcher); the
-    // rows are then walked by ID alone.
     const QString name = model.columnName(column);
     if (!m_hits || m_hits->column != name || m_hits->pattern != m_window.FindText) {
         m_hits.reset();
-        SongDb *db = m_window.Data1().database();
-        if (!db)
+        std::optional<int> found;
+        if ((error = matchInNextPage(name, fromRow, found)) || found)
+            return found;
+        if ((error = passOverColumn(name)))
             return std::nullopt;
-        Hits hits{name, m_window.FindText, {}};
-        error = db->matchingIds(m_window.Data1().recordSource(), rows.idColumn(), name,
-                                patternOf(m_window.FindText), hits.ids);
-        if (error)
-            return std::nullopt;
-        m_hits = std::move(hits);
     }
-    for (int r = std::max(fromRow, 0); r < count && !m_hits->ids.empty(); ++r) {
+    const SongRows &rows = model.rows();
+    if (!rows.isPaged()) // read whole meanwhile
+        return firstMatch(column, fromRow, error);
+    for (int r = fromRow; r < model.rowCount() && !m_hits->ids.empty(); ++r) {
         if (m_hits->ids.count(rows.idAt(r)))
             return r;
     }
     return std::nullopt;
+}
+
+DbError ColumnFinder::matchInNextPage(const QString &name, int fromRow, std::optional<int> &found)
+{
+    const SongRows &rows = m_window.Data1().model().rows();
+    std::vector<qint64> ids;
+    for (qsizetype r = fromRow; r < rows.rowCount() && r < fromRow + SongRows::PageSize; ++r)
+        ids.push_back(rows.idAt(r));
+    if (ids.empty())
+        return {};
+    std::unordered_set<qint64> matches;
+    const QString source = rows.source();
+    const QString idColumn = rows.idColumn();
+    if (DbError e = m_window.Data1().runWatched([&](SongDb &db) {
+            return db.matchingIds(source, idColumn, name, patternOf(m_window.FindText), &ids,
+                                  matches);
+        }))
+        return e;
+    for (size_t i = 0; i < ids.size() && !matches.empty(); ++i) {
+        if (matches.count(ids[i])) {
+            found = fromRow + int(i);
+            break;
+        }
+    }
+    return {};
+}
+
+DbError ColumnFinder::passOverColumn(const QString &name)
+{
+    SongTableModel &model = m_window.Data1().model();
+    const SongRows &rows = model.rows();
+    Hits hits{name, m_window.FindText, {}};
+    const QString source = rows.source();
+    const QString idColumn = rows.idColumn();
+    const QString pattern = patternOf(m_window.FindText);
+    if (!model.rowsPending()) {
+        if (DbError e = m_window.Data1().runWatched([&](SongDb &db) {
+                return db.matchingIds(source, idColumn, name, pattern, nullptr, hits.ids);
+            }))
+            return e;
+        m_hits = std::move(hits);
+        return {};
+    }
+    // The rows still being counted come from the same pass, in the rows' order.
+    std::vector<qint64> ids;
+    bool allIntegers = true;
+    const SongDb::Order order = rows.order();
+    if (DbError e = m_window.Data1().runWatched([&](SongDb &db) {
+            return db.visitMatches(source, idColumn, order, name, pattern,
+                                   [&](const DbRow &row, bool matches) {
+                                       allIntegers = allIntegers && row.isInteger(0);
+                                       ids.push_back(row.integer(0));
+                                       if (matches)
+                                           hits.ids.insert(row.integer(0));
+                                   });
+        }))
+        return e;
+    model.completeRows(std::move(ids), allIntegers);
+    m_hits = std::move(hits);
+    return {};
 }

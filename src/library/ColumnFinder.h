@@ -13,8 +13,11 @@ class frmDataGrid;
 
 // Finds a text in the grid's current column with the wildcards "*", "?", "#" and "[...]"
 // (`FindInColumn`) and finds it again from the row after the current one (`FindNext`). A
-// source read whole is matched in memory; for a paged source the IDs of the matching rows
-// are read once per search (the pattern a bound value), so it is never walked cell by cell.
+// source read whole is matched in memory. A paged source is never walked cell by cell, and
+// the database runs the search with the window's events going on (Esc stops it): the next
+// page of rows is looked up by ID first, and a match there ends the search; otherwise one
+// pass over the column finds the IDs of every match (and completes the rows still being
+// counted), kept for the repeats of the search until the rows change.
 // The window's `FindText` holds the pattern as an SQL literal's body
 // (quotes doubled), which is also what the not-found message shows.
 class ColumnFinder {
@@ -34,6 +37,10 @@ public:
 private:
     // The first row from `fromRow` whose cell in `column` matches `FindText`.
     std::optional<int> firstMatch(int column, int fromRow, DbError &error);
+    // In a paged source: the first match among the page of rows from `fromRow`, by their IDs.
+    DbError matchInNextPage(const QString &name, int fromRow, std::optional<int> &found);
+    // In a paged source: the IDs of every match of column `name` into m_hits.
+    DbError passOverColumn(const QString &name);
     // Searches the current column from `fromRow`; `quiet` shows nothing and stays put when
     // nothing matches.
     void search(int fromRow, bool quiet);
@@ -50,6 +57,5 @@ private:
     frmDataGrid &m_window;
     std::optional<Hits> m_hits;
     QList<QMetaObject::Connection> m_connections;
-    bool m_findBusy = false;
-    bool m_nextBusy = false;
+    bool m_busy = false; // a search (or its question) is under way: a second does nothing
 };

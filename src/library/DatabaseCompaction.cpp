@@ -63,9 +63,13 @@ void DatabaseCompaction::CompactDatabaseFile()
     });
     progress.reset();
     QApplication::restoreOverrideCursor();
-    if (error.number == DatabaseFile::InUse)
-        boxes.show(GetMessageText(MessageNumber::DatabaseOpenElsewhere).arg(file), QString(),
-                   MessageBoxes::Exclamation);
+    // Refusals that leave the file as it was, each with its own message.
+    const int refusal = error.number == DatabaseFile::InUse ? MessageNumber::DatabaseOpenElsewhere
+                        : error.number == DatabaseFile::AlreadyCompacting
+                            ? MessageNumber::DatabaseBeingCompacted
+                            : 0;
+    if (refusal)
+        boxes.show(GetMessageText(refusal).arg(file), QString(), MessageBoxes::Exclamation);
     else if (error && error.number != DatabaseFile::Cancelled)
         boxes.show(GetMessageText(1154) + QLatin1Char('\r') + GetMessageText(689) +
                        QString::number(error.number) + QLatin1Char('\r') + error.description,

@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -135,18 +137,86 @@ private:
     sqlite3 *m_handle = nullptr;
 };
 
+// Held for as long as a compaction of one database runs: a lock on a file beside the
+// database, taken through its own open file description, so that a second compaction of the
+// same file finds it taken whether it runs in this process or in another. The lock goes with
+// a killed process; the lock file goes with its last holder.
+class CompactionLock {
+public:
+    explicit CompactionLock(const QString &databasePath)
+        : m_path(QFile::encodeName(DatabaseFile::workFilePrefix(databasePath) +
+                                   QStringLiteral("lock")))
+    {
+    }
+    ~CompactionLock() { release(); }
+    CompactionLock(const CompactionLock &) = delete;
+    CompactionLock &operator=(const CompactionLock &) = delete;
+
+    // AlreadyCompacting while another holds it.
+    DbError take()
+    {
+        // A holder that ends removes the file before it lets go: a lock won on a file no
+        // longer at the path is tried again on the file there now.
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return errnoError(errno);
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+                const int number = errno;
+                ::close(fd);
+                return number == EAGAIN || number == EACCES ? taken() : errnoError(number);
+            }
+            if (stillNamed(fd)) {
+                m_fd = fd;
+                return {};
+            }
+            ::close(fd);
+        }
+        return taken();
+    }
+
+private:
+    static DbError taken()
+    {
+        return {DatabaseFile::AlreadyCompacting,
+                QStringLiteral("Another compaction of this database is running")};
+    }
+
+    bool stillNamed(int fd) const
+    {
+        struct stat held {
+        }, named{};
+        return ::fstat(fd, &held) == 0 && ::stat(m_path.constData(), &named) == 0 &&
+               held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    }
+
+    void release()
+    {
+        if (m_fd < 0)
+            return;
+        ::unlink(m_path.constData()); // while held: no other holder can be using it
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+    QByteArray m_path;
+    int m_fd = -1;
+};
+
 DbError checkIntegrity(const QString &path)
 {
     DbError error;
     auto db = openSongDatabase(path, error);
     if (!db)
         return error;
-    // The check looks up every index entry: with the whole file in memory it takes a fraction
-    // of the time it takes through the default page cache.
-    db->exec(QStringLiteral("PRAGMA cache_size = -131072"));
-    db->exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    // What writing the copy can get wrong is its pages (a short write, a bad sector): the
+    // quick check reads every one. The full check's look-up of every index entry in its table
+    // (three quarters of a compaction's time) would find only what the original held already.
     QVariant verdict;
-    if ((error = db->scalar(QStringLiteral("PRAGMA integrity_check"), {}, verdict)))
+    if ((error = db->scalar(QStringLiteral("PRAGMA quick_check"), {}, verdict)))
         return error;
     if (verdict.toString() != QLatin1String("ok"))
         return {SQLITE_CORRUPT, QStringLiteral("The compacted copy failed its integrity check: ") +
@@ -181,6 +251,9 @@ DbError DatabaseFile::compact(const QString &path, const CancelCheck &cancelled)
     const QFileInfo original(QFileInfo(path).canonicalFilePath());
     if (!original.isFile())
         return errnoError(ENOENT);
+    CompactionLock lock(original.filePath());
+    if (DbError e = lock.take())
+        return e;
     removeWorkFiles(original.filePath());
     LockedOriginal locked;
     if (DbError e = locked.open(original.filePath()))
@@ -249,6 +322,9 @@ void DatabaseFile::removeLeftoverWork()
     DatabaseSettings settings(file);
     const QString database = settings.compactingFile();
     if (database.isEmpty())
+        return;
+    CompactionLock lock(database);
+    if (lock.take().number == AlreadyCompacting)
         return;
     removeWorkFiles(database);
     settings.removeCompactingFile();

@@ -23,6 +23,9 @@ public:
     static constexpr int Cancelled = 9; // SQLite's "interrupted"
     // The error of a compaction refused because another program holds the database open.
     static constexpr int InUse = 5; // SQLite's "busy"
+    // The error of a compaction refused because another compaction of the same file runs, in
+    // this program or another.
+    static constexpr int AlreadyCompacting = 3045; // Jet's "file already in use"
 
     // Writes the template's bytes into the open `target`; false (and `error`) on failure.
     using CopyFunction =
@@ -44,20 +47,24 @@ public:
     // Compacts the song database `path` (VACUUM INTO a temporary file in its folder, which
     // must pass an integrity check and reach the disk before it replaces the original). On
     // failure or cancel the original is untouched and no temporary file is left.
-    // A database another program holds open in WAL mode is refused with InUse. Work files a
-    // killed compaction left beside the database are removed first.
+    // A database another program holds open in WAL mode is refused with InUse, one that
+    // another compaction is working on with AlreadyCompacting. Work files a killed compaction
+    // left beside the database are removed first.
     DbError compact(const QString &path, const CancelCheck &cancelled = {});
 
     // Removes the work files of a compaction that never ended (the program was killed), as
-    // noted in the settings file; run at start.
+    // noted in the settings file; run at start. A compaction of that file still running in
+    // another instance keeps its files.
     static void removeLeftoverWork();
-    // The work files of compactions of `databasePath`, found by their names beside it.
-    static void removeWorkFiles(const QString &databasePath);
     // The start of a work file's path: "<folder>/.<name>.zelvio-compact-".
     static QString workFilePrefix(const QString &databasePath);
 
 private:
     static constexpr const char *WorkFileMark = ".zelvio-compact-";
+
+    // The work files of compactions of `databasePath`, found by their names beside it; only
+    // while no compaction of it runs.
+    static void removeWorkFiles(const QString &databasePath);
 
     // Notes the database in the settings file for as long as a compaction of it runs.
     class WorkRecord {

@@ -163,6 +163,16 @@ DbError RecordSource::count(qint64 &rows)
     return run([&] { return m_db->countSource(m_source, rows); });
 }
 
+DbError RecordSource::runWatched(const std::function<DbError(SongDb &)> &step)
+{
+    if (!m_db)
+        return {DbError::InvalidStatement, QStringLiteral("No database is open")};
+    Run run(*this);
+    if (run.refused())
+        return Run::busyError();
+    return run([&] { return step(*m_db); });
+}
+
 void RecordSource::close()
 {
     m_model.clear();

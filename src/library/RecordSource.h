@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,10 @@ public:
     // SELECT COUNT(*) over a source set since. -1 while the rows of the last read are still
     // being counted (the model's rowCountKnown tells when they are).
     DbError count(qint64 &rows);
+
+    // Runs `step` on the open database as a run of the source: watched by the progress (which
+    // may stop it) and refused while another run is under way.
+    DbError runWatched(const std::function<DbError(SongDb &)> &step);
 
     // The open database, also after a failed run; null when none is open.
     SongDb *database() { return m_db.get(); }

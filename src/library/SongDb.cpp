@@ -212,23 +212,47 @@ DbError SongDb::readSourcePairs(const QString &source, const QString &keyColumn,
 }
 
 DbError SongDb::matchingIds(const QString &source, const QString &idColumn, const QString &column,
-                            const QString &pattern, std::unordered_set<qint64> &ids)
+                            const QString &pattern, const std::vector<qint64> *among,
+                            std::unordered_set<qint64> &ids)
 {
     ids.clear();
     const auto id = bracketName(idColumn);
     const auto name = bracketName(column);
     if (!id || !name)
         return badNameError(id ? column : idColumn);
+    QVariantList values;
+    QString amongIds;
+    if (among) {
+        QStringList marks;
+        for (qint64 v : *among) {
+            marks << QStringLiteral("?");
+            values << v;
+        }
+        amongIds = QStringLiteral("%1 IN (%2) AND ").arg(*id, marks.join(QLatin1Char(',')));
+    }
+    values << pattern;
     QString statement;
-    if (DbError e =
-            overSource(source, *id, QStringLiteral(" WHERE like(?, %1)").arg(*name), statement))
+    if (DbError e = overSource(
+            source, *id, QStringLiteral(" WHERE %1like(?, %2)").arg(amongIds, *name), statement))
         return e;
-    ResultTable rows;
-    if (DbError e = m_db->query(statement, {pattern}, rows))
+    return m_db->visitRows(statement, values, [&ids](const DbRow &r) { ids.insert(r.integer(0)); });
+}
+
+DbError SongDb::visitMatches(const QString &source, const QString &idColumn, const Order &order,
+                             const QString &column, const QString &pattern, const MatchVisit &row)
+{
+    const auto id = bracketName(idColumn);
+    const auto name = bracketName(column);
+    if (!id || !name)
+        return badNameError(id ? column : idColumn);
+    QString orderBy, statement;
+    if (DbError e = orderClause(order, orderBy))
         return e;
-    for (qsizetype r = 0; r < rows.rowCount(); ++r)
-        ids.insert(rows.value(r, 0).toLongLong());
-    return {};
+    if (DbError e = overSource(source, QStringLiteral("%1, like(?, %2)").arg(*id, *name), orderBy,
+                               statement))
+        return e;
+    return m_db->visitRows(statement, {pattern},
+                           [&row](const DbRow &r) { row(r, r.integer(1) != 0); });
 }
 
 DbError SongDb::readSourceRows(const QString &source, const QString &idColumn,

@@ -65,10 +65,15 @@ public:
                             const QString &textColumn,
                             const std::function<void(qint64, QByteArrayView)> &row);
 
-    // The ID of every row whose `column` matches the LIKE `pattern` ("*", "?", "#", "[...]"),
-    // which goes in as a bound value; NULL matches nothing.
+    // The ID of every row whose `column` matches the LIKE `pattern` ("*", "?", "#", "[...]";
+    // a bound value; NULL matches nothing), of the rows with the IDs `among` when given.
     DbError matchingIds(const QString &source, const QString &idColumn, const QString &column,
-                        const QString &pattern, std::unordered_set<qint64> &ids);
+                        const QString &pattern, const std::vector<qint64> *among,
+                        std::unordered_set<qint64> &ids);
+    // Every row's ID in `order`, handed to `row` with whether its `column` matches `pattern`.
+    using MatchVisit = std::function<void(const DbRow &id, bool matches)>;
+    DbError visitMatches(const QString &source, const QString &idColumn, const Order &order,
+                         const QString &column, const QString &pattern, const MatchVisit &row);
 
     // The statements above, for tools that run the same SQL elsewhere.
     DbError idsStatement(const QString &source, const QString &idColumn, const Order &order,

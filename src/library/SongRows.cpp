@@ -82,12 +82,18 @@ DbError SongRows::completeIds(std::vector<qint64> ids, bool allIntegers)
         return loadAll();
     // The known rows stay first: with ties in the order the full read may place them
     // differently, and a row shown must not move. Rows deleted meanwhile stay gone.
-    std::vector<qint64> known = m_ids;
-    known.insert(known.end(), m_removed.begin(), m_removed.end());
-    std::sort(known.begin(), known.end());
-    for (qint64 id : ids) {
-        if (!std::binary_search(known.begin(), known.end(), id))
-            m_ids.push_back(id);
+    if (m_removed.empty() && ids.size() >= m_ids.size() &&
+        std::equal(m_ids.begin(), m_ids.end(), ids.begin())) {
+        // The full read begins with the rows known, as it does but for ties: it is the list.
+        m_ids = std::move(ids);
+    } else {
+        std::vector<qint64> known = m_ids;
+        known.insert(known.end(), m_removed.begin(), m_removed.end());
+        std::sort(known.begin(), known.end());
+        for (qint64 id : ids) {
+            if (!std::binary_search(known.begin(), known.end(), id))
+                m_ids.push_back(id);
+        }
     }
     m_removed.clear();
     // A page read while the list was shorter maps too few rows.

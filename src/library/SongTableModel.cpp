@@ -122,6 +122,14 @@ int SongTableModel::rowOfSong(qint64 id)
     return int(row);
 }
 
+void SongTableModel::completeRows(std::vector<qint64> ids, bool allIntegers)
+{
+    if (!m_rows.idsPending())
+        return;
+    m_reader.cancel();
+    takeIds({{}, std::move(ids), allIntegers});
+}
+
 bool SongTableModel::canFetchMore(const QModelIndex &parent) const
 {
     return !parent.isValid() && m_rows.idsPending();

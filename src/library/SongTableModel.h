@@ -34,6 +34,9 @@ public:
     // The first row of the song `id`, among every row of the view (the rows still being
     // counted are read when it is not among those known); -1 when none.
     int rowOfSong(qint64 id);
+    // Takes the rest of the rows from every ID of the source in order, read elsewhere (by a
+    // pass that needed them all anyway).
+    void completeRows(std::vector<qint64> ids, bool allIntegers);
     // True once a source has been read, until `clear`.
     bool isLoaded() const { return m_db != nullptr; }
 

@@ -5,6 +5,7 @@
 #include "platform/db/DbConnection.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -113,10 +114,12 @@ DbError SourceIdReader::openFor(const QString &path)
     auto db = openSongDatabase(path, error);
     if (!db)
         return error;
-    // Reads only; the table of IDs a narrowing search looks in lives in memory.
+    // Reads only; the table of IDs a narrowing search looks in lives in memory. Its reads are
+    // single passes over the source: SQLite's default page cache, whose few pages are used
+    // again and again, reads a file the system has cached as fast as it can be read, where a
+    // cache with room for the whole file would take a fresh page of memory for every page.
     db->exec(QStringLiteral("PRAGMA query_only = 1"));
     db->exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
-    db->exec(QStringLiteral("PRAGMA cache_size = -%1").arg(songPageCacheKib(path)));
     std::lock_guard lock(m_mutex);
     m_db = std::move(db);
     m_file = file;
@@ -139,9 +142,14 @@ SourceIdReader::Result SourceIdReader::read(const Job &job)
         return result;
     const std::optional<qint64> before = dataVersion();
     qint64 scanned = m_base.scanned;
-    if (!narrowed(job, result) && !(result.error = openFor(job.request.path)))
+    if (!narrowed(job, result) && !(result.error = openFor(job.request.path))) {
+        // Room for an ID for every 32 bytes of the file, more rows than a song database holds:
+        // the list never moves while it fills, and only the part filled is ever touched.
+        result.ids.reserve(
+            size_t(std::min<qint64>(QFileInfo(job.request.path).size() / 32, MaxReservedIds)));
         result.error = m_db->queryIntegers(job.request.statement, {}, result.ids,
                                            result.allIntegers, &scanned);
+    }
     const std::optional<qint64> after = dataVersion();
     // Kept for narrowing only when no write came during the read; otherwise the last base
     // stays, checked against the file's version when it is used.

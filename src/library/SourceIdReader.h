@@ -60,6 +60,8 @@ private:
     };
     // A narrowed read is used while the base holds at most this fraction of the rows scanned.
     static constexpr qint64 NarrowingGain = 6;
+    // The most IDs room is made for before a read (64 MB of address space, touched as filled).
+    static constexpr qint64 MaxReservedIds = 8 << 20;
 
     struct FileId {
         quint64 device = 0;

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -285,18 +286,69 @@ public:
     }
 
 private:
-    // A section header seen: its trimmed name and where its body begins.
+    // A section header seen: where its line begins, and its name's key.
     struct Header {
-        quint32 nameBegin;
-        quint32 nameSize;
-        quint32 bodyBegin;
-        bool ascii;
+        quint32 line;
+        quint32 key;
+    };
+    // A header line read: the name between its brackets (trimmed) and where the next line,
+    // the section's body, begins.
+    struct HeaderLine {
+        QByteArrayView name;
+        qsizetype bodyBegin = 0;
     };
 
-    bool matches(const Header &h, const std::string &folded) const
+    static bool isBlankByte(char c)
     {
-        const QByteArrayView name = QByteArrayView(m_bytes).sliced(h.nameBegin, h.nameSize);
-        if (!h.ascii)
+        return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    }
+
+    // The line at `line` if it is a header: its first byte past the blanks is "[" and a "]"
+    // follows on the line. Only lines that begin with "[" are read here, and those are short:
+    // they are walked byte by byte.
+    std::optional<HeaderLine> readHeaderLine(qsizetype line) const
+    {
+        const char *const end = m_bytes.constData() + m_bytes.size();
+        const char *p = m_bytes.constData() + line;
+        while (p < end && isBlankByte(*p))
+            ++p;
+        if (p == end || *p != '[')
+            return std::nullopt;
+        const char *name = p + 1;
+        const char *close = name;
+        while (close < end && *close != ']' && *close != '\n')
+            ++close;
+        if (close == end || *close != ']')
+            return std::nullopt;
+        const auto *nl = static_cast<const char *>(std::memchr(close, '\n', size_t(end - close)));
+        const qsizetype bodyBegin = nl ? nl + 1 - m_bytes.constData() : m_bytes.size();
+        while (name < close && isBlankByte(*name))
+            ++name;
+        while (close > name && isBlankByte(close[-1]))
+            --close;
+        return HeaderLine{QByteArrayView(name, close), bodyBegin};
+    }
+
+    // A name reduced to its length and first letter (lowered), which the headers seen are
+    // compared by before their names are: a large file has hundreds of thousands of headers
+    // and start-up asks for a handful of names. A name that is not ASCII may fold to another
+    // length: it has the key Unfolded, which only a full comparison can match.
+    static constexpr quint32 Unfolded = 0xFFFFFFFF;
+    static quint32 keyOf(QByteArrayView name)
+    {
+        uchar high = 0;
+        for (const char c : name)
+            high |= uchar(c);
+        if (high >= 0x80)
+            return Unfolded;
+        const char first = name.isEmpty() ? '\0' : name[0];
+        return quint32(name.size()) << 8 |
+               uchar((first >= 'A' && first <= 'Z') ? first + ('a' - 'A') : first);
+    }
+
+    static bool matches(QByteArrayView name, const std::string &folded)
+    {
+        if (!isAscii(name))
             return foldedName(name) == folded;
         if (size_t(name.size()) != folded.size())
             return false;
@@ -308,34 +360,47 @@ private:
         return true;
     }
 
-    // Reads headers on from where the last scan stopped; false at the end of the file.
+    // Reads headers on from where the last scan stopped; false at the end of the file. The
+    // scan goes from one "[" to the next: the lines between, most of a large file, cost
+    // nothing of their own.
     bool scanNextHeader() const
     {
-        LineCursor cursor(m_bytes, m_scanned, m_bytes.size());
-        Line line;
-        while (cursor.next(line)) {
-            m_scanned = line.end;
-            const auto name = headerName(textOf(m_bytes, line));
-            if (!name)
-                continue;
-            const QByteArrayView trimmed = name->trimmed();
-            m_headers.push_back({quint32(trimmed.data() - m_bytes.constData()),
-                                 quint32(trimmed.size()), quint32(line.end), isAscii(trimmed)});
-            m_headerLines.push_back(quint32(line.begin));
-            return true;
+        // Room for the most headers the file can hold (one a line of "[]"), so the list never
+        // moves: only the part used is ever touched.
+        if (m_scanned == 0)
+            m_headers.reserve(size_t(m_bytes.size() / 3 + 1));
+        const char *const bytes = m_bytes.constData();
+        const char *const end = bytes + m_bytes.size();
+        const char *const start = bytes + m_scanned; // where a line begins
+        for (const char *p = start; p < end; ++p) {
+            p = static_cast<const char *>(std::memchr(p, '[', size_t(end - p)));
+            if (!p)
+                break;
+            const char *lineBegin = p;
+            while (lineBegin > start && isBlankByte(lineBegin[-1]))
+                --lineBegin;
+            if (lineBegin > start && lineBegin[-1] != '\n')
+                continue; // text before the "[": no header
+            if (const auto header = readHeaderLine(lineBegin - bytes)) {
+                m_headers.push_back({quint32(lineBegin - bytes), keyOf(header->name)});
+                m_scanned = header->bodyBegin;
+                return true;
+            }
         }
+        m_scanned = m_bytes.size();
         return false;
     }
 
-    // The body of the header at `index`: up to the next header's line.
+    // The section of the header at `index`: its body runs up to the next header's line.
     NameTable::Entry sectionAt(size_t index) const
     {
         if (index + 1 == m_headers.size())
             scanNextHeader();
         const quint32 end =
-            index + 1 < m_headers.size() ? m_headerLines[index + 1] : quint32(m_bytes.size());
-        const Header &h = m_headers[index];
-        return {h.nameBegin, h.nameSize, h.bodyBegin, end - h.bodyBegin};
+            index + 1 < m_headers.size() ? m_headers[index + 1].line : quint32(m_bytes.size());
+        const HeaderLine h = *readHeaderLine(m_headers[index].line);
+        return {quint32(h.name.data() - m_bytes.constData()), quint32(h.name.size()),
+                quint32(h.bodyBegin), quint32(end - h.bodyBegin)};
     }
 
     // The first section of the name, or nothing.
@@ -343,11 +408,16 @@ private:
     {
         if (const auto asked = m_asked.find(folded); asked != m_asked.end())
             return asked->second;
+        const quint32 key = keyOf(folded);
+        const auto candidate = [key](const Header &h) { return h.key == key || h.key == Unfolded; };
         std::optional<NameTable::Entry> found;
         for (size_t i = 0;; ++i) {
+            i = size_t(std::find_if(m_headers.begin() + qsizetype(i), m_headers.end(), candidate) -
+                       m_headers.begin());
             if (i == m_headers.size() && !scanNextHeader())
                 break;
-            if (matches(m_headers[i], folded)) {
+            if (candidate(m_headers[i]) &&
+                matches(readHeaderLine(m_headers[i].line)->name, folded)) {
                 found = sectionAt(i);
                 break;
             }
@@ -380,7 +450,6 @@ private:
     mutable std::mutex m_mutex;
     // The headers seen so far, in file order, with the offsets of their lines.
     mutable std::vector<Header> m_headers;
-    mutable std::vector<quint32> m_headerLines;
     mutable qsizetype m_scanned = 0; // where the scan for headers goes on
     // The sections asked for by folded name, found or not.
     mutable std::unordered_map<std::string, std::optional<NameTable::Entry>> m_asked;

@@ -239,6 +239,26 @@ TEST_F(Import, SubFoldersKeepRealCaseSkipLinksAndTakeEachFoldersNames)
     EXPECT_EQ(r[1].name, "Y");
 }
 
+// With every file taken, a folder is listed only when one of its files is of a known type;
+// hidden files are not listed, hidden folders are walked, links to files are listed.
+TEST_F(Import, SubFoldersListTheVisibleFilesOfFoldersHoldingAKnownType)
+{
+    Settings::instance().display.ActiveExtensions = QString(30, QLatin1Char('-'));
+    const QString tree = home.root() + "/tree";
+    touch("tree/a/B.mid");
+    touch("tree/a/a.txt");
+    touch("tree/a/.hidden.mid");
+    touch("tree/notes/readme.txt");
+    touch("tree/.cache/c.kar");
+    ASSERT_TRUE(QFile::link(tree + "/.cache/c.kar", tree + "/a/link.kar"));
+
+    auto w = open(tree);
+    w->chkFolders->setChecked(true);
+    EXPECT_EQ(texts(w->folders), QStringList({tree + "/.cache", tree + "/a"}));
+    EXPECT_EQ(texts(w->files), QStringList({tree + "/.cache/c.kar", tree + "/a/a.txt",
+                                            tree + "/a/B.mid", tree + "/a/link.kar"}));
+}
+
 TEST_F(Import, NamesAreCutAtTheLastDotAndFiftyCharacters)
 {
     Settings::instance().display.ActiveExtensions = QString(30, QLatin1Char('-'));

@@ -15,11 +15,50 @@
 #include <QTreeWidget>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <sqlite3.h>
 #include <thread>
 
-class Finding : public LibraryWindowFixture {};
+class Finding : public LibraryWindowFixture {
+protected:
+    // Runs `what`, a run of the grid's source that never ends by itself, and presses Esc on
+    // its progress window once that shows, after `meanwhile`. Should no window show, a second
+    // thread stops the run after 10 s. True when the window showed.
+    bool runStoppedByEsc(const std::function<void()> &what,
+                         const std::function<void()> &meanwhile = {})
+    {
+        bool sawWindow = false;
+        QTimer escape;
+        QObject::connect(&escape, &QTimer::timeout, [&] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!progress)
+                return;
+            sawWindow = true;
+            if (meanwhile)
+                meanwhile();
+            QTest::keyClick(progress, Qt::Key_Escape);
+        });
+        escape.start(100);
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        sqlite3 *handle = window().Data1().database()->connection().handle();
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            if (!done.wait_for(lock, std::chrono::seconds(10), [&] { return finished; }))
+                sqlite3_interrupt(handle);
+        });
+        what();
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        done.notify_one();
+        watchdog.join();
+        return sawWindow;
+    }
+};
 
 TEST_F(Finding, ListsSongTablesThenSavedQueriesWithTheirCodes)
 {
@@ -190,6 +229,35 @@ TEST_P(FindingInBothKinds, CtrlShiftLetterJumpsSilentlyToTheNextTitleWithThatIni
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+// A paged source is searched with the window's events running: a search that takes long shows
+// the progress window, whose Esc stops it; a second search asked meanwhile does nothing.
+TEST_F(Finding, ASearchThatNeverEndsShowsAWindowWhoseEscStopsItAndASecondDoesNothing)
+{
+    // A thousand rows: the first three hundred are named at once, the name of the next never
+    // comes (only the search reads it).
+    load(Songs, "SELECT x AS ID, CASE WHEN x <= 300 THEN 'Song ' || x ELSE (WITH RECURSIVE "
+                "c(y) AS (SELECT 1 UNION ALL SELECT y + 1 FROM c) SELECT max(y) FROM c) END AS "
+                "Name FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+                "WHERE x < 1000) SELECT x FROM n)");
+    ASSERT_TRUE(window().Data1().model().rows().isPaged());
+    setCurrent(0, SongField::Name);
+    dialogs.inputAnswers = {QString("zzz")};
+
+    const bool sawWindow = runStoppedByEsc([&] { window().FindInColumn(""); },
+                                           [&] {
+                                               window().FindNext();
+                                               window().FindInColumn("");
+                                           });
+
+    EXPECT_TRUE(sawWindow);
+    EXPECT_EQ(dialogs.inputs.size(), 1) << "the second search asked nothing";
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.contains(GetMessageText(MessageNumber::QueryStopped)))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, FindingInBothKinds,
                          ::testing::Values("SELECT * FROM [All Songs] ORDER BY ID",
                                            "SELECT Author, ID, Name FROM [All Songs] ORDER BY ID",
@@ -265,35 +333,11 @@ TEST_F(Filtering, WithoutRowsItBeepsAndAsksNothing)
 TEST_F(Filtering, AQueryThatNeverEndsShowsAWindowWhoseEscStopsIt)
 {
     load(Songs, source);
-    bool sawWindow = false;
-    QTimer escape;
-    QObject::connect(&escape, &QTimer::timeout, [&] {
-        if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
-            sawWindow = true;
-            QTest::keyClick(progress, Qt::Key_Escape);
-        }
-    });
-    escape.start(100);
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    sqlite3 *handle = window().Data1().database()->connection().handle();
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!done.wait_for(lock, std::chrono::seconds(10), [&] { return finished; }))
-            sqlite3_interrupt(handle);
-    });
     dialogs.inputAnswers = {QString("ID IN (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
                                     "SELECT x + 1 FROM c) SELECT x FROM c)")};
 
-    window().FilterSongs();
+    const bool sawWindow = runStoppedByEsc([&] { window().FilterSongs(); });
 
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
-    }
-    done.notify_one();
-    watchdog.join();
     EXPECT_TRUE(sawWindow);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown[0].text.contains(GetMessageText(MessageNumber::QueryStopped)))

@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
@@ -553,6 +554,59 @@ TEST_F(Compacting, ADatabaseOpenInAnotherProgramInWalModeIsRefusedAndStaysWhole)
     EXPECT_FALSE(QFile::exists(other + "-wal"));
 }
 
+// While a compaction copies the database, a second compaction of the same file (a command
+// that came in while the progress window runs events) or another instance's start-up
+// cleanup must leave its work file alone.
+TEST_F(Compacting, WorkOnTheFileWhileItIsCompactedLeavesTheRunningCompactionAlone)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> meanwhile;
+        QStringList boxes; // what the meanwhile shows
+    };
+    load(makeDatabase("songs.zdb"));
+    const QString other = home.appFolder() + "other.zdb";
+    dialogs.openAnswer = other;
+    const Case cases[] = {
+        {"a second compaction",
+         [&] { library.CompactDatabaseFile(); },
+         {GetMessageText(MessageNumber::DatabaseBeingCompacted).arg(other)}},
+        {"another instance's start-up cleanup", [] { DatabaseFile::removeLeftoverWork(); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(shrunkDatabase("other.zdb"), other);
+        const qint64 before = QFileInfo(other).size();
+        const QStringList entries = folderEntries();
+        boxes.shown.clear();
+        QStringList workDuring, workAfter;
+        library.databaseCompaction().onProgress = [&](QProgressDialog &) {
+            if (!workDuring.isEmpty())
+                return;
+            workDuring = folderEntries();
+            c.meanwhile();
+            workAfter = folderEntries();
+        };
+
+        library.CompactDatabaseFile();
+
+        ASSERT_GT(workDuring.size(), entries.size()) << "the first compaction had its work file";
+        EXPECT_EQ(workAfter.join('|').toStdString(), workDuring.join('|').toStdString())
+            << "and kept it";
+        EXPECT_EQ(boxTexts().join('|').toStdString(), c.boxes.join('|').toStdString());
+        EXPECT_LT(QFileInfo(other).size(), before) << "the first compaction ended";
+        auto db = open(other);
+        QVariant verdict, count;
+        ASSERT_FALSE(db->connection().scalar("PRAGMA integrity_check", {}, verdict));
+        EXPECT_EQ(verdict.toString(), "ok");
+        ASSERT_FALSE(db->connection().scalar("SELECT count(*) FROM [All Songs] WHERE Author = 'Me'",
+                                             {}, count));
+        EXPECT_EQ(count.toInt(), 400);
+        db.reset();
+        EXPECT_EQ(folderEntries(), entries) << "no work file left";
+    }
+}
+
 // Run by the test below in a child process, which it kills while the compaction works.
 TEST(CompactionChild, CompactsUntilKilled)
 {
@@ -586,7 +640,8 @@ TEST_F(Compacting, WorkFilesOfKilledRunsGoAtTheNextStart)
         // Killed once a compaction has its copy, at another point of the copy each time.
         QElapsedTimer waited;
         waited.start();
-        while (entries().size() < 2 && waited.elapsed() < 10000)
+        const QRegularExpression copy("\\.zelvio-compact-[A-Za-z0-9]{6}$");
+        while (entries().filter(copy).isEmpty() && waited.elapsed() < 10000)
             QThread::usleep(200);
         QThread::usleep(1000 * (kill % 7));
         child.kill();

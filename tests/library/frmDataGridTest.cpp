@@ -334,14 +334,29 @@ TEST_F(LibraryWindow, StatusLineLeavesTheCountOutUntilALargeResultIsCounted)
     EXPECT_EQ(panel(3), "450" + msg(1143) + "[All Songs];" + msg(1145) + path);
     EXPECT_EQ(m.rowCount(), 450);
 
-    // A walk over the rows reads those still being counted first: F3 finds the last song.
+    // Ctrl+F from the first row of the source read afresh, while its rows are being counted.
     library().CurrentSQL = DefaultRecordSource();
-    window->OpenRecordSource();
-    ASSERT_TRUE(m.rowsPending());
-    window->grdDataGrid->setCurrentIndex(m.index(0, m.columns()[SongField::Name]));
-    dialogs.inputAnswers = {QStringLiteral("Song 449")};
-    window->FindInColumn(QString());
+    const auto findFromTheTop = [&](const QString &text) {
+        window->OpenRecordSource();
+        ASSERT_TRUE(m.rowsPending());
+        window->grdDataGrid->setCurrentIndex(m.index(0, m.columns()[SongField::Name]));
+        dialogs.inputAnswers = {text};
+        window->FindInColumn(QString());
+    };
+
+    // A walk over the rows reads those still being counted first: F3 finds the last song.
+    findFromTheTop(QStringLiteral("Song 449"));
     EXPECT_EQ(window->grdDataGrid->currentIndex().row(), 449);
+    EXPECT_EQ(m.rowCount(), 450);
+
+    // A match in the next page of rows is looked up by their IDs: the rest are counted
+    // meanwhile.
+    findFromTheTop(QStringLiteral("Song 7"));
+    EXPECT_EQ(window->grdDataGrid->currentIndex().row(), 7);
+    EXPECT_TRUE(m.rowsPending()) << "the search read every row";
+    window->FindNext();
+    EXPECT_EQ(window->grdDataGrid->currentIndex().row(), 70);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.rowsPending(); }, 60000));
     EXPECT_EQ(m.rowCount(), 450);
 }
 

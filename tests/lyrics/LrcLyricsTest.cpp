@@ -132,6 +132,23 @@ TEST(LrcLyrics, LineEndsAndAByteOrderMarkReadLikeCrLf)
     }
 }
 
+// ASCII text is read a line at a time, other text decoded whole: both give the same lines.
+TEST(LrcLyrics, AccentedTextReadsInItsEncodingLikePlainText)
+{
+    LrcBed plain;
+    plain.load("[00:01.00]Cafe <00:02.00>ole\r\n[00:03.00]encore");
+    for (const QByteArray variant : {QByteArray("[00:01.00]Caf\xC3\xA9 <00:02.00>ol\xC3\xA9\r\n"
+                                                "[00:03.00]encore"),
+                                     QByteArray("[00:01.00]Caf\xE9 <00:02.00>ol\xE9\r\n"
+                                                "[00:03.00]encore")}) {
+        LrcBed bed;
+        bed.load(variant);
+        EXPECT_EQ(bed.lineTexts(),
+                  (QStringList{QString::fromUtf8("Caf\xC3\xA9 ol\xC3\xA9"), "encore"}));
+        EXPECT_EQ(bed.times(), plain.times());
+    }
+}
+
 TEST(LrcLyrics, PicturesGoWhereTheirTimesFallWhateverTheirOrder)
 {
     LrcBed bed;

@@ -50,6 +50,24 @@ TEST(BlockingCallPool, AStalledCallIsGivenUpAndDoesNotHoldBackTheNext)
     EXPECT_TRUE(*finished);
 }
 
+// A started call runs on a pool thread while its caller goes on, and is done when its
+// future is ready.
+TEST(BlockingCallPool, AStartedCallRunsWhileItsCallerGoesOn)
+{
+    auto release = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> released = release->get_future().share();
+    std::thread::id ranOn;
+    std::future<void> done = BlockingCallPool::instance().start([&] {
+        released.wait();
+        ranOn = std::this_thread::get_id();
+    });
+    EXPECT_EQ(done.wait_for(20ms), std::future_status::timeout);
+    release->set_value();
+    done.wait();
+    EXPECT_NE(ranOn, std::thread::id());
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+}
+
 TEST(StallFreeMounts, OnlyLocalFileSystemsLetReadsRunWithoutAGuard)
 {
     const QByteArray local = mountLine("/", "ext4") + mountLine("/tmp", "tmpfs") +

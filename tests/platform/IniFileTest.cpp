@@ -181,7 +181,8 @@ TEST(IniFile, ReadsTheFirstSectionOfANameAndSkipsWhatIsNoKey)
     TempAppHome home;
     const QString path = home.writeFile(
         "ZELVIO.INI", "orphan=1\r\n[A]\r\nx=1\r\n; y=2\r\n[B] ; note\r\ny=3\r\nnot a key\r\n"
-                      "[a]\r\nx=9\r\nz=4\r\n[ \xC3\x84rger ]\r\nk=\xC3\xA9=2\r\n[open\r\nw=5\n");
+                      "k=[a]\r\n[a]\r\nx=9\r\nz=4\r\n[ \xC3\x84rger ]\r\nk=\xC3\xA9=2\r\n"
+                      "[open\r\nw=5\n \t[C]\r\nc=6");
     const IniFile ini(path);
     struct Case {
         const char *section;
@@ -196,6 +197,8 @@ TEST(IniFile, ReadsTheFirstSectionOfANameAndSkipsWhatIsNoKey)
         {"\xC3\xA4rger", "K", QString::fromUtf8("\xC3\xA9=2")}, // names without case, beyond ASCII
         {"\xC3\xA4rger", "w", "5"}, // "[open" is no header: "w" is a key of the section above
         {"\xC3\xA4rger", "[open", std::nullopt},
+        {"B", "k", "[a]"}, // a "[" after the start of a line opens no section
+        {"c", "C", "6"},   // blanks before a header, and the last line without a line end
     };
     for (const Case &c : cases) {
         const QString section = QString::fromUtf8(c.section);

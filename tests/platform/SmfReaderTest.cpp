@@ -97,6 +97,36 @@ TEST(SmfReader, MergesEqualTicksByTrackThenFileOrder)
     EXPECT_EQ(keys, (std::vector<int>{1, 6, 2, 3, 4, 5, 7}));
 }
 
+// The engine reads each song into the lists the last one used: nothing of a larger song, a
+// damaged one or a format 1 song with more tracks is left in the next.
+TEST(SmfReader, ASongReadIntoTheListsOfTheLastIsReadAsOnItsOwn)
+{
+    SmfWriter large(1, 480);
+    for (int t = 0; t < 3; ++t) {
+        SmfTrack &track = large.addTrack();
+        for (int i = 0; i < 200; ++i)
+            track.noteOn(10, t, 40 + i % 40, 90);
+    }
+    SmfWriter small(0, 96);
+    small.addTrack().tempo(0, 500000).noteOn(0, 0, 60, 100).noteOff(96, 0, 60);
+    const QByteArray damaged = small.toBytes().left(20);
+    const QByteArray files[] = {large.toBytes(), small.toBytes(), damaged, small.toBytes()};
+    SmfSong song;
+    std::vector<SmfMessage> spare;
+    for (const QByteArray &file : files) {
+        const auto *bytes = reinterpret_cast<const uint8_t *>(file.constData());
+        SmfReader::read(bytes, size_t(file.size()), song, spare);
+        ReadSong alone(file);
+        ReadSong reused(file);
+        reused.song = song;
+        EXPECT_EQ(reused.summary(), alone.summary());
+        EXPECT_EQ(song.code, alone.song.code);
+        EXPECT_EQ(song.format, alone.song.format);
+        EXPECT_EQ(song.trackCount, alone.song.trackCount);
+        EXPECT_EQ(song.declaredTracks, alone.song.declaredTracks);
+    }
+}
+
 TEST(SmfReader, ExpandsRunningStatusAndUnwrapsRmid)
 {
     SmfWriter writer(0, 480);

@@ -2,6 +2,7 @@
 
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/RecorderServices.h"
+#include "platform/engine/BlockingCallPool.h"
 #include "platform/engine/FluidSynthOutput.h"
 #include "platform/engine/SystemOutputDevices.h"
 #include "platform/engine/TimedMidiEngine.h"
@@ -14,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+
+using namespace std::chrono_literals;
 
 namespace {
 // A recording window that notes what the player's reader had open when it was called.
@@ -119,6 +124,22 @@ TEST(PlayerRoad, ARequestWhileTheFileIsReadPlaysInsteadOfIt)
     for (const auto &note : notes)
         EXPECT_TRUE(note.key == 48 || note.key == 50) << note.key;
     EXPECT_TRUE(sharedState().player.Playing);
+}
+
+// The song file is read on one of the long-lived reader threads: one held by a read of a
+// stalled folder leaves the next song to another.
+TEST(PlayerRoad, ASongOpensWhileAReadOfAStalledFolderHoldsAReaderThread)
+{
+    PlayerHarness h;
+    auto release = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> released = release->get_future().share();
+    ASSERT_FALSE(BlockingCallPool::instance().run([released] { released.wait(); }, 10ms));
+    KaraokeSong song;
+    h.play(h.writeSong("song.kar", song.toBytes()));
+    h.runFor(3000);
+    EXPECT_FALSE(h.notesOut().isEmpty());
+    EXPECT_TRUE(sharedState().player.Playing);
+    release->set_value();
 }
 
 // The program's engine on the steady clock with the built-in synthesizer (TimGM6mb, no audio

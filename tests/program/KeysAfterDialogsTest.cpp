@@ -59,7 +59,7 @@ TEST(KeysAfterDialogs, TheStopKeyWorksAfterTheAudioRecordingWasSavedWithEnter)
     click(recorder->chkAudio);
     click(recorder->cmdRec);
     rig.runFor(1000);
-    ASSERT_TRUE(recorder->state().Recording) << recorder->lblStatus->text().toStdString();
+    ASSERT_TRUE(recorder->recorder().state().Recording) << recorder->lblStatus->text().toStdString();
     answerFileDialogWith(Qt::Key_Return);
     click(recorder->cmdStop); // "Save the audio recording" asks for the file
     ASSERT_FALSE(recorder->cmdSave->isEnabled()) << "saved";

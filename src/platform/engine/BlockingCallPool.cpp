@@ -6,6 +6,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -65,6 +66,11 @@ BlockingCallPool::State &BlockingCallPool::state()
 
 bool BlockingCallPool::run(std::function<void()> call, std::chrono::milliseconds limit)
 {
+    return start(std::move(call)).wait_for(limit) == std::future_status::ready;
+}
+
+std::future<void> BlockingCallPool::start(std::function<void()> call)
+{
     State &s = state();
     std::future<void> done;
     {
@@ -73,12 +79,17 @@ bool BlockingCallPool::run(std::function<void()> call, std::chrono::milliseconds
         done = queued.done.get_future();
         s.calls.push_back(std::move(queued));
         if (size_t(s.idle) < s.calls.size()) {
+            try {
+                std::thread([&s] { s.work(); }).detach();
+            } catch (const std::system_error &) {
+                s.calls.pop_back(); // no thread would ever take it
+                throw;
+            }
             ++s.threads;
-            std::thread([&s] { s.work(); }).detach();
         }
     }
     s.queued.notify_one();
-    return done.wait_for(limit) == std::future_status::ready;
+    return done;
 }
 
 int BlockingCallPool::threadCount() const

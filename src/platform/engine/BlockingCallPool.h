@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 
 // Long-lived threads for calls that may block in the kernel for minutes (a read on a stalled
 // network folder), so that the caller can give up on one after a time limit. A thread is
@@ -15,6 +16,11 @@ public:
     // Runs `call` on a pool thread and waits at most `limit`. False when it had not finished
     // by then: it goes on alone, and must keep what it writes alive itself.
     bool run(std::function<void()> call, std::chrono::milliseconds limit);
+
+    // Starts `call` on a pool thread and returns at once; the future is ready once the call
+    // has run. Throws std::system_error, and keeps nothing of the call, when no thread can be
+    // started.
+    std::future<void> start(std::function<void()> call);
 
     // A file read: run here at once while no mounted file system can stall (handing it to a
     // thread costs more than a small file's read), else as run().

@@ -91,6 +91,7 @@ int readWholeFile(const char *path, std::vector<uint8_t> &bytes)
     };
     auto job = std::make_shared<Job>();
     job->path = path ? path : "";
+    job->bytes = std::move(bytes); // read into the memory the last file used
     bytes.clear();
     const bool finished = BlockingCallPool::instance().runFileRead(
         [job] { job->code = readRegularFile(job->path, job->bytes, job->error); },
@@ -112,11 +113,10 @@ public:
         close();
         const int code = readWholeFile(path, m_bytes);
         if (code != MidiFileCode::Ok) {
-            m_song = SmfSong{};
-            SmfRecords::fillHeader(m_song, header);
+            SmfRecords::fillHeader(m_song, header); // of the song close() emptied
             return code;
         }
-        m_song = SmfReader::read(m_bytes.data(), m_bytes.size());
+        SmfReader::read(m_bytes.data(), m_bytes.size(), m_song, m_spare);
         SmfRecords::fillHeader(m_song, header);
         const int result = m_song.code;
         if (MidiFileCode::isFailure(result))
@@ -139,12 +139,20 @@ public:
         return true;
     }
 
+    // The file's bytes and the lists of its messages keep their memory for the next song, up
+    // to KeptBytes: the first touch of fresh memory costs a large song more than its read.
     void close()
     {
-        m_song = SmfSong{};
+        m_song.clear();
         m_bytes.clear();
-        m_bytes.shrink_to_fit();
         m_sysExRefs.clear();
+        const size_t kept = m_bytes.capacity() +
+                            (m_song.messages.capacity() + m_spare.capacity()) * sizeof(SmfMessage);
+        if (kept > KeptBytes) {
+            m_song = SmfSong{};
+            std::vector<SmfMessage>().swap(m_spare);
+            std::vector<uint8_t>().swap(m_bytes);
+        }
     }
 
 private:
@@ -164,8 +172,11 @@ private:
         return ref;
     }
 
+    static constexpr size_t KeptBytes = 64u << 20;
+
     std::vector<uint8_t> m_bytes;
     SmfSong m_song;
+    std::vector<SmfMessage> m_spare; // the reader's work list
     std::unordered_map<size_t, uint32_t> m_sysExRefs;
 };
 

@@ -206,11 +206,12 @@ bool TrackParser::readEvent(size_t &pos, size_t end)
 // Merges the per-track runs of `messages` (each sorted by tick, in track order) into play
 // order. std::merge takes from the first range on ties, so equal ticks keep track order and,
 // within a track, file order.
-void mergeRuns(std::vector<SmfMessage> &messages, std::vector<size_t> runs)
+void mergeRuns(std::vector<SmfMessage> &messages, std::vector<size_t> runs,
+               std::vector<SmfMessage> &buffer)
 {
     if (runs.size() <= 2)
         return;
-    std::vector<SmfMessage> buffer(messages.size());
+    buffer.resize(messages.size());
     const auto byTick = [](const SmfMessage &a, const SmfMessage &b) { return a.tick < b.tick; };
     while (runs.size() > 2) {
         std::vector<size_t> merged{0};
@@ -226,12 +227,11 @@ void mergeRuns(std::vector<SmfMessage> &messages, std::vector<size_t> runs)
     }
 }
 
-SmfSong failed(SmfSong song, int code)
+void fail(SmfSong &song, int code)
 {
     song.messages.clear();
     song.messages.shrink_to_fit();
     song.code = code;
-    return song;
 }
 
 } // namespace
@@ -239,22 +239,31 @@ SmfSong failed(SmfSong song, int code)
 SmfSong SmfReader::read(const uint8_t *bytes, size_t size)
 {
     SmfSong song;
+    std::vector<SmfMessage> spare;
+    read(bytes, size, song, spare);
+    return song;
+}
+
+void SmfReader::read(const uint8_t *bytes, size_t size, SmfSong &song,
+                     std::vector<SmfMessage> &spare)
+{
+    song.clear();
     song.bytes = bytes;
     if (size > MaxFileBytes)
-        return failed(std::move(song), MidiFileCode::TooLarge);
+        return fail(song, MidiFileCode::TooLarge);
 
     size_t begin = 0, end = 0;
     if (!locateSmf(bytes, size, begin, end) || end - begin < 14 || !hasId(bytes + begin, "MThd"))
-        return failed(std::move(song), MidiFileCode::NotMidi);
+        return fail(song, MidiFileCode::NotMidi);
     const uint32_t headerLength = bigEndian32(bytes + begin + 4);
     if (headerLength < 6 || headerLength > end - begin - 8)
-        return failed(std::move(song), MidiFileCode::NotMidi);
+        return fail(song, MidiFileCode::NotMidi);
     const uint8_t *header = bytes + begin + 8;
     song.format = bigEndian16(header);
     song.declaredTracks = bigEndian16(header + 2);
     uint16_t division = bigEndian16(header + 4);
     if (song.format > 2)
-        return failed(std::move(song), MidiFileCode::NotMidi);
+        return fail(song, MidiFileCode::NotMidi);
 
     TrackParser parser(bytes, song.messages);
     if (song.format == 2)
@@ -286,7 +295,7 @@ SmfSong SmfReader::read(const uint8_t *bytes, size_t size)
                 break;
             }
             if (!parser.parse(body, body + length, uint16_t(song.trackCount++)))
-                return failed(std::move(song), MidiFileCode::TooManyMessages);
+                return fail(song, MidiFileCode::TooManyMessages);
             runs.push_back(song.messages.size());
         }
         pos = body + length;
@@ -294,8 +303,7 @@ SmfSong SmfReader::read(const uint8_t *bytes, size_t size)
     if (song.trackCount != song.declaredTracks)
         parser.warn(MidiFileCode::TrackCountDiffers);
 
-    mergeRuns(song.messages, std::move(runs));
+    mergeRuns(song.messages, std::move(runs), spare);
     SmfTimeline::apply(song, division);
     song.code = parser.warning();
-    return song;
 }

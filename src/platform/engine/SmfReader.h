@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Reads a Standard MIDI File (formats 0, 1 and 2, the last like 1), bare or in a RIFF "RMID"
 // wrapper, from memory. Every length is checked against the bytes there are: damage ends the
@@ -18,4 +19,9 @@ public:
     // The song read from `size` bytes at `bytes`; its code tells how it went (MidiFileCode).
     // A failed read has no messages. The song points into `bytes`.
     static SmfSong read(const uint8_t *bytes, size_t size);
+    // The same into `song`, whose message list and `spare` (the merge's work list) keep their
+    // memory from one read to the next: a large song read again needs no fresh memory, whose
+    // first touch costs more than the read.
+    static void read(const uint8_t *bytes, size_t size, SmfSong &song,
+                     std::vector<SmfMessage> &spare);
 };

@@ -34,6 +34,14 @@ struct SmfSong {
     int code = 0;           // MidiFileCode of the read
 
     const uint8_t *data(const SmfMessage &m) const { return bytes + m.dataOffset; }
+    // Empties the song; the message list keeps its memory for the next song read into it.
+    void clear()
+    {
+        std::vector<SmfMessage> kept = std::move(messages);
+        kept.clear();
+        *this = SmfSong{};
+        messages = std::move(kept);
+    }
     bool isMeta(const SmfMessage &m, uint8_t type) const
     {
         return m.status == Midi::MetaEvent && m.data1 == type;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // A text of the song file: UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252
 // (what karaoke files of the Windows era hold).
-QString decodeSongText(const QByteArray &bytes);
+QString decodeSongText(QByteArrayView bytes);

@@ -5,6 +5,7 @@
 #include "playback/songtable/SongTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -12,39 +13,105 @@ namespace {
 const QString OffsetMark = QStringLiteral("{++:--}");
 constexpr qint64 NumberCap = 1'000'000'000'000; // far above any time, far below overflow
 
-struct Record {
-    qint32 time = 0;
-    quint8 status = 0;
-    quint8 data1 = 0;
-    QString text;
-    qint32 line = 0;
-    quint16 charPos = 0;
-    qint32 duration = 0;
-};
+// The first position of `c` in `text` from `from` on, or -1: a plain walk, as the lines and
+// tags it looks through are short.
+qsizetype findChar(QStringView text, qsizetype from, char16_t c)
+{
+    const char16_t *data = text.utf16();
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < text.size(); ++i) {
+        if (data[i] == c)
+            return i;
+    }
+    return -1;
+}
 
-// The lines of `text` one after another, ended by CR LF, LF or CR; a last empty line is no
-// line. Each line is a view into `text`.
-class LineReader {
+// Where the line at `pos` of `text` ends (before CR LF, LF or CR) and where the next begins.
+template <typename Char>
+qsizetype lineEnd(const Char *text, qsizetype size, qsizetype pos, qsizetype &next)
+{
+    qsizetype i = pos;
+    while (i < size && text[i] != '\r' && text[i] != '\n')
+        ++i;
+    next = i + 1;
+    if (i < size && text[i] == '\r' && i + 1 < size && text[i + 1] == '\n')
+        ++next;
+    return i;
+}
+
+qsizetype countOf(QByteArrayView bytes, char c)
+{
+    qsizetype count = 0;
+    const char *end = bytes.data() + bytes.size();
+    for (const char *p = bytes.data();
+         (p = static_cast<const char *>(std::memchr(p, c, size_t(end - p)))) != nullptr; ++p)
+        ++count;
+    return count;
+}
+
+// Eight bytes at a time: the test runs over the whole file.
+bool isAscii(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= uchar(p[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+// The lines of a lyric text one after another, ended by CR LF, LF or CR; a last empty line is
+// no line. ASCII text, the usual kind, is widened a line at a time into one buffer; other text
+// is decoded whole first (its encoding is a choice over the whole text).
+class LyricTextLines {
 public:
-    explicit LineReader(QStringView text) : m_text(text) {}
+    explicit LyricTextLines(QByteArrayView bytes)
+    {
+        if (isAscii(bytes)) {
+            m_ascii = bytes;
+            return;
+        }
+        m_decoded = decodeSongText(bytes);
+        m_text = m_decoded;
+        if (m_text.startsWith(QChar(0xFEFF)))
+            m_text = m_text.mid(1);
+    }
 
+    // The next line, valid until the next call.
     bool next(QStringView &line)
     {
-        const qsizetype n = m_text.size();
-        if (m_pos >= n)
+        if (m_ascii.isNull())
+            return nextDecoded(line);
+        if (m_pos >= m_ascii.size())
             return false;
-        qsizetype i = m_pos;
-        while (i < n && m_text[i] != QLatin1Char('\r') && m_text[i] != QLatin1Char('\n'))
-            ++i;
-        line = m_text.sliced(m_pos, i - m_pos);
-        if (i < n && m_text[i] == QLatin1Char('\r') && i + 1 < n &&
-            m_text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        m_pos = i + 1;
+        qsizetype next = 0;
+        const qsizetype end = lineEnd(m_ascii.data(), m_ascii.size(), m_pos, next);
+        m_line = QLatin1StringView(m_ascii.sliced(m_pos, end - m_pos)); // in the same memory
+        line = m_line;
+        m_pos = next;
         return true;
     }
 
 private:
+    bool nextDecoded(QStringView &line)
+    {
+        if (m_pos >= m_text.size())
+            return false;
+        qsizetype next = 0;
+        const qsizetype end = lineEnd(m_text.utf16(), m_text.size(), m_pos, next);
+        line = m_text.sliced(m_pos, end - m_pos);
+        m_pos = next;
+        return true;
+    }
+
+    QByteArrayView m_ascii; // null for decoded text
+    QString m_line;         // the ASCII line last read
+    QString m_decoded;
     QStringView m_text;
     qsizetype m_pos = 0;
 };
@@ -59,7 +126,7 @@ public:
     qsizetype from(qsizetype pos)
     {
         if (m_found != -1 && m_found < pos)
-            m_found = m_text.indexOf(m_c, pos);
+            m_found = findChar(m_text, pos, m_c.unicode());
         return m_found;
     }
 
@@ -126,13 +193,13 @@ qint32 LrcLyrics::LrcTimeToMs(QStringView t)
     if (t.endsWith(QLatin1Char(']')))
         t.chop(1);
     qint64 m = 0, s = 0, d = 0;
-    qsizetype cut = t.indexOf(QLatin1Char(':'));
+    qsizetype cut = findChar(t, 0, u':');
     if (cut < 0)
-        cut = t.indexOf(QLatin1Char('.'));
+        cut = findChar(t, 0, u'.');
     if (cut >= 0) {
         m = leadingNumber(t.left(cut));
         const QStringView rest = t.mid(cut + 1);
-        const qsizetype point = rest.indexOf(QLatin1Char('.'));
+        const qsizetype point = findChar(rest, 0, u'.');
         if (point >= 0) {
             s = leadingNumber(rest.left(point));
             const QStringView after = rest.mid(point + 1);
@@ -164,11 +231,7 @@ bool LrcLyrics::LoadLrcLyrics(QByteArrayView bytes, const QList<Mp3Picture> &pic
     m_table.StartOffset = 0;
     m_lines.ResetLines();
 
-    const QString decoded = decodeSongText(bytes.toByteArray());
-    QStringView text(decoded);
-    if (text.startsWith(QChar(0xFEFF)))
-        text = text.mid(1);
-    LineReader reader(text);
+    LyricTextLines reader(bytes);
     QStringView line;
     bool haveLine = reader.next(line);
 
@@ -178,10 +241,10 @@ bool LrcLyrics::LoadLrcLyrics(QByteArrayView bytes, const QList<Mp3Picture> &pic
         haveLine = reader.next(line);
     }
 
+    // The syllables go straight into the table, each following a tag: room for all of them
+    // and the pictures at once. Tags are ASCII, one byte each in every encoding read.
+    m_table.ClearMsgTable(qint32(countOf(bytes, '<') + countOf(bytes, '[') + pictures.size()));
     bool timed = false;
-    std::vector<Record> syllables;
-    // Every syllable follows a tag: room for all of them at once, not doubled step by step.
-    syllables.reserve(size_t(text.count(QLatin1Char('<')) + text.count(QLatin1Char('['))));
     qsizetype picturesReached = 0;
     qint32 time = 0;
     QList<QStringView> pieces;
@@ -200,7 +263,7 @@ bool LrcLyrics::LoadLrcLyrics(QByteArrayView bytes, const QList<Mp3Picture> &pic
                                  : piece.startsWith(QLatin1Char('<')) ? QLatin1Char('>')
                                                                       : QChar();
             // A tag closes at its fifth character or later; "[1:]" is text.
-            const qsizetype q = closer.isNull() ? -1 : piece.indexOf(closer) + 1;
+            const qsizetype q = closer.isNull() ? -1 : findChar(piece, 0, closer.unicode()) + 1;
             const bool hasTag = q > 4;
             if (hasTag) {
                 const qint64 t = qint64(LrcTimeToMs(piece.mid(1, q - 2))) + offset;
@@ -212,50 +275,62 @@ bool LrcLyrics::LoadLrcLyrics(QByteArrayView bytes, const QList<Mp3Picture> &pic
                 continue;
             const QString word = piece.toString(); // shared by the line and the record
             int position = 1;
-            if (hasTag && closer == QLatin1Char('>')) {
-                if (m_lines.LyricLineCount() == 0)
-                    m_lines.openLyricLine(QString());
-                else if (m_lines.lyricTextWidth(m_lines.lastLyricLine() + word) > width)
-                    m_lines.openLyricLine(QString());
-                position = m_lines.appendToLyricLine(word);
-            } else {
+            if (hasTag && closer == QLatin1Char('>'))
+                position = appendWord(word, width);
+            else
                 m_lines.openLyricLine(word);
-            }
             if (!hasTag)
                 continue;
             if (picturesReached < pictures.size() && pictures[picturesReached].timeMs <= time)
                 ++picturesReached;
-            syllables.push_back({time, SyllableStatus, SyllableType, word, m_lines.LyricLineCount(),
-                                 quint16(std::min(position, 0xFFFF)), 0});
+            SongEvent &e =
+                m_table.at(m_table.AddMsg(time, SyllableStatus, SyllableType, 0, 0, 0, 0, 0));
+            e.Text = word;
+            e.Line = m_lines.LyricLineCount();
+            e.CharPos = quint16(std::min(position, 0xFFFF));
         }
     }
-    if (complete)
-        picturesReached = pictures.size();
-
-    // Each syllable's Duration is the wait until the next one; record 0's the wait until
-    // the first.
-    m_table.ClearMsgTable(qint32(syllables.size() + picturesReached) + 1);
-    m_table.at(0).Duration = syllables.empty() ? 0 : syllables.front().time;
-    for (size_t i = 0; i + 1 < syllables.size(); ++i)
-        syllables[i].duration = syllables[i + 1].time - syllables[i].time;
-
-    // Syllables keep the file's order; each picture goes after the last record due at or
-    // before its own time, so it fires on time whatever order the list had.
-    std::vector<Record> records = std::move(syllables);
-    for (qsizetype p = 0; p < picturesReached; ++p) {
-        const Mp3Picture &picture = pictures[p];
-        auto after = std::find_if(records.rbegin(), records.rend(),
-                                  [&](const Record &r) { return r.time <= picture.timeMs; });
-        records.insert(after.base(),
-                       Record{picture.timeMs, SongEvent::Picture, 0, picture.file, 0, 0, 0});
-    }
-    for (const Record &r : records) {
-        const qint32 i = m_table.AddMsg(r.time, r.status, r.data1, 0, 0, 0, 0, 0);
-        SongEvent &e = m_table.at(i);
-        e.Text = r.text;
-        e.Line = r.line;
-        e.CharPos = r.charPos;
-        e.Duration = r.duration;
-    }
+    setDurations();
+    placePictures(pictures, complete ? pictures.size() : picturesReached);
     return timed;
+}
+
+int LrcLyrics::appendWord(const QString &word, int width)
+{
+    if (m_lines.LyricLineCount() == 0) {
+        m_lines.openLyricLine(QString());
+    } else {
+        // The line with the word, in a buffer kept from word to word.
+        m_candidate.resize(0);
+        m_candidate.append(m_lines.lastLyricLine()).append(word);
+        if (m_lines.lyricTextWidth(m_candidate) > width)
+            m_lines.openLyricLine(QString());
+    }
+    return m_lines.appendToLyricLine(word);
+}
+
+// Each syllable's Duration is the wait until the next one; record 0's the wait until the first.
+void LrcLyrics::setDurations()
+{
+    const qint32 count = m_table.MsgCount;
+    m_table.at(0).Duration = count > 0 ? m_table.at(1).Time : 0;
+    for (qint32 i = 1; i < count; ++i)
+        m_table.at(i).Duration = m_table.at(i + 1).Time - m_table.at(i).Time;
+}
+
+// Syllables keep the file's order; each picture goes after the last record due at or before its
+// own time, so it fires on time whatever order the list had.
+void LrcLyrics::placePictures(const QList<Mp3Picture> &pictures, qsizetype count)
+{
+    for (qsizetype p = 0; p < count; ++p) {
+        const Mp3Picture &picture = pictures[p];
+        qint32 after = m_table.MsgCount;
+        while (after > 0 && m_table.at(after).Time > picture.timeMs)
+            --after;
+        const qint32 added = m_table.AddMsg(picture.timeMs, SongEvent::Picture, 0, 0, 0, 0, 0, 0);
+        m_table.at(added).Text = picture.file;
+        auto &records = m_table.MsgTable;
+        std::rotate(records.begin() + after + 1, records.begin() + added,
+                    records.begin() + added + 1);
+    }
 }

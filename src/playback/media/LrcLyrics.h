@@ -39,6 +39,14 @@ public:
     static qint64 leadingNumber(QStringView text);
 
 private:
+    // Appends a word that follows a word tag to the last line, or to a new line when the
+    // last one would grow wider than `width`; returns its position in the line.
+    int appendWord(const QString &word, int width);
+    void setDurations();
+    // Places the first `count` pictures among the records.
+    void placePictures(const QList<Mp3Picture> &pictures, qsizetype count);
+
     LyricLineBuilder &m_lines;
     SongTable &m_table;
+    QString m_candidate; // the last line with the next word, measured before it is taken
 };

@@ -33,7 +33,7 @@ QString fieldText(QByteArrayView bytes)
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes = bytes.first(nul);
-    QString text = decodeSongText(bytes.toByteArray());
+    QString text = decodeSongText(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;

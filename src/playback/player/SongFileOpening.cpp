@@ -1,15 +1,14 @@
 #include "playback/player/SongFileOpening.h"
 
+#include "platform/engine/BlockingCallPool.h"
 #include "playback/MidiFile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <future>
 #include <system_error>
-#include <thread>
 
 namespace {
 // A file opened within this time is taken at once: most songs are, and the round trip
@@ -24,30 +23,18 @@ void SongFileOpening::open(MidiFile &reader)
     MidiFile::Opened opened;
     bool done = false;
     if (QCoreApplication::instance()) {
-        QEventLoop loop;
-        std::mutex mutex;
-        std::condition_variable finishedCv;
-        bool finished = false;
         try {
-            std::thread worker([&] {
-                MidiFile::Opened result = file.openInEngine();
-                {
-                    const std::lock_guard lock(mutex);
-                    opened = result;
-                    finished = true;
-                }
-                finishedCv.notify_one();
+            // One of the pool's long-lived threads: a thread of its own for each file would
+            // pay every time for starting it and for fresh memory to parse into.
+            QEventLoop loop;
+            const std::future<void> finished = BlockingCallPool::instance().start([&] {
+                opened = file.openInEngine();
                 QMetaObject::invokeMethod(
                     &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
             });
-            bool quick = false;
-            {
-                std::unique_lock lock(mutex);
-                quick = finishedCv.wait_for(lock, QuickOpen, [&] { return finished; });
-            }
-            if (!quick)
+            if (finished.wait_for(QuickOpen) != std::future_status::ready)
                 loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-            worker.join();
+            finished.wait();
             done = true;
         } catch (const std::system_error &) {
             // No thread to spare: the file is opened here, as before.

@@ -2,11 +2,11 @@
 
 class MidiFile;
 
-// Opens the player's song file on a thread of its own while the window thread goes on with
-// its timers and painting, so a large file or a slow folder never freezes the window; the
-// read keeps the reader's own time limit. User input and sockets wait until the file is
-// open, so nothing reaches the reader meanwhile; a play request from a timer finds the
-// player loading and retries.
+// Opens the player's song file on a reader thread of BlockingCallPool while the window thread
+// goes on with its timers and painting, so a large file or a slow folder never freezes the
+// window; the read keeps the reader's own time limit. User input and sockets wait until the
+// file is open, so nothing reaches the reader meanwhile; a play request from a timer finds
+// the player loading and retries.
 class SongFileOpening {
 public:
     // Opens the reader's file as its Action 1 does; returns once it is open or refused.
