@@ -6,9 +6,10 @@
 #include "core/mainwindow/frmMain.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "support/FakeBeeper.h"
-#include "support/FakeNeighbours.h"
 #include "support/FixedWindowMetrics.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -34,7 +35,7 @@ void useTestCatalogue(const TempAppHome &home, int missing = 0)
 }
 
 // Waits (events running) until `done` holds; false after 5 s.
-template <typename Pred> bool waitFor(Pred done)
+template <typename Pred> bool eventually(Pred done)
 {
     return QTest::qWaitFor(done, 5000);
 }
@@ -231,7 +232,7 @@ protected:
 TEST_F(FrameSize, TooSmallFrameGrowsHeightThenWidthWithTwoBeeps)
 {
     frame.resize(333, 333);
-    EXPECT_TRUE(waitFor([&] { return frame.frameGeometry().size() == QSize(490, 420); }));
+    EXPECT_TRUE(eventually([&] { return frame.frameGeometry().size() == QSize(490, 420); }));
     QTest::qWait(50);
     EXPECT_EQ(beeper.count, 2);
     EXPECT_EQ(frame.frameHeight(), 6300);
@@ -242,9 +243,9 @@ TEST_F(FrameSize, NoBeepsAndNoArrangingWhileBookingFromTheCommandLine)
 {
     coreState().BookingFromCommandLine = true;
     frame.resize(333, 333);
-    EXPECT_TRUE(waitFor([&] { return frame.frameGeometry().size() == QSize(490, 420); }));
+    EXPECT_TRUE(eventually([&] { return frame.frameGeometry().size() == QSize(490, 420); }));
     frame.setFrameSize(10500, 7500);
-    EXPECT_TRUE(waitFor([&] { return frame.frameGeometry().size() == QSize(700, 500); }));
+    EXPECT_TRUE(eventually([&] { return frame.frameGeometry().size() == QSize(700, 500); }));
     QTest::qWait(50);
     EXPECT_EQ(beeper.count, 0);
     EXPECT_EQ(arranged, 0);
@@ -255,7 +256,7 @@ TEST_F(FrameSize, TheSmallestSizeIsAcceptedAndStoresTheMetrics)
 {
     coreState().metrics = WindowMetrics();
     frame.setFrameSize(7350, 6300);
-    EXPECT_TRUE(waitFor([&] { return arranged == 1; }));
+    EXPECT_TRUE(eventually([&] { return arranged == 1; }));
     EXPECT_EQ(beeper.count, 0);
     EXPECT_EQ(coreState().metrics, fixedWindowMetrics());
     EXPECT_EQ(frame.frameGeometry().size(), QSize(490, 420));
@@ -264,7 +265,7 @@ TEST_F(FrameSize, TheSmallestSizeIsAcceptedAndStoresTheMetrics)
 TEST_F(FrameSize, MinimizedFrameDoesNothing)
 {
     frame.showMinimized();
-    ASSERT_TRUE(waitFor([&] { return frame.isMinimized(); }));
+    ASSERT_TRUE(eventually([&] { return frame.isMinimized(); }));
     coreState().metrics = WindowMetrics();
     arranged = 0;
     frame.MDIForm_Resize();
@@ -277,9 +278,9 @@ TEST_F(FrameSize, ChildrenThatDoNotFitMaximizeTheFrameOnce)
 {
     arrangeResult = true;
     frame.resize(600, 440);
-    EXPECT_TRUE(waitFor([&] { return frame.isMaximized(); }));
+    EXPECT_TRUE(eventually([&] { return frame.isMaximized(); }));
     // Before, right after, and in the maximized frame's own resize.
-    EXPECT_TRUE(waitFor([&] { return arranged >= 3; }));
+    EXPECT_TRUE(eventually([&] { return arranged >= 3; }));
     QTest::qWait(50);
     EXPECT_EQ(stateChanges.maximized, 1);
 

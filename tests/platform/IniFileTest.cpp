@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "support/FileBytes.h"
 #include "support/ReadOnlyFile.h"
 #include "support/TempAppHome.h"
 
@@ -15,17 +16,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-} // namespace
 
 TEST(IniFile, ReadsSectionsAndKeysWithoutCaseAndKeepsTrailingBlanks)
 {

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
+#include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "library/FakeLibraryDialogs.h"
 #include "lyrics/FakeKaraokeWindow.h"
@@ -19,11 +20,11 @@
 #include "support/FakeBeeper.h"
 #include "support/FakeCoreServices.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
 #include "support/RecordingBackend.h"
 #include "support/TempAppHome.h"
 #include "support/ToneSource.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QCheckBox>
 #include <QDir>
