@@ -96,6 +96,14 @@ void TempAppHome::blockConfigHome()
     setVar("XDG_CONFIG_HOME", root() + "/blocker/config");
 }
 
+QString TempAppHome::useXdgMimeStandIn()
+{
+    // Beside this file in the source tree (the build compiles it by its full path).
+    const QString folder = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/standin";
+    setVar("PATH", folder + ':' + qEnvironmentVariable("PATH"));
+    return folder;
+}
+
 QString TempAppHome::useOwnDataFolder()
 {
     const QString data = m_dir.path() + "/data/";
