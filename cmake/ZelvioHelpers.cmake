@@ -17,8 +17,9 @@ endfunction()
 
 # A test program's files are compiled eight at a time, as one file each (a unity build): the
 # Qt, gtest and gmock headers and the support headers they share are then parsed and
-# instantiated once a batch instead of once a file (a quarter of the compile time). Two rules
-# follow, as every file may land in a batch with any other of its program when one is added:
+# instantiated once a batch instead of once a file (a batch compiles in about a quarter of the
+# time its files take one by one). As a file may land in a batch with any other file of its
+# program once one is added, two rules follow:
 # - a name a test file keeps to itself (in an anonymous namespace, or static) must not name
 #   something else in another file of its program: give helpers names of their own;
 # - a file includes what it uses: a batch hides a missing include that another file brings.
@@ -38,6 +39,11 @@ function(zelvio_add_test folder)
     add_dependencies(${target} zelvio_data)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZELVIO_UNITY_TESTS}
         UNITY_BUILD_BATCH_SIZE ${ZELVIO_UNITY_BATCH})
+    if(ZELVIO_UNITY_TESTS)
+        # In a batch each test file is an included file, so GCC warns of every fixture kept in
+        # an anonymous namespace that a TEST_F derives from; that is what such a fixture is for.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     set(serial FALSE)
     if(ARG_SERIAL)
         set(serial TRUE)
