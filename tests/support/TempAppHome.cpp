@@ -98,8 +98,9 @@ void TempAppHome::blockConfigHome()
 
 QString TempAppHome::useXdgMimeStandIn()
 {
-    // Beside this file in the source tree (the build compiles it by its full path).
-    const QString folder = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/standin";
+    // Beside this file in the source tree, which the build names (a test runs in its own
+    // build folder, and __FILE__ may be relative to another one).
+    const QString folder = QStringLiteral(ZELVIO_TEST_SUPPORT_DIR "/standin");
     setVar("PATH", folder + ':' + qEnvironmentVariable("PATH"));
     return folder;
 }
