@@ -13,8 +13,11 @@ RUN_TARGETS = zelvio zelvio_demo_song
 deps:
 	bash scripts/install-deps.sh
 
+# A CI build (CI set, as CI services set it) leaves out the debug info: see CMakeLists.txt.
+CONFIGURE_FLAGS = $(if $(CI),-DZELVIO_DEBUG_INFO=OFF)
+
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE_FLAGS)
 
 configure: deps $(BUILD)/build.ninja
 

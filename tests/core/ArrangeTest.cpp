@@ -2,8 +2,13 @@
 #include "core/arrange/ArrangeLayout.h"
 #include "core/arrange/ArrangeWindows.h"
 #include "core/neighbours/MainFrame.h"
-#include "support/FakeNeighbours.h"
 #include "support/FixedWindowMetrics.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeLibrary.h"
+#include "support/fakes/FakeLyrics.h"
+#include "support/fakes/FakeMixer.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -25,6 +25,7 @@ protected:
     FakeMessageBoxes boxes;
     void SetUp() override
     {
+        home.useXdgMimeStandIn();
         InitLanguages();
         useLanguageCatalogue(0);
     }

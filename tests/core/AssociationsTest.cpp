@@ -31,8 +31,15 @@ QString defaultOf(const QString &type)
 
 const QString All(30, '*');
 
+// The passes on the quick stand-in of xdg-mime, which reads and writes the same lists.
 class Associations : public ::testing::Test {
 protected:
+    explicit Associations(bool realXdgMime = false)
+    {
+        if (!realXdgMime)
+            home.useXdgMimeStandIn();
+    }
+
     TempAppHome home;
     DesktopAssociations desktop;
     QString config = home.root() + "/home/.config";
@@ -60,9 +67,15 @@ QString maskOf(std::initializer_list<int> positions)
     return mask;
 }
 
+// One pass on the desktop's real xdg-mime, end to end: its answers and its MIME database.
+class AssociationsOnTheRealDesktop : public Associations {
+protected:
+    AssociationsOnTheRealDesktop() : Associations(true) {}
+};
+
 } // namespace
 
-TEST_F(Associations, SoftPassAddsTheVerbToClaimedTypesAndTakesTheUnclaimed)
+TEST_F(AssociationsOnTheRealDesktop, SoftPassAddsTheVerbToClaimedTypesAndTakesTheUnclaimed)
 {
     ASSERT_TRUE(AssociateFiles(false, All));
     EXPECT_EQ(read("other.desktop"), "Other");

@@ -1,6 +1,7 @@
 #include "core/commandline/CommandLine.h"
-#include "support/FakeNeighbours.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeLibrary.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QDir>
 #include <QFile>

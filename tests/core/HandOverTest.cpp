@@ -5,8 +5,10 @@
 #include "platform/singleinstance/HandOverServer.h"
 #include "platform/singleinstance/InstanceSocket.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeEngine.h"
+#include "support/fakes/FakeLibrary.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QCoreApplication>
 #include <QDir>

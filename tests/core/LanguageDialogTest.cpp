@@ -3,6 +3,7 @@
 #include "core/frmLanguage.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/FileBytes.h"
 #include "support/TempAppHome.h"
 
 #include <QDir>
@@ -14,13 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 // A program folder whose installed data holds only the English catalogue.
 class LanguageDialog : public ::testing::Test {

@@ -7,9 +7,10 @@
 #include "core/mainwindow/frmMain.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "support/FakeBeeper.h"
-#include "support/FakeNeighbours.h"
 #include "support/FixedWindowMetrics.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -35,7 +36,7 @@ void useTestCatalogue(const TempAppHome &home, int missing = 0)
 }
 
 // Waits (events running) until `done` holds; false after 5 s.
-template <typename Pred> bool waitFor(Pred done)
+template <typename Pred> bool eventually(Pred done)
 {
     return QTest::qWaitFor(done, 5000);
 }
@@ -233,7 +234,7 @@ protected:
 TEST_F(FrameSize, TooSmallFrameGrowsHeightThenWidthWithTwoBeeps)
 {
     frame.resize(333, 333);
-    EXPECT_TRUE(waitFor([&] { return frame.frameGeometry().size() == QSize(490, 420); }));
+    EXPECT_TRUE(eventually([&] { return frame.frameGeometry().size() == QSize(490, 420); }));
     QTest::qWait(50);
     EXPECT_EQ(beeper.count, 2);
     EXPECT_EQ(frame.frameHeight(), 6300);
@@ -244,9 +245,9 @@ TEST_F(FrameSize, NoBeepsAndNoArrangingWhileBookingFromTheCommandLine)
 {
     coreState().BookingFromCommandLine = true;
     frame.resize(333, 333);
-    EXPECT_TRUE(waitFor([&] { return frame.frameGeometry().size() == QSize(490, 420); }));
+    EXPECT_TRUE(eventually([&] { return frame.frameGeometry().size() == QSize(490, 420); }));
     frame.setFrameSize(10500, 7500);
-    EXPECT_TRUE(waitFor([&] { return frame.frameGeometry().size() == QSize(700, 500); }));
+    EXPECT_TRUE(eventually([&] { return frame.frameGeometry().size() == QSize(700, 500); }));
     QTest::qWait(50);
     EXPECT_EQ(beeper.count, 0);
     EXPECT_EQ(arranged, 0);
@@ -257,7 +258,7 @@ TEST_F(FrameSize, TheSmallestSizeIsAcceptedAndStoresTheMetrics)
 {
     coreState().metrics = WindowMetrics();
     frame.setFrameSize(7350, 6300);
-    EXPECT_TRUE(waitFor([&] { return arranged == 1; }));
+    EXPECT_TRUE(eventually([&] { return arranged == 1; }));
     EXPECT_EQ(beeper.count, 0);
     EXPECT_EQ(coreState().metrics, fixedWindowMetrics());
     EXPECT_EQ(frame.frameGeometry().size(), QSize(490, 420));
@@ -266,7 +267,7 @@ TEST_F(FrameSize, TheSmallestSizeIsAcceptedAndStoresTheMetrics)
 TEST_F(FrameSize, MinimizedFrameDoesNothing)
 {
     frame.showMinimized();
-    ASSERT_TRUE(waitFor([&] { return frame.isMinimized(); }));
+    ASSERT_TRUE(eventually([&] { return frame.isMinimized(); }));
     coreState().metrics = WindowMetrics();
     arranged = 0;
     frame.MDIForm_Resize();
@@ -279,9 +280,9 @@ TEST_F(FrameSize, ChildrenThatDoNotFitMaximizeTheFrameOnce)
 {
     arrangeResult = true;
     frame.resize(600, 440);
-    EXPECT_TRUE(waitFor([&] { return frame.isMaximized(); }));
+    EXPECT_TRUE(eventually([&] { return frame.isMaximized(); }));
     // Before, right after, and in the maximized frame's own resize.
-    EXPECT_TRUE(waitFor([&] { return arranged >= 3; }));
+    EXPECT_TRUE(eventually([&] { return arranged >= 3; }));
     QTest::qWait(50);
     EXPECT_EQ(stateChanges.maximized, 1);
 

@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 #include "platform/IniFile.h"
+#include "support/FileBytes.h"
 #include "support/TempAppHome.h"
 
 #include <QFile>
@@ -9,13 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 SettingsValues readFrom(const TempAppHome &home, const QByteArray &contents)
 {
@@ -40,7 +34,7 @@ void expectCases(const std::vector<Case> &cases)
     }
 }
 
-const QString DefaultShortCuts = "PHWFNASROIVTKMBE    -+DYG     CL   Q    0123456789";
+const QString SettingsDefaultShortCuts = "PHWFNASROIVTKMBE    -+DYG     CL   Q    0123456789";
 
 } // namespace
 
@@ -60,7 +54,7 @@ TEST(Settings, MissingFileGivesEveryDefault)
         EXPECT_EQ(x.player.VocalistChannel, 15);
         EXPECT_TRUE(x.player.ResetStart);
         EXPECT_EQ(x.display.ActiveExtensions, QString(30, '*'));
-        EXPECT_EQ(x.display.ShortCuts, DefaultShortCuts);
+        EXPECT_EQ(x.display.ShortCuts, SettingsDefaultShortCuts);
         EXPECT_EQ(x.player.TimerAccuracy, 10);
         EXPECT_TRUE(x.player.ChorusOn);
         EXPECT_EQ(x.display.KaraokeBackColor, 16777215);
@@ -145,7 +139,8 @@ TEST(Settings, ShortCutsFromOlderFilesAreMigrated)
         // The user's own letters stay; trailing blanks are part of the table.
         {"[OPTIONS]\nShortCuts=ZHWFNASROXVTKMCD    -+DUV     CL   Q    \n", shortCuts,
          "ZHWFNASROXVTKMCD    -+DUV     CL   Q    0123456789"},
-        {"[OPTIONS]\nShortCuts=" + DefaultShortCuts.toUtf8() + "\n", shortCuts, DefaultShortCuts},
+        {"[OPTIONS]\nShortCuts=" + SettingsDefaultShortCuts.toUtf8() + "\n", shortCuts,
+         SettingsDefaultShortCuts},
     });
 }
 

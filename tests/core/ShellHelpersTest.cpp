@@ -4,9 +4,11 @@
 #include "core/ZelLocalize.h"
 #include "core/ZelRegistry.h"
 #include "core/neighbours/DefaultCoreServices.h"
+#include "core/neighbours/SharedState.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeLibrary.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -28,11 +30,11 @@ public:
 };
 
 // Records the files the desktop is asked to open.
-class OpenedUrls : public QObject {
+class OpenedFiles : public QObject {
     Q_OBJECT
 public:
-    OpenedUrls() { QDesktopServices::setUrlHandler("file", this, "open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler("file"); }
+    OpenedFiles() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler("file"); }
     QStringList files;
 public slots:
     void open(const QUrl &url) { files << url.toLocalFile(); }
@@ -91,7 +93,7 @@ TEST(OpenDocumentTest, OpensPlainDocumentsOnlyAndTellsTheUserOtherwise)
     InitLanguages();
     useLanguageCatalogue(0);
     FakeMessageBoxes boxes;
-    OpenedUrls opened;
+    OpenedFiles opened;
     DefaultCoreServices core;
     auto write = [&](const QString &name, const QByteArray &data, bool executable = false) {
         const QString path = home.path() + "/" + name;

@@ -11,8 +11,8 @@
 #include "playback/RecordingMidiEngine.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
 #include "support/TempAppHome.h"
+#include "support/FakeNeighbours.h"
 
 #include <QList>
 #include <QString>

@@ -3,11 +3,15 @@
 #include "core/CoreState.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelRegistry.h"
+#include "core/neighbours/SharedState.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/FileBytes.h"
 #include "support/SmfWriter.h"
 #include "support/TempAppHome.h"
 #include "support/ZipWriter.h"
+#include "support/fakes/FakeChords.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +22,6 @@ namespace {
 
 constexpr int DatabaseView = 1;
 constexpr int FileView = 0;
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QString msg(int number)
 {

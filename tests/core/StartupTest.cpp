@@ -11,13 +11,17 @@
 #include "platform/messages/MessageCatalogue.h"
 #include "platform/singleinstance/HandOverServer.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
 #include "support/ReadOnlyFile.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeEngine.h"
+#include "support/fakes/FakeLibrary.h"
+#include "support/fakes/FakeLyrics.h"
+#include "support/fakes/FakeMixer.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -37,6 +41,7 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        standIns = home.useXdgMimeStandIn();
         data = home.useOwnDataFolder();
         QDir().mkpath(data + "lang");
         QFile catalogue(data + "lang/ZelMessE.txt");
@@ -89,7 +94,8 @@ protected:
     }
 
     TempAppHome home;
-    QString data; // the installed data folder
+    QString standIns; // the folder of the xdg-mime stand-in
+    QString data;     // the installed data folder
     FakeNeighbours fakes;
     FakeMessageBoxes boxes;
     std::unique_ptr<Main> main;
@@ -346,17 +352,21 @@ TEST_F(Startup, TheSoftPassRunsOnceInTheUsersFoldersAndAgainAfterAFailure)
     EXPECT_FALSE(QFile::exists(entry)) << "no second pass";
 }
 
-// A desktop whose xdg-mime takes a second a call: the main window and the demo are up at once
-// after the language dialog, and the pass ends later and is marked done then.
+// A desktop whose xdg-mime does not answer until the test lets it: the main window and the
+// demo are up after the language dialog while the pass still waits, and the pass is marked
+// done only once it has ended.
 TEST_F(Startup, AFirstStartShowsTheWindowAtOnceWhileASlowAssociationPassRuns)
 {
-    const QString real = QStandardPaths::findExecutable("xdg-mime");
-    ASSERT_FALSE(real.isEmpty());
     const QString calls = home.root() + "/xdg-mime-calls";
+    const QString gate = home.root() + "/xdg-mime-gate";
+    // It waits for the gate, a minute at most (then opens it itself: a start that waits for
+    // the pass fails below instead of hanging), and then answers as the stand-in.
     const QString stub = TempAppHome::writeFileAt(
         home.root() + "/slowbin/xdg-mime",
-        QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\nsleep 1\nexec '%2' \"$@\"\n")
-            .arg(calls, real)
+        QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\nn=0\n"
+                       "while [ ! -e '%2' ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n + 1)); done\n"
+                       ": >> '%2'\nexec '%3/xdg-mime' \"$@\"\n")
+            .arg(calls, gate, standIns)
             .toUtf8());
     QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
@@ -367,24 +377,21 @@ TEST_F(Startup, AFirstStartShowsTheWindowAtOnceWhileASlowAssociationPassRuns)
     s.AssociateFiles = [](bool takeOver, const QString &mask) {
         return AssociateFiles(takeOver, mask);
     };
-    QElapsedTimer sinceOk;
-    s.languageDialog = [&](Settings &settings, IniFile &) {
-        settings.display.CurrentLanguage = 0;
-        sinceOk.start();
-    };
+    s.languageDialog = [](Settings &settings, IniFile &) { settings.display.CurrentLanguage = 0; };
     main = std::make_unique<Main>(s);
     main->start({}, home.root());
-    const qint64 shownAfter = sinceOk.elapsed();
     const bool passStillRunning = main->associationPassRunning();
     const bool windowShown = frame().isVisible();
     IniFile ini(home.appFolder() + "ZELVIO.INI");
     const QString markBefore = ini.readString("SETUP", "RegistryUpdate", "missing");
+    const bool gateWasShut = !QFile::exists(gate);
 
+    TempAppHome::writeFileAt(gate, {});
     main->finishAssociationPass();
     qputenv("PATH", path);
     EXPECT_TRUE(windowShown);
-    EXPECT_LT(shownAfter, 2000);
     EXPECT_TRUE(passStillRunning) << "the window came before the pass ended";
+    EXPECT_TRUE(gateWasShut) << "the start waited for the pass";
     EXPECT_EQ(markBefore, "missing");
     EXPECT_EQ(fakes.log.starting("StartPresentationMode"),
               QStringList({"StartPresentationMode(0)"}));

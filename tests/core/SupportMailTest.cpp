@@ -6,8 +6,8 @@
 #include "platform/associations/AssociationStore.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

@@ -5,9 +5,11 @@
 #include "core/ZelRegistry.h"
 #include "core/neighbours/MainFrame.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
+#include "support/FileBytes.h"
 #include "support/TempAppHome.h"
 #include "support/ZipWriter.h"
+#include "support/fakes/FakeLibrary.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,18 +47,12 @@ protected:
     }
 };
 
-class SelectingLibrary : public FakeLibrary {
+class SelectableFileList : public FakeLibrary {
 public:
     using FakeLibrary::FakeLibrary;
     QSet<int> selected;
     bool ListView1Selected(int item) const override { return selected.contains(item); }
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // The library's file list over the folder `songs` of a private program folder, in English.
 struct ZipRoad {
@@ -71,7 +67,7 @@ struct ZipRoad {
     }
     TempAppHome home;
     FakeNeighbours fakes;
-    SelectingLibrary list{fakes.log};
+    SelectableFileList list{fakes.log};
     RecordingFrame frame;
     const QString folder = home.root() + "/songs";
 };

@@ -8,8 +8,9 @@
 #include "dbtools/duplicates/ShortNameRepair.h"
 #include "dbtools/duplicates/frmMidiUtil.h"
 #include "support/FakeBeeper.h"
-#include "support/FakeNeighbours.h"
 #include "support/SmfWriter.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <QDirIterator>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/neighbours/Neighbours.h"
 #include "dbtools/DbEngine.h"
 #include "dbtools/DbToolsWindows.h"
 #include "dbtools/select/frmQueryes.h"
@@ -11,7 +12,7 @@
 #include "library/frmDataGrid.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
-#include "support/FakeNeighbours.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QApplication>
 #include <QInputDialog>

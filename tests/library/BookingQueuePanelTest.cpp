@@ -7,6 +7,8 @@
 #include "core/ZelLocalize.h"
 #include "core/commandline/CommandLine.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/SharedState.h"
 #include "core/shortcuts/ExecuteShortcut.h"
 #include "core/shortcuts/ShortcutTable.h"
 #include "library/BookingQueuePanel.h"
@@ -16,10 +18,12 @@
 #include "platform/IniFile.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
+#include "support/FileBytes.h"
 #include "support/ReadOnlyFile.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,18 +39,6 @@
 #include <QUrl>
 
 namespace {
-
-QString msg(int n)
-{
-    return GetMessageText(n);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 // Notes the play-all switch as the queue sets it.
 class PlayAllPlayer : public FakePlayer {
@@ -167,7 +159,7 @@ TEST_F(BookingQueueWindow, FirstBookingFromTheGridShowsTheQueueAndPlayingItEmpti
     EXPECT_EQ(queue().row(1), (BookingQueue::Row{"1", "Song - Me", "-2", "10", song, "5", "10"}));
     EXPECT_TRUE(queueShown());
     EXPECT_TRUE(w.chkBooking->isChecked());
-    EXPECT_EQ(w.chkBooking->text(), msg(1107));
+    EXPECT_EQ(w.chkBooking->text(), GetMessageText(1107));
     EXPECT_EQ(playListItems(), QStringList{"saturday"});
 
     fakes.log.calls.clear();
@@ -189,7 +181,7 @@ TEST_F(BookingQueueWindow, FirstBookingFromTheGridShowsTheQueueAndPlayingItEmpti
     EXPECT_FALSE(queueShown());
     EXPECT_FALSE(w.chkBooking->isChecked());
     EXPECT_FALSE(w.chkBooking->isEnabled());
-    EXPECT_EQ(w.chkBooking->text(), msg(1063));
+    EXPECT_EQ(w.chkBooking->text(), GetMessageText(1063));
 }
 
 TEST_F(BookingQueueWindow, SecondBookingOfATitleAsksAndNoBooksNothing)
@@ -201,7 +193,7 @@ TEST_F(BookingQueueWindow, SecondBookingOfATitleAsksAndNoBooksNothing)
     EXPECT_EQ(queue().QueueCount(), 1);
     ASSERT_EQ(boxes.shown.size(), 1);
     const MessageBoxes::Box &box = boxes.shown.first();
-    EXPECT_EQ(box.text, "(Song - Me)\r\n" + msg(565) + "1 !\r" + msg(566));
+    EXPECT_EQ(box.text, "(Song - Me)\r\n" + GetMessageText(565) + "1 !\r" + GetMessageText(566));
     EXPECT_EQ(box.buttons, MessageBoxes::YesNo);
     EXPECT_EQ(box.icon, MessageBoxes::Question);
     EXPECT_EQ(box.defaultButton, MessageBoxes::No);
@@ -244,7 +236,7 @@ TEST_F(BookingQueueWindow, FileBookingPlaysWithoutChangesAndAMissingFileIsDroppe
     panel().PlayBooking(1);
     EXPECT_EQ(played().size(), 1);
     EXPECT_EQ(beeper.count, 1);
-    EXPECT_EQ(frame->panelText(2), msg(714) + ")");
+    EXPECT_EQ(frame->panelText(2), GetMessageText(714) + ")");
     EXPECT_EQ(fakes.log.starting("lblErrore"), QStringList{"lblErrore !"});
     EXPECT_EQ(queue().QueueCount(), 0);
 }
@@ -324,10 +316,10 @@ TEST_F(BookingQueueWindow, SavedPlayListIsListedOnceAndLoadsBack)
     dialogs.saveAnswer = servicePath("party.kpl");
     w.cmdSalvaPlayList->click();
     ASSERT_EQ(dialogs.requests.size(), 1);
-    EXPECT_EQ(dialogs.requests[0].title, msg(1331));
+    EXPECT_EQ(dialogs.requests[0].title, GetMessageText(1331));
     EXPECT_EQ(dialogs.requests[0].defaultSuffix, "KPL");
     EXPECT_EQ(dialogs.requests[0].folder, coreState().ServiceFolder);
-    const QList<QByteArray> lines = readFile(servicePath("party.kpl")).split('\n');
+    const QList<QByteArray> lines = readAll(servicePath("party.kpl")).split('\n');
     ASSERT_EQ(lines.size(), 4); // three lines and nothing after the last CR LF
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(lines[i].endsWith('\r'));
@@ -406,8 +398,8 @@ TEST_F(BookingQueueWindow, UnreadableListLeavesTheQueueAndSaysSo)
     panel().cmbPlayList_Click();
     EXPECT_EQ(queue().QueueCount(), 1);
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(
-        boxes.shown[0].text.startsWith(msg(MessageNumber::PlayListUnreadable).section("%1", 0, 0)));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        GetMessageText(MessageNumber::PlayListUnreadable).section("%1", 0, 0)));
     EXPECT_TRUE(boxes.shown[0].text.contains("gone.KPL"));
 }
 
@@ -424,7 +416,7 @@ TEST_F(BookingQueueWindow, FailedSaveKeepsTheEarlierListAndSaysWhy)
     panel().setSaveFileFactory([](const QString &p) { return std::make_unique<FullDiskFile>(p); });
     dialogs.saveAnswer = path;
     w.cmdSalvaPlayList->click();
-    EXPECT_EQ(readFile(path), "1\told\r\n");
+    EXPECT_EQ(readAll(path), "1\told\r\n");
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown[0].text.contains("party.KPL"));
     EXPECT_TRUE(boxes.shown[0].text.contains("No space left on device"));
@@ -472,11 +464,11 @@ TEST_F(LibrarySettings, LoadingTheWindowLeavesAnUnchangedFileUntouched)
 {
     chooseSongDatabase("Song", "/s/song.kar");
     const QString path = AppFolder::settingsFile();
-    const QByteArray before = readFile(path);
+    const QByteArray before = readAll(path);
     const QDateTime stamp = QFileInfo(path).lastModified();
     QTest::qWait(20);
     load();
-    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(QFileInfo(path).lastModified(), stamp);
 }
 
@@ -486,7 +478,7 @@ TEST_F(LibrarySettings, AReadOnlySettingsFileIsNamedAndKeptWhole)
     frmDataGrid &w = load();
     const QString other = makeDatabase("other.zdb", {{"Other", "Me", 0, "", "/s/other.kar"}});
     const QString path = AppFolder::settingsFile();
-    const QByteArray before = readFile(path);
+    const QByteArray before = readAll(path);
     const ReadOnlyFile readOnly(path);
     if (!readOnly.active())
         GTEST_SKIP() << "no way to make a file read-only here";
@@ -501,10 +493,11 @@ TEST_F(LibrarySettings, AReadOnlySettingsFileIsNamedAndKeptWhole)
     for (const auto &[name, act] : actions) {
         frame->setPanelText(2, QString());
         act();
-        EXPECT_EQ(frame->panelText(2), msg(MessageNumber::SettingsNotWritten) + path) << name;
+        EXPECT_EQ(frame->panelText(2), GetMessageText(MessageNumber::SettingsNotWritten) + path)
+            << name;
     }
     EXPECT_EQ(sharedState().library.DatabaseName, other); // the choice holds for the session
-    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(readAll(path), before);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
@@ -516,7 +509,7 @@ TEST_F(LibrarySettings, EachFailedWriteIsSaidOnceWithThePath)
     const QString path = AppFolder::settingsFile();
     QFile::remove(path);
     QDir().mkpath(path);
-    const QString expected = msg(MessageNumber::SettingsNotWritten) + path;
+    const QString expected = GetMessageText(MessageNumber::SettingsNotWritten) + path;
     const std::pair<const char *, std::function<void()>> actions[] = {
         {"the mode switch", [&] { w.optDBFile->setChecked(!w.optDBFile->isChecked()); }},
         {"closing the database", [&] { w.DB_Close(); }},
@@ -627,8 +620,8 @@ TEST_F(WiredBookingQueue, HandedOverNamesAreBookedUnlessAPlayListCannotHoldThem)
     // Each arrives whole; a line end cannot stand in a play list any more than a TAB can,
     // so both are refused by name and the name after them is still booked.
     ASSERT_EQ(boxes.shown.size(), 2);
-    EXPECT_EQ(boxes.shown[0].text, msg(MessageNumber::NameNotBookable).arg(newline));
-    EXPECT_EQ(boxes.shown[1].text, msg(MessageNumber::NameNotBookable).arg(tab));
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::NameNotBookable).arg(newline));
+    EXPECT_EQ(boxes.shown[1].text, GetMessageText(MessageNumber::NameNotBookable).arg(tab));
     EXPECT_EQ(bookedFiles(), (QStringList{plain}));
 }
 

@@ -5,14 +5,16 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/neighbours/Neighbours.h"
 #include "library/DemoLibrary.h"
 #include "library/SongFields.h"
 #include "library/frmDataGrid.h"
 #include "platform/IniFile.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
 #include "support/ReadOnlyFile.h"
+#include "support/fakes/FakeLyrics.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -9,14 +9,17 @@
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/neighbours/Neighbours.h"
 #include "library/browser/DirTree.h"
 #include "library/browser/FolderOps.h"
 #include "library/frmDataGrid.h"
 #include "platform/IniFile.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
+#include "support/FileBytes.h"
 #include "support/MountTableFile.h"
+#include "support/fakes/FakeLyrics.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -37,18 +40,6 @@
 #include <memory>
 
 namespace {
-
-QString msg(int n)
-{
-    return GetMessageText(n);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 } // namespace
 
@@ -291,14 +282,14 @@ TEST_F(FolderBrowser, RightClickPreparesTheSongPopupAndDeleteRunsItsDeleteItem)
     frmDataGrid &w = load(songs);
     emit w.ListView1->customContextMenuRequested(QPoint(5, 5));
     frame->menuNamed("PopData")->hide();
-    EXPECT_EQ(popupItem(0)->text(), msg(1101));
+    EXPECT_EQ(popupItem(0)->text(), GetMessageText(1101));
     for (int off : {10, 11, 20, 25, 30, 31, 40, 90})
         EXPECT_FALSE(popupItem(off)->isEnabled()) << off;
 
     select({"a.kar"});
     emit w.ListView1->customContextMenuRequested(QPoint(5, 5));
     frame->menuNamed("PopData")->hide();
-    EXPECT_EQ(popupItem(0)->text(), msg(328));
+    EXPECT_EQ(popupItem(0)->text(), GetMessageText(328));
     for (int on : {10, 11, 20, 25, 30, 31, 90})
         EXPECT_TRUE(popupItem(on)->isEnabled()) << on;
     EXPECT_FALSE(popupItem(27)->isEnabled()) << "no ZIP selected";
@@ -325,7 +316,7 @@ TEST_F(FolderBrowser, FileRenamesAskForANewExtensionAndNeverReplace)
     boxes.next = MessageBoxes::No;
     EXPECT_FALSE(w.ListView1_AfterLabelEdit(item("song.kar"), "song.mid"));
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, msg(1099));
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(1099));
     EXPECT_EQ(boxes.shown[0].defaultButton, MessageBoxes::No);
     EXPECT_TRUE(QFile::exists(song));
 
@@ -335,15 +326,15 @@ TEST_F(FolderBrowser, FileRenamesAskForANewExtensionAndNeverReplace)
         EXPECT_EQ(beeper.count, beeps + 1) << refused.toStdString();
     }
     EXPECT_FALSE(w.ListView1_AfterLabelEdit(item("song.kar"), "other.kar"));
-    EXPECT_EQ(readFile(songs + "/other.kar"), "O");
-    EXPECT_EQ(readFile(song), "S");
+    EXPECT_EQ(readAll(songs + "/other.kar"), "O");
+    EXPECT_EQ(readAll(song), "S");
 
     EXPECT_TRUE(w.ListView1_AfterLabelEdit(item("song.kar"), "SONG.KAR"));
-    EXPECT_EQ(readFile(songs + "/SONG.KAR"), "S") << "a change of case is a rename here";
+    EXPECT_EQ(readAll(songs + "/SONG.KAR"), "S") << "a change of case is a rename here";
     EXPECT_FALSE(QFile::exists(song));
     boxes.next = MessageBoxes::Yes;
     EXPECT_TRUE(w.ListView1_AfterLabelEdit(item("SONG.KAR"), "it's \"mine\".mid"));
-    EXPECT_EQ(readFile(songs + "/it's \"mine\".mid"), "S");
+    EXPECT_EQ(readAll(songs + "/it's \"mine\".mid"), "S");
     EXPECT_FALSE(w.LabelEditing);
 }
 
@@ -381,11 +372,11 @@ TEST_F(FolderBrowser, DeletingAFolderTrashesItAndMovesToItsNeighbour)
     w.tvwDirTree->setCurrentItem(computer()->child(1));
     w.DeleteFolder();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text,
-              msg(1092) + "\n" + msg(1093) + "\n" + msg(1094) + "/" + msg(1095));
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(1092) + "\n" + GetMessageText(1093) + "\n" +
+                                       GetMessageText(1094) + "/" + GetMessageText(1095));
     w.tvwDirTree->setCurrentItem(computer());
     w.DeleteFolder();
-    EXPECT_TRUE(boxes.shown.last().text.contains(msg(1094) + "root"));
+    EXPECT_TRUE(boxes.shown.last().text.contains(GetMessageText(1094) + "root"));
 
     w.tvwDirTree->setCurrentItem(node(songs + "/B"));
     boxes.next = MessageBoxes::No;
@@ -409,9 +400,9 @@ TEST_F(FolderBrowser, DeletingAFolderTrashesItAndMovesToItsNeighbour)
 
 TEST_F(FolderBrowser, NewFoldersAreNumberedCurrentAndInEdit)
 {
-    QDir().mkpath(songs + "/" + msg(1098));
+    QDir().mkpath(songs + "/" + GetMessageText(1098));
     frmDataGrid &w = load(songs);
-    for (const QString &expected : {msg(1098) + " 1", msg(1098) + " 2"}) {
+    for (const QString &expected : {GetMessageText(1098) + " 1", GetMessageText(1098) + " 2"}) {
         w.tvwDirTree->setCurrentItem(node(songs));
         w.NewFolder();
         EXPECT_TRUE(QFileInfo(songs + "/" + expected).isDir());
@@ -423,13 +414,13 @@ TEST_F(FolderBrowser, NewFoldersAreNumberedCurrentAndInEdit)
     w.NewFolder();
     EXPECT_GE(beeper.count, 1);
 
-    QTreeWidgetItem *gone = node(songs + "/" + msg(1098) + " 2");
-    QDir(songs + "/" + msg(1098) + " 2").removeRecursively();
+    QTreeWidgetItem *gone = node(songs + "/" + GetMessageText(1098) + " 2");
+    QDir(songs + "/" + GetMessageText(1098) + " 2").removeRecursively();
     w.tvwDirTree->setCurrentItem(gone);
     const qsizetype before = boxes.shown.size();
     w.NewFolder();
     EXPECT_EQ(boxes.shown.size(), before + 1);
-    EXPECT_FALSE(QFileInfo::exists(songs + "/" + msg(1098) + " 2"));
+    EXPECT_FALSE(QFileInfo::exists(songs + "/" + GetMessageText(1098) + " 2"));
 }
 
 TEST_F(FolderBrowser, CopyAndMoveStartInTheLastTargetAndAskBeforeReplacing)
@@ -444,10 +435,10 @@ TEST_F(FolderBrowser, CopyAndMoveStartInTheLastTargetAndAskBeforeReplacing)
     w.CopyOrMoveFilesTo(song, "song", false);
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests[0].folder, songs + "/");
-    EXPECT_EQ(dialogs.requests[0].title, msg(1157) + "song.kar' file to...");
+    EXPECT_EQ(dialogs.requests[0].title, GetMessageText(1157) + "song.kar' file to...");
     EXPECT_EQ(dialogs.requests[0].filter, "KAR Files (*.KAR *.kar)");
     EXPECT_FALSE(dialogs.requests[0].confirmOverwrite);
-    EXPECT_EQ(readFile(target + "/copy.kar"), "S");
+    EXPECT_EQ(readAll(target + "/copy.kar"), "S");
     EXPECT_TRUE(QFile::exists(song));
     EXPECT_EQ(ini().readString("OPTIONS", "DirectoryToCopy", {}), target + "/");
 
@@ -456,13 +447,13 @@ TEST_F(FolderBrowser, CopyAndMoveStartInTheLastTargetAndAskBeforeReplacing)
     boxes.next = MessageBoxes::No;
     w.CopyOrMoveFilesTo(song, "song", true);
     EXPECT_EQ(dialogs.requests[1].folder, target + "/");
-    EXPECT_EQ(dialogs.requests[1].title, msg(1156) + "song.kar' file to...");
-    EXPECT_EQ(readFile(target + "/moved.kar"), "OLD") << "No keeps the target";
+    EXPECT_EQ(dialogs.requests[1].title, GetMessageText(1156) + "song.kar' file to...");
+    EXPECT_EQ(readAll(target + "/moved.kar"), "OLD") << "No keeps the target";
     EXPECT_TRUE(QFile::exists(song));
 
     boxes.next = MessageBoxes::Yes;
     w.CopyOrMoveFilesTo(song, "song", true);
-    EXPECT_EQ(readFile(target + "/moved.kar"), "S");
+    EXPECT_EQ(readAll(target + "/moved.kar"), "S");
     EXPECT_FALSE(QFile::exists(song)) << "a move removes the source";
 }
 
@@ -497,8 +488,8 @@ TEST_F(FolderBrowser, ListDragsMoveTheSelectedFilesOntoATreeFolder)
     EXPECT_TRUE(closed->isExpanded()) << "hovering opens the folder";
     EXPECT_EQ(w.tvwDirTree->currentItem(), closed);
     EXPECT_TRUE(drag(QEvent::Drop, closed, data));
-    EXPECT_EQ(readFile(songs + "/Closed/a.kar"), "A");
-    EXPECT_EQ(readFile(songs + "/Closed/b.kar"), "B");
+    EXPECT_EQ(readAll(songs + "/Closed/a.kar"), "A");
+    EXPECT_EQ(readAll(songs + "/Closed/b.kar"), "B");
     EXPECT_EQ(listed(), QStringList{"c.kar"});
     EXPECT_EQ(w.tvwDirTree->currentItem(), start) << "the highlight goes back";
     EXPECT_EQ(node(songs + "/Closed"), closed) << "the tree is kept";
@@ -536,10 +527,10 @@ TEST_F(FolderBrowser, DesktopDropsMoveLocalFilesAndFoldersAndAnswerAsACopy)
     Qt::DropAction action = Qt::IgnoreAction;
     EXPECT_TRUE(drag(QEvent::Drop, inbox, files, &action));
     EXPECT_EQ(action, Qt::CopyAction) << "the source must not delete them again";
-    EXPECT_EQ(readFile(songs + "/Inbox/x y.kar"), "X");
-    EXPECT_EQ(readFile(songs + "/Inbox/z.mid"), "Z");
+    EXPECT_EQ(readAll(songs + "/Inbox/x y.kar"), "X");
+    EXPECT_EQ(readAll(songs + "/Inbox/z.mid"), "Z");
     EXPECT_FALSE(QFile::exists(x));
-    EXPECT_EQ(readFile(songs + "/Inbox/Album/one.kar"), "1") << "a folder moves whole";
+    EXPECT_EQ(readAll(songs + "/Inbox/Album/one.kar"), "1") << "a folder moves whole";
     EXPECT_FALSE(QFileInfo::exists(home.root() + "/Outside/Album"));
     EXPECT_EQ(currentKey(), songs) << "the tree is rebuilt at the current folder";
     EXPECT_EQ(beeper.count, 0);
@@ -553,14 +544,15 @@ TEST_F(FolderBrowser, AFolderNameWithALineBreakLeavesTheSettingsFileAsItWasAndSa
     QDir().mkpath(odd);
     frmDataGrid &w = load(songs);
     ini().writeInt("OPTIONS", "KaraokeRows", 3);
-    const QByteArray before = readFile(AppFolder::settingsFile());
+    const QByteArray before = readAll(AppFolder::settingsFile());
     QTreeWidgetItem *oddNode = node(odd);
     ASSERT_NE(oddNode, nullptr);
     w.tvwDirTree_NodeClick(oddNode);
     EXPECT_EQ(library().CurrentFolder, odd + "/"); // the folder is shown all the same
-    EXPECT_EQ(readFile(AppFolder::settingsFile()), before);
-    EXPECT_EQ(frame->panelText(2),
-              msg(MessageNumber::SettingsValueHasLineBreak).arg(AppFolder::settingsFile()));
+    EXPECT_EQ(readAll(AppFolder::settingsFile()), before);
+    EXPECT_EQ(
+        frame->panelText(2),
+        GetMessageText(MessageNumber::SettingsValueHasLineBreak).arg(AppFolder::settingsFile()));
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
@@ -594,7 +586,8 @@ TEST_F(FolderBrowser, EachFolderSettingThatCannotBeWrittenIsSaidWithThePath)
     for (const auto &[name, act] : actions) {
         frame->setPanelText(2, QString());
         act();
-        EXPECT_EQ(frame->panelText(2), msg(MessageNumber::SettingsNotWritten) + path) << name;
+        EXPECT_EQ(frame->panelText(2), GetMessageText(MessageNumber::SettingsNotWritten) + path)
+            << name;
     }
-    EXPECT_EQ(readFile(home.root() + "/Target/copy.kar"), "S");
+    EXPECT_EQ(readAll(home.root() + "/Target/copy.kar"), "S");
 }

@@ -2,12 +2,14 @@
 
 #include "core/Settings.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/neighbours/SharedState.h"
 #include "library/LibraryWindowServices.h"
 #include "library/SongFields.h"
 #include "platform/IniFile.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,5 +1,6 @@
 #include "library/PlayListFile.h"
 #include "library/BookingQueue.h"
+#include "support/FileBytes.h"
 #include "support/TempAppHome.h"
 
 #include <QDir>
@@ -14,13 +15,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 } // namespace
@@ -38,9 +32,9 @@ TEST(PlayListFile, WritesSevenTabSeparatedCellsPerBookingWithCrLf)
     q.book(r);
     const QString path = home.appFolder() + "party.KPL";
     ASSERT_EQ(PlayListFile::write(path, q), "");
-    EXPECT_EQ(readFile(path), QString("1\tCittà - Autore\t-2\t\t/songs/città.kar\t\t\r\n"
-                                      "2\tCittà - Autore\t\t\t/songs/città.kar\t\t\r\n")
-                                  .toUtf8());
+    EXPECT_EQ(readAll(path), QString("1\tCittà - Autore\t-2\t\t/songs/città.kar\t\t\r\n"
+                                     "2\tCittà - Autore\t\t\t/songs/città.kar\t\t\r\n")
+                                 .toUtf8());
     const auto back = PlayListFile::read(path);
     ASSERT_TRUE(back.opened);
     EXPECT_EQ(back.bookings.size(), 2);

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::vector<QuickTitleList::Title> titles(int n)
+std::vector<QuickTitleList::Title> manyTitles(int n)
 {
     std::vector<QuickTitleList::Title> out;
     for (int i = 1; i <= n; ++i)
@@ -22,12 +22,12 @@ TEST(QuickTitleList, ColumnsAndRows)
     for (const Case c :
          {Case{5760, 7, 3, 3}, Case{5760, 6, 3, 2}, Case{1000, 2, 1, 2}, Case{5760, 0, 3, 0}}) {
         QuickTitleList list;
-        list.build(titles(c.titles), QuickTitleList::columnsFor(c.width));
+        list.build(manyTitles(c.titles), QuickTitleList::columnsFor(c.width));
         EXPECT_EQ(list.columns(), c.columns) << c.width;
         EXPECT_EQ(list.rows(), c.rows) << c.titles;
     }
     QuickTitleList list;
-    list.build(titles(7), 3);
+    list.build(manyTitles(7), 3);
     EXPECT_EQ(list.text(0, 1), "SONG 2"); // the order runs along the rows
     EXPECT_EQ(list.key(2, 0), 7);
     EXPECT_EQ(list.text(2, 1), "");
@@ -39,8 +39,8 @@ TEST(QuickTitleList, ColumnsAndRows)
 TEST(QuickTitleList, ManyTitlesKeepTheirTextAndKeyAcrossGrowthRebuildAndMove)
 {
     QuickTitleList list;
-    list.build(titles(3), 2);
-    list.build(titles(60000), 4);
+    list.build(manyTitles(3), 2);
+    list.build(manyTitles(60000), 4);
     QuickTitleList moved(std::move(list));
     EXPECT_EQ(list.rows(), 0);
     ASSERT_EQ(moved.rows(), 15000);

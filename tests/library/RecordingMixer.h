@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/neighbours/ChannelMixerServices.h"
+#include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
-#include "support/FakeNeighbours.h"
+#include "support/fakes/FakeMixer.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QMap>
 

@@ -1,8 +1,10 @@
 #include "LibraryWindowFixture.h"
 #include "RecordingMixer.h"
 
+#include "core/neighbours/Neighbours.h"
 #include "library/frmSaveParam.h"
 #include "support/ReadOnlyFile.h"
+#include "support/fakes/FakeChannelMixer.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include "core/ZelFunct.h"
 #include "core/ZelUtilities.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "library/DatabaseCompaction.h"
 #include "library/DatabaseFile.h"
@@ -21,7 +22,8 @@
 #include "platform/IniFile.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
+#include "support/fakes/FakeDbTools.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QApplication>
 #include <QDir>

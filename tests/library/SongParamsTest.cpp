@@ -6,7 +6,9 @@
 #include "library/SongParams.h"
 
 #include "core/neighbours/SongRequest.h"
-#include "support/FakeNeighbours.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakeSongBook.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,10 @@
 #include "platform/IniFile.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
+#include "support/FileBytes.h"
+#include "support/fakes/FakeLyrics.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -31,11 +34,6 @@
 
 namespace {
 
-QString msg(int n)
-{
-    return GetMessageText(n);
-}
-
 // Counts the idle screen's redraws.
 class RelayoutLyrics : public FakeLyrics {
 public:
@@ -47,13 +45,6 @@ public:
     }
     int redraws = 0;
 };
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 } // namespace
 
@@ -188,7 +179,7 @@ TEST_F(LibraryWindow, NewDatabaseWithoutTemplateShowsMessage1139AndKeepsTheOpenO
     dialogs.saveAnswer = home.appFolder() + "fresh.zdb";
     window->DB_New();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, msg(1139));
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(1139));
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Critical);
     EXPECT_EQ(library().DatabaseName, path);
     EXPECT_EQ(window->Data1().model().rowCount(), 1);
@@ -199,13 +190,13 @@ TEST_F(LibraryWindow, NewDatabaseOverAnExistingFileTrashesTheOldOne)
 {
     load();
     const QString target = makeDatabase("target.zdb", {{"Old", "", 0, "", "/s/old.kar"}});
-    const QByteArray oldBytes = readFile(target);
+    const QByteArray oldBytes = readAll(target);
     dialogs.saveAnswer = target;
     window->DB_New();
     EXPECT_TRUE(boxes.shown.isEmpty());
 
     const QString trashed = home.root() + "/home/.local/share/Trash/files/target.zdb";
-    EXPECT_EQ(readFile(trashed), oldBytes);
+    EXPECT_EQ(readAll(trashed), oldBytes);
     EXPECT_EQ(window->Data1().model().rowCount(), 0);
     ASSERT_TRUE(window->Data1().database());
     EXPECT_TRUE(window->Data1().database()->IsSongTable("All Songs"));
@@ -223,7 +214,7 @@ TEST_F(LibraryWindow, FailedCopyOfTheTemplateLeavesTheExistingFileInPlace)
 {
     load();
     const QString target = makeDatabase("target.zdb", {{"Old", "", 0, "", "/s/old.kar"}});
-    const QByteArray oldBytes = readFile(target);
+    const QByteArray oldBytes = readAll(target);
     window->databaseFile().setCopyFunction([](const QString &, QFile &, DbError &error) {
         error = {QFileDevice::WriteError, "No space left on device"};
         return false;
@@ -231,11 +222,11 @@ TEST_F(LibraryWindow, FailedCopyOfTheTemplateLeavesTheExistingFileInPlace)
     dialogs.saveAnswer = target;
     window->DB_New();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text,
-              msg(689) + QString::number(QFileDevice::WriteError) + " - No space left on device");
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(689) + QString::number(QFileDevice::WriteError) +
+                                       " - No space left on device");
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
     EXPECT_TRUE(boxes.shown[0].foreground);
-    EXPECT_EQ(readFile(target), oldBytes);
+    EXPECT_EQ(readAll(target), oldBytes);
     EXPECT_TRUE(library().DatabaseName.isEmpty());
     EXPECT_EQ(QDir(home.appFolder()).entryList({"*.zdb"}, QDir::Files | QDir::Hidden),
               QStringList{"target.zdb"});
@@ -251,10 +242,10 @@ TEST_F(LibraryWindow, OpeningAFileWithoutTheDatabaseExtensionChangesNothing)
         dialogs.openAnswer = dialogs.saveAnswer = notes;
         create ? window->DB_New() : window->DB_Open();
         ASSERT_EQ(boxes.shown.size(), 1);
-        EXPECT_EQ(boxes.shown[0].text, msg(1138));
+        EXPECT_EQ(boxes.shown[0].text, GetMessageText(1138));
         EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
         EXPECT_EQ(library().DatabaseName, path);
-        EXPECT_EQ(readFile(notes), "hello");
+        EXPECT_EQ(readAll(notes), "hello");
     }
     // The dialogs start in the folder of the open database and offer only song databases.
     EXPECT_EQ(dialogs.requests[0].folder, QFileInfo(path).absolutePath());
@@ -285,17 +276,17 @@ TEST_F(LibraryWindow, AFileThatIsNoDatabaseFailsTheOpeningWithItsError)
     const QString junk = home.writeFile("junk.zdb", noise);
     open(junk);
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(msg(1134) + "\r26 "))
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(GetMessageText(1134) + "\r26 "))
         << boxes.shown[0].text.toStdString();
-    EXPECT_GT(boxes.shown[0].text.size(), (msg(1134) + "\r26 ").size());
-    EXPECT_EQ(panel(3), msg(1135));
+    EXPECT_GT(boxes.shown[0].text.size(), (GetMessageText(1134) + "\r26 ").size());
+    EXPECT_EQ(panel(3), GetMessageText(1135));
     EXPECT_TRUE(library().CurrentSQL.isEmpty());
     EXPECT_TRUE(library().DatabaseName.isEmpty());
     EXPECT_FALSE(window->optDBFile->isChecked());
     EXPECT_FALSE(window->optDBFile->isEnabled());
     EXPECT_FALSE(window->cmdLyric->isEnabled());
     EXPECT_FALSE(window->cmdImport->isEnabled());
-    EXPECT_EQ(readFile(junk), noise);
+    EXPECT_EQ(readAll(junk), noise);
 }
 
 TEST_F(LibraryWindow, StatusLineShowsCountSourceAndDatabase)
@@ -304,13 +295,13 @@ TEST_F(LibraryWindow, StatusLineShowsCountSourceAndDatabase)
         "songs.zdb",
         {{"A", "", 0, "", "/s/a.kar"}, {"B", "", 0, "", "/s/b.kar"}, {"C", "", 0, "", "/s/c.kar"}});
     load(path, 1, DefaultRecordSource());
-    EXPECT_EQ(panel(3), "3" + msg(1143) + "[All Songs];" + msg(1145) + path);
+    EXPECT_EQ(panel(3), "3" + GetMessageText(1143) + "[All Songs];" + GetMessageText(1145) + path);
 
     ASSERT_FALSE(window->Data1().database()->createQuery(
         "Rock", "SELECT * FROM [All Songs] WHERE Category = 'Rock'"));
     library().CurrentSQL = "Rock";
     window->OpenRecordSource();
-    EXPECT_EQ(panel(3), "0" + msg(1143) + "Rock" + msg(1145) + path);
+    EXPECT_EQ(panel(3), "0" + GetMessageText(1143) + "Rock" + GetMessageText(1145) + path);
 }
 
 TEST_F(LibraryWindow, StatusLineLeavesTheCountOutUntilALargeResultIsCounted)
@@ -329,9 +320,10 @@ TEST_F(LibraryWindow, StatusLineLeavesTheCountOutUntilALargeResultIsCounted)
     load(path, 1, DefaultRecordSource());
     auto &m = window->Data1().model();
     EXPECT_EQ(m.rowCount(), SongRows::PageSize);
-    EXPECT_EQ(panel(3), msg(1143) + "[All Songs];" + msg(1145) + path);
+    EXPECT_EQ(panel(3), GetMessageText(1143) + "[All Songs];" + GetMessageText(1145) + path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.rowsPending(); }, 60000));
-    EXPECT_EQ(panel(3), "450" + msg(1143) + "[All Songs];" + msg(1145) + path);
+    EXPECT_EQ(panel(3),
+              "450" + GetMessageText(1143) + "[All Songs];" + GetMessageText(1145) + path);
     EXPECT_EQ(m.rowCount(), 450);
 
     // Ctrl+F from the first row of the source read afresh, while its rows are being counted.
@@ -367,10 +359,10 @@ TEST_F(LibraryWindow, OlderDatabaseIsBroughtUpToDateAfterOneQuestion)
     boxes.answers = {MessageBoxes::AnswerOk};
     open(old);
     ASSERT_EQ(boxes.shown.size(), 2);
-    EXPECT_EQ(boxes.shown[0].text, msg(1130) + "\r" + msg(1131));
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(1130) + "\r" + GetMessageText(1131));
     EXPECT_EQ(boxes.shown[0].buttons, MessageBoxes::OkCancel);
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
-    EXPECT_EQ(boxes.shown[1].text, msg(1132) + "\r" + msg(1133));
+    EXPECT_EQ(boxes.shown[1].text, GetMessageText(1132) + "\r" + GetMessageText(1133));
     EXPECT_EQ(boxes.shown[1].icon, MessageBoxes::Information);
     EXPECT_EQ(window->Data1().model().rowCount(), 0); // the grid stays closed
     EXPECT_TRUE(library().DatabaseName.isEmpty());
@@ -395,8 +387,8 @@ TEST_F(LibraryWindow, OlderDatabaseIsNotUpgradedWhileTheQueryListHoldsEntries)
     const QString old = makeOldDatabase("old.zdb");
     open(old);
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(msg(1134) + "\r3061 "));
-    EXPECT_EQ(panel(3), msg(1135));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(GetMessageText(1134) + "\r3061 "));
+    EXPECT_EQ(panel(3), GetMessageText(1135));
     auto db = SongDb::open(old, *std::make_unique<DbError>());
     EXPECT_FALSE(db->tableFields("All Songs").contains("Quality"));
 
@@ -414,7 +406,7 @@ TEST_F(LibraryWindow, ASourceThatWouldWriteFromTheSettingsFailsTheOpening)
     const QString path = makeDatabase("songs.zdb", {{"A", "", 0, "", "/s/a.kar"}});
     load(path, 1, "SELECT * FROM [All Songs]; DELETE FROM [All Songs]");
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(msg(1134) + "\r3129 "));
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(GetMessageText(1134) + "\r3129 "));
     auto db = SongDb::open(path, *std::make_unique<DbError>());
     qint64 count = 0;
     ASSERT_FALSE(db->countSource("All Songs", count));
@@ -466,7 +458,7 @@ TEST_F(LibraryWindow, DoubleClickOnARowWhoseFileIsGonePlaysNothing)
     playRow(0);
     EXPECT_TRUE(played().isEmpty());
     EXPECT_EQ(beeper.count, 1);
-    EXPECT_EQ(panel(2), msg(714) + ")");
+    EXPECT_EQ(panel(2), GetMessageText(714) + ")");
     EXPECT_EQ(fakes.log.starting("lblErrore"), QStringList{"lblErrore !"});
     EXPECT_EQ(fakes.player.lastSong.file, "");
 
@@ -515,7 +507,7 @@ TEST_F(LibraryWindow, SortWithoutAHeaderOffersTheResultColumnsOnly)
          1, DefaultRecordSource());
     dialogs.sortAnswer = LibraryDialogs::SortChoice{"Author", true};
     window->SortRecords();
-    EXPECT_EQ(dialogs.sortPrompt, msg(1111));
+    EXPECT_EQ(dialogs.sortPrompt, GetMessageText(1111));
     EXPECT_EQ(dialogs.sortColumns.size(), 12);
     EXPECT_EQ(dialogs.sortColumns[3], "Trans");
     EXPECT_EQ(library().SortOrder, "[Author] desc");
@@ -638,7 +630,7 @@ TEST_F(LibraryWindow, AnUnreadableFolderFallsBackToTheProgramFolderWithABeep)
     ini().writeString("DATABASE", "CurDir", home.root() + "/gone");
     load();
     EXPECT_EQ(beeper.count, 1);
-    EXPECT_EQ(panel(2), msg(1091));
+    EXPECT_EQ(panel(2), GetMessageText(1091));
     EXPECT_EQ(library().CurrentFolder, AddBackslash(AppFolder::path()));
     EXPECT_EQ(DirTree::nodeKey(window->tvwDirTree->currentItem()) + "/", AppFolder::path())
         << "the tree is rebuilt at the program folder";
@@ -720,7 +712,7 @@ TEST_F(LibraryWindow, ChoosingAQueryThatCannotBeRememberedSaysSoWithThePath)
     QDir().mkpath(path);
     window->lstQuery->setCurrentRow(0);
     window->lstQuery_Click();
-    EXPECT_EQ(panel(2), msg(MessageNumber::SettingsNotWritten) + path);
+    EXPECT_EQ(panel(2), GetMessageText(MessageNumber::SettingsNotWritten) + path);
     EXPECT_EQ(window->Data1().model().rowCount(), 1); // the query is open all the same
     EXPECT_TRUE(boxes.shown.isEmpty());
 }

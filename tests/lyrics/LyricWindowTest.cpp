@@ -15,9 +15,10 @@
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
 #include "support/ReadOnlyFile.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -14,8 +14,9 @@
 #include "lyrics/PixelCounts.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
-#include "support/FakeNeighbours.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <QCoreApplication>
 #include <QDir>

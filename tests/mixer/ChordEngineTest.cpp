@@ -5,7 +5,10 @@
 #include "core/neighbours/SharedState.h"
 #include "core/startup/StartupTables.h"
 #include "mixer/chords/ChordView.h"
-#include "support/FakeNeighbours.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
+#include "support/fakes/FakeSongBook.h"
 
 #include <QStringList>
 

@@ -19,9 +19,11 @@
 #include "playback/player/ChannelMessages.h"
 #include "support/EngineHarness.h"
 #include "support/FakeBeeper.h"
-#include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeEngine.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <QSlider>
 

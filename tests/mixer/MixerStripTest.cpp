@@ -5,6 +5,7 @@
 #include "core/ZelLocalize.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/LevelMeter.h"
+#include "platform/engine/MidiCodes.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,13 +18,11 @@ using namespace ConsolePalette;
 
 namespace {
 
-constexpr std::uint8_t NoteOn = 0x90;
-
 std::vector<MidiBytes> notesOf(const std::vector<MidiBytes> &sent)
 {
     std::vector<MidiBytes> notes;
     for (const MidiBytes &m : sent)
-        if ((m[0] & 0xF0) == NoteOn)
+        if ((m[0] & 0xF0) == Midi::NoteOn)
             notes.push_back(m);
     return notes;
 }
@@ -198,8 +197,8 @@ TEST(MixerStrip, MutingSilencesTheQueuedNotesAndUnmutingBringsThemBack)
 {
     MixerFixture f;
     f.startSong({0});
-    EngineHarness::queue(1000, NoteOn, 60, 100);
-    EngineHarness::queue(2000, NoteOn, 62, 100);
+    EngineHarness::queue(1000, Midi::NoteOn, 60, 100);
+    EngineHarness::queue(2000, Midi::NoteOn, 62, 100);
     mMidiOutStart(0, 0, 0, 0);
     f.w.cmdOn_Click(0);
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(0, 7, 0)}));

@@ -10,6 +10,7 @@
 #include "mixer/MixerWindow.h"
 #include "playback/dispatch/PlayerDispatchHost.h"
 #include "playback/dispatch/PlayerEventHandler.h"
+#include "support/fakes/FakeLibrary.h"
 
 // The dispatch's calls to the mixer, counted where a test must see one never made.
 class CountingDispatchHost : public PlayerDispatchHost {

@@ -7,8 +7,10 @@
 #include "core/startup/StartupTables.h"
 #include "playback/SongState.h"
 
-#include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <gtest/gtest.h>
 

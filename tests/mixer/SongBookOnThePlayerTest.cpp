@@ -24,6 +24,7 @@
 #include "support/KaraokePreset.h"
 #include "support/PlayerHarness.h"
 #include "support/SmfWriter.h"
+#include "support/fakes/FakeEngine.h"
 
 #include <QApplication>
 #include <QFile>
@@ -61,7 +62,7 @@ const SungLine Song[] = {
     {"/End of it all now", 60},
 };
 
-QList<int> triad(int root)
+QList<int> triadKeys(int root)
 {
     // A minor third on A, a major one elsewhere.
     return {root, root + (root % 12 == 9 ? 3 : 4), root + 7};
@@ -84,12 +85,12 @@ QByteArray bookSong()
     for (std::size_t k = 0; k < std::size(Song); ++k) {
         const QString text = Song[k].text;
         lyrics.append({t, text.toLatin1()});
-        for (int key : triad(Song[k].root)) {
+        for (int key : triadKeys(Song[k].root)) {
             notes.append({t - 50, Accompaniment, key, 90});
             notes.append({t + 750, Accompaniment, key, 0});
         }
         const int words = int(text.simplified().split(' ').size());
-        const QList<int> tones = triad(Song[k].root + 12);
+        const QList<int> tones = triadKeys(Song[k].root + 12);
         for (int n = 0; n < words; ++n) {
             notes.append({t + n * 200, Melody, tones[n % 3], 100});
             notes.append({t + n * 200 + 150, Melody, tones[n % 3], 0});

@@ -20,16 +20,19 @@
 #include "playback/lyricprint/SongChordSource.h"
 
 #include "support/FakeCoreServices.h"
-#include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
 #include "support/KaraokePreset.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeMixer.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int Melody = 3;
+constexpr int MelodyChannel = 3;
 const QStringList Lines{"Sing a long song", "Ring the bell now", "End of it all now"};
 
 // The mixer as the dispatch and the lyrics reach it: the chord engine, and the song book.
@@ -84,7 +87,7 @@ public:
     QString TranslateChordText(const QString &text) const override { return text; }
 };
 
-SongEvent note(qint32 time, int channel, int key, int velocity)
+SongEvent noteOnAt(qint32 time, int channel, int key, int velocity)
 {
     SongEvent e;
     e.Time = time;
@@ -113,12 +116,12 @@ SongTable wholeLineSong()
         line.CharPos = 1;
         events << line;
         for (int w = 0; w < 4; ++w)
-            events << note(start + w * 400, Melody, 60 + w, 90)
-                   << note(start + w * 400 + 300, Melody, 60 + w, 0);
+            events << noteOnAt(start + w * 400, MelodyChannel, 60 + w, 90)
+                   << noteOnAt(start + w * 400 + 300, MelodyChannel, 60 + w, 0);
         for (int offset : {0, 4, 7})
-            events << note(start + 100, 1, 48 + roots[n] + offset, 80);
+            events << noteOnAt(start + 100, 1, 48 + roots[n] + offset, 80);
         for (int offset : {0, 4, 7})
-            events << note(start + 1100, 1, 48 + roots[n] + offset, 0);
+            events << noteOnAt(start + 1100, 1, 48 + roots[n] + offset, 0);
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const SongEvent &a, const SongEvent &b) { return a.Time < b.Time; });
@@ -134,7 +137,7 @@ struct Replay : ::testing::Test {
     Replay()
     {
         sharedState() = SharedState{};
-        channels.setMelodyChannel(Melody);
+        channels.setMelodyChannel(MelodyChannel);
         coreState().ServiceFolder = home.appFolder() + "Service";
         coreState().NoteNamesFlat = NoteNamesFlatTable();
         coreState().NoteNamesSharp = NoteNamesSharpTable();

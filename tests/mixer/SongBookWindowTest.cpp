@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr long DarkRed = 0x000080;   // palette 4 as a Windows colour
-constexpr long DarkGreen = 0x008000; // palette 2
+constexpr long PaletteDarkRed = 0x000080;   // palette 4 as a Windows colour
+constexpr long PaletteDarkGreen = 0x008000; // palette 2
 
 class SongBookWindowTest : public ::testing::Test {
 protected:
@@ -141,8 +141,8 @@ TEST_F(SongBookWindowTest, PrintsEveryPageToPdfInColourOrBlack)
     printers.names = {"A4 printer"};
     auto w = open();
     // The preview: chords in palette 4 above the lyrics, the intro marker in palette 2.
-    EXPECT_GT(countColour(w->preview(), DarkRed), 0);
-    EXPECT_GT(countColour(w->preview(), DarkGreen), 0);
+    EXPECT_GT(countColour(w->preview(), PaletteDarkRed), 0);
+    EXPECT_GT(countColour(w->preview(), PaletteDarkGreen), 0);
 
     const QString pdf = dir.filePath("A4 printer.pdf");
     w->cmdPrint->click();
@@ -165,7 +165,7 @@ TEST_F(SongBookWindowTest, PrintsEveryPageToPdfInColourOrBlack)
                              "-png", pdf, prefix});
         const QImage page(prefix + "-1.png");
         EXPECT_FALSE(page.isNull());
-        return countColour(page.convertToFormat(QImage::Format_RGB32), DarkRed);
+        return countColour(page.convertToFormat(QImage::Format_RGB32), PaletteDarkRed);
     };
     EXPECT_GT(redPixels(), 0);
     w->chkColor->setChecked(false);

@@ -6,6 +6,7 @@
 #include "core/CoreState.h"
 #include "library/LibraryWindowServices.h"
 #include "mixer/ConsolePalette.h"
+#include "platform/engine/MidiCodes.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,8 +17,6 @@
 using namespace ConsolePalette;
 
 namespace {
-
-constexpr std::uint8_t NoteOn = 0x90;
 
 // The mixer window with the library's song parameters behind it and a song prepared in the
 // mixer, as the player prepares one before it applies the song's parameters.
@@ -50,13 +49,13 @@ protected:
     std::vector<MidiBytes> notesHeard(std::initializer_list<int> channels)
     {
         for (int ch : channels)
-            EngineHarness::queue(10, std::uint8_t(NoteOn + ch), 60, 90);
+            EngineHarness::queue(10, std::uint8_t(Midi::NoteOn + ch), 60, 90);
         // The player starts the engine in the key now applied.
         mMidiOutStart(0, 0, f.channels.transpose(), 0);
         f.engine.clock.advanceToMs(100);
         std::vector<MidiBytes> notes;
         for (const MidiBytes &m : f.takeSent())
-            if ((m[0] & 0xF0) == NoteOn)
+            if ((m[0] & 0xF0) == Midi::NoteOn)
                 notes.push_back(m);
         return notes;
     }

@@ -23,10 +23,10 @@
 #include "recording/RecordingState.h"
 #include "support/FakeCoreServices.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
 #include "support/OptionsApply.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include "OptionsTestBed.h"
 

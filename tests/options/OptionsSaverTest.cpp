@@ -10,11 +10,13 @@
 #include "platform/messages/MessageCatalogue.h"
 #include "recording/VidCap.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
 #include "support/PlayerHarness.h"
 #include "support/RecordingBackend.h"
 #include "support/SmfWriter.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeEngine.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakePlayer.h"
 
 #include <QDir>
 #include <QFile>

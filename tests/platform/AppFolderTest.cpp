@@ -1,4 +1,5 @@
 #include "platform/AppFolder.h"
+#include "support/FileBytes.h"
 #include "support/TempAppHome.h"
 
 #include <QDir>
@@ -51,12 +52,6 @@ TEST(AppFolder, SeedingCopiesMissingFilesAndKeepsUserChanges)
 }
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeSeed(const QString &path, const QByteArray &contents)
 {

@@ -2,6 +2,7 @@
 // placeholders, "&" marks, line breaks and joining blanks.
 #include "platform/AppFolder.h"
 #include "platform/CatalogueCheck.h"
+#include "support/FileBytes.h"
 #include "support/TempAppHome.h"
 
 #include <QFile>
@@ -19,12 +20,6 @@ QString installedCatalogue(QChar letter)
 std::string lines(const QStringList &faults)
 {
     return faults.join('\n').toStdString();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/shell/RemovableDrive.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/FileBytes.h"
 #include "support/TempAppHome.h"
 
 #include <QApplication>
@@ -37,12 +38,6 @@ FileOperationTexts texts()
 {
     return {"Zelvio",     "Replace %1?", "Trash %1?",   "Trash %1 files?", "%1 failed: %2",
             "Copying %1", "Moving %1",   "Trashing %1", "Cancel"};
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 class FileOperationsTest : public ::testing::Test {

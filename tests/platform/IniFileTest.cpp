@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "support/FileBytes.h"
 #include "support/ReadOnlyFile.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempAppHome.h"
@@ -16,17 +17,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-} // namespace
 
 TEST(IniFile, ReadsSectionsAndKeysWithoutCaseAndKeepsTrailingBlanks)
 {

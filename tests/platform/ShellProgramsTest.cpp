@@ -2,7 +2,6 @@
 #include "platform/shell/ShellAndWait.h"
 #include "support/TempAppHome.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -20,10 +19,11 @@ TEST(ShellAndWait, WaitsForTheProgramWhileTimersRunAndFailsAtOnceWithoutOne)
     EXPECT_TRUE(QFile::exists(flag));
     EXPECT_TRUE(fired);
 
-    QElapsedTimer clock;
-    clock.start();
+    // A program that cannot start fails at once: no wait, so no event ran meanwhile.
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, [&] { ranMeanwhile = true; });
     EXPECT_FALSE(ShellAndWait(home.root() + "/no-such-program", {}));
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(ranMeanwhile) << "waited for a program that never started";
 }
 
 TEST(DesktopTools, StartsTheFirstToolOnThePathWithItsArguments)

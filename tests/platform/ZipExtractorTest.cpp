@@ -1,4 +1,5 @@
 #include "platform/shell/ZipExtractor.h"
+#include "support/FileBytes.h"
 #include "support/TempAppHome.h"
 #include "support/ZipWriter.h"
 
@@ -18,12 +19,6 @@ QStringList allFiles(const QString &root)
         out << it.next().mid(root.size() + 1);
     out.sort();
     return out;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 struct Extraction : ::testing::Test {

@@ -2,7 +2,9 @@
 #include "core/Settings.h"
 #include "core/neighbours/SharedState.h"
 
-#include "support/FakeNeighbours.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeNeighbours.h"
+#include "support/fakes/FakeSongBook.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,10 @@
 #include "platform/engine/MidiCodes.h"
 #include "playback/MidiOutput.h"
 #include "support/EngineHarness.h"
-#include "support/FakeNeighbours.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeLibrary.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QFile>
 

@@ -8,7 +8,8 @@
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/VirtualClock.h"
 #include "playback/RecordingLyricsDisplay.h"
-#include "support/FakeNeighbours.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <gtest/gtest.h>
 

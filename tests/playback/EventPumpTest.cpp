@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 TEST(EventPump, IntervalFollowsTheGapToTheNextRecordThatMatters)
 {
     struct Case {
@@ -68,30 +70,54 @@ QByteArray mixedSong()
     return w.toBytes();
 }
 
-// Checks the dispatch of a whole song: in order, once each, never early, and every record
-// the mode hands out up to the song's end.
-void checkDispatch(PlayerHarness &h, bool callbackMode)
+// A record as the pump's handler sees it.
+struct Dispatched {
+    qint32 time;
+    quint8 status;
+    quint8 data1;
+    bool operator==(const Dispatched &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Dispatched &r)
+{
+    return out << '{' << r.time << ", 0x" << std::hex << int(r.status) << ", " << std::dec
+               << int(r.data1) << '}';
+}
+
+// What the pump hands out of mixedSong(), in order: the tempo, the time signature and the
+// program change at the start, then every 250 ms the note, its volume (a listed master
+// controller), the syllable and the note's end; never the modulation (a controller nobody
+// listed) or a pitch bend. The last note's end at 5,950 ms is the song's last record, which
+// neither mode hands out (the song ends there).
+QList<Dispatched> handedOutOfMixedSong()
+{
+    QList<Dispatched> records = {{0, 0xFF, 0x51}, {0, 0xFF, 0x58}, {0, 0xC0, 5}};
+    for (qint32 at = 0; at < 24 * 250; at += 250) {
+        const quint8 note = quint8(60 + at / 250 % 12);
+        records += {{at, 0x90, note}, {at + 120, 0xB0, 7}, {at + 150, 0xFF, 0x05}};
+        if (at + 200 < 5950)
+            records += {at + 200, 0x80, note};
+    }
+    return records;
+}
+
+// Checks the dispatch of mixedSong(): in order, once each, never early, and each record
+// handedOutOfMixedSong() lists.
+void checkDispatch(PlayerHarness &h)
 {
     const SongTable &table = h.song.Table;
     const QList<RecordingSongEvents::Call> calls = h.handler.calls;
     ASSERT_FALSE(calls.isEmpty());
     qint32 last = 0;
+    QList<Dispatched> got;
     for (const auto &c : calls) {
         EXPECT_GT(c.index, last) << "out of order or twice";
         last = c.index;
-        EXPECT_GE(c.position, table.at(c.index).Time) << "handed out early: " << c.index;
+        const SongEvent &r = table.at(c.index);
+        EXPECT_GE(c.position, r.Time) << "handed out early: " << c.index;
+        got += {r.Time, r.Status, r.Data1};
     }
-    const QList<qint32> got = h.handler.indices();
-    const double end = table.LastMsgTime();
-    for (qint32 i = 1; i <= table.MsgCount; ++i) {
-        const SongEvent &r = table.at(i);
-        const bool dispatchable =
-            EventPump::IsDispatchable(r.Status, r.Data1, masterControllers().numbers);
-        const bool handed =
-            callbackMode ? dispatchable && i < table.MsgCount
-                         : (dispatchable || EventPump::BeatChanged(table, i)) && r.Time < end;
-        EXPECT_EQ(got.contains(i), handed) << "record " << i << " status " << int(r.Status);
-    }
+    EXPECT_EQ(got, handedOutOfMixedSong());
 }
 } // namespace
 
@@ -100,7 +126,7 @@ TEST(EventPump, EveryRecordIsHandedOutOnceInOrderInTimerMode)
     PlayerHarness h(false);
     h.play(h.writeSong("mixed.mid", mixedSong()));
     h.runFor(6000);
-    checkDispatch(h, false);
+    checkDispatch(h);
     EXPECT_EQ(sharedState().player.CurrentFileType, 0); // ended by StopSong
 }
 
@@ -109,7 +135,7 @@ TEST(EventPump, EveryDispatchableRecordIsHandedOutOnceInOrderInCallbackMode)
     PlayerHarness h(true);
     h.play(h.writeSong("mixed.mid", mixedSong()));
     h.runFor(6000);
-    checkDispatch(h, true);
+    checkDispatch(h);
     EXPECT_EQ(sharedState().player.CurrentFileType, 0);
 }
 

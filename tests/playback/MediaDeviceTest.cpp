@@ -2,7 +2,8 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "support/FakeMediaBackend.h"
-#include "support/FakeNeighbours.h"
+#include "support/fakes/FakeMixer.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,6 +10,7 @@
 #include "support/KaraokeSong.h"
 #include "support/Mp3TagWriter.h"
 #include "support/PlayerHarness.h"
+#include "support/fakes/FakeEngine.h"
 
 #include <QImage>
 

@@ -11,7 +11,9 @@
 #include "platform/engine/VirtualClock.h"
 #include "support/FakeCoreServices.h"
 #include "support/FakeLyricsDisplay.h"
-#include "support/FakeNeighbours.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeMixer.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QMap>
 

@@ -2,6 +2,7 @@
 
 #include "playback/transport/SongDrop.h"
 #include "support/SmfWriter.h"
+#include "support/fakes/FakeLibrary.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -13,7 +14,7 @@
 #include <memory>
 
 namespace {
-QByteArray shortSong()
+QByteArray oneNoteSong()
 {
     SmfWriter w(0, 500);
     w.addTrack().noteOn(0, 0, 60, 100).noteOff(1000, 0, 60);
@@ -50,9 +51,9 @@ QStringList bookings(PlayerHarness &h)
 TEST(SongDrop, SeveralFilesAreBookedAndNothingStarts)
 {
     PlayerHarness h;
-    const QString a = h.writeSong("a.mid", shortSong());
-    const QString b = h.writeSong("b.kar", shortSong());
-    const QString c = h.writeSong("c.mid", shortSong());
+    const QString a = h.writeSong("a.mid", oneNoteSong());
+    const QString b = h.writeSong("b.kar", oneNoteSong());
+    const QString c = h.writeSong("c.mid", oneNoteSong());
     h.player.Form_OLEDragDrop(fileList({a, b, c}).get(), 0, 0, 0, 0, 0);
     EXPECT_EQ(bookings(h), (QStringList{a, b, c}));
     EXPECT_TRUE(h.player.currentSong().file.isEmpty());
@@ -63,7 +64,7 @@ TEST(SongDrop, SeveralFilesAreBookedAndNothingStarts)
 TEST(SongDrop, OneFilePlaysAtOnceUnderItsPathWithoutTransposition)
 {
     PlayerHarness h;
-    const QString a = h.writeSong("a.mid", shortSong());
+    const QString a = h.writeSong("a.mid", oneNoteSong());
     h.player.Form_OLEDragDrop(fileList({a}).get(), 0, 0, 0, 0, 0);
     EXPECT_TRUE(bookings(h).isEmpty());
     EXPECT_EQ(h.player.currentSong().file, a);
@@ -79,7 +80,7 @@ TEST(SongDrop, OneFileIsBookedWhileSomethingPlaysOrWaits)
         PlayerHarness h;
         sharedState().player.Playing = playing;
         sharedState().library.QueueCount = playing ? 0 : 2;
-        const QString a = h.writeSong("a.mid", shortSong());
+        const QString a = h.writeSong("a.mid", oneNoteSong());
         h.player.Form_OLEDragDrop(fileList({a}).get(), 0, 0, 0, 0, 0);
         EXPECT_EQ(bookings(h), QStringList{a});
         EXPECT_TRUE(h.player.currentSong().file.isEmpty());
@@ -90,9 +91,9 @@ TEST(SongDrop, OneFileIsBookedWhileSomethingPlaysOrWaits)
 TEST(SongDrop, UnknownTypesAreSkippedAndAnEmptyListBeeps)
 {
     PlayerHarness h;
-    const QString a = h.writeSong("a.mid", shortSong());
+    const QString a = h.writeSong("a.mid", oneNoteSong());
     const QString notes = h.writeSong("notes.xyz", "text");
-    const QString b = h.writeSong("b.kar", shortSong());
+    const QString b = h.writeSong("b.kar", oneNoteSong());
     h.player.Form_OLEDragDrop(fileList({a, notes, b}).get(), 0, 0, 0, 0, 0);
     EXPECT_EQ(bookings(h), (QStringList{a, b}));
     EXPECT_EQ(h.beeper.count, 0);
@@ -105,9 +106,9 @@ TEST(SongDrop, ARefusedBookingDropsTheRestOfTheList)
 {
     PlayerHarness h;
     h.fakes.library.refuseBooking = 1;
-    const QString a = h.writeSong("a.mid", shortSong());
-    const QString b = h.writeSong("b.mid", shortSong());
-    const QString c = h.writeSong("c.mid", shortSong());
+    const QString a = h.writeSong("a.mid", oneNoteSong());
+    const QString b = h.writeSong("b.mid", oneNoteSong());
+    const QString c = h.writeSong("c.mid", oneNoteSong());
     h.player.Form_OLEDragDrop(fileList({a, b, c}).get(), 0, 0, 0, 0, 0);
     EXPECT_EQ(bookings(h), (QStringList{a, b}));
     EXPECT_EQ(h.fakes.library.booked, QStringList{a});
@@ -116,7 +117,7 @@ TEST(SongDrop, ARefusedBookingDropsTheRestOfTheList)
 TEST(SongDrop, ATextNamesOneExistingSongFileOrNothing)
 {
     PlayerHarness h;
-    const QString song = h.writeSong("a.mid", shortSong());
+    const QString song = h.writeSong("a.mid", oneNoteSong());
     const QString other = h.writeSong("notes.xyz", "text");
     const QString folder = h.home.appFolder() + "songs/folder.mid";
     QDir().mkpath(folder);
@@ -147,7 +148,7 @@ TEST(SongDrop, DropsOnTheControlsReachTheWindowsHandler)
 {
     PlayerHarness h;
     sharedState().library.QueueCount = 1;
-    const QString a = h.writeSong("a.mid", shortSong());
+    const QString a = h.writeSong("a.mid", oneNoteSong());
     const auto data = fileList({a});
     QStringList expected;
     for (QWidget *control : std::initializer_list<QWidget *>{h.window.cmdPlay, h.window.sliOut,

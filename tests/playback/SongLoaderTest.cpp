@@ -8,6 +8,7 @@
 #include "support/KaraokeSong.h"
 #include "support/MountTableFile.h"
 #include "support/SmfWriter.h"
+#include "support/fakes/FakeLibrary.h"
 
 #include <gtest/gtest.h>
 

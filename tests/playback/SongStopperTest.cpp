@@ -3,11 +3,12 @@
 #include "playback/player/OutputQueue.h"
 #include "playback/player/PlayerTimers.h"
 #include "support/SmfWriter.h"
+#include "support/fakes/FakeEngine.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray shortSong()
+QByteArray twoNoteSong()
 {
     SmfWriter w(0, 500);
     w.addTrack()
@@ -41,7 +42,7 @@ TEST(Stopping, StopWithNothingPlayingOnlyResets)
 TEST(Stopping, WithAutoStartThePlayerStandsPausedAndReady)
 {
     PlayerHarness h;
-    h.play(h.writeSong("a.mid", shortSong()));
+    h.play(h.writeSong("a.mid", twoNoteSong()));
     h.runFor(500);
     ASSERT_TRUE(sharedState().player.Playing);
     h.settings.player.AutoStart = true;
@@ -62,7 +63,7 @@ TEST(Stopping, WithAutoStartThePlayerStandsPausedAndReady)
 TEST(Stopping, WithoutAutoStartTheInterruptStaysUntilTheNextSong)
 {
     PlayerHarness h;
-    const QString path = h.writeSong("a.mid", shortSong());
+    const QString path = h.writeSong("a.mid", twoNoteSong());
     h.play(path);
     h.runFor(500);
     h.player.StopSong();

@@ -7,12 +7,13 @@
 #include "support/FakeLyricLineBuilder.h"
 #include "support/FakeLyricsDisplay.h"
 #include "support/FakeMarkerSink.h"
-#include "support/FakeNeighbours.h"
 #include "support/FakePlayerView.h"
 #include "support/FakeSongOutput.h"
 #include "support/FakeTimerHost.h"
 #include "support/TempAppHome.h"
 #include "support/TimedTrack.h"
+#include "support/fakes/FakeMixer.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,8 @@
 #include "support/FakeLyricLineBuilder.h"
 #include "support/FakeLyricsDisplay.h"
 #include "support/FakeMarkerSink.h"
-#include "support/FakeNeighbours.h"
+#include "support/fakes/FakeMixer.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <gtest/gtest.h>
 

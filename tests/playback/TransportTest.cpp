@@ -3,6 +3,8 @@
 #include "core/neighbours/MainFrame.h"
 #include "playback/transport/PlayModes.h"
 #include "support/KaraokeSong.h"
+#include "support/fakes/FakeChords.h"
+#include "support/fakes/FakeSongBook.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>

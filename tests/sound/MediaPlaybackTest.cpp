@@ -13,10 +13,12 @@
 #include "support/FakeCoreServices.h"
 #include "support/FakeLyricLineBuilder.h"
 #include "support/FakeLyricsDisplay.h"
-#include "support/FakeNeighbours.h"
 #include "support/PlayerOnSynth.h"
 #include "support/PulseAudioServer.h"
 #include "support/SinkRecording.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeMixer.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

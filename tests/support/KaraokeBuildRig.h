@@ -13,11 +13,12 @@
 #include "playback/builder/SongTableBuilder.h"
 #include "support/FakeLyricsDisplay.h"
 #include "support/FakeMarkerSink.h"
-#include "support/FakeNeighbours.h"
 #include "support/FakePlayerView.h"
 #include "support/FakeSongOutput.h"
 #include "support/FakeTimerHost.h"
 #include "support/FixedWidthMeasurer.h"
+#include "support/fakes/FakeMixer.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QString>
 

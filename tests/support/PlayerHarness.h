@@ -15,10 +15,12 @@
 #include "support/FakeLyricLineBuilder.h"
 #include "support/FakeLyricsDisplay.h"
 #include "support/FakeMessageBoxes.h"
-#include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
 #include "support/PlayerOnEngine.h"
 #include "support/TempAppHome.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeMixer.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -20,8 +20,10 @@
 #include "playback/timers/QtTimerHost.h"
 #include "support/FakeCoreServices.h"
 #include "support/FakeLyricsDisplay.h"
-#include "support/FakeNeighbours.h"
 #include "support/FixedWidthMeasurer.h"
+#include "support/fakes/FakeChannelMixer.h"
+#include "support/fakes/FakeMixer.h"
+#include "support/fakes/FakeNeighbours.h"
 
 #include <cstdint>
 

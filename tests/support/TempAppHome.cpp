@@ -96,6 +96,15 @@ void TempAppHome::blockConfigHome()
     setVar("XDG_CONFIG_HOME", root() + "/blocker/config");
 }
 
+QString TempAppHome::useXdgMimeStandIn()
+{
+    // Beside this file in the source tree, which the build names (a test runs in its own
+    // build folder, and __FILE__ may be relative to another one).
+    const QString folder = QStringLiteral(ZELVIO_TEST_SUPPORT_DIR "/standin");
+    setVar("PATH", folder + ':' + qEnvironmentVariable("PATH"));
+    return folder;
+}
+
 QString TempAppHome::useOwnDataFolder()
 {
     const QString data = m_dir.path() + "/data/";

@@ -41,6 +41,11 @@ public:
     QString systemDataFolder() const { return m_dir.path() + "/xdg-data"; }
     QString systemConfigFolder() const { return m_dir.path() + "/xdg-config"; }
 
+    // Puts the quick stand-in of xdg-mime (tests/support/standin/xdg-mime: the generic
+    // desktop's rules on the same files, without the real script's dozens of programs a call
+    // and its MIME database) first on PATH. Returns the stand-in's folder.
+    QString useXdgMimeStandIn();
+
     // Points the installed data folder ($ZELVIO_DATA) at an empty temporary folder, so a
     // test decides which seeds and catalogues are installed. Returns it, ending in "/".
     QString useOwnDataFolder();
