@@ -2,6 +2,7 @@
 
 #include "mixer/ChannelMixerOutput.h"
 #include "mixer/ControllerTable.h"
+#include "platform/engine/ControllerScale.h"
 #include "platform/engine/MidiCodes.h"
 
 #include <algorithm>

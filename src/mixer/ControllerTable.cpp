@@ -43,15 +43,6 @@ int numberField(const QString &text)
 
 } // namespace
 
-int ScaleValue(int v, int lo, int hi, int pct, int mode)
-{
-    if (mode == 0)
-        return v * pct / hi;
-    if (pct >= 0)
-        return v + pct * (hi - v) / 100;
-    return v + pct * (v - lo) / 100;
-}
-
 ControllerTable::ControllerTable(const std::function<QString(int)> &nameOf)
 {
     for (const DefaultEntry &d : Defaults)

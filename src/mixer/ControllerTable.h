@@ -9,12 +9,6 @@
 
 class IniFile;
 
-// Combines a channel value with its master value. mode 0 scales v by pct / hi; any other
-// mode moves v pct percent of the way toward hi (pct >= 0) or toward lo (pct < 0). Computed
-// in 32 bits, so master ranges wider than a data byte cannot overflow; the result is not
-// clamped (MixerOutput clamps every data byte it sends).
-int ScaleValue(int v, int lo, int hi, int pct, int mode);
-
 // The mixer's controller list: what each channel slider and master slider controls. Entries
 // 0..3 belong to the channel sliders sliOut, sliC1, sliC2 and sliC3; entries 4 and above act
 // only through their master slider. Every entry has a master slider, so eight at most.

@@ -182,11 +182,6 @@ void MixerWindow::ResetChannelControllers(int channel)
     m_window->ResetChannelControllers(channel);
 }
 
-int MixerWindow::ScaleValue(int v, int lo, int hi, int pct, int mode)
-{
-    return ::ScaleValue(v, lo, hi, pct, mode);
-}
-
 void MixerWindow::ChannelLightsOff()
 {
     for (int ch = 0; ch < frmIndic::Channels; ++ch)

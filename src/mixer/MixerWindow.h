@@ -58,7 +58,6 @@ public:
     bool FadingOut() const;
     void StoreControllerValue(int channel, int controller, int value) override;
     void ResetChannelControllers(int channel) override;
-    int ScaleValue(int v, int lo, int hi, int pct, int mode) override;
     void ChannelLightsOff() override;
     void setLblProgram(int channel, const QString &caption) override;
     void setImgVocVisible(bool visible) override;

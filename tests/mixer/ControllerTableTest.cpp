@@ -80,29 +80,6 @@ TEST(ControllerTable, NumberFieldsRoundHalfToEvenAndTextGivesZero)
     EXPECT_EQ(t.table.ControllerMax[3], 32767);
 }
 
-TEST(ControllerTable, ScaleValueCases)
-{
-    struct Case {
-        int v, lo, hi, pct, mode, expected;
-    };
-    const Case cases[] = {
-        {100, 0, 127, 100, 0, 78},
-        {127, 0, 127, 100, 0, 100},
-        {64, 0, 127, 50, -100, 95},
-        {64, 0, 127, -50, -100, 32},
-        {0, 0, 127, 0, -100, 0},
-        {64, 0, 127, 0, -100, 64},
-        {127, 0, 127, 0, -100, 127},
-        {100, 0, 127, 0, 0, 0},
-        // Wide master ranges overflow no 16-bit product; the sender clamps the result.
-        {127, 0, 127, 30000, 0, 30000},
-        {64, 0, 127, 1000, -1000, 694},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(ScaleValue(c.v, c.lo, c.hi, c.pct, c.mode), c.expected)
-            << c.v << " " << c.pct << " " << c.mode;
-}
-
 TEST(ControllerTable, ResetGivesFullVolumeCentredPanAndZeroElsewhere)
 {
     LoadedTable t = loadFrom("[CONTROLLERS]\n2=10,Pan again,0,127\n3=7,Vol again,0,127\n"

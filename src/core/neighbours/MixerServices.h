@@ -92,14 +92,6 @@ public:
     virtual void ResetMixerControls() {}
     // Every channel's value of controller 7 at 127, of 10 at 64, of the others at 0.
     virtual void ResetControllerTable() {}
-    // Combines a value with its master: mode 0 scales v by pct / hi; any other mode moves v
-    // pct percent of the way toward hi (pct >= 0) or toward lo (pct < 0).
-    virtual int ScaleValue(int v, int lo, int hi, int pct, int mode)
-    {
-        if (mode == 0)
-            return hi != 0 ? v * pct / hi : v;
-        return pct >= 0 ? v + pct * (hi - v) / 100 : v + pct * (v - lo) / 100;
-    }
     // The chord engine forgets every held note.
     virtual void ResetNoteStates() {}
     // Every channel's activity light lblOn goes dark (takes its meter picture's colour).

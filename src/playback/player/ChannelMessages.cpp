@@ -9,6 +9,7 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "platform/engine/ControllerScale.h"
 #include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiOutApi.h"
 #include "playback/MidiOutput.h"
@@ -109,7 +110,6 @@ void ChannelMessages::ResetControllers()
             return;
     }
     const ChannelMixerServices::MasterControllers &masters = masterControllers();
-    MixerServices *mixerServices = neighbours().mixer;
     for (int k = 0; k < masters.numbers.size(); ++k) {
         const int controller = masters.numbers[k];
         if (controller != Midi::Volume && controller != Midi::Pan)
@@ -117,8 +117,7 @@ void ChannelMessages::ResetControllers()
         const int base = controller == Midi::Volume ? 127 : 64;
         const int scale = masters.scale.value(k, 127);
         const int min = masters.min.value(k, 0);
-        const int value =
-            mixerServices ? mixerServices->ScaleValue(base, 0, 127, scale, min) : base;
+        const int value = ScaleValue(base, 0, 127, scale, min);
         if (value <= -1)
             continue;
         for (int ch = 0; ch < Channels; ++ch) {
