@@ -1,27 +1,30 @@
 #include "mixer/ControllerTable.h"
 
 #include "platform/IniFile.h"
+#include "platform/engine/MidiCodes.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
-// The defaults of entries 0..3 and the messages that name them.
+// The defaults of entries 0..3 (the default controller list, in its order): the messages
+// that name them and their master ranges.
 struct DefaultEntry {
-    int number;
     int nameMessage;
     int min;
     int max;
 };
 constexpr DefaultEntry Defaults[] = {
-    {7, 813, 0, 127},
-    {10, 814, -100, 100},
-    {93, 815, -100, 100},
-    {91, 816, -100, 100},
+    {813, 0, 127},
+    {814, -100, 100},
+    {815, -100, 100},
+    {816, -100, 100},
 };
+static_assert(std::size(Defaults) == Midi::DefaultMixerControllers.size());
 
 // Keys "2" and "3" redefine entries 2 and 3; "4" and on add entries up to the eighth.
 constexpr int FirstKey = 2;
@@ -45,8 +48,10 @@ int numberField(const QString &text)
 
 ControllerTable::ControllerTable(const std::function<QString(int)> &nameOf)
 {
-    for (const DefaultEntry &d : Defaults)
-        addEntry(d.number, nameOf(d.nameMessage), d.min, d.max);
+    for (std::size_t i = 0; i < std::size(Defaults); ++i) {
+        const DefaultEntry &d = Defaults[i];
+        addEntry(Midi::DefaultMixerControllers[i], nameOf(d.nameMessage), d.min, d.max);
+    }
 }
 
 QString ControllerTable::load(const IniFile &ini)
