@@ -106,29 +106,9 @@ void ControllerTable::addEntry(int number, const QString &name, int min, int max
     ControllerMin << min;
     ControllerMax << max;
     ControllerScale << 0;
-    ControllerValues << ChannelValues{};
 }
 
-QString ControllerTable::masterKey(int entry) const
+QString ControllerTable::masterKeyOf(int controller)
 {
-    return "C" + QString::number(ControllerNumbers[entry]);
-}
-
-void ControllerTable::ResetControllerTable()
-{
-    for (int ch = 0; ch < Channels; ++ch)
-        resetChannel(ch);
-}
-
-void ControllerTable::resetChannel(int channel)
-{
-    for (int i = 0; i < count(); ++i) {
-        const int number = ControllerNumbers[i];
-        ControllerValues[i][std::size_t(channel)] = number == 7 ? 127 : number == 10 ? 64 : 0;
-    }
-}
-
-int ControllerTable::entryOf(int number) const
-{
-    return int(ControllerNumbers.indexOf(number));
+    return "C" + QString::number(controller);
 }

@@ -452,7 +452,7 @@ TEST_F(BookingQueueWindow, ASaveOnAFullDiskKeepsTheEarlierListAndGivesTheSystems
 
 TEST_F(BookingQueueWindow, LibraryServicesBookAndPlayThroughTheQueue)
 {
-    LibraryWindowServices services{Settings::instance().display, Settings::instance().player};
+    LibraryWindowServices services{Settings::instance().display};
     services.frmDataGrid_Load();
     window.reset();
     frmDataGrid *w = services.window();
@@ -573,7 +573,7 @@ protected:
         return files;
     }
 
-    LibraryWindowServices services{Settings::instance().display, Settings::instance().player};
+    LibraryWindowServices services{Settings::instance().display};
     QString songs = home.appFolder() + "songs";
 };
 

@@ -28,7 +28,7 @@ protected:
     FakeBeeper beeper;
     FakeNeighbours fakes;
     std::unique_ptr<frmMain> frame;
-    LibraryWindowServices library{Settings::instance().display, Settings::instance().player};
+    LibraryWindowServices library{Settings::instance().display};
 };
 
 TEST_F(LibraryServicesOfTheWindow, LoadsTheWindowAsAChildOfTheFrame)

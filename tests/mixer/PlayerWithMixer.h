@@ -62,7 +62,7 @@ struct PlayerWithMixer {
 
     PlayerHarness h;
     EngineMixerOutput channelOutput;
-    ChannelMixer channels{channelOutput};
+    ChannelMixer channels{channelOutput, Settings::instance(), h.timers, h.engine.clock};
     MixerWindow mixer{Settings::instance(), channels, h.timers, h.engine.clock};
     FakeCoreServices shortcuts;
     CountingDispatchHost dispatchHost{shortcuts};

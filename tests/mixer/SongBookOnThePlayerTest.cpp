@@ -152,7 +152,7 @@ struct BookOnThePlayer : PlayerTestBed {
         mixer.frmIndic_Load();
         QFile::copy(AppFolder::dataFolder() + "seed/Chords.bin", home.appFolder() + "Chords.bin");
         mixer.LoadChords();
-        mixer.cmdChords_Click();
+        mixer.toggleChordWindow();
         PlayerOnEngine::open(player, s);
 
         SongBookCollector::Links &book = mixer.songBook().links();
@@ -179,7 +179,7 @@ struct BookOnThePlayer : PlayerTestBed {
     ~BookOnThePlayer()
     {
         if (mixer.chords().state().chordsShown())
-            mixer.cmdChords_Click();
+            mixer.toggleChordWindow();
         neighbours().mixer = nullptr;
         neighbours().channels = nullptr;
         neighbours().chords = nullptr;
@@ -222,7 +222,7 @@ struct BookOnThePlayer : PlayerTestBed {
     PlayerDispatchHost host{core};
     PlayerEventHandler events{song, display, host, host, settings, engine.clock};
     EngineMixerOutput channelOutput;
-    ChannelMixer channels{channelOutput};
+    ChannelMixer channels{channelOutput, Settings::instance(), timers, engine.clock};
     MixerWindow mixer{Settings::instance(), channels, timers, engine.clock};
     SongPlayer player{{timers, engine.clock, core, song, settings, builder, mixer, &display,
                        &events, nullptr, &events.printer()}};

@@ -17,6 +17,8 @@
 #include "support/PlaceholderNeighbours.h"
 
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -243,7 +245,6 @@ public:
     void Form_Resize() override { m_log.add("DataGrid Form_Resize"); }
     void grdDataGrid_Refresh() override { m_log.add("grdDataGrid_Refresh"); }
     void PlayBooking(long n) override { m_log.add(QStringLiteral("PlayBooking(%1)").arg(n)); }
-    void RestoreMasterVolume() override { m_log.add("RestoreMasterVolume"); }
     int optDBFile() const override { return dbView; }
     QString grdDataGridText(int column) const override
     {
@@ -300,7 +301,6 @@ public:
     void CompactDatabaseFile() override {}
     void SetGridColumnWidths() override {}
     void PrintSelectedSongs(const QString &, const QString &, int) override {}
-    void ApplySongParams(const SongRequest &) override { m_log.add("ApplySongParams"); }
     int chkBooking() const override { return booking; }
     QString grdPrenText(int row, int column) const override
     {
@@ -350,10 +350,8 @@ public:
     explicit FakeMixer(CallLog &log) : m_log(log) {}
 
     MemoryWindow frmIndic{0, 0, 3000, 5000};
-    std::array<MemoryWindow, 8> sliders;
-    std::array<MemoryWindow, 8> labels;
-    std::array<MemoryWindow, 16> strips;
-    MemoryWindow melody, chords, chorus, panic, midiOut;
+    MixerControlSizes sizes;
+    QList<MixerControlPlacement> placements; // what the arrangement gave the controls
     QStringList chordNames{"Am", "C", "G7", "Dm"};
     QStringList parsedChords;
     QList<qint32> parsedChordIndices;
@@ -368,24 +366,9 @@ public:
         neighbours().windows.frmIndic = &frmIndic;
     }
     void LoadChords() override { m_log.add("LoadChords"); }
-    void cmdMelody_Click() override { m_log.add("cmdMelody_Click"); }
-    void cmdChorus_Click() override { m_log.add("cmdChorus_Click"); }
-    void cmdOn_Click(int channel) override
+    void toggleChordWindow() override
     {
-        m_log.add(QStringLiteral("cmdOn_Click(%1)").arg(channel));
-    }
-    // A fade of no length: it ends (as `fadeEnd` says) before FadeOut returns.
-    void FadeOut(long ms, FadeOutDone done) override
-    {
-        m_log.add(QStringLiteral("FadeOut(%1)").arg(ms));
-        if (onFadeOut)
-            onFadeOut();
-        if (done)
-            done(fadeEnd);
-    }
-    void cmdChords_Click() override
-    {
-        m_log.add("cmdChords_Click");
+        m_log.add("toggleChordWindow");
         if (onChordsClick)
             onChordsClick();
     }
@@ -394,11 +377,12 @@ public:
     void SetProgram(int) override {}
     void frmWaveSound_Show() override { m_log.add("frmWaveSound"); }
     void frmBank_Show() override {}
-    void frmChords_cmdPrint_Click(const SongRequest &song) override
+    void printSongBook(const SongRequest &song) override
     {
-        m_log.add("frmChords_cmdPrint_Click");
+        m_log.add("printSongBook");
         printed << song;
     }
+    void ApplySongParams(const SongRequest &, bool) override { m_log.add("ApplySongParams"); }
     QList<SongRequest> printed; // the songs whose song book was printed
     void AddSongBookLyric(const QString &text, qint32 time, int line, int position) override
     {
@@ -430,26 +414,13 @@ public:
     int ChordShift() const override { return chordShift; }
     int ChordType(const QString &text) override { return chordNames.contains(text) ? 1 : 0; }
     int SongChordCount() const override { return songChordCount; }
-    Control &sliMC(int item) override { return sliders.at(size_t(item)); }
-    Control &lblMast(int item) override { return labels.at(size_t(item)); }
-    Control &picMelody() override { return melody; }
-    Control &picChords() override { return chords; }
-    Control &picChorus() override { return chorus; }
-    Control &cmdPanic() override { return panic; }
-    Control &picMidi(int channel) override { return strips.at(size_t(channel)); }
-    Control &picMidiOut() override { return midiOut; }
-    int sliMCValue(int item) const override { return masters.at(size_t(item)); }
-    void setSliMCValue(int item, int value) override { masters.at(size_t(item)) = value; }
-
-    std::array<int, 8> masters{};    // sliMC values
-    std::function<void()> onFadeOut; // a key let through while the volume fades
-    FadeOutEnd fadeEnd = FadeOutEnd::Completed;
+    MixerControlSizes controlSizes() const override { return sizes; }
+    void placeControls(const MixerControlPlacement &placement) override { placements << placement; }
 
     // The player's calls at song start, panic and stop.
     void ResetChannelIndicators() override { m_log.add("ResetChannelIndicators"); }
     void SetChannelLabels() override { m_log.add("SetChannelLabels"); }
     void ResetMixerControls() override { m_log.add("ResetMixerControls"); }
-    void ResetControllerTable() override { m_log.add("ResetControllerTable"); }
     void ResetNoteStates() override { m_log.add("ResetNoteStates"); }
     void ChannelLightsOff() override { m_log.add("ChannelLightsOff"); }
     void setLblProgram(int channel, const QString &caption) override
@@ -668,8 +639,57 @@ public:
     void setMasterScale(int entry, int value) override { masters.scale[entry] = value; }
     int masterLevel() const override { return master; }
     void setMasterLevel(int level) override { master = level; }
+    void RestoreMasterVolume() override { m_log.add("RestoreMasterVolume"); }
+    // A fade of no length: it ends (as `fadeEnd` says) before FadeOut returns.
+    void FadeOut(long ms, FadeOutDone done) override
+    {
+        m_log.add(QStringLiteral("FadeOut(%1)").arg(ms));
+        if (onFadeOut)
+            onFadeOut();
+        if (done)
+            done(fadeEnd);
+    }
+    void CancelFadeOut() override { note("CancelFadeOut"); }
     bool fadingOut() const override { return fading; }
-    void setFadingOut(bool value) override { fading = value; }
+
+    // The switches, as the core's commands call them.
+    bool switchChannel(int channel, bool value) override
+    {
+        m_log.add(QStringLiteral("switchChannel(%1,%2)").arg(channel).arg(value ? "on" : "off"));
+        on.at(std::size_t(channel)) = value;
+        return true;
+    }
+    void toggleSolo(int channel) override
+    {
+        m_log.add(QStringLiteral("toggleSolo(%1)").arg(channel));
+    }
+    void toggleMelody() override { m_log.add("toggleMelody"); }
+    void toggleVocalist() override { m_log.add("toggleVocalist"); }
+
+    // The song's controller values, by controller number and channel.
+    int controllerValue(int entry, int channel) const override
+    {
+        return values.value({masters.numbers.value(entry), channel}, -1);
+    }
+    void resetControllerValues() override
+    {
+        values.clear();
+        m_log.add("resetControllerValues");
+    }
+    void resetChannelControllers(int channel) override
+    {
+        for (int controller : masters.numbers)
+            values[{controller, channel}] = controller == 7 ? 127 : controller == 10 ? 64 : 0;
+    }
+    void songControlChange(int channel, int controller, int value) override
+    {
+        values[{controller, channel}] = value;
+    }
+    void setChannelController(int channel, int entry, int value) override
+    {
+        if (channelOn(channel))
+            values[{masters.numbers.value(entry), channel}] = value;
+    }
     int selectedChannel() const override { return selected; }
     void setSelectedChannel(int channel) override { selected = channel; }
     int pickedInstrument() const override { return picked; }
@@ -696,8 +716,11 @@ public:
     QList<QList<int>> programs; // channel, program
     std::array<ChannelPatch, 16> patches{};
     MasterControllers masters;
-    int master = 100; // the master level
+    int master = 100;                  // the master level
+    QMap<QPair<int, int>, int> values; // the song's controller values: controller, channel
     bool fading = false;
+    std::function<void()> onFadeOut; // a key let through while the volume fades
+    FadeOutEnd fadeEnd = FadeOutEnd::Completed;
     int selected = 0;
     int picked = 0;
     bool logCalls = false;

@@ -35,12 +35,11 @@ void apply(ChildWindow *w, const Placement &p)
         w->setHeight(*p.height);
 }
 
-void moveTo(Control &c, const std::optional<ControlPosition> &pos)
+std::optional<MixerControlPlacement::Position> positionOf(const std::optional<ControlPosition> &p)
 {
-    if (!pos)
-        return;
-    c.setLeft(pos->left);
-    c.setTop(pos->top);
+    if (!p)
+        return std::nullopt;
+    return MixerControlPlacement::Position{p->left, p->top};
 }
 
 ArrangeInput gatherInput(const Neighbours &n)
@@ -66,39 +65,26 @@ ArrangeInput gatherInput(const Neighbours &n)
     in.indic = geometryOf(n.windows.frmIndic);
     in.record = geometryOf(n.windows.frmRecord);
     if (n.mixer) {
-        in.sliMC0Left = n.mixer->sliMC(0).left();
-        in.picMelodyWidth = n.mixer->picMelody().width();
-        in.picChordsWidth = n.mixer->picChords().width();
-        in.picChorusWidth = n.mixer->picChorus().width();
+        const MixerControlSizes sizes = n.mixer->controlSizes();
+        in.sliMC0Left = sizes.sliMC0Left;
+        in.picMelodyWidth = sizes.picMelodyWidth;
+        in.picChordsWidth = sizes.picChordsWidth;
+        in.picChorusWidth = sizes.picChorusWidth;
     }
     return in;
 }
 
-void applyMixerControls(MixerServices &mixer, const ArrangeOutput &out)
+MixerControlPlacement mixerPlacement(const ArrangeOutput &out)
 {
-    for (int item = 5; item <= 7; ++item) {
-        const auto &visible = out.masterVisible[item - 5];
-        if (visible && !*visible)
-            mixer.lblMast(item).setVisible(false);
-    }
-    for (int item = 5; item <= 7; ++item) {
-        const auto &visible = out.masterVisible[item - 5];
-        if (visible && !*visible)
-            mixer.sliMC(item).setVisible(false);
-    }
-    for (int item = 7; item >= 5; --item) {
-        const auto &visible = out.masterVisible[item - 5];
-        if (visible && *visible) {
-            mixer.lblMast(item).setVisible(true);
-            mixer.sliMC(item).setVisible(true);
-        }
-    }
-    if (out.sliMC0Width)
-        mixer.sliMC(0).setWidth(*out.sliMC0Width);
-    moveTo(mixer.picMelody(), out.picMelody);
-    moveTo(mixer.picChords(), out.picChords);
-    moveTo(mixer.picChorus(), out.picChorus);
-    moveTo(mixer.cmdPanic(), out.cmdPanic);
+    MixerControlPlacement p;
+    p.sliMC0Width = out.sliMC0Width;
+    p.masterVisible = out.masterVisible;
+    p.picMelody = positionOf(out.picMelody);
+    p.picChords = positionOf(out.picChords);
+    p.picChorus = positionOf(out.picChorus);
+    p.cmdPanic = positionOf(out.cmdPanic);
+    p.channelStripWidth = out.channelStripWidth;
+    return p;
 }
 
 } // namespace
@@ -122,16 +108,9 @@ bool ArrangeWindows()
     apply(n.windows.frmIndic, out.indic);
     apply(n.windows.frmRecord, out.record);
     if (n.mixer)
-        applyMixerControls(*n.mixer, out);
+        n.mixer->placeControls(mixerPlacement(out));
     if (n.library)
         n.library->grdDataGrid_Refresh();
-    if (n.mixer) {
-        if (out.channelStripWidth) {
-            for (int ch = 0; ch < 16; ++ch)
-                n.mixer->picMidi(ch).setWidth(*out.channelStripWidth);
-        }
-        n.mixer->picMidiOut().bringToFront();
-    }
     return out.result;
 }
 

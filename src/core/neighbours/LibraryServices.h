@@ -5,7 +5,6 @@
 
 // What the application core uses of the song library and the booking queue. The library
 // window frmDataGrid registers itself in the child-window registry when it loads.
-struct SongRequest;
 class LibraryServices {
 public:
     // The record cursor of the data control Data1 over the grid's record source.
@@ -38,7 +37,6 @@ public:
     virtual bool BookSong(bool byPath, const QString &path) = 0;
     // Plays row n of the queue and removes it.
     virtual void PlayBooking(long n) = 0;
-    virtual void RestoreMasterVolume() = 0;
 
     // The view switch optDBFile: 1 database view, 0 file view.
     virtual int optDBFile() const = 0;
@@ -90,9 +88,6 @@ public:
 
     // What the player calls and reads. The library overrides each; the plain defaults serve
     // the fakes of tests that do not need them.
-    // Applies the current song's stored transposition, tempo, volume, melody channel and
-    // muted channels to the player, the mixer and the engine (song loading, after the open).
-    virtual void ApplySongParams(const SongRequest &song) { (void)song; }
     // The character at `position` (1-based) of the shortcut table; position 5 is the next
     // song, 9 the fade-out.
     virtual QString ShortcutKey(int position) const;

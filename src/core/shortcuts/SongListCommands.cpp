@@ -1,5 +1,6 @@
 // The next-song command and the list keys of the shortcut dispatcher.
 
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/Neighbours.h"
@@ -108,7 +109,8 @@ void PlayNextSong()
     LibraryServices *library = neighbours().library;
     if (!library || !neighbours().player)
         return;
-    library->RestoreMasterVolume();
+    if (ChannelMixerServices *channels = neighbours().channels)
+        channels->RestoreMasterVolume();
     neighbours().player->endSongAfter(PlayerServices::NoEarlyEnd);
 
     if (library->chkBooking() == 1 && sharedState().library.QueueCount > 0)
