@@ -272,6 +272,11 @@ void LibraryWindowServices::PrintSelectedSongs(const QString &database, const QS
         m_songsPrinter->PrintSelectedSongs(database, sql, view);
 }
 
+int LibraryWindowServices::bookingCount() const
+{
+    return m_window ? m_window->bookingQueue().queue().QueueCount() : 0;
+}
+
 int LibraryWindowServices::chkBooking() const
 {
     return m_window && m_window->chkBooking->isChecked() ? 1 : 0;

@@ -81,6 +81,7 @@ public:
 
     Recordset &Data1Recordset() override { return m_records; }
     int chkBooking() const override;
+    int bookingCount() const override;
     QString grdPrenText(int row, int column) const override;
     bool Data1EOF() const override;
     int ListView1SelectedItem() const override;

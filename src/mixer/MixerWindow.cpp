@@ -98,7 +98,7 @@ void MixerWindow::setEngine(EngineControl *engine)
     m_window->setEngine(engine);
 }
 
-void MixerWindow::frmIndic_Load()
+void MixerWindow::loadMixer()
 {
     if (m_loaded)
         return;
@@ -274,13 +274,13 @@ void MixerWindow::resetChordChannelButtons()
             chords->setChannelButtonColour(channel + 1, ConsolePalette::Black);
 }
 
-void MixerWindow::frmWaveSound_Show()
+void MixerWindow::showSoundPad()
 {
     frmWaveSound pad(m_window);
     pad.exec();
 }
 
-void MixerWindow::frmBank_Show()
+void MixerWindow::showBankDialog()
 {
     frmBank bank(m_window);
     bank.exec();

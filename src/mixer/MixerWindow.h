@@ -40,7 +40,7 @@ public:
     void setMidiOutput(MidiOutput *output);
     void setEngine(EngineControl *engine);
 
-    void frmIndic_Load() override;
+    void loadMixer() override;
     void ApplyChannelDisplays() override;
     void LoadChords() override { m_chords.LoadChords(); }
     // The program's song, whose chord records the symbol parser marks.
@@ -66,8 +66,8 @@ public:
     void toggleChordWindow() override;
     void SetProgram(int program) override { m_window->SetProgram(program); }
     // The sound-effects pad and the bank dialog (for the selected channel), each modal.
-    void frmWaveSound_Show() override;
-    void frmBank_Show() override;
+    void showSoundPad() override;
+    void showBankDialog() override;
     // The song book comes with its own window.
     void printSongBook(const SongRequest &song) override;
     void AddSongBookLyric(const QString &text, qint32 time, int line, int position) override

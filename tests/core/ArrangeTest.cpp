@@ -219,7 +219,7 @@ TEST(ArrangeWindows, PlacesTheRegisteredWindowsAndTheMixerControls)
     fakes.player.frmPlay_Load();
     fakes.library.frmDataGrid_Load();
     fakes.lyrics.frmLyric_Load();
-    fakes.mixer.frmIndic_Load();
+    fakes.mixer.loadMixer();
     fakes.player.frmPlay.setHeight(1500);
     fakes.log.calls.clear();
 

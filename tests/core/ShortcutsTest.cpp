@@ -272,7 +272,7 @@ TEST_F(Shortcuts, NextSongRestoresTheVolumeFirstAndPlaysToTheEnd)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fakes.library.bookingTicked = c.queueTicked ? 1 : 0;
-        library.QueueCount = c.queueRows;
+        fakes.library.queueRows = c.queueRows;
         fakes.library.dbView = c.view;
         fakes.library.records.count = c.records;
         fakes.library.records.position = c.position;

@@ -163,7 +163,6 @@ TEST_F(BookingQueueWindow, FirstBookingFromTheGridShowsTheQueueAndPlayingItEmpti
 
     ASSERT_TRUE(panel().BookSong(false, {}));
     EXPECT_EQ(queue().QueueCount(), 1);
-    EXPECT_EQ(sharedState().library.QueueCount, 1);
     EXPECT_EQ(queue().row(1), (BookingQueue::Row{"1", "Song - Me", "-2", "10", song, "5", "10"}));
     EXPECT_TRUE(queueShown());
     EXPECT_TRUE(w.chkBooking->isChecked());
@@ -459,10 +458,10 @@ TEST_F(BookingQueueWindow, LibraryServicesBookAndPlayThroughTheQueue)
     ASSERT_TRUE(w);
     const QString song = home.writeFile("songs/a.kar", "MThd");
     EXPECT_TRUE(services.BookSong(true, song));
-    EXPECT_EQ(sharedState().library.QueueCount, 1);
+    EXPECT_EQ(services.bookingCount(), 1);
     services.PlayBooking(1);
     EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|a.kar"});
-    EXPECT_EQ(sharedState().library.QueueCount, 0);
+    EXPECT_EQ(services.bookingCount(), 0);
 }
 
 // The library window's own settings: written only when they change, and a failed write said.

@@ -66,10 +66,10 @@ TEST_F(LibraryServicesOfTheWindow, BookingKeepsAtMost99Paths)
     library.frmDataGrid_Load();
     for (int i = 0; i < 99; ++i)
         ASSERT_TRUE(library.BookSong(true, QString("/s/%1.kar").arg(i)));
-    EXPECT_EQ(sharedState().library.QueueCount, 99);
+    EXPECT_EQ(library.bookingCount(), 99);
     EXPECT_FALSE(library.BookSong(true, "/s/100.kar"));
     EXPECT_EQ(beeper.count, 1);
-    EXPECT_EQ(sharedState().library.QueueCount, 99);
+    EXPECT_EQ(library.bookingCount(), 99);
 }
 
 TEST_F(LibraryServicesOfTheWindow, TheGridCursorMovesTheCurrentRowAndStopsAtEitherEnd)

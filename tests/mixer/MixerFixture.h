@@ -110,7 +110,7 @@ struct MixerFixture {
         mixer.setMidiOutput(&output);
         mixer.setEngine(&fakes.engine);
         neighbours().mixer = &mixer;
-        mixer.frmIndic_Load();
+        mixer.loadMixer();
         w.show();
         engine.capture().clear();
         fakes.log.calls.clear();

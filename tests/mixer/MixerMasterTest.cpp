@@ -258,7 +258,7 @@ TEST(MixerWindow, WithoutAnOptionsDialogItsButtonIsDisabled)
     EngineMixerOutput channelOutput;
     ChannelMixer channels{channelOutput, Settings::instance(), timers, clock};
     MixerWindow mixer(Settings::instance(), channels, timers, clock);
-    mixer.frmIndic_Load();
+    mixer.loadMixer();
     EXPECT_FALSE(mixer.window().cmdOptions()->isEnabled());
 }
 

@@ -38,7 +38,7 @@ struct PlayerWithMixer {
         neighbours().chords = &mixer.chords().state();
         neighbours().songBook = &mixer.songBook().state();
         neighbours().player = &h.player;
-        mixer.frmIndic_Load();
+        mixer.loadMixer();
         dispatchHost.setPlayer(&h.player);
         // The dispatch's shortcuts run the real commands.
         shortcuts.onShortcut = [](int code) { ExecuteShortcut(code); };

@@ -149,7 +149,7 @@ struct BookOnThePlayer : PlayerTestBed {
         neighbours().chords = &mixer.chords().state();
         neighbours().songBook = &mixer.songBook().state();
         neighbours().player = &player;
-        mixer.frmIndic_Load();
+        mixer.loadMixer();
         QFile::copy(AppFolder::dataFolder() + "seed/Chords.bin", home.appFolder() + "Chords.bin");
         mixer.LoadChords();
         mixer.toggleChordWindow();

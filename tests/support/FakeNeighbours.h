@@ -224,6 +224,7 @@ public:
     QString gridMidiFile; // column 11 of the grid's current row
     bool atEnd = false;   // the database view's recordset is at its end
     int booking = 0;      // chkBooking
+    int queueRows = 0;    // songs in the booking queue
     QString firstBooking; // grdPren row 1, column 4
     QStringList files;    // ListView1 items
     int selectedFile = 0; // 1-based, 0 none
@@ -233,6 +234,7 @@ public:
         m_log.add("frmDataGrid_Load");
         neighbours().windows.frmDataGrid = &frmDataGrid;
     }
+    int bookingCount() const override { return queueRows; }
     bool BookSong(bool byPath, const QString &path) override
     {
         const int call = m_bookCalls++;
@@ -360,9 +362,9 @@ public:
     int chordShift = 0;
 
     void ApplyChannelDisplays() override { m_log.add("ApplyChannelDisplays"); }
-    void frmIndic_Load() override
+    void loadMixer() override
     {
-        m_log.add("frmIndic_Load");
+        m_log.add("loadMixer");
         neighbours().windows.frmIndic = &frmIndic;
     }
     void LoadChords() override { m_log.add("LoadChords"); }
@@ -375,8 +377,8 @@ public:
     // What the Chords button does to the chord state (FakeNeighbours: shows or hides).
     std::function<void()> onChordsClick;
     void SetProgram(int) override {}
-    void frmWaveSound_Show() override { m_log.add("frmWaveSound"); }
-    void frmBank_Show() override {}
+    void showSoundPad() override { m_log.add("frmWaveSound"); }
+    void showBankDialog() override {}
     void printSongBook(const SongRequest &song) override
     {
         m_log.add("printSongBook");

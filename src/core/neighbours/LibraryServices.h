@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/neighbours/Neighbours.h"
+
 #include <QChar>
 #include <QString>
 
@@ -95,6 +97,8 @@ public:
     // column 4 is the first booking's file path) and the end-of-file state of the database
     // view's recordset: the lookups of the song that plays next.
     virtual int chkBooking() const { return 0; }
+    // The songs waiting in the booking queue, 0..99.
+    virtual int bookingCount() const { return 0; }
     virtual QString grdPrenText(int row, int column) const
     {
         (void)row, (void)column;
@@ -108,3 +112,10 @@ public:
     virtual void ShowSongList() {}
     virtual void SelectQueryByKey(QChar key) { (void)key; }
 };
+
+// The songs waiting in the installed library's booking queue; none without a library.
+inline int bookedSongs()
+{
+    const LibraryServices *library = neighbours().library;
+    return library ? library->bookingCount() : 0;
+}

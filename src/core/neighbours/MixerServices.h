@@ -38,16 +38,16 @@ class MixerServices {
 public:
     virtual ~MixerServices() = default;
 
-    // Load handler of frmIndic: reads [CONTROLLERS] and the channel keys.
-    virtual void frmIndic_Load() = 0;
+    // Loads the mixer window: reads [CONTROLLERS] and the channel keys.
+    virtual void loadMixer() = 0;
     // Reads the chord table of the program folder.
     virtual void LoadChords() = 0;
 
     // The chords window shown, or unloaded, as the mixer's Chords button does it.
     virtual void toggleChordWindow() = 0;
     virtual void SetProgram(int program) = 0;
-    virtual void frmWaveSound_Show() = 0;
-    virtual void frmBank_Show() = 0;
+    virtual void showSoundPad() = 0;
+    virtual void showBankDialog() = 0;
     // Prints the song book (chords over lyrics) of `song`: its file, under its title.
     virtual void printSongBook(const SongRequest &song) = 0;
 

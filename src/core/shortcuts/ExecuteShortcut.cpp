@@ -260,7 +260,7 @@ void maximizeLyrics(const QString &)
 void waveSounds(const QString &)
 {
     if (MixerServices *mixer = neighbours().mixer)
-        mixer->frmWaveSound_Show();
+        mixer->showSoundPad();
 }
 
 void goToMarker(const QString &key)

@@ -32,7 +32,7 @@ void loadSelectedSongIfPlaying()
 
 void nextBooking(LibraryServices &library)
 {
-    const int queued = sharedState().library.QueueCount;
+    const int queued = library.bookingCount();
     if (sharedState().player.RandomMode) {
         library.PlayBooking(randomPick(queued));
         return;
@@ -113,7 +113,7 @@ void PlayNextSong()
         channels->RestoreMasterVolume();
     neighbours().player->endSongAfter(PlayerServices::NoEarlyEnd);
 
-    if (library->chkBooking() == 1 && sharedState().library.QueueCount > 0)
+    if (library->chkBooking() == 1 && library->bookingCount() > 0)
         nextBooking(*library);
     else if (library->optDBFile() == 1)
         nextRecord(*library);

@@ -180,7 +180,7 @@ QString ChannelMessages::nextSongPath(bool &known)
         return {};
     }
     const LibraryState &state = sharedState().library;
-    if (library->chkBooking() == 1 && state.QueueCount > 0)
+    if (library->chkBooking() == 1 && library->bookingCount() > 0)
         return library->grdPrenText(1, 4);
     if (library->optDBFile() == 1) {
         if (library->Data1EOF()) {
