@@ -81,17 +81,18 @@ struct Program::Parts {
     const Clock &clock;
     TimerHost &timers;
 
-    LibraryWindowServices library{Settings::instance().display, Settings::instance().player};
+    LibraryWindowServices library{Settings::instance().display};
     DataGridLink libraryLink{[this] { return library.window(); }};
     DbToolsWindows dbtools{libraryLink, Settings::instance().display, ReadMidiFileInfo};
     OptionsWindows options;
     LyricsWindowServices lyrics{Settings::instance().display};
     PlatformEngine engine;
     DefaultCoreServices core;
-    // The mixer's channels send to the engine's tables and through the player's MidiOutput1;
-    // its window shows them and steps its fade-out on the player's timers by the engine's clock.
+    // The mixer's channels send to the engine's tables and through the player's MidiOutput1,
+    // and step their fade-out on the player's timers by the engine's clock; its window shows
+    // them.
     EngineMixerOutput channelOutput;
-    ChannelMixer channels{channelOutput};
+    ChannelMixer channels{channelOutput, Settings::instance(), timers, clock};
     MixerWindow mixer{Settings::instance(), channels, timers, clock};
     SongState song;
     // The song's lines are built into the lyrics display's store and measured on its picture.

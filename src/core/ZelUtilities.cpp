@@ -65,6 +65,18 @@ QString TrimBlanks(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+QString ProperCase(const QString &text)
+{
+    QString out = text.toLower();
+    bool wordStart = true;
+    for (QChar &c : out) {
+        if (wordStart)
+            c = c.toUpper();
+        wordStart = c.isSpace();
+    }
+    return out;
+}
+
 int GetFileType(const QString &fileName, bool wantGroup)
 {
     const QString name = TrimBlanks(fileName).toUpper();

@@ -69,3 +69,6 @@ void SplitSongPath(const QString &path);
 
 // `text` without the blanks (spaces only, not tabs) at its start and end.
 QString TrimBlanks(const QString &text);
+
+// The first character of every word (after any white space) upper case, the rest lower.
+QString ProperCase(const QString &text);

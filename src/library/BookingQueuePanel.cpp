@@ -176,7 +176,6 @@ bool BookingQueuePanel::BookSong(bool fromPath, const QString &path)
         return false;
 
     const int slot = m_queue.book(cells);
-    sharedState().library.QueueCount = m_queue.QueueCount();
     m_window.chkBooking->setEnabled(true);
     m_window.cmdPrenDown->setEnabled(true);
     m_window.cmdPrenUp->setEnabled(true);
@@ -242,7 +241,6 @@ void BookingQueuePanel::PlayBooking(int n)
 void BookingQueuePanel::RemoveBooking(int first, int last)
 {
     m_queue.RemoveBooking(first, last);
-    sharedState().library.QueueCount = m_queue.QueueCount();
     if (m_queue.QueueCount() == 0)
         queueEmptied(false);
 }
@@ -257,7 +255,6 @@ void BookingQueuePanel::queueEmptied(bool byClearButton)
     showQueueControls(false);
     if (byClearButton) {
         m_queue.clear();
-        sharedState().library.QueueCount = 0;
         InitPrenGrid();
     }
     m_window.Form_Resize();
@@ -269,7 +266,6 @@ void BookingQueuePanel::queueEmptied(bool byClearButton)
 void BookingQueuePanel::cmdClearPlayList_Click()
 {
     m_queue.clear();
-    sharedState().library.QueueCount = 0;
     queueEmptied(true);
 }
 
@@ -430,7 +426,6 @@ void BookingQueuePanel::cmbPlayList_Click()
         return;
     }
     m_queue.load(read.bookings);
-    sharedState().library.QueueCount = m_queue.QueueCount();
     if (!read.skippedLines.isEmpty()) {
         showError(message(MessageNumber::PlayListLinesSkipped)
                       .arg(QDir::toNativeSeparators(path),

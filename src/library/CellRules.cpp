@@ -1,7 +1,7 @@
 #include "library/CellRules.h"
 
+#include "core/neighbours/SongRequest.h"
 #include "library/PlayRow.h"
-#include "library/SongParams.h"
 
 namespace {
 

@@ -1,16 +1,11 @@
 #include "library/LibraryWindowServices.h"
 
-#include "core/CoreState.h"
 #include "core/Settings.h"
-#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/MainFrame.h"
-#include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PermanentSubWindow.h"
-#include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
-#include "core/neighbours/SongRequest.h"
 #include "core/shortcuts/ExecuteShortcut.h"
 #include "library/BookingQueuePanel.h"
 #include "library/DatabaseCompaction.h"
@@ -43,8 +38,8 @@ std::optional<SongField> fieldAtPosition(int column)
 
 } // namespace
 
-LibraryWindowServices::LibraryWindowServices(DisplaySettings &display, const PlayerSettings &player)
-    : m_display(display), m_player(player),
+LibraryWindowServices::LibraryWindowServices(DisplaySettings &display)
+    : m_display(display),
       m_records([this]() -> QTableView * { return m_window ? m_window->grdDataGrid : nullptr; })
 {
 }
@@ -101,30 +96,9 @@ void LibraryWindowServices::PlayBooking(long n)
         m_window->bookingQueue().PlayBooking(int(n));
 }
 
-void LibraryWindowServices::ApplySongParams(const SongRequest &song)
-{
-    MixerServices *mixer = neighbours().mixer;
-    ChannelMixerServices *channels = neighbours().channels;
-    if (!mixer || !channels)
-        return;
-    SongParams params(*mixer, *channels);
-    // The song's vocalist part is known once the player has opened its file.
-    PlayerServices *player = neighbours().player;
-    params.ApplySongParams(song, SongParamsSettings::of(m_player), player && player->Vocalist(),
-                           coreState().ProgramNames);
-}
-
 QString LibraryWindowServices::ShortcutKey(int position) const
 {
     return ::ShortcutKey(m_display.ShortCuts, position);
-}
-
-void LibraryWindowServices::RestoreMasterVolume()
-{
-    MixerServices *mixer = neighbours().mixer;
-    ChannelMixerServices *channels = neighbours().channels;
-    if (mixer && channels)
-        SongParams(*mixer, *channels).RestoreMasterVolume();
 }
 
 int LibraryWindowServices::optDBFile() const
@@ -296,6 +270,11 @@ void LibraryWindowServices::PrintSelectedSongs(const QString &database, const QS
 {
     if (m_window)
         m_songsPrinter->PrintSelectedSongs(database, sql, view);
+}
+
+int LibraryWindowServices::bookingCount() const
+{
+    return m_window ? m_window->bookingQueue().queue().QueueCount() : 0;
 }
 
 int LibraryWindowServices::chkBooking() const

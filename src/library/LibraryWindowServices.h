@@ -3,7 +3,6 @@
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/WidgetWindow.h"
 #include "library/GridRecordset.h"
-#include "library/SongParams.h"
 #include "library/frmDataGrid.h"
 
 #include <QPointer>
@@ -12,7 +11,6 @@
 
 class DatabaseCompaction;
 class DisplaySettings;
-class PlayerSettings;
 class SelectedSongsPrinter;
 class SongFileOps;
 
@@ -20,8 +18,8 @@ class SongFileOps;
 // child of the main frame.
 class LibraryWindowServices : public LibraryServices {
 public:
-    // The window reads and sets `display`; a song's stored parameters apply by `player`.
-    LibraryWindowServices(DisplaySettings &display, const PlayerSettings &player);
+    // The window reads and sets `display`.
+    explicit LibraryWindowServices(DisplaySettings &display);
     ~LibraryWindowServices() override;
 
     // The window once loaded; null before.
@@ -34,8 +32,6 @@ public:
 
     bool BookSong(bool byPath, const QString &path) override;
     void PlayBooking(long n) override;
-    void RestoreMasterVolume() override;
-    void ApplySongParams(const SongRequest &song) override;
     QString ShortcutKey(int position) const override;
 
     int optDBFile() const override;
@@ -86,6 +82,7 @@ public:
 
     Recordset &Data1Recordset() override { return m_records; }
     int chkBooking() const override;
+    int bookingCount() const override;
     QString grdPrenText(int row, int column) const override;
     bool Data1EOF() const override;
     int ListView1SelectedItem() const override;
@@ -93,7 +90,6 @@ public:
 
 private:
     DisplaySettings &m_display;
-    const PlayerSettings &m_player;
     WidgetWindow m_child;
     QPointer<frmDataGrid> m_window;
     GridRecordset m_records;

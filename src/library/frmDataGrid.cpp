@@ -489,7 +489,7 @@ void frmDataGrid::Form_Resize()
     in.frameHeightPx = int(coreState().metrics.FrameHeight);
     in.borderHeightPx = int(coreState().metrics.BorderHeight);
     in.gridEditing = chkUpd->isChecked();
-    in.queueCount = library().QueueCount;
+    in.queueCount = m_bookingQueue->queue().QueueCount();
     in.queueWidth = twips(grdPren->width());
     in.frameMaximized = maximized;
     in.karaokeEnlarged = m_display.KaraokeEnlarged;

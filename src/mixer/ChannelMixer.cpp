@@ -1,7 +1,9 @@
 #include "mixer/ChannelMixer.h"
 
+#include "core/Settings.h"
 #include "mixer/ChannelMixerOutput.h"
-#include "mixer/ControllerTable.h"
+#include "mixer/MixerContext.h"
+#include "platform/engine/ControllerScale.h"
 #include "platform/engine/MidiCodes.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@ namespace {
 constexpr int Channels = 16;
 constexpr int DefaultMasterLevel = 100; // the volume master before the table is loaded
 constexpr int MaxMasterLevel = 127;
+constexpr int MediaFile = 2; // CurrentFileType of a song played by the media player
 
 bool isChannel(int channel)
 {
@@ -28,8 +31,10 @@ bool setFlag(std::array<bool, 16> &table, int channel, bool value)
 
 } // namespace
 
-ChannelMixer::ChannelMixer(ChannelMixerOutput &output, QObject *parent)
-    : QObject(parent), m_output(output)
+ChannelMixer::ChannelMixer(ChannelMixerOutput &output, Settings &settings, TimerHost &timers,
+                           const Clock &clock, QObject *parent)
+    : QObject(parent), m_output(output), m_player(settings.player), m_mixer(settings.mixer),
+      m_fade(*this, timers, clock)
 {
 }
 
@@ -185,6 +190,10 @@ void ChannelMixer::resetChannelPatches()
 void ChannelMixer::setMasterControllers(const MasterControllers &table)
 {
     m_masters = table;
+    m_values.setControllers(table.numbers);
+    for (int entry = 0; entry < table.numbers.size(); ++entry)
+        m_output.setControllerMaster(table.numbers[entry], table.scale.value(entry),
+                                     table.min.value(entry));
 }
 
 void ChannelMixer::setMasterScale(int entry, int value)
@@ -194,6 +203,7 @@ void ChannelMixer::setMasterScale(int entry, int value)
         return;
     m_masters.scale[entry] = value;
     m_output.setControllerMaster(m_masters.numbers[entry], value, m_masters.min.value(entry));
+    sendMaster(entry);
     if (entry == 0)
         emit masterChanged(value);
     else
@@ -210,6 +220,37 @@ void ChannelMixer::setMasterLevel(int level)
     setMasterScale(0, std::clamp(level, 0, MaxMasterLevel));
 }
 
+// A master's new value reaches what it scales: a media song's volume, or the channels that
+// are on. Outside a fade the settings file keeps it.
+void ChannelMixer::sendMaster(int entry)
+{
+    if (playerState().CurrentFileType == MediaFile) {
+        if (entry <= 1)
+            m_output.setMediaVolume(m_masters.scale.value(0), m_masters.scale.value(1));
+        return;
+    }
+    if (!m_fading)
+        m_output.saveMaster(m_masters.numbers[entry], m_masters.scale[entry]);
+    for (int ch = 0; ch < Channels; ++ch) {
+        const int value = m_values.value(entry, ch);
+        if (channelOn(ch) && value >= 0)
+            sendController(ch, entry, value);
+    }
+}
+
+void ChannelMixer::RestoreMasterVolume()
+{
+    if (m_savedMaster < 0)
+        return;
+    setMasterLevel(m_savedMaster);
+    m_savedMaster = -1;
+}
+
+void ChannelMixer::FadeOut(long ms, FadeOutDone done)
+{
+    m_fade.start(ms, m_mixer.FadeOutTime, std::move(done));
+}
+
 void ChannelMixer::setFadingOut(bool fading)
 {
     if (fading == m_fading)
@@ -221,7 +262,72 @@ void ChannelMixer::setFadingOut(bool fading)
         emit fadeEnded();
 }
 
+bool ChannelMixer::scanMode() const
+{
+    return playerState().ScanMode;
+}
+
+bool ChannelMixer::paused() const
+{
+    return playerState().Paused;
+}
+
+bool ChannelMixer::interruptAll() const
+{
+    return ::interruptAll();
+}
+
+void ChannelMixer::stopSong()
+{
+    ::stopSong();
+}
+
 int ChannelMixer::scaledValue(int entry, int value) const
 {
     return ScaleValue(value, 0, 127, m_masters.scale.value(entry), m_masters.min.value(entry));
+}
+
+int ChannelMixer::controllerValue(int entry, int channel) const
+{
+    return m_values.value(entry, channel);
+}
+
+void ChannelMixer::setControllerValue(int channel, int entry, int value)
+{
+    if (m_values.set(entry, channel, value))
+        emit controllerChanged(channel, entry, value);
+}
+
+void ChannelMixer::resetControllerValues()
+{
+    for (int ch = 0; ch < Channels; ++ch)
+        resetChannelControllers(ch);
+}
+
+void ChannelMixer::resetChannelControllers(int channel)
+{
+    for (int entry = 0; entry < m_values.entries(); ++entry)
+        setControllerValue(channel, entry,
+                           SongControllerValues::resetValue(m_values.controllerOf(entry)));
+}
+
+void ChannelMixer::songControlChange(int channel, int controller, int value)
+{
+    for (int entry = 0; entry < m_values.entries(); ++entry)
+        if (m_values.controllerOf(entry) == controller)
+            setControllerValue(channel, entry, value);
+}
+
+// The host's slider of a channel that is on: an unchanged value sends nothing.
+void ChannelMixer::setChannelController(int channel, int entry, int value)
+{
+    if (!channelOn(channel) || !m_values.set(entry, channel, value))
+        return;
+    emit controllerChanged(channel, entry, value);
+    sendController(channel, entry, value);
+}
+
+void ChannelMixer::sendController(int channel, int entry, int value)
+{
+    m_output.controlChange(channel, m_masters.numbers.value(entry), scaledValue(entry, value));
 }

@@ -1,27 +1,30 @@
 #include "mixer/ControllerTable.h"
 
 #include "platform/IniFile.h"
+#include "platform/engine/MidiCodes.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
-// The defaults of entries 0..3 and the messages that name them.
+// The defaults of entries 0..3 (the default controller list, in its order): the messages
+// that name them and their master ranges.
 struct DefaultEntry {
-    int number;
     int nameMessage;
     int min;
     int max;
 };
 constexpr DefaultEntry Defaults[] = {
-    {7, 813, 0, 127},
-    {10, 814, -100, 100},
-    {93, 815, -100, 100},
-    {91, 816, -100, 100},
+    {813, 0, 127},
+    {814, -100, 100},
+    {815, -100, 100},
+    {816, -100, 100},
 };
+static_assert(std::size(Defaults) == Midi::DefaultMixerControllers.size());
 
 // Keys "2" and "3" redefine entries 2 and 3; "4" and on add entries up to the eighth.
 constexpr int FirstKey = 2;
@@ -43,19 +46,12 @@ int numberField(const QString &text)
 
 } // namespace
 
-int ScaleValue(int v, int lo, int hi, int pct, int mode)
-{
-    if (mode == 0)
-        return v * pct / hi;
-    if (pct >= 0)
-        return v + pct * (hi - v) / 100;
-    return v + pct * (v - lo) / 100;
-}
-
 ControllerTable::ControllerTable(const std::function<QString(int)> &nameOf)
 {
-    for (const DefaultEntry &d : Defaults)
-        addEntry(d.number, nameOf(d.nameMessage), d.min, d.max);
+    for (std::size_t i = 0; i < std::size(Defaults); ++i) {
+        const DefaultEntry &d = Defaults[i];
+        addEntry(Midi::DefaultMixerControllers[i], nameOf(d.nameMessage), d.min, d.max);
+    }
 }
 
 QString ControllerTable::load(const IniFile &ini)
@@ -110,29 +106,9 @@ void ControllerTable::addEntry(int number, const QString &name, int min, int max
     ControllerMin << min;
     ControllerMax << max;
     ControllerScale << 0;
-    ControllerValues << ChannelValues{};
 }
 
-QString ControllerTable::masterKey(int entry) const
+QString ControllerTable::masterKeyOf(int controller)
 {
-    return "C" + QString::number(ControllerNumbers[entry]);
-}
-
-void ControllerTable::ResetControllerTable()
-{
-    for (int ch = 0; ch < Channels; ++ch)
-        resetChannel(ch);
-}
-
-void ControllerTable::resetChannel(int channel)
-{
-    for (int i = 0; i < count(); ++i) {
-        const int number = ControllerNumbers[i];
-        ControllerValues[i][std::size_t(channel)] = number == 7 ? 127 : number == 10 ? 64 : 0;
-    }
-}
-
-int ControllerTable::entryOf(int number) const
-{
-    return int(ControllerNumbers.indexOf(number));
+    return "C" + QString::number(controller);
 }

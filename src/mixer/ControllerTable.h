@@ -4,29 +4,20 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 
 class IniFile;
 
-// Combines a channel value with its master value. mode 0 scales v by pct / hi; any other
-// mode moves v pct percent of the way toward hi (pct >= 0) or toward lo (pct < 0). Computed
-// in 32 bits, so master ranges wider than a data byte cannot overflow; the result is not
-// clamped (MixerOutput clamps every data byte it sends).
-int ScaleValue(int v, int lo, int hi, int pct, int mode);
-
 // The mixer's controller list: what each channel slider and master slider controls. Entries
 // 0..3 belong to the channel sliders sliOut, sliC1, sliC2 and sliC3; entries 4 and above act
 // only through their master slider. Every entry has a master slider, so eight at most.
-// Parallel arrays, as the rest of the program knows them. No widgets here.
+// Parallel arrays, as the rest of the program knows them. The channels' values of each
+// controller are the channel mixer's. No widgets here.
 class ControllerTable {
 public:
     static constexpr int MaxEntries = 8;
     static constexpr int SliderEntries = 4;
     static constexpr int Channels = 16;
-    static constexpr int NoValue = -1; // a negative ControllerValues entry: nothing stored
-
-    using ChannelValues = std::array<int, Channels>;
 
     // The four defaults: volume, pan, controllers 93 and 91, named by `nameOf(message)`.
     explicit ControllerTable(const std::function<QString(int)> &nameOf);
@@ -39,23 +30,15 @@ public:
 
     int count() const { return int(ControllerNumbers.size()); }
 
-    // [SETUP] key of entry i's master value: "C" and the controller number.
-    QString masterKey(int entry) const;
-
-    // ResetControllerTable: 127 for controller 7, 64 for 10, 0 for the others, on every channel.
-    void ResetControllerTable();
-    // The same for one channel (the song reset all its controllers).
-    void resetChannel(int channel);
-
-    // Row of the entry whose controller number is `number`, or -1.
-    int entryOf(int number) const;
+    // [SETUP] key of a controller's master value: "C" and the controller number.
+    static QString masterKeyOf(int controller);
+    QString masterKey(int entry) const { return masterKeyOf(ControllerNumbers[entry]); }
 
     QList<int> ControllerNumbers;
     QStringList ControllerNames;
     QList<int> ControllerMin; // also the scaling mode: 0 proportional, other percentage
     QList<int> ControllerMax;
-    QList<int> ControllerScale;            // the master value of each entry
-    QList<ChannelValues> ControllerValues; // per entry, the channel values before scaling
+    QList<int> ControllerScale; // the master value of each entry
 
 private:
     void addEntry(int number, const QString &name, int min, int max);

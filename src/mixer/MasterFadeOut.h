@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "platform/engine/Clock.h"
 #include "playback/timers/TimerHost.h"
 

@@ -1,5 +1,6 @@
 #include "mixer/MixerWindow.h"
 
+#include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/ZelvioMod.h"
 #include "core/mainwindow/SongPopup.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/MidiCodes.h"
 
+#include <algorithm>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,11 +31,11 @@
 
 MixerWindow::MixerWindow(Settings &settings, ChannelMixer &channels, TimerHost &timers,
                          const Clock &clock)
-    : m_display(settings.display), m_channels(channels),
+    : m_display(settings.display), m_player(settings.player), m_channels(channels),
       m_chords(settings.display, settings.player),
       m_songBook(std::make_unique<SongBookCollector>(m_chords.engine(), settings.player,
                                                      settings.display, timers, clock)),
-      m_window(new frmIndic(settings.player, settings.mixer, channels, timers, clock))
+      m_window(new frmIndic(settings.player, settings.mixer, channels))
 {
     SongBookCollector::Links &book = m_songBook->links();
     book.player = [] { return neighbours().player; };
@@ -48,7 +50,7 @@ MixerWindow::MixerWindow(Settings &settings, ChannelMixer &channels, TimerHost &
     };
 }
 
-void MixerWindow::frmChords_cmdPrint_Click(const SongRequest &song)
+void MixerWindow::printSongBook(const SongRequest &song)
 {
     m_chords.window().onEscape = [this] { m_songBook->cancel(); };
     m_songBook->cmdPrint_Click(song);
@@ -97,7 +99,7 @@ void MixerWindow::setEngine(EngineControl *engine)
     m_window->setEngine(engine);
 }
 
-void MixerWindow::frmIndic_Load()
+void MixerWindow::loadMixer()
 {
     if (m_loaded)
         return;
@@ -117,11 +119,6 @@ void MixerWindow::frmIndic_Load()
 void MixerWindow::ResetChannelIndicators()
 {
     m_window->ResetChannelIndicators();
-}
-
-void MixerWindow::ResetControllerTable()
-{
-    m_window->ResetControllerTable();
 }
 
 void MixerWindow::SetChannelLabels()
@@ -156,37 +153,6 @@ void MixerWindow::setPgrMidi(int channel, int value)
     m_window->setChannelLevel(channel & Midi::ChannelMask, value);
 }
 
-void MixerWindow::enablePicMidi(int channel)
-{
-    m_window->picMidi(channel & Midi::ChannelMask)->setEnabled(true);
-}
-
-void MixerWindow::setChannelSlider(int slider, int channel, int value)
-{
-    if (slider >= 0 && slider < ControllerTable::SliderEntries)
-        m_window->picMidi(channel & Midi::ChannelMask)->slider(slider)->setValue(value);
-}
-
-bool MixerWindow::FadingOut() const
-{
-    return m_window->FadingOut();
-}
-
-void MixerWindow::StoreControllerValue(int channel, int controller, int value)
-{
-    m_window->StoreControllerValue(channel, controller, value);
-}
-
-void MixerWindow::ResetChannelControllers(int channel)
-{
-    m_window->ResetChannelControllers(channel);
-}
-
-int MixerWindow::ScaleValue(int v, int lo, int hi, int pct, int mode)
-{
-    return ::ScaleValue(v, lo, hi, pct, mode);
-}
-
 void MixerWindow::ChannelLightsOff()
 {
     for (int ch = 0; ch < frmIndic::Channels; ++ch)
@@ -218,15 +184,16 @@ void MixerWindow::ApplyChannelDisplays()
     m_window->ApplyChannelDisplays();
 }
 
+void MixerWindow::ApplySongParams(const SongRequest &song, bool vocalist)
+{
+    SongParams(m_channels, *this)
+        .ApplySongParams(song, SongParamsSettings::of(m_player), vocalist,
+                         coreState().ProgramNames);
+}
+
 void MixerWindow::setMelodyToolTip(const QString &text)
 {
     m_window->cmdMelody()->setToolTip(text);
-}
-
-void MixerWindow::setChannelButtonColour(int channel, int paletteColour)
-{
-    ConsolePalette::paintPanel(m_window->picMidi(channel & Midi::ChannelMask)->picBut(),
-                               paletteColour);
 }
 
 void MixerWindow::setProgramLabel(int channel, const QString &text)
@@ -234,44 +201,53 @@ void MixerWindow::setProgramLabel(int channel, const QString &text)
     m_window->setLblProgram(channel & Midi::ChannelMask, text);
 }
 
-void MixerWindow::setChannelVolume(int channel, int value)
+MixerControlSizes MixerWindow::controlSizes() const
 {
-    m_window->picMidi(channel & Midi::ChannelMask)->slider(0)->setValue(value);
+    return {m_sliMC[0].left(), m_picMelody.width(), m_picChords.width(), m_picChorus.width(),
+            std::max({m_picMelody.height(), m_picChords.height(), m_picChorus.height(),
+                      m_cmdPanic.height()})};
 }
 
-int MixerWindow::sliMCValue(int item) const
+void MixerWindow::placeControls(const MixerControlPlacement &p)
 {
-    return m_window->sliMC(item)->value();
+    placeMasters(p);
+    if (p.sliMC0Width)
+        m_sliMC[0].setWidth(*p.sliMC0Width);
+    const std::pair<WidgetWindow *, std::optional<MixerControlPlacement::Position>> moves[] = {
+        {&m_picMelody, p.picMelody},
+        {&m_picChords, p.picChords},
+        {&m_picChorus, p.picChorus},
+        {&m_cmdPanic, p.cmdPanic}};
+    for (const auto &[control, to] : moves) {
+        if (!to)
+            continue;
+        control->setLeft(to->left);
+        control->setTop(to->top);
+    }
+    for (WidgetWindow &strip : m_picMidi) {
+        if (p.channelStripWidth)
+            strip.setWidth(*p.channelStripWidth);
+        strip.setVisible(p.channelStripsVisible);
+    }
+    m_picMidiOut.setVisible(p.channelStripsVisible);
+    m_picMidiOut.bringToFront();
 }
 
-void MixerWindow::setSliMCValue(int item, int value)
+// Master items 5..7: the captions hidden first, then the sliders; shown from the last up.
+void MixerWindow::placeMasters(const MixerControlPlacement &p)
 {
-    m_window->sliMC(item)->setValue(value);
-}
-
-void MixerWindow::cmdMelody_Click()
-{
-    m_window->cmdMelody_Click();
-}
-
-void MixerWindow::cmdChorus_Click()
-{
-    m_window->cmdChorus_Click();
-}
-
-void MixerWindow::cmdOn_Click(int channel)
-{
-    m_window->cmdOn_Click(channel);
-}
-
-void MixerWindow::FadeOut(long ms, FadeOutDone done)
-{
-    m_window->FadeOut(ms, std::move(done));
-}
-
-void MixerWindow::CancelFadeOut()
-{
-    m_window->CancelFadeOut();
+    const auto visible = [&p](int item) { return p.masterVisible[std::size_t(item - 5)]; };
+    for (auto *controls : {&m_lblMast, &m_sliMC}) {
+        for (int item = 5; item <= 7; ++item)
+            if (visible(item) && !*visible(item))
+                (*controls)[std::size_t(item)].setVisible(false);
+    }
+    for (int item = 7; item >= 5; --item) {
+        if (!visible(item) || !*visible(item))
+            continue;
+        m_lblMast[std::size_t(item)].setVisible(true);
+        m_sliMC[std::size_t(item)].setVisible(true);
+    }
 }
 
 int MixerWindow::ChordType(const QString &text)
@@ -279,7 +255,7 @@ int MixerWindow::ChordType(const QString &text)
     return IsChordSymbol(text) ? 1 : 0;
 }
 
-void MixerWindow::cmdChords_Click()
+void MixerWindow::toggleChordWindow()
 {
     m_window->cmdChords_Click();
 }
@@ -303,13 +279,13 @@ void MixerWindow::resetChordChannelButtons()
             chords->setChannelButtonColour(channel + 1, ConsolePalette::Black);
 }
 
-void MixerWindow::frmWaveSound_Show()
+void MixerWindow::showSoundPad()
 {
     frmWaveSound pad(m_window);
     pad.exec();
 }
 
-void MixerWindow::frmBank_Show()
+void MixerWindow::showBankDialog()
 {
     frmBank bank(m_window);
     bank.exec();

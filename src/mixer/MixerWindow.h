@@ -2,7 +2,7 @@
 
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/WidgetWindow.h"
-#include "mixer/MasterFadeOut.h"
+#include "mixer/SongParams.h"
 #include "mixer/chords/MixerChords.h"
 #include "mixer/frmIndic.h"
 #include "mixer/songbook/SongBookCollector.h"
@@ -17,16 +17,19 @@ class EngineControl;
 class MidiOutput;
 class QScrollBar;
 class DisplaySettings;
+class PlayerSettings;
+class TimerHost;
+class Clock;
 struct Settings;
 
 // The mixer as the rest of the program reaches it: the window frmIndic inside the main frame,
-// its handlers, the player's hand-overs and the controls the arrangement places.
-class MixerWindow : public MixerServices {
+// what it shows for the player, the song's stored parameters, and the places the arrangement
+// gives its controls.
+class MixerWindow : public MixerServices, private SongParamsView {
 public:
-    // The fade-out steps on `timers` (the player's) and times itself by `clock` (the
-    // engine's).
-    // The switches, chords and song book read and set the groups of `settings`.
-    // Tempo, key, mutes and solo belong to `channels`; the window shows and calls it.
+    // The song book steps on `timers` (the player's) and times itself by `clock` (the
+    // engine's). The switches, chords and song book read and set the groups of `settings`.
+    // The channels belong to `channels`; the window shows and calls it.
     MixerWindow(Settings &settings, ChannelMixer &channels, TimerHost &timers, const Clock &clock);
     ~MixerWindow() override;
 
@@ -37,7 +40,7 @@ public:
     void setMidiOutput(MidiOutput *output);
     void setEngine(EngineControl *engine);
 
-    void frmIndic_Load() override;
+    void loadMixer() override;
     void ApplyChannelDisplays() override;
     void LoadChords() override { m_chords.LoadChords(); }
     // The program's song, whose chord records the symbol parser marks.
@@ -45,46 +48,28 @@ public:
     MixerChords &chords() { return m_chords; }
 
     void ResetChannelIndicators() override;
-    void ResetControllerTable() override;
     void SetChannelLabels() override;
     void ResetMixerControls() override;
     void setLblOnColour(int channel, long colour) override;
     void clearLblOn(int channel) override;
     int pgrMidi(int channel) const override;
     void setPgrMidi(int channel, int value) override;
-    void enablePicMidi(int channel) override;
-    void setChannelSlider(int slider, int channel, int value) override;
-    // A fade-out is running (the channel mixer holds it).
-    bool FadingOut() const;
-    void StoreControllerValue(int channel, int controller, int value) override;
-    void ResetChannelControllers(int channel) override;
-    int ScaleValue(int v, int lo, int hi, int pct, int mode) override;
     void ChannelLightsOff() override;
     void setLblProgram(int channel, const QString &caption) override;
     void setImgVocVisible(bool visible) override;
     void setLblKey(const QString &text) override;
     void setLblTempo(const QString &text) override;
 
-    // What a song's stored parameters set (the library's ApplySongParams).
-    void setMelodyToolTip(const QString &text) override;
-    void setChannelButtonColour(int channel, int paletteColour) override;
-    void setProgramLabel(int channel, const QString &text) override;
-    void setChannelVolume(int channel, int value) override;
-    int sliMCValue(int item) const override;
-    void setSliMCValue(int item, int value) override;
+    // The song's stored parameters, with the player's settings of the moment.
+    void ApplySongParams(const SongRequest &song, bool vocalist) override;
 
-    void cmdMelody_Click() override;
-    void cmdChorus_Click() override;
-    void cmdOn_Click(int channel) override;
-    void FadeOut(long ms, FadeOutDone done = {}) override;
-    void CancelFadeOut() override;
-    void cmdChords_Click() override;
+    void toggleChordWindow() override;
     void SetProgram(int program) override { m_window->SetProgram(program); }
     // The sound-effects pad and the bank dialog (for the selected channel), each modal.
-    void frmWaveSound_Show() override;
-    void frmBank_Show() override;
+    void showSoundPad() override;
+    void showBankDialog() override;
     // The song book comes with its own window.
-    void frmChords_cmdPrint_Click(const SongRequest &song) override;
+    void printSongBook(const SongRequest &song) override;
     void AddSongBookLyric(const QString &text, qint32 time, int line, int position) override
     {
         m_songBook->AddSongBookLyric(text, time, line, position);
@@ -117,21 +102,21 @@ public:
     void resetChordChannelButtons() override;
     QString LastChordName() const override { return m_chords.engine().LastChordName(); }
 
-    Control &sliMC(int item) override { return m_sliMC[std::size_t(item)]; }
-    Control &lblMast(int item) override { return m_lblMast[std::size_t(item)]; }
-    Control &picMelody() override { return m_picMelody; }
-    Control &picChords() override { return m_picChords; }
-    Control &picChorus() override { return m_picChorus; }
-    Control &cmdPanic() override { return m_cmdPanic; }
-    Control &picMidi(int channel) override { return m_picMidi[std::size_t(channel)]; }
-    Control &picMidiOut() override { return m_picMidiOut; }
+    MixerControlSizes controlSizes() const override;
+    void placeControls(const MixerControlPlacement &placement) override;
 
 private:
     void wrapControls();
     bool italianNotation() const;
     int transpose() const;
+    void placeMasters(const MixerControlPlacement &placement);
+
+    // SongParamsView.
+    void setMelodyToolTip(const QString &text) override;
+    void setProgramLabel(int channel, const QString &text) override;
 
     const DisplaySettings &m_display;
+    const PlayerSettings &m_player;
     ChannelMixer &m_channels;
 
     MixerChords m_chords;
@@ -139,6 +124,7 @@ private:
     QPointer<frmIndic> m_window; // owned by its sub-window once loaded, by this object before
     bool m_loaded = false;
     WidgetWindow m_frame;
+    // The controls the arrangement places, in twips.
     std::array<WidgetWindow, 8> m_sliMC;
     std::array<WidgetWindow, 8> m_lblMast;
     std::array<WidgetWindow, 16> m_picMidi;

@@ -13,7 +13,6 @@
 #include "mixer/MixerContext.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
-#include "platform/engine/MidiOutApi.h"
 #include "platform/ui/PanelFont.h"
 #include "platform/ui/Twips.h"
 
@@ -71,9 +70,9 @@ QPushButton *switchPanel(QWidget *parent, int left, const QString &caption, QWid
 } // namespace
 
 frmIndic::frmIndic(PlayerSettings &player, MixerSettings &mixer, ChannelMixer &channels,
-                   TimerHost &timers, const Clock &clock, QWidget *parent)
+                   QWidget *parent)
     : QWidget(parent), m_player(player), m_mixer(mixer), m_channels(channels),
-      m_table([](int) { return QString(); }), m_fade(*this, timers, clock)
+      m_table([](int) { return QString(); })
 {
     setObjectName("frmIndic");
     setAcceptDrops(true);
@@ -186,6 +185,11 @@ void frmIndic::buildBottomPanel()
     connect(&m_channels, &ChannelMixer::masterScaleChanged, this, &frmIndic::showMaster);
     connect(&m_channels, &ChannelMixer::melodyChanged, this,
             [this](int, bool off) { paintPanel(m_picMelody, off ? Red : Green); });
+    connect(&m_channels, &ChannelMixer::vocalistChanged, this,
+            [this](bool heard) { paintPanel(m_picChorus, heard ? Green : Red); });
+    connect(&m_channels, &ChannelMixer::channelChanged, this, &frmIndic::showChannel);
+    connect(&m_channels, &ChannelMixer::controllerChanged, this, &frmIndic::showController);
+    connect(&m_channels, &ChannelMixer::soloChanged, this, &frmIndic::showSolo);
     connect(m_cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
     connect(m_chkVocal, &QCheckBox::clicked, this, [this] { chkVocal_Click(); });
 }
@@ -231,9 +235,6 @@ void frmIndic::Form_Load()
     m_mixerLoading = false;
     m_channels.setMasterControllers(
         {m_table.ControllerNumbers, m_table.ControllerScale, m_table.ControllerMin});
-    for (int i = 0; i < m_table.count(); ++i)
-        mMidiOutControllers(m_table.ControllerNumbers[i], m_table.ControllerScale[i],
-                            m_table.ControllerMin[i]);
 
     int top = StripsTop;
     for (int ch = 0; ch < Channels; ++ch) {
@@ -257,19 +258,12 @@ void frmIndic::Form_Load()
     m_cmdOptions->setEnabled(optionsDialogAvailable());
 }
 
-void frmIndic::ResetControllerTable()
-{
-    m_table.ResetControllerTable();
-}
-
 void frmIndic::ResetChannelIndicators()
 {
     m_picMelody->setEnabled(true);
     for (int ch = 0; ch < Channels; ++ch) {
         picMidi(ch)->setEnabled(false);
         paintPanel(picMidi(ch)->picBut(), Red);
-        m_channels.setChannelOn(ch, false);
-        m_channels.setChannelUsed(ch, false);
     }
 }
 
@@ -295,9 +289,9 @@ void frmIndic::ResetMixerControls()
     m_imgVoc->hide();
     for (int ch = 0; ch < Channels; ++ch) {
         ChannelStrip *strip = picMidi(ch);
-        const int defaults[ControllerTable::SliderEntries] = {127, 64, 0, 0};
         for (int entry = 0; entry < ControllerTable::SliderEntries; ++entry)
-            strip->slider(entry)->setValue(defaults[entry]);
+            strip->slider(entry)->setValue(
+                SongControllerValues::resetValue(m_table.ControllerNumbers.value(entry)));
         strip->setPgrMidi(0);
     }
     ApplyChannelDisplays();
@@ -347,18 +341,6 @@ void frmIndic::setLblKey(const QString &text)
 void frmIndic::setLblTempo(const QString &text)
 {
     m_lblTempo->setText(text);
-}
-
-void frmIndic::StoreControllerValue(int ch, int controller, int value)
-{
-    const int entry = m_table.entryOf(controller);
-    if (entry >= 0)
-        m_table.ControllerValues[entry][std::size_t(ch)] = value;
-}
-
-void frmIndic::ResetChannelControllers(int ch)
-{
-    m_table.resetChannel(ch);
 }
 
 void frmIndic::dragEnterEvent(QDragEnterEvent *event)

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "mixer/ControllerTable.h"
-#include "mixer/MasterFadeOut.h"
 #include "mixer/MixerOutput.h"
 
 #include <QWidget>
@@ -27,22 +26,22 @@ class QScrollBar;
 class QSlider;
 
 // The mixer window: one strip per MIDI channel and the master section (master sliders, tempo,
-// key, melody, chorus and chord switches, panic). Every change is sent at once through the
-// player's output object, scaled by the master values; the masters live in ZELVIO.INI.
-// The strip handlers are in frmIndicStrips.cpp, the master section's in frmIndicMasters.cpp.
-class frmIndic : public QWidget, private FadeOutHost {
+// key, melody, chorus and chord switches, panic). It shows the channel mixer and forwards the
+// host's clicks and slider moves to it; the channel mixer sends. The strip handlers are in
+// frmIndicStrips.cpp, the master section's in frmIndicMasters.cpp.
+class frmIndic : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Channels = ControllerTable::Channels;
 
-    // The fade-out steps on `timers` and times itself by `clock` (the engine's). The chorus
-    // switches write `player`; the level bars follow `mixer`. Tempo, key, mutes and solo go
-    // through `channels`, and the window shows what it announces.
+    // The vocalist emulator box writes `player`; the level bars follow `mixer`. Everything
+    // the channels do goes through `channels`, and the window shows what it announces.
     frmIndic(PlayerSettings &player, MixerSettings &mixer, ChannelMixer &channels,
-             TimerHost &timers, const Clock &clock, QWidget *parent = nullptr);
+             QWidget *parent = nullptr);
     ~frmIndic() override;
 
-    // The output object to send through (not owned); without one, the player's MidiOutput1.
+    // The output object the instrument menus send through (not owned); without one, the
+    // player's MidiOutput1.
     void setMidiOutput(MidiOutput *output) { m_output.setDevice(output); }
     // The engine the vocalist-emulator box re-initialises (not owned).
     void setEngine(EngineControl *engine) { m_engine = engine; }
@@ -52,7 +51,6 @@ public:
     void CaricaCaptionEMenu();
 
     // The player's calls at song start and stop.
-    void ResetControllerTable();
     void ResetChannelIndicators();
     void SetChannelLabels();
     void ResetMixerControls();
@@ -60,8 +58,7 @@ public:
     // the lights.
     void ApplyChannelDisplays();
 
-    // What the player's event handler shows while a song plays: a channel's level, and the
-    // song's own control changes of listed controllers.
+    // What the player's event handler shows while a song plays: a channel's level.
     void setChannelLevel(int ch, int level);
     // The activity light lblOn (shown instead of the level display): a colour, or dark (the
     // strip's own colour).
@@ -72,11 +69,8 @@ public:
     void setImgVocVisible(bool visible);
     void setLblKey(const QString &text);
     void setLblTempo(const QString &text);
-    void StoreControllerValue(int ch, int controller, int value);
-    // A reset-all-controllers message of the song.
-    void ResetChannelControllers(int ch);
 
-    // Strip and switch handlers (also called by the keyboard dispatcher).
+    // Strip and switch handlers: the channel mixer acts, the focus moves on.
     void cmdOn_Click(int ch);
     void cmdSolo_Click(int ch);
     void cmdMelody_Click();
@@ -91,18 +85,12 @@ public:
     void SetProgram(int program);
 
     // Master section.
-    void FadeOut(qint64 ms, FadeOutDone done = {});
-    void CancelFadeOut() { m_fade.cancel(); }
-    bool FadingOut() const;
     void cmdChords_Click();
     // Shows or unloads the chord window for the Chords button; true: it is shown now.
     std::function<bool()> onChordsToggled;
     void cmdOptions_Click();
 
     const ControllerTable &controllers() const { return m_table; }
-    // While code fills the sliders they store and send nothing.
-    bool mixerLoading() const { return m_mixerLoading; }
-    void setMixerLoading(bool loading) { m_mixerLoading = loading; }
 
     // Controls, by the names the rest of the program uses.
     ChannelStrip *picMidi(int ch) const { return m_strips[std::size_t(ch)]; }
@@ -144,18 +132,20 @@ private:
 
     // Strips.
     void sliControllerChange(QSlider *slider, int ch, int entry);
-    int channelSliderValue(int ch, int entry) const;
-    void sendController(int ch, int entry, int value, MixerOutput::Tag tag);
-    void sendStoredControllers(int ch);
-    void setChannelOn(int ch, bool on);
-    void sendVocalistInstrument();
+    // A slider's tool tip: the controller's name and the value shown.
+    void showValueTip(QSlider *slider, int entry);
+    // The channel mixer changed a channel's value of an entry: its slider follows, silently.
+    void showController(int ch, int entry, int value);
+    // A channel switched, sounded or left out of a solo: the strip's colour, whether it
+    // takes input, and its sliders at the channel's values.
+    void showChannel(int ch);
+    void showSolo(int solo);
     void reinitialiseEngine();
     void moveFocusToPanic();
 
     // Master section.
     void sliMC_Change(int i);
-    // The channel mixer moved master `i`: the slider follows, the channels on send their
-    // scaled values and the setting keeps it (not while fading).
+    // The channel mixer moved master `i`: the slider follows.
     void showMaster(int i, int value);
     void sliMC_MousePress(int i, Qt::MouseButton button);
     void udTempo_Change();
@@ -164,23 +154,12 @@ private:
     void showKey(int semitones);
     bool handleKeyDown(QKeyEvent *event);
 
-    // FadeOutHost.
-    int masterVolume() const override;
-    void setMasterVolume(int value) override;
-    bool scanMode() const override;
-    bool paused() const override;
-    bool interruptAll() const override;
-    int savedMasterLevel() const override;
-    void stopSong() override;
-    void setFadingOut(bool fading) override;
-
     PlayerSettings &m_player;
     MixerSettings &m_mixer;
     ChannelMixer &m_channels;
     ControllerTable m_table;
     MixerOutput m_output;
     EngineControl *m_engine = nullptr;
-    MasterFadeOut m_fade;
     bool m_loaded = false;
     bool m_mixerLoading = false; // code fills the sliders: they store and send nothing
     bool m_applyingTempo = false;

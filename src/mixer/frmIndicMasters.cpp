@@ -1,18 +1,12 @@
-// The master section of frmIndic: master sliders, fade-out, tempo, key, chords and options
-// buttons, and the window's keyboard handling.
+// The master section of frmIndic: master sliders, tempo, key, chords and options buttons, and
+// the window's keyboard handling.
 
-#include "core/MessageNumbers.h"
 #include "core/Settings.h"
-#include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "mixer/ChannelMixer.h"
-#include "mixer/ChannelStrip.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/MixerContext.h"
 #include "mixer/frmIndic.h"
-#include "platform/AppFolder.h"
-#include "platform/IniFile.h"
-#include "platform/engine/MidiOutApi.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,8 +20,6 @@ using namespace ConsolePalette;
 
 namespace {
 
-constexpr int MediaFile = 2; // CurrentFileType of a song played by the media player
-
 // "+5", "-3", "+0": the value with a sign in front.
 QString signedText(int value)
 {
@@ -40,12 +32,11 @@ QString signedText(int value)
 void frmIndic::sliMC_Change(int i)
 {
     QSlider *slider = sliMC(i);
-    const int value = slider->value();
     if (i < m_table.count())
-        slider->setToolTip(m_table.ControllerNames[i] + "=" + QString::number(value));
+        showValueTip(slider, i);
     if (m_mixerLoading || i >= m_channels.masterControllers().numbers.size())
         return;
-    m_channels.setMasterScale(i, value);
+    m_channels.setMasterScale(i, slider->value());
 }
 
 void frmIndic::showMaster(int i, int value)
@@ -55,28 +46,10 @@ void frmIndic::showMaster(int i, int value)
         const QSignalBlocker quiet(slider);
         slider->setValue(value);
         if (i < m_table.count())
-            slider->setToolTip(m_table.ControllerNames[i] + "=" + QString::number(value));
+            showValueTip(slider, i);
     }
-    const ChannelMixer::MasterControllers &masters = m_channels.masterControllers();
     if (i >= 1)
         paintText(lblMast(i), value != 0 ? Red : Black);
-    if (playerState().CurrentFileType == MediaFile) {
-        if (i <= 1)
-            setMediaVolume(masters.scale.value(0), masters.scale.value(1));
-        return;
-    }
-    if (!FadingOut()) {
-        IniFile ini(AppFolder::settingsFile());
-        noticeUnlessWritten(ini.writeInt("SETUP", m_table.masterKey(i), value), ini);
-    }
-    for (int ch = 0; ch < Channels; ++ch) {
-        const int stored = m_table.ControllerValues[i][std::size_t(ch)];
-        if (!m_channels.channelOn(ch) || stored < 0)
-            continue;
-        const int channelValue =
-            i < ControllerTable::SliderEntries ? channelSliderValue(ch, i) : stored;
-        sendController(ch, i, channelValue, MixerOutput::Tag::Zero);
-    }
 }
 
 void frmIndic::sliMC_MousePress(int i, Qt::MouseButton button)
@@ -85,56 +58,6 @@ void frmIndic::sliMC_MousePress(int i, Qt::MouseButton button)
         m_channels.setSavedMasterLevel(-1);
     if (button == Qt::RightButton)
         sliMC(i)->setValue(i == 0 ? 100 : 0);
-}
-
-void frmIndic::FadeOut(qint64 ms, FadeOutDone done)
-{
-    m_fade.start(ms, m_mixer.FadeOutTime, std::move(done));
-}
-
-int frmIndic::masterVolume() const
-{
-    return m_channels.masterLevel();
-}
-
-void frmIndic::setMasterVolume(int value)
-{
-    m_channels.setMasterLevel(value);
-}
-
-bool frmIndic::FadingOut() const
-{
-    return m_channels.fadingOut();
-}
-
-void frmIndic::setFadingOut(bool fading)
-{
-    m_channels.setFadingOut(fading);
-}
-
-bool frmIndic::scanMode() const
-{
-    return playerState().ScanMode;
-}
-
-bool frmIndic::paused() const
-{
-    return playerState().Paused;
-}
-
-bool frmIndic::interruptAll() const
-{
-    return ::interruptAll();
-}
-
-int frmIndic::savedMasterLevel() const
-{
-    return m_channels.savedMasterLevel();
-}
-
-void frmIndic::stopSong()
-{
-    ::stopSong();
 }
 
 void frmIndic::udTempo_Change()

@@ -54,6 +54,6 @@ int InstrumentPick::fromBankDialog()
         m_channels->setSelectedChannel(-1);
     awaitPick();
     if (m_mixer)
-        m_mixer->frmBank_Show();
+        m_mixer->showBankDialog();
     return takePick();
 }

@@ -139,6 +139,19 @@ struct Location {
     Line lastLineOfSection; // its last line that is not blank
 };
 
+// Calls `visit(line, text, header)` on each line in order, `header` holding the section name
+// of a header line; stops when `visit` returns false.
+template <typename Visit> void forEachLine(QByteArrayView bytes, Visit visit)
+{
+    LineCursor cursor(bytes, 0, bytes.size());
+    Line line;
+    while (cursor.next(line)) {
+        const QByteArrayView text = textOf(bytes, line);
+        if (!visit(line, text, headerName(text)))
+            return;
+    }
+}
+
 // The first section of the name, and the first of two equal keys in it.
 Location locate(QByteArrayView bytes, const QString &section, const QString &key)
 {
@@ -146,30 +159,28 @@ Location locate(QByteArrayView bytes, const QString &section, const QString &key
     const std::string wantSection = foldedName(section);
     const std::string wantKey = foldedName(key);
     bool inSection = false;
-    LineCursor cursor(bytes, 0, bytes.size());
-    Line line;
-    while (cursor.next(line)) {
-        const QByteArrayView text = textOf(bytes, line);
-        if (const auto name = headerName(text)) {
+    forEachLine(bytes, [&](const Line &line, QByteArrayView text, const auto &name) {
+        if (name) {
             if (inSection)
-                return loc;
+                return false;
             if (foldedName(*name) == wantSection) {
                 loc.sectionLine = line;
                 loc.lastLineOfSection = line;
                 inSection = true;
             }
-            continue;
+            return true;
         }
         if (!inSection)
-            continue;
+            return true;
         if (!isBlank(text))
             loc.lastLineOfSection = line;
         if (loc.keyLine || isComment(text))
-            continue;
+            return true;
         const qsizetype eq = text.indexOf('=');
         if (eq >= 0 && foldedName(text.first(eq)) == wantKey)
             loc.keyLine = line;
-    }
+        return true;
+    });
     return loc;
 }
 
@@ -693,18 +704,14 @@ QStringList IniFile::keys(const QString &section) const
     const std::string want = foldedName(section);
     QStringList out;
     bool inSection = false;
-    LineCursor cursor(bytes, 0, bytes.size());
-    Line line;
-    while (cursor.next(line)) {
-        const QByteArrayView text = textOf(bytes, line);
-        if (const auto name = headerName(text)) {
-            inSection = foldedName(*name) == want;
-            continue;
-        }
+    forEachLine(bytes, [&](const Line &, QByteArrayView text, const auto &name) {
         const qsizetype eq = text.indexOf('=');
-        if (inSection && eq >= 0 && !isComment(text))
+        if (name)
+            inSection = foldedName(*name) == want;
+        else if (inSection && eq >= 0 && !isComment(text))
             out << QString::fromUtf8(text.first(eq)).trimmed();
-    }
+        return true;
+    });
     return out;
 }
 
@@ -712,12 +719,11 @@ QStringList IniFile::sections() const
 {
     const QByteArray bytes = load(m_path).bytes;
     QStringList out;
-    LineCursor cursor(bytes, 0, bytes.size());
-    Line line;
-    while (cursor.next(line)) {
-        if (const auto name = headerName(textOf(bytes, line)))
+    forEachLine(bytes, [&](const Line &, QByteArrayView, const auto &name) {
+        if (name)
             out << QString::fromUtf8(*name).trimmed();
-    }
+        return true;
+    });
     return out;
 }
 

@@ -283,7 +283,7 @@ TEST(ArrangeWindows, PlacesTheRegisteredWindowsAndTheMixerControls)
     fakes.player.frmPlay_Load();
     fakes.library.frmDataGrid_Load();
     fakes.lyrics.frmLyric_Load();
-    fakes.mixer.frmIndic_Load();
+    fakes.mixer.loadMixer();
     fakes.player.frmPlay.setHeight(1500);
     fakes.log.calls.clear();
 
@@ -295,11 +295,12 @@ TEST(ArrangeWindows, PlacesTheRegisteredWindowsAndTheMixerControls)
     EXPECT_EQ(fakes.library.frmDataGrid.height(), 3420);
     EXPECT_EQ(fakes.mixer.frmIndic.left(), 11100);
     EXPECT_EQ(fakes.mixer.frmIndic.width(), 3720);
-    EXPECT_EQ(fakes.mixer.strips[15].width(), 3630);
-    EXPECT_EQ(fakes.mixer.sliders[0].width(), 1755);
-    EXPECT_TRUE(fakes.mixer.sliders[7].isVisible());
-    EXPECT_TRUE(fakes.mixer.labels[5].isVisible());
-    EXPECT_EQ(fakes.mixer.midiOut.frontCount, 1);
+    ASSERT_EQ(fakes.mixer.placements.size(), 1);
+    const MixerControlPlacement &placed = fakes.mixer.placements[0];
+    EXPECT_EQ(placed.channelStripWidth, 3630);
+    EXPECT_EQ(placed.sliMC0Width, 1755);
+    EXPECT_EQ(placed.masterVisible[2], true) << "master item 7";
+    EXPECT_EQ(placed.masterVisible[0], true) << "master item 5";
     EXPECT_EQ(fakes.log.calls, QStringList({"DataGrid Form_Resize", "grdDataGrid_Refresh"}));
 
     // Enlarged, the mixer is its master section: the strips and the panel below them go,

@@ -255,8 +255,8 @@ TEST(ChannelMenus, PatchDrumAndInstrumentItemsSetTheProgramOrWaitForAPick)
     m.fakes.channels.setPickedInstrument(7);
     mnuIDrum_Click(25);
     Settings::instance().player.MelodyPatch = melodyPatch;
-    EXPECT_EQ(m.calls(), QStringList({"SetProgram(53)", "SetProgram(-1)", "frmBank_Show",
-                                      "SetProgram(-1)", "frmBank_Show", "SetProgram(25)"}));
+    EXPECT_EQ(m.calls(), QStringList({"SetProgram(53)", "SetProgram(-1)", "showBankDialog",
+                                      "SetProgram(-1)", "showBankDialog", "SetProgram(25)"}));
 
     m.calls().clear();
     m.fakes.channels.setPickedInstrument(-1);

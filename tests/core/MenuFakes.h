@@ -82,7 +82,7 @@ public:
     {
         m_log.add(QStringLiteral("SetProgram(%1)").arg(program));
     }
-    void frmBank_Show() override { m_log.add("frmBank_Show"); }
+    void showBankDialog() override { m_log.add("showBankDialog"); }
 
 private:
     CallLog &m_log;

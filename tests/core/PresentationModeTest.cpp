@@ -70,7 +70,7 @@ TEST_F(PresentationMode, StartShowsTheNoticeThenSwitchesTheShowOnAndStartsTheNex
 
     EXPECT_TRUE(coreState().PresentationMode);
     EXPECT_TRUE(Settings::instance().display.VideoFullScreen);
-    EXPECT_EQ(calls(), QStringList({"chKAll=1", "ShowSongScreen", "cmdChords_Click",
+    EXPECT_EQ(calls(), QStringList({"chKAll=1", "ShowSongScreen", "toggleChordWindow",
                                     "RestoreMasterVolume"}));
     EXPECT_EQ(fakes.lyrics.frmLyric.windowState(), WindowState::Maximized);
 }
@@ -93,7 +93,7 @@ TEST_F(PresentationMode, StartSendsOnlyTheSwitchesThatAreOff)
     StartPresentationMode(0);
     EXPECT_EQ(calls().mid(0, 4),
               QStringList({"chKAll=1", "ShowSongScreen", "chkRandom=1", "ShowSongScreen"}));
-    EXPECT_FALSE(calls().contains("cmdChords_Click"));
+    EXPECT_FALSE(calls().contains("toggleChordWindow"));
 }
 
 TEST_F(PresentationMode, TheLyricWindowIsRestoredOrMaximizedByModeButAMinimizedOneIsLeft)

@@ -31,7 +31,7 @@ TEST_F(Shortcuts, UpDownKeysStepWithinTheirRangeAndRedrawTheSongScreen)
         const QString control = QString::fromLatin1(c.control);
         int &value = control == "tempo" ? fakes.channels.tempoPercent
                      : control == "key" ? fakes.channels.semitones
-                                        : fakes.mixer.masters[0];
+                                        : fakes.channels.master;
         value = c.start;
         clearCalls();
         press(QString::fromLatin1(c.key));
@@ -61,12 +61,12 @@ TEST_F(Shortcuts, DigitsJumpToTheirMarkerOneKeyAtATime)
 TEST_F(Shortcuts, AKeyThatNoPositionHoldsChangesNothing)
 {
     fakes.channels.tempoPercent = 3;
-    fakes.mixer.masters[0] = 90;
+    fakes.channels.master = 90;
     press("xX!");
     EXPECT_TRUE(calls().isEmpty());
     EXPECT_EQ(beeper.count, 0);
     EXPECT_EQ(fakes.channels.tempoPercent, 3);
-    EXPECT_EQ(fakes.mixer.masters[0], 90);
+    EXPECT_EQ(fakes.channels.master, 90);
     EXPECT_FALSE(coreState().ShortcutInProgress);
 }
 
@@ -92,14 +92,14 @@ protected:
     void fadeOutLettingThrough(int code)
     {
         bool letThrough = false;
-        fakes.mixer.onFadeOut = [code, &letThrough] {
+        fakes.channels.onFadeOut = [code, &letThrough] {
             if (std::exchange(letThrough, true))
                 return;
             EXPECT_TRUE(coreState().ShortcutInProgress);
             ExecuteShortcut(code);
         };
         press("O");
-        fakes.mixer.onFadeOut = nullptr;
+        fakes.channels.onFadeOut = nullptr;
     }
 };
 
@@ -272,7 +272,7 @@ TEST_F(Shortcuts, NextSongRestoresTheVolumeFirstAndPlaysToTheEnd)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fakes.library.bookingTicked = c.queueTicked ? 1 : 0;
-        library.QueueCount = c.queueRows;
+        fakes.library.queueRows = c.queueRows;
         fakes.library.dbView = c.view;
         fakes.library.records.count = c.records;
         fakes.library.records.position = c.position;
@@ -407,21 +407,21 @@ TEST_F(Shortcuts, DrumsAndBassSoloMutesEverySoundingChannelButBassAndDrums)
     QStringList expectedMask;
     for (int c = 0; c < 16; ++c)
         expectedMask << (c == 0 || c == 1 || c == 9 ? "0" : "1");
-    EXPECT_EQ(calls(),
-              QStringList({"mMidiOutSolo(-1)", "cmdOn_Click(0)", "cmdOn_Click(1)", "cmdOn_Click(9)",
-                           "mMidiOutMuted(" + expectedMask.join(',') + ")"}));
+    EXPECT_EQ(calls(), QStringList({"mMidiOutSolo(-1)", "switchChannel(0,off)",
+                                    "switchChannel(1,on)", "switchChannel(9,on)",
+                                    "mMidiOutMuted(" + expectedMask.join(',') + ")"}));
     EXPECT_EQ(fakes.channels.soloChannel(), -1);
     EXPECT_TRUE(coreState().DrumsBassSolo);
-    // Each button is clicked from the opposite state: channel 0 goes off, bass and drums on.
-    EXPECT_TRUE(fakes.channels.channelOn(0));
-    EXPECT_FALSE(fakes.channels.channelOn(1));
-    EXPECT_FALSE(fakes.channels.channelOn(9));
+    EXPECT_FALSE(fakes.channels.channelOn(0));
+    EXPECT_TRUE(fakes.channels.channelOn(1));
+    EXPECT_TRUE(fakes.channels.channelOn(9));
 
     clearCalls();
     press("b");
-    EXPECT_EQ(calls(), QStringList({"cmdOn_Click(0)", "cmdOn_Click(1)", "cmdOn_Click(9)"}));
+    EXPECT_EQ(calls(),
+              QStringList({"switchChannel(0,on)", "switchChannel(1,on)", "switchChannel(9,on)"}));
     EXPECT_FALSE(coreState().DrumsBassSolo);
-    EXPECT_FALSE(fakes.channels.channelOn(0));
+    EXPECT_TRUE(fakes.channels.channelOn(0));
 }
 
 // --- the other positions -------------------------------------------------------------------
@@ -502,7 +502,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](ShortcutTest &) { sharedState().player.RandomMode = true; },
                      {"chkRandom=0", "ShowSongScreen"},
                      0},
-        PositionCase{"Melody", "M", nothing, {"cmdMelody_Click", "ShowSongScreen"}, 0},
+        PositionCase{"Melody", "M", nothing, {"toggleMelody", "ShowSongScreen"}, 0},
         PositionCase{"ListDown", "+", fileList(3, 2), {"SelectListItem(3)", "ShowSongScreen"}, 0},
         PositionCase{"ListDownAtTheEnd", "+", fileList(3, 3), {"ShowSongScreen"}, 1},
         PositionCase{"ListUp", "-", fileList(3, 2), {"SelectListItem(1)", "ShowSongScreen"}, 0},
@@ -533,9 +533,9 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"VocalistOnTheSpaceBar",
                      " ",
                      [](ShortcutTest &) { ShortcutTest::useTableWithBlankVocalist(); },
-                     {"cmdChorus_Click"},
+                     {"toggleVocalist"},
                      0},
-        PositionCase{"VocalistAfterTheStartUpRepair", "E", nothing, {"cmdChorus_Click"}, 0}),
+        PositionCase{"VocalistAfterTheStartUpRepair", "E", nothing, {"toggleVocalist"}, 0}),
     [](const ::testing::TestParamInfo<PositionCase> &info) {
         return std::string(info.param.name);
     });

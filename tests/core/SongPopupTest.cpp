@@ -320,7 +320,7 @@ TEST(SongPopup, SongBookOpensTheChordWindowThenPrintsTheSongAsAValue)
         m.library.selected = {1};
         SongPopupCommand(93);
         EXPECT_EQ(m.calls(),
-                  QStringList({"cmdChords_Click", "frmChords_cmdPrint_Click", "picFiles_Refresh"}));
+                  QStringList({"toggleChordWindow", "printSongBook", "picFiles_Refresh"}));
         ASSERT_EQ(m.mixer.printed.size(), 1);
         EXPECT_EQ(m.mixer.printed[0].file, "/s/ a.kar ");
         EXPECT_EQ(m.mixer.printed[0].title, "a.kar");
@@ -332,7 +332,7 @@ TEST(SongPopup, SongBookOpensTheChordWindowThenPrintsTheSongAsAValue)
         m.library.columns = {{1, " Song "}, {2, " Author "}, {11, "/db/s.mid"}};
         m.fakes.chords.shown = true;
         SongPopupCommand(93);
-        EXPECT_FALSE(m.calls().contains("cmdChords_Click"));
+        EXPECT_FALSE(m.calls().contains("toggleChordWindow"));
         ASSERT_EQ(m.mixer.printed.size(), 1);
         EXPECT_EQ(m.mixer.printed[0].title, "Song - Author");
         m.library.columns[11] = "/db/s.mp3";

@@ -117,7 +117,7 @@ TEST_F(Startup, WithoutArgumentsTheFrameIsMaximizedAndTheFourWindowsShown)
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(fakes.log.calls.mid(0, 7),
               QStringList({"InitResetSysex", "mMidiOutInit(-1,-1,0,0,10)", "frmPlay_Load",
-                           "frmDataGrid_Load", "frmLyric_Load", "frmIndic_Load", "LoadChords"}));
+                           "frmDataGrid_Load", "frmLyric_Load", "loadMixer", "LoadChords"}));
     EXPECT_TRUE(fakes.log.starting("StartPresentationMode").isEmpty());
 }
 

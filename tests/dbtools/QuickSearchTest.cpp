@@ -119,7 +119,7 @@ TEST_F(QuickSearch, ABadPatternIsReportedAndTheWindowStillCloses)
 
 TEST_F(QuickSearch, TheSongPopupItemOpensTheWindowOverTheLibrary)
 {
-    LibraryWindowServices libraryWindow{Settings::instance().display, Settings::instance().player};
+    LibraryWindowServices libraryWindow{Settings::instance().display};
     DbToolsWindows tools(library, Settings::instance().display,
                          [](const QString &, bool, bool) { return LyricCheckResult(); });
     neighbours().library = &libraryWindow;

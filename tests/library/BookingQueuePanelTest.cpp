@@ -155,7 +155,6 @@ TEST_F(BookingQueueWindow, FirstBookingFromTheGridShowsTheQueueAndPlayingItEmpti
 
     ASSERT_TRUE(panel().BookSong(false, {}));
     EXPECT_EQ(queue().QueueCount(), 1);
-    EXPECT_EQ(sharedState().library.QueueCount, 1);
     EXPECT_EQ(queue().row(1), (BookingQueue::Row{"1", "Song - Me", "-2", "10", song, "5", "10"}));
     EXPECT_TRUE(queueShown());
     EXPECT_TRUE(w.chkBooking->isChecked());
@@ -444,17 +443,17 @@ TEST_F(BookingQueueWindow, ASaveOnAFullDiskKeepsTheEarlierListAndGivesTheSystems
 
 TEST_F(BookingQueueWindow, LibraryServicesBookAndPlayThroughTheQueue)
 {
-    LibraryWindowServices services{Settings::instance().display, Settings::instance().player};
+    LibraryWindowServices services{Settings::instance().display};
     services.frmDataGrid_Load();
     window.reset();
     frmDataGrid *w = services.window();
     ASSERT_TRUE(w);
     const QString song = home.writeFile("songs/a.kar", "MThd");
     EXPECT_TRUE(services.BookSong(true, song));
-    EXPECT_EQ(sharedState().library.QueueCount, 1);
+    EXPECT_EQ(services.bookingCount(), 1);
     services.PlayBooking(1);
     EXPECT_EQ(played(), QStringList{"PlaySong " + song + "|a.kar"});
-    EXPECT_EQ(sharedState().library.QueueCount, 0);
+    EXPECT_EQ(services.bookingCount(), 0);
 }
 
 // The library window's own settings: written only when they change, and a failed write said.
@@ -566,7 +565,7 @@ protected:
         return files;
     }
 
-    LibraryWindowServices services{Settings::instance().display, Settings::instance().player};
+    LibraryWindowServices services{Settings::instance().display};
     QString songs = home.appFolder() + "songs";
 };
 

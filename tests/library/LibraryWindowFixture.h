@@ -85,7 +85,7 @@ protected:
     FakeBeeper beeper;
     FakeNeighbours fakes;
     std::unique_ptr<frmMain> frame;
-    LibraryWindowServices library{Settings::instance().display, Settings::instance().player};
+    LibraryWindowServices library{Settings::instance().display};
     FakeLibraryDialogs dialogs;
 };
 

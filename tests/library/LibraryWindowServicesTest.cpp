@@ -30,7 +30,7 @@ protected:
     FakeBeeper beeper;
     FakeNeighbours fakes;
     std::unique_ptr<frmMain> frame;
-    LibraryWindowServices library{Settings::instance().display, Settings::instance().player};
+    LibraryWindowServices library{Settings::instance().display};
 };
 
 TEST_F(LibraryServicesOfTheWindow, LoadsTheWindowAsAChildOfTheFrame)
@@ -68,10 +68,10 @@ TEST_F(LibraryServicesOfTheWindow, BookingKeepsAtMost99Paths)
     library.frmDataGrid_Load();
     for (int i = 0; i < 99; ++i)
         ASSERT_TRUE(library.BookSong(true, QString("/s/%1.kar").arg(i)));
-    EXPECT_EQ(sharedState().library.QueueCount, 99);
+    EXPECT_EQ(library.bookingCount(), 99);
     EXPECT_FALSE(library.BookSong(true, "/s/100.kar"));
     EXPECT_EQ(beeper.count, 1);
-    EXPECT_EQ(sharedState().library.QueueCount, 99);
+    EXPECT_EQ(library.bookingCount(), 99);
 }
 
 TEST_F(LibraryServicesOfTheWindow, TheGridCursorMovesTheCurrentRowAndStopsAtEitherEnd)

@@ -1,5 +1,4 @@
 #include "LibraryWindowFixture.h"
-#include "RecordingMixer.h"
 
 #include "core/neighbours/Neighbours.h"
 #include "library/frmSaveParam.h"
@@ -101,9 +100,7 @@ TEST_F(SaveParam, ARefusedUpdateIsShownAndTheDialogStaysOpen)
 
 TEST_F(SaveParam, TheButtonOpensTheDialogOnTheCurrentRowOrBeeps)
 {
-    RecordingMixer mixer(fakes.log);
     fakes.channels.master = 110;
-    neighbours().mixer = &mixer;
     grid()->setCurrentIndex(QModelIndex());
     window().cmdSaveMidiOut->click();
     EXPECT_EQ(beeper.count, 1);

@@ -138,7 +138,7 @@ protected:
     FakeNeighbours fakes;
     FakeLibraryDialogs dialogs;
     std::unique_ptr<frmMain> frame;
-    LibraryWindowServices library{Settings::instance().display, Settings::instance().player};
+    LibraryWindowServices library{Settings::instance().display};
 };
 
 // ---- adding ----

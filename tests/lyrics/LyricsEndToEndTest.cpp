@@ -43,9 +43,6 @@ public:
     void clearLblOn(int) override {}
     int pgrMidi(int) const override { return 0; }
     void setPgrMidi(int, int) override {}
-    void enablePicMidi(int) override {}
-    void setPicButColour(int, long) override {}
-    void setChannelSlider(int, int, int) override {}
     void ChordNoteEvent(int, int, int) override {}
     void RecognizeChord() override {}
     void FormatChord(const SongEvent &) override {}

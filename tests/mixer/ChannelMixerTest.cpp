@@ -1,7 +1,12 @@
 // The mixer's channels with no window at all. This program runs on a QCoreApplication, where
 // making any widget aborts, so every step below proves the channel mixer needs none.
 #include "mixer/ChannelMixer.h"
-#include "mixer/ChannelMixerOutput.h"
+
+#include "RecordingMixerOutput.h"
+#include "core/Settings.h"
+#include "platform/engine/VirtualClock.h"
+#include "support/FakeBeeper.h"
+#include "support/FakeTimerHost.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -14,10 +19,7 @@ using Flags = ChannelMixerServices::ChannelFlags;
 
 QString tableText(const Flags &flags)
 {
-    QStringList bits;
-    for (std::uint8_t f : flags)
-        bits << QString::number(f);
-    return bits.join(QString());
+    return RecordingMixerOutput::tableText(flags);
 }
 
 Flags channels(std::initializer_list<int> set)
@@ -27,26 +29,6 @@ Flags channels(std::initializer_list<int> set)
         f[std::size_t(c)] = 1;
     return f;
 }
-
-// Writes down what reaches the engine, in order.
-class RecordingOutput : public ChannelMixerOutput {
-public:
-    void setMuted(const ChannelFlags &m) override { sent << "muted " + tableText(m); }
-    void setLocked(const ChannelFlags &l) override { sent << "locked " + tableText(l); }
-    void setSolo(int c) override { sent << QStringLiteral("solo %1").arg(c); }
-    void silenceNotes() override { sent << "silence"; }
-    void setTranspose(int s) override { sent << QStringLiteral("transpose %1").arg(s); }
-    void setTempo(int p) override { sent << QStringLiteral("tempo %1").arg(p); }
-    void programChange(int c, int p) override
-    {
-        sent << QStringLiteral("program %1 %2").arg(c).arg(p);
-    }
-    void setControllerMaster(int controller, int value, int mode) override
-    {
-        sent << QStringLiteral("master %1 %2 %3").arg(controller).arg(value).arg(mode);
-    }
-    QStringList sent;
-};
 
 struct Bench {
     Bench()
@@ -77,8 +59,25 @@ struct Bench {
         QObject::connect(&mixer, &ChannelMixer::channelChanged,
                          [this](int c) { heard << QStringLiteral("channel %1").arg(c); });
     }
-    RecordingOutput output;
-    ChannelMixer mixer{output};
+    // The mixer's default controllers at their masters' defaults; nothing sent yet.
+    void loadDefaultControllers()
+    {
+        mixer.setMasterControllers({{7, 10, 93, 91}, {100, 0, 0, 0}, {0, -100, -100, -100}});
+        output.sent.clear();
+    }
+    // A channel whose song has sounded and switched it on.
+    void sounded(int channel)
+    {
+        mixer.setChannelUsed(channel, true);
+        mixer.setChannelOn(channel, true);
+    }
+
+    Settings settings;
+    VirtualClock clock;
+    FakeTimerHost timers{clock};
+    FakeBeeper beeper;
+    RecordingMixerOutput output;
+    ChannelMixer mixer{output, settings, timers, clock};
     QStringList heard;
 };
 
@@ -187,29 +186,36 @@ TEST(ChannelMixer, TheMasterLevelSendsItsControllerMasterOnceAndIsHeldToItsRange
     EXPECT_TRUE(b.output.sent.isEmpty());
 
     b.mixer.setMasterControllers({{7, 10}, {100, 0}, {0, -100}});
-    EXPECT_TRUE(b.output.sent.isEmpty()) << "the window sends the loaded table";
+    EXPECT_EQ(b.output.sent, (QStringList{"master 7 100 0", "master 10 0 -100"}))
+        << "the loaded table goes to the engine";
+    b.output.sent.clear();
     b.mixer.setMasterLevel(64);
     b.mixer.setMasterLevel(64);
     b.mixer.setMasterLevel(300);
     b.mixer.setMasterScale(1, -20);
-    EXPECT_EQ(b.output.sent,
-              (QStringList{"master 7 64 0", "master 7 127 0", "master 10 -20 -100"}));
+    EXPECT_EQ(b.output.sent, (QStringList{"master 7 64 0", "save 7 64", "master 7 127 0",
+                                          "save 7 127", "master 10 -20 -100", "save 10 -20"}));
     EXPECT_EQ(b.heard, (QStringList{"master 64", "master 127", "scale 1 -20"}));
     EXPECT_EQ(b.mixer.masterLevel(), 127);
     EXPECT_EQ(b.mixer.scaledValue(0, 127), 127);
     EXPECT_EQ(b.mixer.scaledValue(1, 64), 52) << "pan 64 moved 20 % of the way to 0";
 }
 
-TEST(ChannelMixer, AFadeIsAnnouncedWhenItStartsAndWhenItEnds)
+TEST(ChannelMixer, AFadeLowersTheMasterUnsavedAndGivesItBackWhenItEnds)
 {
     Bench b;
-    b.mixer.setFadingOut(true);
+    b.loadDefaultControllers();
+    b.mixer.FadeOut(2000);
     EXPECT_TRUE(b.mixer.fadingOut());
-    b.mixer.setFadingOut(true);
-    b.mixer.setFadingOut(false);
+    b.timers.runUntil(b.timers.nowMs() + 1000);
+    EXPECT_EQ(b.mixer.masterLevel(), 50);
+    EXPECT_TRUE(b.output.of("save").isEmpty()) << "a fading master is not kept";
+    b.timers.runUntil(b.timers.nowMs() + 1000);
     EXPECT_FALSE(b.mixer.fadingOut());
-    EXPECT_EQ(b.heard, (QStringList{"fade started", "fade ended"}));
-    EXPECT_TRUE(b.output.sent.isEmpty());
+    EXPECT_EQ(b.mixer.masterLevel(), 100);
+    EXPECT_EQ(b.output.of("save").last(), "save 7 100");
+    EXPECT_EQ(b.heard.first(), "fade started");
+    EXPECT_EQ(b.heard.filter("fade"), (QStringList{"fade started", "fade ended"}));
 }
 
 TEST(ChannelMixer, StripsOnAndSoundedChannelsAreAnnouncedButSendNothing)
@@ -245,6 +251,86 @@ TEST(ChannelMixer, MelodyChannelAndSwitchAreAnnouncedButSendNothing)
     EXPECT_EQ(b.heard, (QStringList{"melody 3 on", "melody 3 off"}));
     EXPECT_EQ(b.mixer.melodyChannel(), 3);
     EXPECT_TRUE(b.mixer.melodySwitchedOff());
+}
+
+// The fault this mixer once had: a song's pan and reverb set before its first note were lost
+// when its channel went off and on again, and every song value went out twice.
+TEST(ChannelMixer, AChannelBackOnSendsTheSongsOwnValuesEachOnce)
+{
+    Bench b;
+    b.loadDefaultControllers();
+    b.mixer.songControlChange(3, 10, 0);
+    b.mixer.songControlChange(3, 91, 40);
+    b.sounded(3);
+    b.mixer.songControlChange(3, 7, 90);
+    EXPECT_TRUE(b.output.sent.isEmpty()) << "the engine sends the song's own values";
+
+    EXPECT_TRUE(b.mixer.switchChannel(3, false));
+    EXPECT_EQ(b.output.sent, (QStringList{"cc 3 7 0", "muted 0001000000000000"}));
+    b.output.sent.clear();
+    EXPECT_TRUE(b.mixer.switchChannel(3, true));
+    EXPECT_EQ(b.output.sent, (QStringList{"cc 3 7 70", "cc 3 10 0", "cc 3 93 0", "cc 3 91 40",
+                                          "muted 0000000000000000"}));
+    EXPECT_EQ(b.beeper.count, 0);
+}
+
+TEST(ChannelMixer, AResetGivesFullVolumeCentredPanAndZeroElsewhereSendingNothing)
+{
+    Bench b;
+    b.mixer.setMasterControllers({{7, 10, 10, 7, 1}, {100, 0, 0, 100, 0}, {0, -100, -100, 0, 0}});
+    b.output.sent.clear();
+    const int reset[] = {127, 64, 64, 127, 0};
+    for (int entry = 0; entry < 5; ++entry)
+        for (int channel : {0, 15})
+            b.mixer.songControlChange(channel, b.mixer.masterControllers().numbers[entry], 12);
+    b.mixer.resetChannelControllers(15);
+    for (int entry = 0; entry < 5; ++entry) {
+        EXPECT_EQ(b.mixer.controllerValue(entry, 0), 12) << entry;
+        EXPECT_EQ(b.mixer.controllerValue(entry, 15), reset[entry]) << entry;
+    }
+    b.mixer.resetControllerValues();
+    for (int entry = 0; entry < 5; ++entry)
+        EXPECT_EQ(b.mixer.controllerValue(entry, 0), reset[entry]) << entry;
+    EXPECT_EQ(b.mixer.controllerValue(5, 0), -1) << "outside the table";
+    EXPECT_TRUE(b.output.sent.isEmpty());
+}
+
+TEST(ChannelMixer, TheHostsSliderIsKeptAndSentOnlyWhileItsChannelIsOn)
+{
+    Bench b;
+    b.loadDefaultControllers();
+    b.mixer.setChannelController(2, 1, 20);
+    EXPECT_EQ(b.mixer.controllerValue(1, 2), 64) << "a channel that is off keeps its value";
+    b.sounded(2);
+    b.mixer.setChannelController(2, 0, 100);
+    b.mixer.setChannelController(2, 1, 20);
+    b.mixer.setChannelController(2, 1, 20); // unchanged: nothing more
+    EXPECT_EQ(b.output.sent, (QStringList{"cc 2 7 78", "cc 2 10 20"}));
+    EXPECT_EQ(b.mixer.controllerValue(1, 2), 20);
+}
+
+TEST(ChannelMixer, TheSwitchRefusesTheSilencedMelodyAndTheSoloChannelWithABeep)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ChannelMixer &)> hold;
+    };
+    const Case cases[] = {
+        {"melody", [](ChannelMixer &m) { m.setMelodyChannel(5), m.toggleMelody(); }},
+        {"solo", [](ChannelMixer &m) { m.toggleSolo(5); }},
+    };
+    for (const Case &c : cases) {
+        Bench b;
+        b.loadDefaultControllers();
+        b.sounded(5);
+        c.hold(b.mixer);
+        b.output.sent.clear();
+        const bool on = b.mixer.channelOn(5);
+        EXPECT_FALSE(b.mixer.toggleChannel(5)) << c.name;
+        EXPECT_EQ(b.mixer.channelOn(5), on) << c.name;
+        EXPECT_TRUE(b.output.sent.isEmpty()) << c.name;
+        EXPECT_EQ(b.beeper.count, 1) << c.name;
+    }
 }
 
 int main(int argc, char **argv)

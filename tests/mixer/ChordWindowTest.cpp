@@ -24,7 +24,7 @@ struct ChordWindowTest : ::testing::Test {
     ~ChordWindowTest() override
     {
         if (mixer.chords().state().chordsShown())
-            f.mixer.cmdChords_Click();
+            f.mixer.toggleChordWindow();
         sharedState().player.Playing = false;
         for (int c = 0; c < 16; ++c)
             f.channels.setChannelUsed(c, false);
@@ -178,18 +178,18 @@ TEST_F(ChordWindowTest, ChoicesSetTheEngineState)
 
 TEST_F(ChordWindowTest, ChordsButtonAndCloseBoxShowAndUnloadTheWindow)
 {
-    f.mixer.cmdChords_Click();
+    f.mixer.toggleChordWindow();
     EXPECT_TRUE(mixer.chords().state().chordsShown());
     ASSERT_NE(neighbours().windows.frmChords, nullptr);
     EXPECT_TRUE(neighbours().windows.frmChords->isVisible());
     EXPECT_NE(mixer.chords().loadedWindow(), nullptr);
 
-    f.mixer.cmdChords_Click();
+    f.mixer.toggleChordWindow();
     EXPECT_FALSE(mixer.chords().state().chordsShown());
     EXPECT_EQ(neighbours().windows.frmChords, nullptr);
     EXPECT_EQ(mixer.chords().loadedWindow(), nullptr);
 
-    f.mixer.cmdChords_Click();
+    f.mixer.toggleChordWindow();
     ASSERT_NE(mixer.chords().loadedWindow(), nullptr);
     mixer.chords().loadedWindow()->close();
     EXPECT_FALSE(mixer.chords().state().chordsShown());

@@ -61,14 +61,14 @@ struct ChordsOnThePlayer : PlayerWithMixer {
         // The table the build makes, as start-up seeds it into the program folder.
         QFile::copy(AppFolder::dataFolder() + "seed/Chords.bin", h.home.appFolder() + "Chords.bin");
         mixer.LoadChords();
-        mixer.cmdChords_Click(); // the chord window shown
+        mixer.toggleChordWindow(); // the chord window shown
         window().resize(900, 220);
         QCoreApplication::processEvents(); // a resize redraws an empty keyboard
     }
     ~ChordsOnThePlayer()
     {
         if (mixer.chords().state().chordsShown())
-            mixer.cmdChords_Click();
+            mixer.toggleChordWindow();
         neighbours().frame = nullptr;
     }
 
@@ -130,9 +130,10 @@ TEST(ChordsOnThePlayer, TheWindowNamesAndLightsTheHeldChordAndFollowsTheKey)
     EXPECT_GT(inside, 0);
     EXPECT_EQ(outside, 0);
 
-    // Two semitones up: the names and the keys move with the song.
-    p.mixer.window().udTrans()->setValue(2);
+    // Two semitones up: the names and the keys move with the song. (Loading a song puts its
+    // own key back, so the key changes once it is loaded.)
     p.play(chordSong());
+    p.mixer.window().udTrans()->setValue(2);
     p.playUntil(1300);
     EXPECT_EQ(p.chord(), "A  7");
     std::tie(inside, outside) = p.keyColourInAndOut({57, 61, 64, 67});
@@ -141,7 +142,7 @@ TEST(ChordsOnThePlayer, TheWindowNamesAndLightsTheHeldChordAndFollowsTheKey)
     p.mixer.window().udTrans()->setValue(0);
 
     // Hidden, the window is not there and nothing is recognised.
-    p.mixer.cmdChords_Click();
+    p.mixer.toggleChordWindow();
     ASSERT_FALSE(p.mixer.chords().state().chordsShown());
     p.dispatchHost.recognitions = 0;
     p.play(chordSong());

@@ -34,7 +34,6 @@ TEST(ControllerTable, WithoutSectionsHoldsTheFourDefaultsAndMasterVolume100)
     EXPECT_EQ(t.table.ControllerMin, (QList<int>{0, -100, -100, -100}));
     EXPECT_EQ(t.table.ControllerMax, (QList<int>{127, 100, 100, 100}));
     EXPECT_EQ(t.table.ControllerScale, (QList<int>{100, 0, 0, 0}));
-    EXPECT_EQ(t.table.ControllerValues.size(), 4);
     EXPECT_TRUE(t.badKey.isEmpty());
 }
 
@@ -48,7 +47,6 @@ TEST(ControllerTable, ControllersKeysRedefineEntriesTwoAndThreeAndAddTheRest)
     EXPECT_EQ(t.table.masterKey(2), "C71");
     // Masters are held within their slider's range.
     EXPECT_EQ(t.table.ControllerScale, (QList<int>{100, 0, 50, 127, 0}));
-    EXPECT_EQ(t.table.ControllerValues.size(), 5);
 }
 
 TEST(ControllerTable, ReadingStopsAtTheFirstMissingKeyAndAfterTheEighthEntry)
@@ -78,40 +76,4 @@ TEST(ControllerTable, NumberFieldsRoundHalfToEvenAndTextGivesZero)
     EXPECT_EQ(t.table.ControllerNumbers[3], 70);
     EXPECT_EQ(t.table.ControllerMin[3], -10);
     EXPECT_EQ(t.table.ControllerMax[3], 32767);
-}
-
-TEST(ControllerTable, ScaleValueCases)
-{
-    struct Case {
-        int v, lo, hi, pct, mode, expected;
-    };
-    const Case cases[] = {
-        {100, 0, 127, 100, 0, 78},
-        {127, 0, 127, 100, 0, 100},
-        {64, 0, 127, 50, -100, 95},
-        {64, 0, 127, -50, -100, 32},
-        {0, 0, 127, 0, -100, 0},
-        {64, 0, 127, 0, -100, 64},
-        {127, 0, 127, 0, -100, 127},
-        {100, 0, 127, 0, 0, 0},
-        // Wide master ranges overflow no 16-bit product; the sender clamps the result.
-        {127, 0, 127, 30000, 0, 30000},
-        {64, 0, 127, 1000, -1000, 694},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(ScaleValue(c.v, c.lo, c.hi, c.pct, c.mode), c.expected)
-            << c.v << " " << c.pct << " " << c.mode;
-}
-
-TEST(ControllerTable, ResetGivesFullVolumeCentredPanAndZeroElsewhere)
-{
-    LoadedTable t = loadFrom("[CONTROLLERS]\n2=10,Pan again,0,127\n3=7,Vol again,0,127\n"
-                             "4=1,Mod,0,127\n");
-    t.table.ControllerValues[0][3] = 12;
-    t.table.ControllerValues[4][15] = 99;
-    t.table.ResetControllerTable();
-    const int expected[] = {127, 64, 64, 127, 0};
-    for (int entry = 0; entry < t.table.count(); ++entry)
-        for (int ch = 0; ch < ControllerTable::Channels; ++ch)
-            EXPECT_EQ(t.table.ControllerValues[entry][ch], expected[entry]) << entry << " " << ch;
 }

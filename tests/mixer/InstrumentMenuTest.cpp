@@ -237,7 +237,7 @@ TEST(InstrumentMenu, TheDrumChannelShowsTheKitMenu)
 
 namespace {
 
-// Runs `steps` on the bank dialog once it is open, as the mixer's frmBank_Show opens it.
+// Runs `steps` on the bank dialog once it is open, as the mixer's showBankDialog opens it.
 void withBankDialog(InstrumentFixture &f, const std::function<void(frmBank &)> &steps)
 {
     bool ran = false;
@@ -250,7 +250,7 @@ void withBankDialog(InstrumentFixture &f, const std::function<void(frmBank &)> &
         if (dialog->isVisible())
             dialog->reject();
     });
-    f.mixer.frmBank_Show();
+    f.mixer.showBankDialog();
     EXPECT_TRUE(ran);
 }
 

@@ -112,7 +112,7 @@ struct MixerFixture {
         mixer.setMidiOutput(&output);
         mixer.setEngine(&fakes.engine);
         neighbours().mixer = &mixer;
-        mixer.frmIndic_Load();
+        mixer.loadMixer();
         w.show();
         engine.capture().clear();
         fakes.log.calls.clear();
@@ -122,26 +122,25 @@ struct MixerFixture {
     // The player's song preparation, then the channels that have sounded.
     void startSong(std::initializer_list<int> sounded = {})
     {
-        mixer.ResetChannelIndicators();
-        mixer.ResetControllerTable();
-        mixer.SetChannelLabels();
         mixer.ResetMixerControls();
+        mixer.SetChannelLabels();
+        channels.resetControllerValues();
+        for (int ch = 0; ch < 16; ++ch) {
+            channels.setChannelOn(ch, false);
+            channels.setChannelUsed(ch, false);
+        }
+        mixer.ResetChannelIndicators();
         for (int ch : sounded)
             sound(ch);
     }
 
     // What the player's event handler does at a channel's first note-on: the channel has
-    // sounded, and unless a solo runs its strip takes input and, unless held muted, comes on.
+    // sounded, and unless a solo runs or it is held muted, it comes on.
     void sound(int ch)
     {
         channels.setChannelUsed(ch, true);
-        if (channels.soloChannel() >= 0)
-            return;
-        mixer.enablePicMidi(ch);
-        if (!channels.channelMuted(ch)) {
+        if (channels.soloChannel() < 0 && !channels.channelMuted(ch))
             channels.setChannelOn(ch, true);
-            mixer.setChannelButtonColour(ch, ConsolePalette::Green);
-        }
     }
 
     // The messages that reached the output since the last call.
@@ -170,7 +169,7 @@ struct MixerFixture {
     MessagingPlayer player{fakes.log, output};
     FakeTimerHost timers{engine.clock};
     EngineMixerOutput channelOutput;
-    ChannelMixer channels{channelOutput};
+    ChannelMixer channels{channelOutput, Settings::instance(), timers, engine.clock};
     MixerWindow mixer{Settings::instance(), channels, timers, engine.clock};
     frmIndic &w = mixer.window();
 };

@@ -2,7 +2,6 @@
 
 #include "MixerFixture.h"
 
-#include "library/SongParams.h"
 #include "mixer/ConsolePalette.h"
 
 #include <QApplication>
@@ -37,7 +36,7 @@ TEST(MixerMasters, MastersBeyondTheStripSlidersUseTheStoredValues)
     MixerFixture f("[CONTROLLERS]\n2=93,Chorus,-100,100\n3=91,Reverb,-100,100\n"
                    "4=1,Modulation,0,127\n");
     f.startSong({2});
-    f.mixer.StoreControllerValue(2, 1, 80);
+    f.channels.songControlChange(2, 1, 80);
     f.w.sliMC(4)->setValue(127);
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(2, 1, 80)}));
     EXPECT_EQ(f.setup("C1"), "127");
@@ -82,17 +81,21 @@ TEST(MixerMasters, WhileAMediaSongPlaysOnlyTheMediaVolumeFollows)
     EXPECT_EQ(f.setup("C7"), "missing");
 }
 
-TEST(MixerMasters, LoadingControlsSendsAndStoresNothing)
+// The player's stop puts the sliders back without a word to the output; the song's values
+// stay until the next song.
+TEST(MixerMasters, ResettingTheControlsAtAStopSendsAndStoresNothing)
 {
     MixerFixture f;
     f.startSong({0});
-    f.w.setMixerLoading(true);
-    f.w.sliMC(0)->setValue(50);
     f.slider(0, 0)->setValue(10);
+    f.slider(0, 1)->setValue(20);
+    f.takeSent();
+    f.mixer.ResetMixerControls();
     EXPECT_TRUE(f.takeSent().empty());
-    EXPECT_EQ(f.channels.masterControllers().scale[0], 100);
-    EXPECT_EQ(f.w.sliMC(0)->toolTip(), "Volume=50");
-    EXPECT_EQ(f.slider(0, 0)->toolTip(), "Volume=10");
+    EXPECT_EQ(f.slider(0, 0)->value(), 127);
+    EXPECT_EQ(f.slider(0, 1)->toolTip(), "Pan=64");
+    EXPECT_EQ(f.channels.controllerValue(0, 0), 10);
+    EXPECT_EQ(f.channels.controllerValue(1, 0), 20);
 }
 
 TEST(MixerFadeOut, FadesOverTheTimeLeftThenStopsAndRestoresTheMaster)
@@ -101,8 +104,8 @@ TEST(MixerFadeOut, FadesOverTheTimeLeftThenStopsAndRestoresTheMaster)
     f.startSong({0});
     f.takeSent();
     const qint64 t0 = f.nowMs();
-    f.w.FadeOut(3000);
-    EXPECT_TRUE(f.mixer.FadingOut()) << "the event handler sees the fade";
+    f.channels.FadeOut(3000);
+    EXPECT_TRUE(f.channels.fadingOut()) << "the event handler sees the fade";
     f.advanceToMs(t0 + 1500);
     EXPECT_EQ(f.w.sliMC(0)->value(), 50);
     EXPECT_EQ(f.takeSent().back(), cc(0, 7, 50)); // the slider's 127 scaled by 50 / 127
@@ -110,7 +113,7 @@ TEST(MixerFadeOut, FadesOverTheTimeLeftThenStopsAndRestoresTheMaster)
     f.advanceToMs(t0 + 2980);
     EXPECT_TRUE(f.fakes.log.starting("StopSong").isEmpty());
     f.advanceToMs(t0 + 3000);
-    EXPECT_FALSE(f.w.FadingOut());
+    EXPECT_FALSE(f.channels.fadingOut());
     EXPECT_EQ(f.fakes.log.starting("StopSong"), QStringList{"StopSong"});
     EXPECT_EQ(f.w.sliMC(0)->value(), 100);
     EXPECT_EQ(f.setup("C7"), "100");
@@ -120,15 +123,15 @@ TEST(MixerFadeOut, LongSongsFadeOverFadeOutTimeAndShortOnesStopAtOnce)
 {
     MixerFixture f;
     const qint64 t0 = f.nowMs();
-    f.w.FadeOut(20000);
+    f.channels.FadeOut(20000);
     f.advanceToMs(t0 + 3980);
-    EXPECT_TRUE(f.w.FadingOut());
+    EXPECT_TRUE(f.channels.fadingOut());
     f.advanceToMs(t0 + 4000);
-    EXPECT_FALSE(f.w.FadingOut());
+    EXPECT_FALSE(f.channels.fadingOut());
     EXPECT_EQ(f.fakes.log.starting("StopSong").size(), 1);
 
-    f.w.FadeOut(500);
-    EXPECT_FALSE(f.w.FadingOut());
+    f.channels.FadeOut(500);
+    EXPECT_FALSE(f.channels.fadingOut());
     EXPECT_EQ(f.fakes.log.starting("StopSong").size(), 2);
     EXPECT_EQ(f.w.sliMC(0)->value(), 100);
 }
@@ -137,12 +140,12 @@ TEST(MixerFadeOut, PausingEndsTheFadeWithTheMasterBackAndTheSongGoingOn)
 {
     MixerFixture f;
     const qint64 t0 = f.nowMs();
-    f.w.FadeOut(3000);
+    f.channels.FadeOut(3000);
     f.advanceToMs(t0 + 1000);
     EXPECT_LT(f.w.sliMC(0)->value(), 100);
     sharedState().player.Paused = true;
     f.advanceToMs(t0 + 1020);
-    EXPECT_FALSE(f.w.FadingOut());
+    EXPECT_FALSE(f.channels.fadingOut());
     EXPECT_EQ(f.w.sliMC(0)->value(), 100);
     f.advanceToMs(t0 + 5000);
     EXPECT_TRUE(f.fakes.log.starting("StopSong").isEmpty());
@@ -253,9 +256,9 @@ TEST(MixerWindow, WithoutAnOptionsDialogItsButtonIsDisabled)
     VirtualClock clock;
     FakeTimerHost timers(clock);
     EngineMixerOutput channelOutput;
-    ChannelMixer channels{channelOutput};
+    ChannelMixer channels{channelOutput, Settings::instance(), timers, clock};
     MixerWindow mixer(Settings::instance(), channels, timers, clock);
-    mixer.frmIndic_Load();
+    mixer.loadMixer();
     EXPECT_FALSE(mixer.window().cmdOptions()->isEnabled());
 }
 
@@ -267,9 +270,11 @@ TEST(MixerWindow, TheCoreReachesTheControlsThroughItsServices)
     EXPECT_EQ(f.w.udTrans()->value(), 3);
     f.channels.setTempo(150);
     EXPECT_EQ(f.w.lblpTempo()->text(), "+100%");
-    f.mixer.sliMC(0).setWidth(1425);
+    MixerControlPlacement placement;
+    placement.sliMC0Width = 1425;
+    f.mixer.placeControls(placement);
     EXPECT_EQ(f.w.sliMC(0)->width(), 95);
-    f.mixer.FadeOut(400);
+    f.channels.FadeOut(400);
     EXPECT_EQ(f.fakes.log.starting("StopSong").size(), 1);
     ASSERT_NE(neighbours().windows.frmIndic, nullptr);
     EXPECT_TRUE(neighbours().windows.frmIndic->isVisible());
@@ -304,8 +309,7 @@ TEST(MixerMasters, ASongsStoredParametersMoveTheControlsAndTheVolumeComesBack)
     song.tempo = 10;
     song.volume = 20;
     song.mutedChannels = "2";
-    SongParams params(f.mixer, f.channels);
-    params.ApplySongParams(song, SongParamsSettings(), false, {});
+    f.mixer.ApplySongParams(song, false);
     EXPECT_EQ(f.w.lblTrans()->text(), "+2");
     EXPECT_EQ(f.w.lblpTempo()->text(), "+10%");
     EXPECT_EQ(f.output.PlayBackRate(), 10);
@@ -318,7 +322,7 @@ TEST(MixerMasters, ASongsStoredParametersMoveTheControlsAndTheVolumeComesBack)
     EXPECT_EQ(volumes, (std::vector<MidiBytes>{cc(0, 7, 120)})) << "only channel 0 is on";
     EXPECT_EQ(f.channels.savedMasterLevel(), 100);
 
-    params.RestoreMasterVolume();
+    f.channels.RestoreMasterVolume();
     EXPECT_EQ(f.w.sliMC(0)->value(), 100);
     EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(0, 7, 100)}));
     EXPECT_EQ(f.setup("C7"), "100");

@@ -120,17 +120,16 @@ TEST(MixerStrip, SongStartResetsValuesAndDisablesEveryStrip)
 {
     MixerFixture f;
     f.startSong({0, 4});
-    f.mixer.StoreControllerValue(4, 7, 12);
-    f.mixer.StoreControllerValue(4, 91, 99);
+    f.channels.songControlChange(4, 7, 12);
+    f.channels.songControlChange(4, 91, 99);
     f.slider(0, 1)->setValue(20);
     f.takeSent();
     f.startSong();
-    const ControllerTable &t = f.w.controllers();
     for (int ch = 0; ch < 16; ++ch) {
-        EXPECT_EQ(t.ControllerValues[0][ch], 127);
-        EXPECT_EQ(t.ControllerValues[1][ch], 64);
-        EXPECT_EQ(t.ControllerValues[2][ch], 0);
-        EXPECT_EQ(t.ControllerValues[3][ch], 0);
+        EXPECT_EQ(f.channels.controllerValue(0, ch), 127);
+        EXPECT_EQ(f.channels.controllerValue(1, ch), 64);
+        EXPECT_EQ(f.channels.controllerValue(2, ch), 0);
+        EXPECT_EQ(f.channels.controllerValue(3, ch), 0);
         EXPECT_FALSE(f.w.picMidi(ch)->isEnabled());
         EXPECT_EQ(f.panel(ch), Red);
         EXPECT_FALSE(f.channels.channelOn(ch));
@@ -152,15 +151,19 @@ TEST(MixerStrip, TheEventHandlersDisplaysAndSongValuesReachTheStrip)
     f.mixer.clearLblOn(4);
     EXPECT_EQ(f.w.picMidi(4)->lblOn()->palette().color(QPalette::Window),
               f.w.picMidi(4)->palette().color(QPalette::Window));
-    // A song's own volume moves the slider, whose handler stores and sends it.
-    f.mixer.setChannelSlider(0, 4, 90);
-    EXPECT_EQ(f.w.controllers().ControllerValues[0][4], 90);
-    EXPECT_EQ(f.takeSent(), (std::vector<MidiBytes>{cc(4, 7, 70)}));
-    f.mixer.StoreControllerValue(4, 91, 33);
-    EXPECT_EQ(f.w.controllers().ControllerValues[3][4], 33);
-    f.mixer.ResetChannelControllers(4);
-    EXPECT_EQ(f.w.controllers().ControllerValues[0][4], 127);
-    EXPECT_EQ(f.w.controllers().ControllerValues[3][4], 0);
+    // The song's own values move the sliders; the engine has sent them, the mixer sends
+    // nothing more.
+    f.channels.songControlChange(4, 7, 90);
+    f.channels.songControlChange(4, 91, 33);
+    EXPECT_EQ(f.channels.controllerValue(0, 4), 90);
+    EXPECT_EQ(f.slider(4, 0)->value(), 90);
+    EXPECT_EQ(f.slider(4, 0)->toolTip(), "Volume=90");
+    EXPECT_EQ(f.slider(4, 3)->value(), 33);
+    f.channels.resetChannelControllers(4);
+    EXPECT_EQ(f.slider(4, 0)->value(), 127);
+    EXPECT_EQ(f.slider(4, 3)->value(), 0);
+    EXPECT_EQ(f.channels.controllerValue(3, 4), 0);
+    EXPECT_TRUE(f.takeSent().empty());
 }
 
 TEST(MixerStrip, SlidersOfAnOnChannelSendScaledByTheMaster)
@@ -186,11 +189,12 @@ TEST(MixerStrip, AnOffChannelKeepsItsValuesUntilSwitchedOn)
     f.slider(1, 0)->setValue(50);
     EXPECT_TRUE(f.takeSent().empty());
     EXPECT_EQ(f.slider(1, 0)->toolTip(), "Volume=50");
-    EXPECT_EQ(f.w.controllers().ControllerValues[0][1], 100);
+    EXPECT_EQ(f.channels.controllerValue(0, 1), 100);
     f.w.cmdOn_Click(1);
     EXPECT_EQ(f.panel(1), Green);
     EXPECT_EQ(f.takeSent(),
               (std::vector<MidiBytes>{cc(1, 7, 78), cc(1, 10, 30), cc(1, 93, 0), cc(1, 91, 0)}));
+    EXPECT_EQ(f.slider(1, 0)->value(), 100) << "the slider shows what the channel sent";
 }
 
 TEST(MixerStrip, MutingSilencesTheQueuedNotesAndUnmutingBringsThemBack)

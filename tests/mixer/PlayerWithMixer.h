@@ -39,7 +39,7 @@ struct PlayerWithMixer {
         neighbours().chords = &mixer.chords().state();
         neighbours().songBook = &mixer.songBook().state();
         neighbours().player = &h.player;
-        mixer.frmIndic_Load();
+        mixer.loadMixer();
         dispatchHost.setPlayer(&h.player);
         // The dispatch's shortcuts run the real commands.
         shortcuts.onShortcut = [](int code) { ExecuteShortcut(code); };
@@ -63,7 +63,7 @@ struct PlayerWithMixer {
 
     PlayerHarness h;
     EngineMixerOutput channelOutput;
-    ChannelMixer channels{channelOutput};
+    ChannelMixer channels{channelOutput, Settings::instance(), h.timers, h.engine.clock};
     MixerWindow mixer{Settings::instance(), channels, h.timers, h.engine.clock};
     FakeCoreServices shortcuts;
     CountingDispatchHost dispatchHost{shortcuts};

@@ -150,10 +150,10 @@ struct BookOnThePlayer : PlayerTestBed {
         neighbours().chords = &mixer.chords().state();
         neighbours().songBook = &mixer.songBook().state();
         neighbours().player = &player;
-        mixer.frmIndic_Load();
+        mixer.loadMixer();
         QFile::copy(AppFolder::dataFolder() + "seed/Chords.bin", home.appFolder() + "Chords.bin");
         mixer.LoadChords();
-        mixer.cmdChords_Click();
+        mixer.toggleChordWindow();
         PlayerOnEngine::open(player, s);
 
         SongBookCollector::Links &book = mixer.songBook().links();
@@ -180,7 +180,7 @@ struct BookOnThePlayer : PlayerTestBed {
     ~BookOnThePlayer()
     {
         if (mixer.chords().state().chordsShown())
-            mixer.cmdChords_Click();
+            mixer.toggleChordWindow();
         neighbours().mixer = nullptr;
         neighbours().channels = nullptr;
         neighbours().chords = nullptr;
@@ -223,7 +223,7 @@ struct BookOnThePlayer : PlayerTestBed {
     PlayerDispatchHost host{core};
     PlayerEventHandler events{song, display, host, host, settings, engine.clock};
     EngineMixerOutput channelOutput;
-    ChannelMixer channels{channelOutput};
+    ChannelMixer channels{channelOutput, Settings::instance(), timers, engine.clock};
     MixerWindow mixer{Settings::instance(), channels, timers, engine.clock};
     SongPlayer player{{timers, engine.clock, core, song, settings, builder, mixer, &display,
                        &events, nullptr, &events.printer()}};

@@ -71,13 +71,13 @@ TEST(SongEndOnThePlayer, ScanModeFadesEachSongOutAfterScanTimeThenAsksForTheNext
     const qint64 start = p.h.now();
 
     p.h.runUntil(start + 1900);
-    EXPECT_FALSE(p.mixer.FadingOut());
+    EXPECT_FALSE(p.channels.fadingOut());
     p.h.runUntil(start + 2300);
-    EXPECT_TRUE(p.mixer.FadingOut());
+    EXPECT_TRUE(p.channels.fadingOut());
     // The next song comes only once the fade has ended and the song has stopped.
     EXPECT_FALSE(p.h.fakes.log.calls.contains("ListView1_DblClick @2"));
     p.h.runUntil(start + 2300 + 3000);
-    EXPECT_FALSE(p.mixer.FadingOut());
+    EXPECT_FALSE(p.channels.fadingOut());
     EXPECT_TRUE(p.h.fakes.log.calls.contains("ListView1_DblClick @2"));
 }
 
@@ -100,9 +100,9 @@ TEST(SongEndOnThePlayer, APausedSongWithAFadeRequestedEndsOnceItHasPlayedFadeOut
     EXPECT_TRUE(p.playing());
     p.h.player.cmdPlay_Click();
     p.h.runFor(2800); // about 5.8 s of play
-    EXPECT_FALSE(p.mixer.FadingOut());
+    EXPECT_FALSE(p.channels.fadingOut());
     p.h.runFor(600);
-    EXPECT_TRUE(p.mixer.FadingOut());
+    EXPECT_TRUE(p.channels.fadingOut());
 }
 
 TEST(SongEndOnThePlayer, DrumsAndBassSoloMutesExactlyTheOtherChannelsThatPlayed)

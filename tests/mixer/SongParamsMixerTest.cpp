@@ -1,10 +1,9 @@
-// A song's stored parameters applied the way the player applies them (the library's
+// A song's stored parameters applied the way the player applies them (the mixer's
 // ApplySongParams) to the real mixer window, checked on the engine's capture output.
 
 #include "MixerFixture.h"
 
 #include "core/CoreState.h"
-#include "library/LibraryWindowServices.h"
 #include "mixer/ConsolePalette.h"
 #include "platform/engine/MidiCodes.h"
 
@@ -18,8 +17,8 @@ using namespace ConsolePalette;
 
 namespace {
 
-// The mixer window with the library's song parameters behind it and a song prepared in the
-// mixer, as the player prepares one before it applies the song's parameters.
+// The mixer window with a song prepared in it, as the player prepares one before it applies
+// the song's parameters.
 class SongParamsOnTheMixer : public ::testing::Test {
 protected:
     SongParamsOnTheMixer()
@@ -36,7 +35,7 @@ protected:
         f.takeSent();
     }
 
-    void apply() { library.ApplySongParams(song); }
+    void apply() { f.mixer.ApplySongParams(song, false); }
     // The song's first notes on channels 0..3 as the player's event handler meets them: a
     // channel held muted stays off.
     void soundChannels()
@@ -61,7 +60,6 @@ protected:
     }
 
     MixerFixture f;
-    LibraryWindowServices library{Settings::instance().display, Settings::instance().player};
     SongRequest song; // the song being loaded
 };
 

@@ -60,7 +60,7 @@ struct PadFixture : MixerFixture {
         if (open)
             open();
         else
-            mixer.frmWaveSound_Show();
+            mixer.showSoundPad();
         EXPECT_TRUE(ran);
     }
 

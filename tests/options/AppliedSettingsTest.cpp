@@ -4,7 +4,6 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SongRequest.h"
 #include "library/FakeLibraryDialogs.h"
-#include "library/SongParams.h"
 #include "lyrics/LyricsWindowServices.h"
 #include "lyrics/surface/LyricPicture.h"
 #include "lyrics/window/frmLyric.h"
@@ -108,14 +107,13 @@ TEST_F(AppliedSettings, TheNextSongTakesTheNewTempoStep)
     VirtualClock clock;
     FakeTimerHost timers{clock};
     EngineMixerOutput output;
-    ChannelMixer channels{output};
+    ChannelMixer channels{output, Settings::instance(), timers, clock};
     MixerWindow mixer{Settings::instance(), channels, timers, clock};
-    SongParams params(mixer, channels);
     const SongRequest song; // tempo 0: the setting's step
 
     apply([](frmOptions &dialog) { setBar(dialog, "HSTempo", 7); });
 
-    params.ApplySongParams(song, SongParamsSettings::of(Settings::instance().player), false, {});
+    mixer.ApplySongParams(song, false);
     EXPECT_EQ(mixer.window().udTempo()->value(), 7);
 }
 
@@ -124,7 +122,7 @@ TEST_F(AppliedSettings, TheMixerFadesOverTheNewTimeAndSwitchesItsDisplays)
     VirtualClock clock;
     FakeTimerHost timers{clock};
     EngineMixerOutput output;
-    ChannelMixer channels{output};
+    ChannelMixer channels{output, Settings::instance(), timers, clock};
     MixerWindow mixer{Settings::instance(), channels, timers, clock};
     mixer.window().ResetMixerControls();
     ChannelStrip &strip = *mixer.window().picMidi(0);
@@ -138,12 +136,12 @@ TEST_F(AppliedSettings, TheMixerFadesOverTheNewTimeAndSwitchesItsDisplays)
 
     EXPECT_TRUE(strip.ppgrMidi()->isHidden());
     EXPECT_FALSE(strip.lblOn()->isHidden());
-    mixer.FadeOut(20000);
-    ASSERT_TRUE(mixer.FadingOut());
+    channels.FadeOut(20000);
+    ASSERT_TRUE(channels.fadingOut());
     timers.runUntil(timers.nowMs() + 1960);
-    EXPECT_TRUE(mixer.FadingOut());
+    EXPECT_TRUE(channels.fadingOut());
     timers.runUntil(timers.nowMs() + 40);
-    EXPECT_FALSE(mixer.FadingOut()) << "still fading over the old four seconds";
+    EXPECT_FALSE(channels.fadingOut()) << "still fading over the old four seconds";
 }
 
 TEST_F(AppliedSettings, TheRecordersStatusNamesTheNewCaptureRate)

@@ -401,7 +401,7 @@ public:
     using FakeMixer::FakeMixer;
     int answer = -1; // Esc
     int shownFor = 99;
-    void frmBank_Show() override
+    void showBankDialog() override
     {
         shownFor = neighbours().channels->selectedChannel();
         neighbours().channels->setPickedInstrument(answer);

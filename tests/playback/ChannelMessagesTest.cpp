@@ -217,7 +217,7 @@ TEST_F(ChannelMessagesTest, ReadAheadPicksTheBookingOrTheNextFileOfTheList)
 
     fakes.library.booking = 1;
     fakes.library.firstBooking = home.appFolder() + "queue/first.kar";
-    sharedState().library.QueueCount = 1;
+    fakes.library.queueRows = 1;
     EXPECT_EQ(messages.LoadSelectedSongFile(), 40);
     fakes.library.firstBooking = home.appFolder() + "queue/missing.kar";
     EXPECT_EQ(messages.LoadSelectedSongFile(), 0);

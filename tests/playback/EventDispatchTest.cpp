@@ -37,12 +37,6 @@ public:
     void clearLblOn(int channel) override { lights[channel] = -1; }
     int pgrMidi(int channel) const override { return meters.value(channel); }
     void setPgrMidi(int channel, int value) override { meters[channel] = value; }
-    void enablePicMidi(int) override {}
-    void setPicButColour(int, long) override {}
-    void setChannelSlider(int slider, int channel, int value) override
-    {
-        sliders[channel][slider] = value;
-    }
     void ChordNoteEvent(int, int, int) override {}
     void RecognizeChord() override {}
     void FormatChord(const SongEvent &) override {}
@@ -64,7 +58,6 @@ public:
     QMap<int, QString> programs;
     QMap<int, long> lights;
     QMap<int, int> meters;
-    QMap<int, QMap<int, int>> sliders;
 };
 
 class NoChords : public SongChordSource {
@@ -197,13 +190,14 @@ TEST_F(DispatchFixture, ChannelDisplays)
     dispatcher.ProcessSongEvents(locked);
     EXPECT_EQ(channels.channelPatch(5).Program, 40);
     EXPECT_FALSE(host.programs.contains(5));
+    channels.songControlChange(2, 10, 20);
     dispatcher.ProcessSongEvents(reset);
-    EXPECT_EQ(host.sliders[2], (QMap<int, int>{{0, 127}, {1, 64}, {2, 0}, {3, 0}}));
-    EXPECT_EQ(dispatcher.state.ControllerValues[0][2], 127);
-    EXPECT_EQ(dispatcher.state.ControllerValues[1][2], 64);
-    EXPECT_EQ(dispatcher.state.ControllerValues[2][2], 0);
+    EXPECT_EQ(channels.controllerValue(0, 2), 127);
+    EXPECT_EQ(channels.controllerValue(1, 2), 64);
+    EXPECT_EQ(channels.controllerValue(2, 2), 0);
+    EXPECT_EQ(host.meters.value(2, -1), 0);
     dispatcher.ProcessSongEvents(volume);
-    EXPECT_EQ(dispatcher.state.ControllerValues[0][2], 0);
+    EXPECT_EQ(channels.controllerValue(0, 2), 0) << "the song's volume is the mixer's to keep";
 }
 
 TEST_F(DispatchFixture, LyricRecords)

@@ -18,8 +18,8 @@ struct MediaDeviceBed {
     {
         InitLanguages();
         useLanguageCatalogue(0);
-        fakes.mixer.masters[0] = 127;
-        fakes.mixer.masters[1] = -1;
+        fakes.channels.setMasterControllers({{7, 10}, {127, -1}, {}});
+        fakes.channels.master = 127;
     }
     QString file(const QString &name)
     {
@@ -84,7 +84,7 @@ TEST(MediaDevice, AnAudioSongPlaysAtTheMasterLevelOnAFullScaleEvenWhenTheDeviceS
     for (int reported : {0, 800}) {
         MediaDeviceBed bed;
         bed.backend.reportedVolume = reported;
-        bed.fakes.mixer.masters[0] = 64;
+        bed.fakes.channels.master = 64;
         const QString path = bed.file("a.wav");
         EXPECT_EQ(bed.open(path), "pending");
         EXPECT_FALSE(bed.backend.playing);

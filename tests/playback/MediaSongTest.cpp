@@ -38,9 +38,8 @@ struct MediaHarness : PlayerTestBed {
     {
         InitLanguages();
         useLanguageCatalogue(0);
-        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {127, 127, 0, 0}, {0, 0, 0, 0}});
-        fakes.mixer.masters[0] = 100;
-        fakes.mixer.masters[1] = -1;
+        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {127, -1, 0, 0}, {0, 0, 0, 0}});
+        fakes.channels.master = 100;
         PlayerOnEngine::open(player, settings);
         engine.capture().clear();
     }

@@ -21,22 +21,12 @@
 
 namespace {
 
-// The mixer's side of the dispatch: lights, button colours and sliders.
+// The mixer's side of the dispatch: its lights.
 class DispatchMixer : public FakeMixer {
 public:
     using FakeMixer::FakeMixer;
-    void setChannelButtonColour(int channel, int paletteColour) override
-    {
-        buttons[channel] = paletteColour;
-    }
     void setLblOnColour(int channel, long colour) override { lights[channel] = colour; }
-    void setChannelSlider(int slider, int channel, int value) override
-    {
-        sliders[channel * 10 + slider] = value;
-    }
-    QMap<int, int> buttons;
     QMap<int, long> lights;
-    QMap<int, int> sliders; // channel x 10 + slider
 };
 
 struct HostFixture : ::testing::Test {
@@ -65,10 +55,6 @@ TEST_F(HostFixture, CommandsAndMixerDisplaysReachTheirWindows)
     fakes.channels.fading = true;
     EXPECT_TRUE(host.FadeOutRunning());
 
-    // Button colours go by the sixteen-colour palette; a colour outside it changes nothing.
-    host.setPicButColour(3, 0x00FF00);
-    host.setPicButColour(4, 0x123456);
-    EXPECT_EQ(mixer.buttons, (QMap<int, int>{{3, 10}}));
     host.setLblOnColour(2, 0x0000FF);
     EXPECT_EQ(mixer.lights.value(2), 0x0000FF);
 
@@ -78,7 +64,7 @@ TEST_F(HostFixture, CommandsAndMixerDisplaysReachTheirWindows)
     EXPECT_FALSE(host.ChannelHasBank(0));
 }
 
-TEST_F(HostFixture, EachSongStartsWithTheControllersAtTheirResetLevels)
+TEST_F(HostFixture, EachSongStartsAfreshAndItsFirstNoteSwitchesItsChannelOn)
 {
     SongState song;
     Settings settings;
@@ -93,9 +79,8 @@ TEST_F(HostFixture, EachSongStartsWithTheControllersAtTheirResetLevels)
 
     events.ResetForNewSong();
     events.ProcessSongEvents(1);
-    // The volume slider shows the reset level at the channel's first note, not 0.
-    EXPECT_EQ(mixer.sliders.value(30, -1), 127);
-    EXPECT_EQ(mixer.buttons.value(3), 10); // the channel has sounded: its button lights
+    EXPECT_TRUE(fakes.channels.channelUsed(3));
+    EXPECT_TRUE(fakes.channels.channelOn(3)) << "the channel has sounded: its strip is on";
 
     struct Case {
         int wordBoxes, lyricsTrack, lyricCount, textCount;

@@ -79,7 +79,7 @@ TEST(SongDrop, OneFileIsBookedWhileSomethingPlaysOrWaits)
     for (const bool playing : {true, false}) {
         PlayerHarness h;
         sharedState().player.Playing = playing;
-        sharedState().library.QueueCount = playing ? 0 : 2;
+        h.fakes.library.queueRows = playing ? 0 : 2;
         const QString a = h.writeSong("a.mid", oneNoteSong());
         h.player.Form_OLEDragDrop(fileList({a}).get(), 0, 0, 0, 0, 0);
         EXPECT_EQ(bookings(h), QStringList{a});
@@ -147,7 +147,7 @@ TEST(SongDrop, ATextNamesOneExistingSongFileOrNothing)
 TEST(SongDrop, DropsOnTheControlsReachTheWindowsHandler)
 {
     PlayerHarness h;
-    sharedState().library.QueueCount = 1;
+    h.fakes.library.queueRows = 1;
     const QString a = h.writeSong("a.mid", oneNoteSong());
     const auto data = fileList({a});
     QStringList expected;

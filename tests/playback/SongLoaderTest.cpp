@@ -40,13 +40,13 @@ QList<int> keysAfter(PlayerHarness &h, qsizetype before)
     return keys;
 }
 
-// A library whose song parameters change the key, as the mixer's key control does.
-class KeyChangingLibrary : public FakeLibrary {
+// A mixer whose song parameters change the key, as the song's stored key does.
+class KeyChangingMixer : public FakeMixer {
 public:
-    using FakeLibrary::FakeLibrary;
-    void ApplySongParams(const SongRequest &song) override
+    using FakeMixer::FakeMixer;
+    void ApplySongParams(const SongRequest &song, bool vocalist) override
     {
-        FakeLibrary::ApplySongParams(song);
+        FakeMixer::ApplySongParams(song, vocalist);
         neighbours().channels->setTranspose(3);
     }
 };
@@ -224,8 +224,8 @@ TEST(SongLoading, ResetsComeInTheirOrderBeforeTheFileOpens)
     EXPECT_EQ(order.count("SyncRecordStart"), 1);
     EXPECT_LT(at("SyncRecordStart"), at("ResetMixerControls"));
     EXPECT_LT(at("ResetMixerControls"), at("SetChannelLabels"));
-    EXPECT_LT(at("SetChannelLabels"), at("ResetControllerTable"));
-    EXPECT_LT(at("ResetControllerTable"), at("ApplySongParams"));
+    EXPECT_LT(at("SetChannelLabels"), at("resetControllerValues"));
+    EXPECT_LT(at("resetControllerValues"), at("ApplySongParams"));
     EXPECT_LT(at("ApplySongParams"), at("ResetChannelIndicators"));
 }
 
@@ -247,9 +247,9 @@ TEST(SongLoading, AFlagLeftBusyHoldsARequestForOneSecondAtMost)
 TEST(SongLoading, TheSongStartsInTheKeyItsParametersSet)
 {
     CallLog log;
-    KeyChangingLibrary library(log); // outlives the player, which calls it when it closes
+    KeyChangingMixer mixer(log); // outlives the player, which calls it when it closes
     PlayerHarness h;
-    neighbours().library = &library;
+    neighbours().mixer = &mixer;
     h.play(h.writeSong("a.mid", shortSong(60, 300)));
     h.runFor(500);
     EXPECT_EQ(keysAfter(h, 0), (QList<int>{63, 63, 63}));

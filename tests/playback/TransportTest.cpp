@@ -279,7 +279,7 @@ TEST(PlayerWindow, PrintTakesTheMixersTranspositionToTheSongBook)
         h.fakes.chords.shown = chordsShown;
         h.window.cmdPrint->click();
         EXPECT_EQ(h.fakes.songBook.transpose, -3);
-        EXPECT_EQ(h.fakes.log.calls.contains("frmChords_cmdPrint_Click"), chordsShown);
+        EXPECT_EQ(h.fakes.log.calls.contains("printSongBook"), chordsShown);
         EXPECT_EQ(frame.commands, chordsShown ? QList<int>{} : QList<int>{93});
     }
 }

@@ -209,7 +209,7 @@ TEST_F(Evening, DuringAFadeOutOnlyTheKeysThatStartNoSecondTransportActionAct)
     rig.runFor(500);
     rig.press('O');
     rig.runFor(200);
-    ASSERT_TRUE(rig.program->mixer().FadingOut());
+    ASSERT_TRUE(rig.program->channels().fadingOut());
 
     const ChannelMixer &channels = rig.program->channels();
     rig.press('K');

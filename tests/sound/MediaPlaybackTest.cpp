@@ -59,9 +59,8 @@ template <typename Done> bool waitFor(Done done, int ms)
 struct MediaPlayer {
     MediaPlayer()
     {
-        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {}, {}});
-        fakes.mixer.masters[0] = 127;
-        fakes.mixer.masters[1] = -1;
+        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {127, -1, 0, 0}, {}});
+        fakes.channels.master = 127;
         installMidiEngine(&engine);
         mMidiOutInit(-1, 0, 0, 0, settings.player.TimerAccuracy, &registeredMidiEngineCallback);
         player.InitResetSysex();

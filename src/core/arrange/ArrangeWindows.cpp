@@ -37,12 +37,11 @@ void apply(ChildWindow *w, const Placement &p)
         w->setHeight(*p.height);
 }
 
-void moveTo(Control &c, const std::optional<ControlPosition> &pos)
+std::optional<MixerControlPlacement::Position> positionOf(const std::optional<ControlPosition> &p)
 {
-    if (!pos)
-        return;
-    c.setLeft(pos->left);
-    c.setTop(pos->top);
+    if (!p)
+        return std::nullopt;
+    return MixerControlPlacement::Position{p->left, p->top};
 }
 
 ArrangeInput gatherInput(const Neighbours &n)
@@ -70,44 +69,30 @@ ArrangeInput gatherInput(const Neighbours &n)
     in.indic = geometryOf(n.windows.frmIndic);
     in.record = geometryOf(n.windows.frmRecord);
     if (n.mixer) {
-        in.sliMC0Left = n.mixer->sliMC(0).left();
-        in.picMelodyWidth = n.mixer->picMelody().width();
-        in.picChordsWidth = n.mixer->picChords().width();
-        in.picChorusWidth = n.mixer->picChorus().width();
-        in.indicatorRowHeight =
-            std::max({n.mixer->picMelody().height(), n.mixer->picChords().height(),
-                      n.mixer->picChorus().height(), n.mixer->cmdPanic().height()});
+        const MixerControlSizes sizes = n.mixer->controlSizes();
+        in.sliMC0Left = sizes.sliMC0Left;
+        in.picMelodyWidth = sizes.picMelodyWidth;
+        in.picChordsWidth = sizes.picChordsWidth;
+        in.picChorusWidth = sizes.picChorusWidth;
+        in.indicatorRowHeight = sizes.indicatorRowHeight;
     }
     if (n.library)
         in.libraryDesignHeight = n.library->designHeight();
     return in;
 }
 
-void applyMixerControls(MixerServices &mixer, const ArrangeOutput &out)
+MixerControlPlacement mixerPlacement(const ArrangeOutput &out)
 {
-    for (int item = 5; item <= 7; ++item) {
-        const auto &visible = out.masterVisible[item - 5];
-        if (visible && !*visible)
-            mixer.lblMast(item).setVisible(false);
-    }
-    for (int item = 5; item <= 7; ++item) {
-        const auto &visible = out.masterVisible[item - 5];
-        if (visible && !*visible)
-            mixer.sliMC(item).setVisible(false);
-    }
-    for (int item = 7; item >= 5; --item) {
-        const auto &visible = out.masterVisible[item - 5];
-        if (visible && *visible) {
-            mixer.lblMast(item).setVisible(true);
-            mixer.sliMC(item).setVisible(true);
-        }
-    }
-    if (out.sliMC0Width)
-        mixer.sliMC(0).setWidth(*out.sliMC0Width);
-    moveTo(mixer.picMelody(), out.picMelody);
-    moveTo(mixer.picChords(), out.picChords);
-    moveTo(mixer.picChorus(), out.picChorus);
-    moveTo(mixer.cmdPanic(), out.cmdPanic);
+    MixerControlPlacement p;
+    p.sliMC0Width = out.sliMC0Width;
+    p.masterVisible = out.masterVisible;
+    p.picMelody = positionOf(out.picMelody);
+    p.picChords = positionOf(out.picChords);
+    p.picChorus = positionOf(out.picChorus);
+    p.cmdPanic = positionOf(out.cmdPanic);
+    p.channelStripWidth = out.channelStripWidth;
+    p.channelStripsVisible = out.channelStripsVisible;
+    return p;
 }
 
 } // namespace
@@ -131,18 +116,9 @@ bool ArrangeWindows()
     apply(n.windows.frmIndic, out.indic);
     apply(n.windows.frmRecord, out.record);
     if (n.mixer)
-        applyMixerControls(*n.mixer, out);
+        n.mixer->placeControls(mixerPlacement(out));
     if (n.library)
         n.library->grdDataGrid_Refresh();
-    if (n.mixer) {
-        for (int ch = 0; ch < 16; ++ch) {
-            if (out.channelStripWidth)
-                n.mixer->picMidi(ch).setWidth(*out.channelStripWidth);
-            n.mixer->picMidi(ch).setVisible(out.channelStripsVisible);
-        }
-        n.mixer->picMidiOut().setVisible(out.channelStripsVisible);
-        n.mixer->picMidiOut().bringToFront();
-    }
     return out.result;
 }
 

@@ -63,7 +63,7 @@ void setProgram(int program)
 void showBank()
 {
     if (MixerServices *mixer = neighbours().mixer)
-        mixer->frmBank_Show();
+        mixer->showBankDialog();
 }
 
 // Patch 20, 30, 40 and the same items of the drum popup.

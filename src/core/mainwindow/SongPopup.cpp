@@ -229,12 +229,12 @@ void printSongBook(LibraryServices &library)
     if (GetFileType(song.file, true) != MidiEngineGroup)
         return;
     if (!chordsShown()) {
-        mixer->cmdChords_Click();
+        mixer->toggleChordWindow();
         // The chord window is shown before it prints.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
-    mixer->frmChords_cmdPrint_Click(song);
+    mixer->printSongBook(song);
 }
 
 // False when the command ends without the repaint.
@@ -341,7 +341,7 @@ void PrintChordWindowSongBook()
     const SongRequest song = player ? player->currentSong() : SongRequest();
     if (!song.file.isEmpty()) {
         if (MixerServices *mixer = neighbours().mixer)
-            mixer->frmChords_cmdPrint_Click(song);
+            mixer->printSongBook(song);
         return;
     }
     if (!player || !player->LoadingControls())

@@ -7,11 +7,19 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+
+// How a fade-out ended: it ran its time and stopped the song; a pause cut it short; or the
+// song was stopped, replaced or left scan mode meanwhile. The master volume is back in every
+// case.
+enum class FadeOutEnd { Completed, Paused, Cancelled };
+using FadeOutDone = std::function<void(FadeOutEnd)>;
 
 // What the player, the library and the core read of the mixer's channels and ask it to
-// change: the tempo offset, the transposition, and the mute, lock and solo tables the engine
-// applies on the way out. The mixer owns these facts and sends each change at once; nothing
-// else writes them. Channels are 0-based.
+// change: the tempo offset, the transposition, the mute, lock and solo tables the engine
+// applies on the way out, the song's controller values, the channel switches and the
+// master level with its fade-out. The mixer owns these facts and sends each change at once;
+// nothing else writes them. Channels are 0-based.
 class ChannelMixerServices {
 public:
     // The master controllers, one entry per master slider: the controller number, the master
@@ -55,6 +63,13 @@ public:
     // The channel's strip is switched on: its controls send. Nothing goes to the engine.
     virtual bool channelOn(int channel) const = 0;
     virtual void setChannelOn(int channel, bool on) = 0;
+    // The strip's on/mute switch, as its button, the melody, vocalist and solo switches and
+    // the drums-and-bass solo use it: off sends volume 0, on sends the channel's controller
+    // values again (each once), and the mute table follows. Refused with a beep, changing
+    // nothing, for the melody channel while the melody is switched off, for the vocalist
+    // channel while its guide vocal is held back, and for the channel in solo.
+    virtual bool switchChannel(int channel, bool on) = 0;
+    bool toggleChannel(int channel) { return switchChannel(channel, !channelOn(channel)); }
     // The song has sounded on the channel since it was loaded.
     virtual bool channelUsed(int channel) const = 0;
     virtual void setChannelUsed(int channel, bool used) = 0;
@@ -70,9 +85,32 @@ public:
     virtual int savedMasterLevel() const = 0;
     virtual void setSavedMasterLevel(int level) = 0;
 
-    // The channel in solo, -1 none.
+    // The channel in solo, -1 none. Setting it only tells the engine.
     virtual int soloChannel() const = 0;
     virtual void setSoloChannel(int channel) = 0;
+    // The solo button of a channel: starts a solo on it, or ends the one running. The other
+    // channels go off at the solo level; at the end every channel that has sounded comes
+    // back with its controller values. The melody switch goes on and the guide vocal is heard
+    // either way.
+    virtual void toggleSolo(int channel) = 0;
+    // The melody button: the song's melody channel switched off, or back on.
+    virtual void toggleMelody() = 0;
+    // The vocalist button: the guide vocal of the vocalist channel heard or held back; with
+    // the vocalist emulator on, a heard guide vocal gets the emulator's instrument.
+    virtual void toggleVocalist() = 0;
+
+    // The song's controller values: one per entry of the master controllers and channel,
+    // before master scaling; what a channel sends again when it is switched on. -1 none.
+    virtual int controllerValue(int entry, int channel) const = 0;
+    // A new song: every channel at full volume, centred pan and 0 for the others. Nothing sent.
+    virtual void resetControllerValues() = 0;
+    // The song resets all controllers of one channel: its values as at a new song.
+    virtual void resetChannelControllers(int channel) = 0;
+    // The song sets a controller on a channel; the engine sends it, the mixer keeps it.
+    virtual void songControlChange(int channel, int controller, int value) = 0;
+    // The host moves a channel's slider (entry 0..3): while the channel is on, its value is
+    // kept and sent scaled by the entry's master; a channel that is off keeps its value.
+    virtual void setChannelController(int channel, int entry, int value) = 0;
 
     // A program the host or the settings pick for a channel, sent at once.
     virtual void setChannelProgram(int channel, int program) = 0;
@@ -89,18 +127,29 @@ public:
     virtual void resetChannelPatches() = 0;
 
     virtual const MasterControllers &masterControllers() const = 0;
-    // The table as the mixer window loads it; nothing is sent.
+    // The table as the mixer window loads it: its masters go to the engine, the controller
+    // values start at their reset values.
     virtual void setMasterControllers(const MasterControllers &table) = 0;
-    // One entry's master value, sent to the engine's controller masters at once.
+    // One entry's master value: to the engine's controller masters, and the channels that are
+    // on send their values of that controller scaled by it (a media song takes the volume and
+    // pan masters as its own volume instead).
     virtual void setMasterScale(int entry, int value) = 0;
 
     // The master level: the first master controller's value (0..127), which the volume keys,
     // a song's stored volume and the fade-out move. 100 until the mixer loads its table.
     virtual int masterLevel() const = 0;
     virtual void setMasterLevel(int level) = 0;
+    // Puts the master level back to what it was before the song's volume change, if any.
+    virtual void RestoreMasterVolume() = 0;
+    // Lowers the master level over `ms` (at most FadeOutTime seconds), then stops the song;
+    // returns at once and calls `done` when the fade has ended. A call while a fade runs is
+    // ignored, and its `done` never runs.
+    virtual void FadeOut(long ms, FadeOutDone done = {}) = 0;
+    // A running fade-out ends at once, with the master level back (its `done` hears
+    // Cancelled): another song is loading, or the song was stopped.
+    virtual void CancelFadeOut() = 0;
     // A fade-out is lowering the master level; the player holds back what would disturb it.
     virtual bool fadingOut() const = 0;
-    virtual void setFadingOut(bool fading) = 0;
 
     // The channel whose instrument label opened a popup; -1 the options' vocalist voice.
     virtual int selectedChannel() const = 0;

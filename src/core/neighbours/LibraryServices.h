@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/neighbours/Neighbours.h"
+
 #include <QChar>
 #include <QString>
 
 // What the application core uses of the song library and the booking queue. The library
 // window frmDataGrid registers itself in the child-window registry when it loads.
-struct SongRequest;
 class LibraryServices {
 public:
     // The record cursor of the data control Data1 over the grid's record source.
@@ -40,7 +41,6 @@ public:
     virtual bool BookSong(bool byPath, const QString &path) = 0;
     // Plays row n of the queue and removes it.
     virtual void PlayBooking(long n) = 0;
-    virtual void RestoreMasterVolume() = 0;
 
     // The view switch optDBFile: 1 database view, 0 file view.
     virtual int optDBFile() const = 0;
@@ -92,9 +92,6 @@ public:
 
     // What the player calls and reads. The library overrides each; the plain defaults serve
     // the fakes of tests that do not need them.
-    // Applies the current song's stored transposition, tempo, volume, melody channel and
-    // muted channels to the player, the mixer and the engine (song loading, after the open).
-    virtual void ApplySongParams(const SongRequest &song) { (void)song; }
     // The character at `position` (1-based) of the shortcut table; position 5 is the next
     // song, 9 the fade-out.
     virtual QString ShortcutKey(int position) const;
@@ -102,6 +99,8 @@ public:
     // column 4 is the first booking's file path) and the end-of-file state of the database
     // view's recordset: the lookups of the song that plays next.
     virtual int chkBooking() const { return 0; }
+    // The songs waiting in the booking queue, 0..99.
+    virtual int bookingCount() const { return 0; }
     virtual QString grdPrenText(int row, int column) const
     {
         (void)row, (void)column;
@@ -115,3 +114,10 @@ public:
     virtual void ShowSongList() {}
     virtual void SelectQueryByKey(QChar key) { (void)key; }
 };
+
+// The songs waiting in the installed library's booking queue; none without a library.
+inline int bookedSongs()
+{
+    const LibraryServices *library = neighbours().library;
+    return library ? library->bookingCount() : 0;
+}

@@ -3,42 +3,55 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
+#include <array>
+#include <optional>
 
-class Control;
 struct SongRequest;
 
-// How a fade-out ended: it ran its time and stopped the song; a pause cut it short; or the
-// song was stopped, replaced or left scan mode meanwhile. The master volume is back in every
-// case.
-enum class FadeOutEnd { Completed, Paused, Cancelled };
-using FadeOutDone = std::function<void(FadeOutEnd)>;
+// The sizes of the mixer's controls that the arrangement builds the indicator row from, in
+// twips: the master volume slider's left edge and the widths of the melody, chords and
+// vocalist switches.
+struct MixerControlSizes {
+    double sliMC0Left = 0;
+    double picMelodyWidth = 0, picChordsWidth = 0, picChorusWidth = 0;
+    double indicatorRowHeight = 0; // the tallest of melody, chords, chorus and panic
+};
 
-// What the application core uses of the mixer, instruments and chords. The mixer window
-// frmIndic and, while shown, the chords window frmChords register themselves in the
-// child-window registry.
+// Where the arrangement puts the mixer's controls, in twips; unset fields are left as they
+// are.
+struct MixerControlPlacement {
+    struct Position {
+        double left = 0, top = 0;
+    };
+    std::optional<double> sliMC0Width;
+    // Master slider items 5, 6, 7 (with their captions): shown, hidden or untouched.
+    std::array<std::optional<bool>, 3> masterVisible;
+    std::optional<Position> picMelody, picChords, picChorus, cmdPanic;
+    std::optional<double> channelStripWidth; // every channel strip
+    bool channelStripsVisible = true;        // the 16 strips and the output strip
+};
+
+// What the application core, the player and the lyrics use of the mixer's window, its
+// instruments and its chords: what the window shows and the dialogs it opens. The channels
+// themselves (switches, controller values, masters, fade-out) are ChannelMixerServices. The
+// mixer window frmIndic and, while shown, the chords window frmChords register themselves in
+// the child-window registry.
 class MixerServices {
 public:
     virtual ~MixerServices() = default;
 
-    // Load handler of frmIndic: reads [CONTROLLERS] and the channel keys.
-    virtual void frmIndic_Load() = 0;
+    // Loads the mixer window: reads [CONTROLLERS] and the channel keys.
+    virtual void loadMixer() = 0;
     // Reads the chord table of the program folder.
     virtual void LoadChords() = 0;
 
-    virtual void cmdMelody_Click() = 0;
-    virtual void cmdChorus_Click() = 0;
-    virtual void cmdOn_Click(int channel) = 0;
-    // Lowers the master volume over `ms` (at most FadeOutTime seconds), then stops the song;
-    // returns at once and calls `done` when the fade has ended. A call while a fade runs is
-    // ignored, and its `done` never runs.
-    virtual void FadeOut(long ms, FadeOutDone done = {}) = 0;
-    virtual void cmdChords_Click() = 0;
+    // The chords window shown, or unloaded, as the mixer's Chords button does it.
+    virtual void toggleChordWindow() = 0;
     virtual void SetProgram(int program) = 0;
-    virtual void frmWaveSound_Show() = 0;
-    virtual void frmBank_Show() = 0;
+    virtual void showSoundPad() = 0;
+    virtual void showBankDialog() = 0;
     // Prints the song book (chords over lyrics) of `song`: its file, under its title.
-    virtual void frmChords_cmdPrint_Click(const SongRequest &song) = 0;
+    virtual void printSongBook(const SongRequest &song) = 0;
 
     // Chord recognition of the song's texts, as the event table builder uses it.
     // Enters the chord of `text` (beginning with "%") found in event record `index` into the
@@ -50,56 +63,29 @@ public:
     virtual int ChordType(const QString &text) = 0;
     virtual int SongChordCount() const = 0;
 
-    // What a song's stored parameters set in the mixer window (the library's ApplySongParams
-    // and RestoreMasterVolume); tempo, key, mutes and locks go to the mixer's channels. The
-    // mixer window overrides them; the controls' own change handlers then send, as a user's
-    // change would.
+    // Applies the song's stored parameters (the player calls it once the MIDI file is open):
+    // melody channel, mutes, locks, the melody instrument, tempo, key and volume go to the
+    // mixer's channels, which send them, and the window shows them. `vocalist`: the file has
+    // a vocalist part.
+    virtual void ApplySongParams(const SongRequest &song, bool vocalist)
+    {
+        (void)song, (void)vocalist;
+    }
     // Each channel shows its level bar (ProgBar on) or its on/off light in the strip's colour.
     virtual void ApplyChannelDisplays() {}
-    // Tool tip of the melody button cmdMelody.
-    virtual void setMelodyToolTip(const QString &text) { (void)text; }
-    // Colour (console palette 0..15) of a channel's switch picture picBut.
-    virtual void setChannelButtonColour(int channel, int paletteColour)
-    {
-        (void)channel, (void)paletteColour;
-    }
-    // A channel's program label lblProgram.
-    virtual void setProgramLabel(int channel, const QString &text) { (void)channel, (void)text; }
-    // A channel's volume slider sliOut (0..127); its change handler sends the first controller.
-    virtual void setChannelVolume(int channel, int value) { (void)channel, (void)value; }
 
-    // Mixer controls the arrangement places (items that do not exist are never asked for:
-    // sliMC 0 and 5..7, lblMast 5..7, picMidi 0..15).
-    virtual Control &sliMC(int item) = 0;
-    virtual Control &lblMast(int item) = 0;
-    virtual Control &picMelody() = 0;
-    virtual Control &picChords() = 0;
-    virtual Control &picChorus() = 0;
-    virtual Control &cmdPanic() = 0;
-    virtual Control &picMidi(int channel) = 0;
-    virtual Control &picMidiOut() = 0;
+    // The arrangement: the sizes it reads and the places it gives the mixer's controls.
+    virtual MixerControlSizes controlSizes() const { return {}; }
+    virtual void placeControls(const MixerControlPlacement &placement) { (void)placement; }
 
     // What the player calls at song start, panic and stop. Each has a plain default until
     // the mixer overrides it.
-    // A running fade-out ends at once, with the master volume back (its `done` hears
-    // Cancelled): another song is loading, or the song was stopped.
-    virtual void CancelFadeOut() {}
-    // The 16 level indicators to 0 in the idle colour; the per-channel note states cleared.
+    // Every strip disabled and shown off, the level indicators at 0 in the idle colour.
     virtual void ResetChannelIndicators() {}
     // The channel captions lblProgram empty, channel 9 with the drums caption.
     virtual void SetChannelLabels() {}
     // Sliders, check boxes and buttons back to their defaults; the vocalist picture hidden.
     virtual void ResetMixerControls() {}
-    // Every channel's value of controller 7 at 127, of 10 at 64, of the others at 0.
-    virtual void ResetControllerTable() {}
-    // Combines a value with its master: mode 0 scales v by pct / hi; any other mode moves v
-    // pct percent of the way toward hi (pct >= 0) or toward lo (pct < 0).
-    virtual int ScaleValue(int v, int lo, int hi, int pct, int mode)
-    {
-        if (mode == 0)
-            return hi != 0 ? v * pct / hi : v;
-        return pct >= 0 ? v + pct * (hi - v) / 100 : v + pct * (v - lo) / 100;
-    }
     // The chord engine forgets every held note.
     virtual void ResetNoteStates() {}
     // Every channel's activity light lblOn goes dark (takes its meter picture's colour).
@@ -145,16 +131,9 @@ public:
         return {};
     }
 
-    // The Value of a master slider sliMC (item 0: the master volume, 0..127); setting it
-    // applies the new level.
-    virtual int sliMCValue(int item) const = 0;
-    virtual void setSliMCValue(int item, int value) = 0;
-
     // The mixer's side of the player's event handler (its DispatchHost): a channel's
-    // activity light lblOn (a colour 0xBBGGRR, or dark), its level display pgrMidi (0..127),
-    // its strip starting to take input, one of its sliders (0 sliOut .. 3 sliC3; the change
-    // handler stores and sends), and whether a fade-out runs. The song's own values of the
-    // listed controllers (a reset-all-controllers message resets the channel's values).
+    // activity light lblOn (a colour 0xBBGGRR, or dark) and its level display pgrMidi
+    // (0..127).
     virtual void setLblOnColour(int channel, long colour) { (void)channel, (void)colour; }
     virtual void clearLblOn(int channel) { (void)channel; }
     virtual int pgrMidi(int channel) const
@@ -163,14 +142,4 @@ public:
         return 0;
     }
     virtual void setPgrMidi(int channel, int value) { (void)channel, (void)value; }
-    virtual void enablePicMidi(int channel) { (void)channel; }
-    virtual void setChannelSlider(int slider, int channel, int value)
-    {
-        (void)slider, (void)channel, (void)value;
-    }
-    virtual void StoreControllerValue(int channel, int controller, int value)
-    {
-        (void)channel, (void)controller, (void)value;
-    }
-    virtual void ResetChannelControllers(int channel) { (void)channel; }
 };

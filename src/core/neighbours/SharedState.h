@@ -31,7 +31,6 @@ struct LyricsState {
 
 // Song library and booking queue.
 struct LibraryState {
-    int QueueCount = 0;    // rows of the booking queue, 0..99
     QString CurrentFolder; // folder shown by the file list
     QString PersonalFolder; // the program's own Audio-Video folder: it lists every file
     QString DatabaseName;  // the open song database, empty when none

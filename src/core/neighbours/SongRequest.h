@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
+
 // A song to play and the stored parameters it plays with. The starters fill one and hand it
 // to PlayerServices::PlaySong; the player keeps it as the current song.
 struct SongRequest {
@@ -27,3 +30,14 @@ struct SongRequest {
         return request;
     }
 };
+
+// Per-channel bytes handed to the engine: entry k belongs to MIDI channel k + 1.
+using ChannelMask = std::array<std::uint8_t, 16>;
+
+// Entry value marking a channel list that could not be read (kept in entry 0).
+inline constexpr std::uint8_t InvalidChannelList = 9;
+
+// `ParseChannelList`: the channels named in a muted-channel text such as "1,10 16". Numbers
+// 1..16 separated by one comma or one blank; anything else stops the reading and puts 9 in
+// entry 0, keeping the channels marked before.
+ChannelMask ParseChannelList(const QString &text);

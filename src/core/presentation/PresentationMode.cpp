@@ -54,7 +54,7 @@ void StartPresentationMode(int mode)
         sendKey(ShortcutPosition::Random);
     if (!chordsShown()) {
         if (MixerServices *mixer = neighbours().mixer)
-            mixer->cmdChords_Click();
+            mixer->toggleChordWindow();
     }
     if (ChildWindow *form = karaokeForm()) {
         // A minimized window is left alone either way.

@@ -2,7 +2,6 @@
 
 #include "core/CoreState.h"
 #include "core/neighbours/ChannelMixerServices.h"
-#include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "core/shortcuts/ShortcutCommands.h"
@@ -20,26 +19,17 @@ bool isSilencedMelody(const ChannelMixerServices &channels, int channel)
     return channels.melodySwitchedOff() && channel == channels.melodyChannel();
 }
 
-// cmdOn_Click toggles the channel from the state set just before the click, so each button
-// ends in the wanted state and sends its own mute change.
-void switchOn(ChannelMixerServices &channels, MixerServices *mixerWindow, int channel, bool on)
-{
-    channels.setChannelOn(channel, !on);
-    if (mixerWindow)
-        mixerWindow->cmdOn_Click(channel);
-}
-
-// The channels that are not switched by a button are muted as well, in one table at the end.
-void soloDrumsAndBass(MixerServices *mixerWindow, ChannelMixerServices &channels)
+// The channels that are not switched are muted as well, in one table at the end.
+void soloDrumsAndBass(ChannelMixerServices &channels)
 {
     ChannelMixerServices::ChannelFlags alsoMuted{};
     for (int c = 0; c < Channels; ++c) {
         const bool active = channels.channelUsed(c);
         if (c == BassChannel || c == DrumChannel) {
             if (active)
-                switchOn(channels, mixerWindow, c, true);
+                channels.switchChannel(c, true);
         } else if (active && !isSilencedMelody(channels, c)) {
-            switchOn(channels, mixerWindow, c, false);
+            channels.switchChannel(c, false);
         } else {
             alsoMuted[size_t(c)] = 1;
         }
@@ -51,12 +41,12 @@ void soloDrumsAndBass(MixerServices *mixerWindow, ChannelMixerServices &channels
 }
 
 // Every channel that sounded comes back on (the silenced melody channel stays off).
-void endSolo(MixerServices *mixerWindow, ChannelMixerServices &channels)
+void endSolo(ChannelMixerServices &channels)
 {
     for (int c = 0; c < Channels; ++c) {
         if (isSilencedMelody(channels, c) || !channels.channelUsed(c))
             continue;
-        switchOn(channels, mixerWindow, c, true);
+        channels.switchChannel(c, true);
     }
 }
 
@@ -64,7 +54,6 @@ void endSolo(MixerServices *mixerWindow, ChannelMixerServices &channels)
 
 void ToggleDrumsBassSolo()
 {
-    MixerServices *mixerWindow = neighbours().mixer;
     ChannelMixerServices *channels = neighbours().channels;
     CoreState &core = coreState();
 
@@ -75,7 +64,7 @@ void ToggleDrumsBassSolo()
     if (channels->soloChannel() > -1)
         channels->setSoloChannel(-1);
     if (core.DrumsBassSolo)
-        soloDrumsAndBass(mixerWindow, *channels);
+        soloDrumsAndBass(*channels);
     else
-        endSolo(mixerWindow, *channels);
+        endSolo(*channels);
 }

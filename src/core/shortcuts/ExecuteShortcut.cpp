@@ -155,9 +155,9 @@ void setIndex(const QString &)
 // Upper case: 4 louder; lower case: 4 softer; within 0..127.
 void volume(const QString &key)
 {
-    if (MixerServices *mixer = neighbours().mixer) {
+    if (ChannelMixerServices *channels = neighbours().channels) {
         const int step = key == key.toUpper() ? MasterVolumeStep : -MasterVolumeStep;
-        mixer->setSliMCValue(0, std::clamp(mixer->sliMCValue(0) + step, 0, MasterVolumeMax));
+        channels->setMasterLevel(std::clamp(channels->masterLevel() + step, 0, MasterVolumeMax));
     }
     showSongScreen();
 }
@@ -184,8 +184,8 @@ void keyDown(const QString &)
 
 void melody(const QString &)
 {
-    if (MixerServices *mixer = neighbours().mixer)
-        mixer->cmdMelody_Click();
+    if (ChannelMixerServices *channels = neighbours().channels)
+        channels->toggleMelody();
     showSongScreen();
 }
 
@@ -196,8 +196,8 @@ void drumsBassSolo(const QString &)
 
 void vocalist(const QString &)
 {
-    if (MixerServices *mixer = neighbours().mixer)
-        mixer->cmdChorus_Click();
+    if (ChannelMixerServices *channels = neighbours().channels)
+        channels->toggleVocalist();
 }
 
 void listUp(const QString &)
@@ -260,7 +260,7 @@ void maximizeLyrics(const QString &)
 void waveSounds(const QString &)
 {
     if (MixerServices *mixer = neighbours().mixer)
-        mixer->frmWaveSound_Show();
+        mixer->showSoundPad();
 }
 
 void goToMarker(const QString &key)

@@ -2,9 +2,9 @@
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
-#include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
@@ -39,8 +39,8 @@ void fadeOver(long ms, FadeOutDone done)
 {
     if (LyricsServices *lyrics = neighbours().lyrics)
         lyrics->ClearHighlightRow();
-    if (MixerServices *mixer = neighbours().mixer)
-        mixer->FadeOut(ms, std::move(done));
+    if (ChannelMixerServices *channels = neighbours().channels)
+        channels->FadeOut(ms, std::move(done));
     else if (done)
         done(FadeOutEnd::Completed);
 }

@@ -1,5 +1,6 @@
 // The next-song command and the list keys of the shortcut dispatcher.
 
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/Neighbours.h"
@@ -31,7 +32,7 @@ void loadSelectedSongIfPlaying()
 
 void nextBooking(LibraryServices &library)
 {
-    const int queued = sharedState().library.QueueCount;
+    const int queued = library.bookingCount();
     if (sharedState().player.RandomMode) {
         library.PlayBooking(randomPick(queued));
         return;
@@ -108,10 +109,11 @@ void PlayNextSong()
     LibraryServices *library = neighbours().library;
     if (!library || !neighbours().player)
         return;
-    library->RestoreMasterVolume();
+    if (ChannelMixerServices *channels = neighbours().channels)
+        channels->RestoreMasterVolume();
     neighbours().player->endSongAfter(PlayerServices::NoEarlyEnd);
 
-    if (library->chkBooking() == 1 && sharedState().library.QueueCount > 0)
+    if (library->chkBooking() == 1 && library->bookingCount() > 0)
         nextBooking(*library);
     else if (library->optDBFile() == 1)
         nextRecord(*library);

@@ -293,7 +293,7 @@ void Main::loadPermanentWindows()
         hide(n.windows.frmLyric);
     }
     if (n.mixer) {
-        n.mixer->frmIndic_Load();
+        n.mixer->loadMixer();
         hide(n.windows.frmIndic);
     }
     if (n.recorder) {

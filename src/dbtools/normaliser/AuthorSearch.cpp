@@ -1,5 +1,6 @@
 #include "dbtools/normaliser/AuthorSearch.h"
 
+#include "core/ZelUtilities.h"
 #include "core/ZelvioMod.h"
 #include "dbtools/normaliser/NameAuthorCleaner.h"
 #include "platform/db/DbConnection.h"
@@ -30,8 +31,7 @@ QStringList AuthorSearch::patterns(const QString &authorText)
     const QString terms = CleanAuthorName(name);
     QStringList out;
     for (int slot = 0; slot < Slots; ++slot) {
-        const QString w =
-            NameAuthorCleaner::properCase(terms.mid(slot * SlotWidth, SlotWidth).trimmed());
+        const QString w = ProperCase(terms.mid(slot * SlotWidth, SlotWidth).trimmed());
         if (w.isEmpty())
             break;
         if (w.size() > 2)
@@ -69,7 +69,7 @@ DbError AuthorSearch::run(const QString &databasePath, const QString &authorText
         if (r > 0 && author == previous)
             continue;
         previous = author;
-        const QString proper = NameAuthorCleaner::properCase(author);
+        const QString proper = ProperCase(author);
         if (!authors.contains(proper)) {
             authors << proper;
             ++added;

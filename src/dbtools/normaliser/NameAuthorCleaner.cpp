@@ -1,5 +1,7 @@
 #include "dbtools/normaliser/NameAuthorCleaner.h"
 
+#include "core/ZelUtilities.h"
+
 namespace {
 
 const QString LeadingSet = QStringLiteral("0123456789_: -#.,|!^'/%$\"\"");
@@ -60,18 +62,6 @@ QString splitJoinedWords(QString text)
 
 } // namespace
 
-QString NameAuthorCleaner::properCase(const QString &text)
-{
-    QString out = text.toLower();
-    bool wordStart = true;
-    for (QChar &c : out) {
-        if (wordStart)
-            c = c.toUpper();
-        wordStart = c.isSpace();
-    }
-    return out;
-}
-
 QString NameAuthorCleaner::sentenceCase(const QString &text)
 {
     QString out = text.toLower();
@@ -86,9 +76,9 @@ NameAuthorProposal NameAuthorCleaner::clean(const QString &authorIn, const QStri
     QString author = authorIn.trimmed();
     QString name = nameIn.trimmed();
     if (!author.isEmpty())
-        p.authors << properCase(author);
+        p.authors << ProperCase(author);
     if (!name.isEmpty()) {
-        p.authors << properCase(name);
+        p.authors << ProperCase(name);
         p.names << sentenceCase(name);
     }
     if (!author.isEmpty())
@@ -117,8 +107,8 @@ NameAuthorProposal NameAuthorCleaner::clean(const QString &authorIn, const QStri
                 QString inner = name.mid(start + 1, end - start - 1);
                 inner.replace(QLatin1Char('-'), QLatin1Char(' '));
                 inner.replace(QLatin1Char('_'), QLatin1Char(' '));
-                p.authors << properCase(inner);
-                p.authorText = properCase(inner);
+                p.authors << ProperCase(inner);
+                p.authorText = ProperCase(inner);
             }
             name.remove(start, end - start + 1);
         }
@@ -130,8 +120,8 @@ NameAuthorProposal NameAuthorCleaner::clean(const QString &authorIn, const QStri
         name = right;
         if (left.size() <= 2)
             continue; // a track number or the like
-        p.authors << properCase(left) << properCase(right.trimmed());
-        p.authorText = properCase(left);
+        p.authors << ProperCase(left) << ProperCase(right.trimmed());
+        p.authorText = ProperCase(left);
         author = left;
         p.names << left;
         break;
@@ -142,7 +132,7 @@ NameAuthorProposal NameAuthorCleaner::clean(const QString &authorIn, const QStri
     if (splitAuthor != author)
         p.authorText = author = splitAuthor;
     if (!author.isEmpty()) {
-        author = properCase(author);
+        author = ProperCase(author);
         p.authors << author;
         if (p.authorText.isEmpty())
             p.authorText = author;
@@ -152,9 +142,9 @@ NameAuthorProposal NameAuthorCleaner::clean(const QString &authorIn, const QStri
         name = sentenceCase(name);
         p.names << name;
         p.nameText = name;
-        p.authors << properCase(name);
+        p.authors << ProperCase(name);
         if (p.authorText.isEmpty())
-            p.authorText = properCase(name);
+            p.authorText = ProperCase(name);
     }
     return p;
 }

@@ -19,9 +19,6 @@ struct NameAuthorProposal {
 class NameAuthorCleaner {
 public:
     static NameAuthorProposal clean(const QString &author, const QString &name);
-
-    // Every word's first character upper case, the rest lower case.
-    static QString properCase(const QString &text);
     // The first character upper case, the rest lower case.
     static QString sentenceCase(const QString &text);
 };

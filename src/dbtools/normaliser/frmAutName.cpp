@@ -1,6 +1,7 @@
 #include "dbtools/normaliser/frmAutName.h"
 
 #include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
 #include "core/neighbours/SharedState.h"
 #include "dbtools/DbErrorBox.h"
 #include "dbtools/LibraryLink.h"
@@ -169,7 +170,7 @@ void frmAutName::cmdOK_Click()
         error = {DbError::MissingField, QStringLiteral("The rows have no Name or Author")};
         if (columns.has(SongField::Author) && columns.has(SongField::Name)) {
             error = model.writeCell(m_row, columns[SongField::Author],
-                                    NameAuthorCleaner::properCase(cmbAut->currentText()));
+                                    ProperCase(cmbAut->currentText()));
             if (!error)
                 error = model.writeCell(m_row, columns[SongField::Name], cmbName->currentText());
         }
@@ -186,7 +187,7 @@ void frmAutName::cmdInverti_Click()
 {
     const QString author = cmbAut->currentText();
     const QString name = cmbName->currentText();
-    cmbAut->setEditText(NameAuthorCleaner::properCase(name));
+    cmbAut->setEditText(ProperCase(name));
     cmbName->setEditText(NameAuthorCleaner::sentenceCase(author));
     cmdCercaNelDB->setEnabled(true);
 }

@@ -4,6 +4,7 @@
 #include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/ChannelMixerServices.h"
+#include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
@@ -142,7 +143,7 @@ void SongScreen::ShowSongScreen()
             coming += msg(916);
         else if (player.RandomMode)
             coming += msg(917);
-        else if (sharedState().library.QueueCount > 0 && nextSongTitle)
+        else if (bookedSongs() > 0 && nextSongTitle)
             coming += msg(918) + " (" + nextSongTitle() + ")";
         else
             coming += nextSongTitle && !nextSongTitle().isEmpty()

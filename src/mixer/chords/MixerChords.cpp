@@ -38,7 +38,7 @@ frmChords &MixerChords::window()
         // The close box acts as the mixer's Chords button, so its flag and panel follow.
         m_window->onCloseBox = [] {
             if (MixerServices *mixer = neighbours().mixer)
-                mixer->cmdChords_Click();
+                mixer->toggleChordWindow();
         };
         m_window->Form_Load();
     }

@@ -1,25 +1,9 @@
 #include "mixer/songbook/SongBookLayout.h"
 
+#include "core/ZelUtilities.h"
 #include "mixer/songbook/PagePrimitives.h"
 #include "mixer/songbook/SongBookCanvas.h"
 #include "mixer/songbook/SongBookEvents.h"
-
-namespace {
-
-// First letter of every word upper case, the rest lower.
-QString properCase(const QString &text)
-{
-    QString out = text.toLower();
-    bool wordStart = true;
-    for (QChar &c : out) {
-        if (c.isLetter() && wordStart)
-            c = c.toUpper();
-        wordStart = c.isSpace();
-    }
-    return out;
-}
-
-} // namespace
 
 SongBookLayout::SongBookLayout(PagePrimitives &pages, SongBookEvents &events, qint32 chordTime,
                                QString fontName)
@@ -145,7 +129,7 @@ void SongBookLayout::layLyric(int i)
     }
     QString text = e.Text;
     if (opt.OptLowcase)
-        text = m_capitalise ? properCase(text) : text.toLower();
+        text = m_capitalise ? ProperCase(text) : text.toLower();
     m_pages.Prn_PrintLyr(text);
     if (opt.OptLowcase)
         m_capitalise = e.Text.trimmed().endsWith(QLatin1Char('.'));

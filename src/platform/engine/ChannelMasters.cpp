@@ -1,17 +1,8 @@
 #include "platform/engine/ChannelMasters.h"
+#include "platform/engine/ControllerScale.h"
 #include "platform/engine/MidiCodes.h"
 
 #include <algorithm>
-
-int ChannelMasters::ScaleValue(int v, int lo, int hi, int pct, int mode)
-{
-    // 32-bit arithmetic: a configured master range beyond a data byte must not wrap around.
-    if (mode == 0)
-        return hi == 0 ? 0 : v * pct / hi;
-    if (pct >= 0)
-        return v + pct * (hi - v) / 100;
-    return v + pct * (v - lo) / 100;
-}
 
 ChannelMasters::ChannelMasters()
 {

@@ -25,10 +25,6 @@ struct ShortMessage {
 // sent at once pass unchanged. Not thread-safe: the engine holds its lock.
 class ChannelMasters {
 public:
-    // The mixer's scaling of a channel value by a master value (the caller clamps the result):
-    // mode 0 scales v by pct/hi; otherwise v moves pct percent toward hi (pct >= 0) or lo.
-    static int ScaleValue(int v, int lo, int hi, int pct, int mode);
-
     ChannelMasters();
 
     void setTransposition(int semitones) { m_transposition = semitones; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // The numbers of the MIDI protocol and of Standard MIDI Files: status bytes, controller
@@ -56,10 +57,16 @@ constexpr std::uint8_t BankSelectMsb = 0;
 constexpr std::uint8_t Volume = 7;
 constexpr std::uint8_t Pan = 10;
 constexpr std::uint8_t BankSelectLsb = 32;
+constexpr std::uint8_t ReverbSend = 91;
+constexpr std::uint8_t ChorusSend = 93;
 constexpr std::uint8_t FirstChannelMode = 120; // 120..127 are channel mode messages
 constexpr std::uint8_t AllSoundOff = 120;
 constexpr std::uint8_t ResetAllControllers = 121;
 constexpr std::uint8_t AllNotesOff = 123;
+
+// The mixer's controller list where the settings name no other: its four channel sliders
+// drive volume, pan and the chorus and reverb sends, in this order.
+constexpr std::array<std::uint8_t, 4> DefaultMixerControllers{Volume, Pan, ChorusSend, ReverbSend};
 
 // Meta event types.
 constexpr std::uint8_t MetaText = 0x01;

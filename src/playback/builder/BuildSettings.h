@@ -18,7 +18,7 @@ struct BuildSettings {
     bool ScanMode = false;
     int ScanTime = 10;      // s
     int TimerAccuracy = 10; // ms
-    QList<int> ControllerNumbers{7, 10, 93, 91};
+    QList<int> ControllerNumbers = defaultMixerControllers();
     int SongMelodyChannel = 0; // 0-based
     LineBreakSettings Lines;
 

@@ -35,10 +35,6 @@ public:
     virtual void clearLblOn(int channel) = 0;
     virtual int pgrMidi(int channel) const = 0;
     virtual void setPgrMidi(int channel, int value) = 0;
-    virtual void enablePicMidi(int channel) = 0;
-    virtual void setPicButColour(int channel, long colour) = 0;
-    // Slider 0..3 of a channel: sliOut, sliC1, sliC2, sliC3.
-    virtual void setChannelSlider(int slider, int channel, int value) = 0;
 
     // ---- chords and instrument names ----
     virtual void ChordNoteEvent(int channel, int note, int on) = 0;

@@ -9,25 +9,12 @@
 #include "playback/player/DispatchedPlayer.h"
 #include "playback/songtable/SongEvent.h"
 
-#include <array>
-
 namespace {
 MixerServices *mixer()
 {
     return neighbours().mixer;
 }
 } // namespace
-
-int PlayerDispatchHost::paletteIndex(long colour)
-{
-    static constexpr std::array<long, 16> palette = {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-    for (std::size_t k = 0; k < palette.size(); ++k)
-        if (palette[k] == colour)
-            return int(k);
-    return -1;
-}
 
 QChar PlayerDispatchHost::ShortcutKey(int position) const
 {
@@ -123,25 +110,6 @@ void PlayerDispatchHost::setPgrMidi(int channel, int value)
 {
     if (mixer())
         mixer()->setPgrMidi(channel, value);
-}
-
-void PlayerDispatchHost::enablePicMidi(int channel)
-{
-    if (mixer())
-        mixer()->enablePicMidi(channel);
-}
-
-void PlayerDispatchHost::setPicButColour(int channel, long colour)
-{
-    const int index = paletteIndex(colour);
-    if (mixer() && index >= 0)
-        mixer()->setChannelButtonColour(channel, index);
-}
-
-void PlayerDispatchHost::setChannelSlider(int slider, int channel, int value)
-{
-    if (mixer())
-        mixer()->setChannelSlider(slider, channel, value);
 }
 
 QString PlayerDispatchHost::ProgramName(int program) const

@@ -33,9 +33,6 @@ public:
     void clearLblOn(int channel) override;
     int pgrMidi(int channel) const override;
     void setPgrMidi(int channel, int value) override;
-    void enablePicMidi(int channel) override;
-    void setPicButColour(int channel, long colour) override;
-    void setChannelSlider(int slider, int channel, int value) override;
 
     void ChordNoteEvent(int channel, int note, int value) override;
     void RecognizeChord() override;
@@ -50,9 +47,6 @@ public:
     // SongChordSource: the chord labels of the lyrics window.
     int SongChordCount() const override;
     QString TranslatedSongChord(int n) const override;
-
-    // The index in the sixteen-colour palette of a colour value; -1 when it is none of them.
-    static int paletteIndex(long colour);
 
 private:
     CoreServices &m_core;

@@ -1,6 +1,5 @@
 #include "playback/dispatch/PlayerEventHandler.h"
 
-#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/ChordServices.h"
 #include "core/neighbours/SharedState.h"
 #include "core/neighbours/SongBookServices.h"
@@ -51,13 +50,6 @@ void PlayerEventHandler::ResetForNewSong()
     state = DispatchSongState{};
     state.LastLyricAdvanceTime = AdvanceTimeAtStart;
     state.LastWordBoxAdvanceTime = AdvanceTimeAtStart;
-    // Controllers at their reset values. (The song loader resets the channels' instruments
-    // and the channels that have sounded, which the mixer keeps.)
-    const QList<int> &controllers = masterControllers().numbers;
-    for (int k = 0; k < int(state.ControllerValues.size()) && k < controllers.size(); ++k)
-        state.ControllerValues[std::size_t(k)].fill(controllers[k] == 7    ? 127
-                                                    : controllers[k] == 10 ? 64
-                                                                           : 0);
 }
 
 void PlayerEventHandler::RelocateToCurrentLyric()

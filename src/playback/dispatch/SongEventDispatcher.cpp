@@ -280,19 +280,15 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
         }
     }
 
-    // The mixer's solo, melody and chorus switches act on the channels that have sounded.
+    // The mixer's solo, melody and chorus switches act on the channels that have sounded; its
+    // strip shows the channel sounding, on unless it is held muted.
     ChannelMixerServices *channels = neighbours().channels;
     if (channels && !channels->channelUsed(c) &&
         (kind == Midi::NoteOn ||
          (kind == Midi::ControlChange && e.Data1 == Midi::Volume && e.Data2 != 0))) {
         channels->setChannelUsed(c, true);
-        if (channels->soloChannel() == -1) {
-            m_host.enablePicMidi(c);
-            if (!channels->channelMuted(c)) {
-                channels->setChannelOn(c, true);
-                m_host.setPicButColour(c, LightGreen);
-            }
-        }
+        if (channels->soloChannel() == -1 && !channels->channelMuted(c))
+            channels->setChannelOn(c, true);
     }
 
     switch (kind) {
@@ -302,7 +298,6 @@ void SongEventDispatcher::channelStep(qint32 i, SongEvent &e)
             if (c != 9 && !(c == vocalist && e.Data2 < 6))
                 m_host.setLblProgram(c, "?-" + m_host.ProgramName(0));
             state.ChannelProgramSeen[std::size_t(c)] = true;
-            m_host.setChannelSlider(0, c, state.ControllerValues[0][std::size_t(c)]);
         }
         const int level = (c == vocalist && e.Data2 > 0 && e.Data2 < 6) ? 127 : e.Data2;
         if (!m_settings.display.KaraokeEnlarged && !sharedState().lyrics.LyricFullScreen) {
@@ -393,34 +388,21 @@ void SongEventDispatcher::programChange(int c, const SongEvent &e)
                                 : m_host.ProgramName(e.Data1));
 }
 
+// The engine sends the song's control changes; the mixer keeps their values (its sliders
+// show them) and sends them again when a channel is switched back on.
 void SongEventDispatcher::controlChange(int c, const SongEvent &e)
 {
-    const QList<int> &controllers = masterControllers().numbers;
-    const int entries = std::min(int(controllers.size()), int(state.ControllerValues.size()));
-    if (e.Data1 == Midi::ResetAllControllers) {
-        static constexpr int resetLevels[] = {127, 64, 0, 0};
-        for (int slider = 0; slider < 4; ++slider)
-            m_host.setChannelSlider(slider, c, resetLevels[slider]);
-        m_host.setPgrMidi(c, 0);
-        for (int k = 0; k < entries; ++k)
-            state.ControllerValues[std::size_t(k)][std::size_t(c)] =
-                controllers[k] == Midi::Volume ? 127
-                : controllers[k] == Midi::Pan  ? 64
-                                               : 0;
-    }
     ChannelMixerServices *channels = neighbours().channels;
-    if (channels && (e.Data1 == Midi::BankSelectMsb || e.Data1 == Midi::BankSelectLsb))
-        channels->songBankSelect(c, e.Data1, e.Data2);
-    if (channels && channels->channelLocked(c) && e.Data1 == Midi::Volume)
-        return;
-    for (int k = 0; k < entries; ++k) {
-        if (controllers[k] != e.Data1)
-            continue;
-        state.ControllerValues[std::size_t(k)][std::size_t(c)] = e.Data2;
-        if (k <= 3) {
-            if (e.Data2 == 0)
-                m_host.setChannelSlider(k, c, 1);
-            m_host.setChannelSlider(k, c, e.Data2);
-        }
+    if (e.Data1 == Midi::ResetAllControllers) {
+        m_host.setPgrMidi(c, 0);
+        if (channels)
+            channels->resetChannelControllers(c);
     }
+    if (!channels)
+        return;
+    if (e.Data1 == Midi::BankSelectMsb || e.Data1 == Midi::BankSelectLsb)
+        channels->songBankSelect(c, e.Data1, e.Data2);
+    if (channels->channelLocked(c) && e.Data1 == Midi::Volume)
+        return;
+    channels->songControlChange(c, e.Data1, e.Data2);
 }

@@ -27,7 +27,6 @@ struct DispatchSongState {
     qint32 LastLyricAdvanceTime = -1000;
     qint32 LastWordBoxAdvanceTime = -1000;
     std::array<bool, 16> ChannelProgramSeen{};
-    std::array<std::array<int, 16>, 8> ControllerValues{}; // [controller entry][channel]
 };
 
 // The player's event handler: shows each due record of the song event table on the screen

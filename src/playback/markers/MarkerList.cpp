@@ -1,5 +1,7 @@
 #include "playback/markers/MarkerList.h"
 
+#include "core/ZelUtilities.h"
+
 #include <algorithm>
 
 namespace {
@@ -16,18 +18,6 @@ QString withoutTrailingControls(QString text)
 MarkerList::MarkerList()
 {
     ShowMarkers();
-}
-
-QString MarkerList::properCase(const QString &text)
-{
-    QString out = text.toLower();
-    bool wordStart = true;
-    for (QChar &c : out) {
-        if (wordStart)
-            c = c.toUpper();
-        wordStart = c.isSpace();
-    }
-    return out;
 }
 
 void MarkerList::notify()
@@ -55,7 +45,7 @@ void MarkerList::ShowMarkers()
 
 int MarkerList::AddMarker(const QString &rawText, int bar, int beat, qint64 time, int index)
 {
-    const QString text = properCase(rawText.trimmed());
+    const QString text = ProperCase(rawText.trimmed());
     QString shortText = withoutTrailingControls(text);
     if (bar == 1 && beat == 1 &&
         (shortText.contains(QLatin1String(".mid")) || shortText.size() > 20))

@@ -89,9 +89,6 @@ public:
     // The box's value changed: the loop takes the current marker, or ends.
     void setLoop(bool on);
 
-    // "Intro part" -> "Intro Part".
-    static QString properCase(const QString &text);
-
 private:
     QString toolTipOf(int k) const;
     void notify();

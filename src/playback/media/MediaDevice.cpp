@@ -3,7 +3,7 @@
 #include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
-#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/settings/DisplaySettings.h"
 #include "platform/media/MediaBackend.h"
@@ -92,8 +92,9 @@ void MediaDevice::opened(quint64 attempt, bool loaded, const QString &error, boo
     BaseVolume = reported > 0 ? reported : FullVolume;
     BaseLeftVolume = BaseVolume;
     BaseRightVolume = BaseVolume;
-    if (MixerServices *mixer = neighbours().mixer)
-        MPEGSetVolume(mixer->sliMCValue(0), mixer->sliMCValue(1));
+    // The mixer's volume and pan masters; full volume without a mixer.
+    if (const ChannelMixerServices *channels = neighbours().channels)
+        MPEGSetVolume(channels->masterLevel(), channels->masterControllers().scale.value(1));
     else
         MPEGSetVolume(127, -1);
     m_backend.play();

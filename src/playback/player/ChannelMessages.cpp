@@ -10,6 +10,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/engine/BlockingCallPool.h"
+#include "platform/engine/ControllerScale.h"
 #include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/SongFileStatus.h"
@@ -112,7 +113,6 @@ void ChannelMessages::ResetControllers()
             return;
     }
     const ChannelMixerServices::MasterControllers &masters = masterControllers();
-    MixerServices *mixerServices = neighbours().mixer;
     for (int k = 0; k < masters.numbers.size(); ++k) {
         const int controller = masters.numbers[k];
         if (controller != Midi::Volume && controller != Midi::Pan)
@@ -120,8 +120,7 @@ void ChannelMessages::ResetControllers()
         const int base = controller == Midi::Volume ? 127 : 64;
         const int scale = masters.scale.value(k, 127);
         const int min = masters.min.value(k, 0);
-        const int value =
-            mixerServices ? mixerServices->ScaleValue(base, 0, 127, scale, min) : base;
+        const int value = ScaleValue(base, 0, 127, scale, min);
         if (value <= -1)
             continue;
         for (int ch = 0; ch < Channels; ++ch) {
@@ -175,7 +174,7 @@ QString ChannelMessages::nextSongPath(bool &known)
         return {};
     }
     const LibraryState &state = sharedState().library;
-    if (library->chkBooking() == 1 && state.QueueCount > 0)
+    if (library->chkBooking() == 1 && library->bookingCount() > 0)
         return library->grdPrenText(1, 4);
     if (library->optDBFile() == 1) {
         if (library->Data1EOF()) {

@@ -136,8 +136,8 @@ void SongLoader::PlaySong()
     if (refuseOtherTypes(group))
         return;
     // A fade-out of the song before would stop this one when it ends.
-    if (MixerServices *m = mixer())
-        m->CancelFadeOut();
+    if (ChannelMixerServices *channels = neighbours().channels)
+        channels->CancelFadeOut();
     if (settings.display.KaraokeBackPicture.startsWith(SongBackgroundMark)) {
         settings.display.KaraokeBackPicture =
             settings.display.KaraokeBackPicture.mid(SongBackgroundMark.size());
@@ -191,6 +191,12 @@ void SongLoader::finishLoading(int group)
     m_links.lyrics.setLblTitolo(QString());
     song.TableComplete = false;
     m_context.core.setPanelText(2, QString());
+    if (ChannelMixerServices *channels = neighbours().channels) {
+        for (int c = 0; c <= Midi::ChannelMask; ++c) {
+            channels->setChannelOn(c, false);
+            channels->setChannelUsed(c, false);
+        }
+    }
     if (MixerServices *m = mixer())
         m->ResetChannelIndicators();
     m_links.markers.ShowMarkers();
@@ -235,8 +241,9 @@ void SongLoader::resetForNewSong()
     if (MixerServices *m = mixer()) {
         m->ResetMixerControls();
         m->SetChannelLabels();
-        m->ResetControllerTable();
     }
+    if (ChannelMixerServices *channels = neighbours().channels)
+        channels->resetControllerValues();
     song.Table.ClearChaseSlots();
     song.Mp3TagInfo.clear();
     m_links.handler.ResetForNewSong();
@@ -365,8 +372,8 @@ bool SongLoader::openMidiSong()
             return false;
         }
     }
-    if (LibraryServices *library = neighbours().library)
-        library->ApplySongParams(m_context.play.Song);
+    if (MixerServices *m = mixer())
+        m->ApplySongParams(m_context.play.Song, reader.Vocalist());
     if (reader.Vocalist()) {
         if (MixerServices *m = mixer()) {
             m->setLblProgram(settings.player.VocalistChannel, GetMessageText(MsgVocalist));
@@ -407,8 +414,6 @@ void SongLoader::PrepareSong()
 
     if (ChannelMixerServices *channels = neighbours().channels) {
         channels->setSoloChannel(-1);
-        for (int c = 0; c <= Midi::ChannelMask; ++c)
-            channels->setChannelUsed(c, false);
         channels->resetChannelPatches();
     }
 

@@ -3,9 +3,9 @@
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/ChordServices.h"
 #include "core/neighbours/CoreServices.h"
-#include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
@@ -89,8 +89,9 @@ void SongStopper::StopSong()
     LyricsDisplay &lyrics = m_links.lyrics;
 
     // A fade-out ends with the song, before the master level the song saved comes back.
-    if (MixerServices *mixer = neighbours().mixer)
-        mixer->CancelFadeOut();
+    ChannelMixerServices *channels = neighbours().channels;
+    if (channels)
+        channels->CancelFadeOut();
     if (settings.display.KaraokeBackPicture.startsWith(SongBackgroundMark)) {
         settings.display.KaraokeBackPicture =
             settings.display.KaraokeBackPicture.mid(SongBackgroundMark.size());
@@ -122,8 +123,8 @@ void SongStopper::StopSong()
         lyrics.setPicTime(index, QString());
     }
     lyrics.setPicBar(1, QString());
-    if (LibraryServices *library = neighbours().library)
-        library->RestoreMasterVolume();
+    if (channels)
+        channels->RestoreMasterVolume();
 
     controls.setEnabled(PlayerControls::cmdPlay, true);
     controls.setEnabled(PlayerControls::cmdPause, false);

@@ -268,7 +268,7 @@ void frmPlay::cmdPrint_Click()
     if (const ChannelMixerServices *channels = neighbours().channels; channels && book)
         book->setPrintTranspose(channels->transpose());
     if (chordsShown() && mixer)
-        mixer->frmChords_cmdPrint_Click(m_player.currentSong());
+        mixer->printSongBook(m_player.currentSong());
     else if (MainFrame *frame = neighbours().frame)
         frame->mnupData_Click(SongBookCommand);
 }

@@ -9,11 +9,17 @@
 #include <array>
 #include <vector>
 
+// The mixer's default controller list, as the builder's settings hold controller lists.
+inline QList<int> defaultMixerControllers()
+{
+    return {Midi::DefaultMixerControllers.begin(), Midi::DefaultMixerControllers.end()};
+}
+
 // What the lead-in compaction needs from the settings and the mixer, taken at the build start.
 struct LeadInRules {
     bool TurboStart = true;
-    int TimerAccuracy = 10;                      // ms; the shortest lead before the first note
-    QList<int> ControllerNumbers{7, 10, 93, 91}; // the mixer's master slider controllers
+    int TimerAccuracy = 10; // ms; the shortest lead before the first note
+    QList<int> ControllerNumbers = defaultMixerControllers(); // the mixer's master controllers
 };
 
 // The song event table of the song now loaded, with its operations: appending, the lead-in

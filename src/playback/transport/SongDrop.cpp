@@ -20,7 +20,7 @@ bool knownType(const QString &path)
 
 bool nothingPlaysOrWaits()
 {
-    return sharedState().library.QueueCount == 0 && !sharedState().player.Playing;
+    return bookedSongs() == 0 && !sharedState().player.Playing;
 }
 
 // A list of local files (possibly empty) rather than web addresses.

@@ -4,12 +4,15 @@
 #include "support/fakes/CallLog.h"
 
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // The mixer's channels as the player, the library and the core reach them: the values they
 // set, the program changes asked for, and (with `logCalls`) each change in the log, in order.
@@ -85,8 +88,57 @@ public:
     void setMasterScale(int entry, int value) override { masters.scale[entry] = value; }
     int masterLevel() const override { return master; }
     void setMasterLevel(int level) override { master = level; }
+    void RestoreMasterVolume() override { m_log.add("RestoreMasterVolume"); }
+    // A fade of no length: it ends (as `fadeEnd` says) before FadeOut returns.
+    void FadeOut(long ms, FadeOutDone done) override
+    {
+        m_log.add(QStringLiteral("FadeOut(%1)").arg(ms));
+        if (onFadeOut)
+            onFadeOut();
+        if (done)
+            done(fadeEnd);
+    }
+    void CancelFadeOut() override { note("CancelFadeOut"); }
     bool fadingOut() const override { return fading; }
-    void setFadingOut(bool value) override { fading = value; }
+
+    // The switches, as the core's commands call them.
+    bool switchChannel(int channel, bool value) override
+    {
+        m_log.add(QStringLiteral("switchChannel(%1,%2)").arg(channel).arg(value ? "on" : "off"));
+        on.at(std::size_t(channel)) = value;
+        return true;
+    }
+    void toggleSolo(int channel) override
+    {
+        m_log.add(QStringLiteral("toggleSolo(%1)").arg(channel));
+    }
+    void toggleMelody() override { m_log.add("toggleMelody"); }
+    void toggleVocalist() override { m_log.add("toggleVocalist"); }
+
+    // The song's controller values, by controller number and channel.
+    int controllerValue(int entry, int channel) const override
+    {
+        return values.value({masters.numbers.value(entry), channel}, -1);
+    }
+    void resetControllerValues() override
+    {
+        values.clear();
+        m_log.add("resetControllerValues");
+    }
+    void resetChannelControllers(int channel) override
+    {
+        for (int controller : masters.numbers)
+            values[{controller, channel}] = controller == 7 ? 127 : controller == 10 ? 64 : 0;
+    }
+    void songControlChange(int channel, int controller, int value) override
+    {
+        values[{controller, channel}] = value;
+    }
+    void setChannelController(int channel, int entry, int value) override
+    {
+        if (channelOn(channel))
+            values[{masters.numbers.value(entry), channel}] = value;
+    }
     int selectedChannel() const override { return selected; }
     void setSelectedChannel(int channel) override { selected = channel; }
     int pickedInstrument() const override { return picked; }
@@ -113,8 +165,11 @@ public:
     QList<QList<int>> programs; // channel, program
     std::array<ChannelPatch, 16> patches{};
     MasterControllers masters;
-    int master = 100; // the master level
+    int master = 100;                  // the master level
+    QMap<QPair<int, int>, int> values; // the song's controller values: controller, channel
     bool fading = false;
+    std::function<void()> onFadeOut; // a key let through while the volume fades
+    FadeOutEnd fadeEnd = FadeOutEnd::Completed;
     int selected = 0;
     int picked = 0;
     bool logCalls = false;

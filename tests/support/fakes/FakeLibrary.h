@@ -26,11 +26,13 @@ public:
     QString gridMidiFile; // column 11 of the grid's current row
     bool atEnd = false;   // the database view's recordset is at its end
     int booking = 0;      // chkBooking
+    int queueRows = 0;    // songs in the booking queue
     QString firstBooking; // grdPren row 1, column 4
     QStringList files;    // ListView1 items
     int selectedFile = 0; // 1-based, 0 none
 
     void frmDataGrid_Load() override;
+    int bookingCount() const override { return queueRows; }
     bool BookSong(bool byPath, const QString &path) override
     {
         const int call = m_bookCalls++;
@@ -44,7 +46,6 @@ public:
     void grdDataGrid_Refresh() override { m_log.add("grdDataGrid_Refresh"); }
     double designHeight() const override { return 4410; }
     void PlayBooking(long n) override { m_log.add(QStringLiteral("PlayBooking(%1)").arg(n)); }
-    void RestoreMasterVolume() override { m_log.add("RestoreMasterVolume"); }
     int optDBFile() const override { return dbView; }
     QString grdDataGridText(int column) const override
     {
@@ -101,7 +102,6 @@ public:
     void CompactDatabaseFile() override {}
     void SetGridColumnWidths() override {}
     void PrintSelectedSongs(const QString &, const QString &, int) override {}
-    void ApplySongParams(const SongRequest &) override { m_log.add("ApplySongParams"); }
     int chkBooking() const override { return booking; }
     QString grdPrenText(int row, int column) const override
     {

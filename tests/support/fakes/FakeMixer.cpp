@@ -4,8 +4,8 @@
 
 FakeMixer::~FakeMixer() = default;
 
-void FakeMixer::frmIndic_Load()
+void FakeMixer::loadMixer()
 {
-    m_log.add("frmIndic_Load");
+    m_log.add("loadMixer");
     neighbours().windows.frmIndic = &frmIndic;
 }

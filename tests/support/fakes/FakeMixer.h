@@ -21,10 +21,8 @@ public:
     ~FakeMixer() override;
 
     MemoryWindow frmIndic{0, 0, 3000, 5000};
-    std::array<MemoryWindow, 8> sliders;
-    std::array<MemoryWindow, 8> labels;
-    std::array<MemoryWindow, 16> strips;
-    MemoryWindow melody, chords, chorus, panic, midiOut;
+    MixerControlSizes sizes;
+    QList<MixerControlPlacement> placements; // what the arrangement gave the controls
     QStringList chordNames{"Am", "C", "G7", "Dm"};
     QStringList parsedChords;
     QList<qint32> parsedChordIndices;
@@ -33,39 +31,25 @@ public:
     int chordShift = 0;
 
     void ApplyChannelDisplays() override { m_log.add("ApplyChannelDisplays"); }
-    void frmIndic_Load() override;
+    void loadMixer() override;
     void LoadChords() override { m_log.add("LoadChords"); }
-    void cmdMelody_Click() override { m_log.add("cmdMelody_Click"); }
-    void cmdChorus_Click() override { m_log.add("cmdChorus_Click"); }
-    void cmdOn_Click(int channel) override
+    void toggleChordWindow() override
     {
-        m_log.add(QStringLiteral("cmdOn_Click(%1)").arg(channel));
-    }
-    // A fade of no length: it ends (as `fadeEnd` says) before FadeOut returns.
-    void FadeOut(long ms, FadeOutDone done) override
-    {
-        m_log.add(QStringLiteral("FadeOut(%1)").arg(ms));
-        if (onFadeOut)
-            onFadeOut();
-        if (done)
-            done(fadeEnd);
-    }
-    void cmdChords_Click() override
-    {
-        m_log.add("cmdChords_Click");
+        m_log.add("toggleChordWindow");
         if (onChordsClick)
             onChordsClick();
     }
     // What the Chords button does to the chord state (FakeNeighbours: shows or hides).
     std::function<void()> onChordsClick;
     void SetProgram(int) override {}
-    void frmWaveSound_Show() override { m_log.add("frmWaveSound"); }
-    void frmBank_Show() override {}
-    void frmChords_cmdPrint_Click(const SongRequest &song) override
+    void showSoundPad() override { m_log.add("frmWaveSound"); }
+    void showBankDialog() override {}
+    void printSongBook(const SongRequest &song) override
     {
-        m_log.add("frmChords_cmdPrint_Click");
+        m_log.add("printSongBook");
         printed << song;
     }
+    void ApplySongParams(const SongRequest &, bool) override { m_log.add("ApplySongParams"); }
     QList<SongRequest> printed; // the songs whose song book was printed
     void AddSongBookLyric(const QString &text, qint32 time, int line, int position) override
     {
@@ -97,26 +81,13 @@ public:
     int ChordShift() const override { return chordShift; }
     int ChordType(const QString &text) override { return chordNames.contains(text) ? 1 : 0; }
     int SongChordCount() const override { return songChordCount; }
-    Control &sliMC(int item) override { return sliders.at(size_t(item)); }
-    Control &lblMast(int item) override { return labels.at(size_t(item)); }
-    Control &picMelody() override { return melody; }
-    Control &picChords() override { return chords; }
-    Control &picChorus() override { return chorus; }
-    Control &cmdPanic() override { return panic; }
-    Control &picMidi(int channel) override { return strips.at(size_t(channel)); }
-    Control &picMidiOut() override { return midiOut; }
-    int sliMCValue(int item) const override { return masters.at(size_t(item)); }
-    void setSliMCValue(int item, int value) override { masters.at(size_t(item)) = value; }
-
-    std::array<int, 8> masters{};    // sliMC values
-    std::function<void()> onFadeOut; // a key let through while the volume fades
-    FadeOutEnd fadeEnd = FadeOutEnd::Completed;
+    MixerControlSizes controlSizes() const override { return sizes; }
+    void placeControls(const MixerControlPlacement &placement) override { placements << placement; }
 
     // The player's calls at song start, panic and stop.
     void ResetChannelIndicators() override { m_log.add("ResetChannelIndicators"); }
     void SetChannelLabels() override { m_log.add("SetChannelLabels"); }
     void ResetMixerControls() override { m_log.add("ResetMixerControls"); }
-    void ResetControllerTable() override { m_log.add("ResetControllerTable"); }
     void ResetNoteStates() override { m_log.add("ResetNoteStates"); }
     void ChannelLightsOff() override { m_log.add("ChannelLightsOff"); }
     void setLblProgram(int channel, const QString &caption) override

@@ -1,25 +1,11 @@
 #pragma once
 
 #include <QString>
-
-#include <array>
-#include <cstdint>
+#include <QStringList>
 
 class ChannelMixerServices;
-class MixerServices;
 struct PlayerValues;
 struct SongRequest;
-
-// Per-channel bytes handed to the engine: entry k belongs to MIDI channel k + 1.
-using ChannelMask = std::array<std::uint8_t, 16>;
-
-// Entry value marking a channel list that could not be read (kept in entry 0).
-inline constexpr std::uint8_t InvalidChannelList = 9;
-
-// `ParseChannelList`: the channels named in a muted-channel text such as "1,10 16". Numbers
-// 1..16 separated by one comma or one blank; anything else stops the reading and puts 9 in
-// entry 0, keeping the channels marked before.
-ChannelMask ParseChannelList(const QString &text);
 
 // The settings the song parameters read (channels 0-based).
 struct SongParamsSettings {
@@ -36,13 +22,22 @@ struct SongParamsSettings {
     static SongParamsSettings of(const PlayerValues &player);
 };
 
+// What the song parameters show besides the channels: the melody button's tool tip and a
+// channel's instrument label.
+class SongParamsView {
+public:
+    virtual ~SongParamsView() = default;
+    virtual void setMelodyToolTip(const QString &text) = 0;
+    virtual void setProgramLabel(int channel, const QString &text) = 0;
+};
+
 // Applies the current song's stored parameters (key, tempo, volume, melody channel, mutes)
-// to the mixer's channels, which send them to the engine, and to the mixer's controls; and
-// undoes the volume change afterwards.
+// to the mixer's channels, which send them to the engine, and shows the melody channel and
+// its instrument.
 class SongParams {
 public:
-    SongParams(MixerServices &mixer, ChannelMixerServices &channels)
-        : m_mixer(mixer), m_channels(channels)
+    SongParams(ChannelMixerServices &channels, SongParamsView &view)
+        : m_channels(channels), m_view(view)
     {
     }
 
@@ -50,14 +45,12 @@ public:
     // file has a vocalist part.
     void ApplySongParams(const SongRequest &song, const SongParamsSettings &settings, bool vocalist,
                          const QStringList &programNames);
-    // Puts the master level back to what it was before the last song's volume change.
-    void RestoreMasterVolume();
 
 private:
     void applyMutes(const SongRequest &song, const SongParamsSettings &settings, bool vocalist);
     void applyMelodyLock(const SongParamsSettings &settings, const QStringList &programNames);
     void applyVolume(int songVolume);
 
-    MixerServices &m_mixer;
     ChannelMixerServices &m_channels;
+    SongParamsView &m_view;
 };

@@ -1,14 +1,16 @@
-#include "RecordingMixer.h"
+// A song's stored parameters applied to the mixer's channels, without a window: what reaches
+// the engine and what the mixer shows.
+#include "mixer/SongParams.h"
 
+#include "RecordingMixerOutput.h"
 #include "core/Settings.h"
-#include "core/neighbours/Neighbours.h"
-#include "library/LibraryWindowServices.h"
-#include "library/SongParams.h"
-
 #include "core/neighbours/SongRequest.h"
-#include "support/fakes/FakeChannelMixer.h"
-#include "support/fakes/FakeNeighbours.h"
-#include "support/fakes/FakeSongBook.h"
+#include "mixer/ChannelMixer.h"
+#include "platform/engine/VirtualClock.h"
+#include "support/FakeNeighbours.h"
+#include "support/FakeTimerHost.h"
+
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -24,18 +26,39 @@ ChannelMask channels(std::initializer_list<int> oneBased, std::uint8_t entry0 = 
     return m;
 }
 
+// The melody button's tool tip and the instrument labels, as the host would read them.
+class RecordingView : public SongParamsView {
+public:
+    void setMelodyToolTip(const QString &text) override { melodyToolTip = text; }
+    void setProgramLabel(int channel, const QString &text) override
+    {
+        programLabels[channel] = text;
+    }
+    QString melodyToolTip;
+    QMap<int, QString> programLabels;
+};
+
 class SongParamsTest : public ::testing::Test {
 protected:
-    SongParams params() { return SongParams(mixer, fakes.channels); }
+    SongParamsTest()
+    {
+        mixer.setMasterControllers({{7, 10, 93, 91}, {100, 0, 0, 0}, {0, -100, -100, -100}});
+        output.sent.clear();
+    }
     void apply(SongParamsSettings settings = {}, bool vocalist = false)
     {
         QStringList names(128);
         names[53] = "Voice Oohs";
-        params().ApplySongParams(song, settings, vocalist, names);
+        SongParams(mixer, view).ApplySongParams(song, settings, vocalist, names);
     }
 
-    FakeNeighbours fakes;
-    RecordingMixer mixer{fakes.log};
+    FakeNeighbours fakes; // the song book's print key
+    Settings settings;
+    VirtualClock clock;
+    FakeTimerHost timers{clock};
+    RecordingMixerOutput output;
+    ChannelMixer mixer{output, settings, timers, clock};
+    RecordingView view;
     SongRequest song;
 };
 
@@ -73,12 +96,12 @@ TEST_F(SongParamsTest, VolumeChangeIsAShareOfTheMasterLevelWithinItsRange)
         {100, -33, 67, 100}, {100, 0, 100, -1},
     };
     for (const Case &c : cases) {
-        fakes.channels.master = c.master;
-        fakes.channels.setSavedMasterLevel(-1);
+        mixer.setMasterLevel(c.master);
+        mixer.setSavedMasterLevel(-1);
         song.volume = c.songVolume;
         apply();
-        EXPECT_EQ(fakes.channels.master, c.expected) << c.master << " " << c.songVolume;
-        EXPECT_EQ(fakes.channels.savedMasterLevel(), c.saved) << c.master << " " << c.songVolume;
+        EXPECT_EQ(mixer.masterLevel(), c.expected) << c.master << " " << c.songVolume;
+        EXPECT_EQ(mixer.savedMasterLevel(), c.saved) << c.master << " " << c.songVolume;
     }
 }
 
@@ -86,16 +109,13 @@ TEST_F(SongParamsTest, VolumeChangesOfSuccessiveSongsDoNotAddUpAndStopRestoresTh
 {
     song.volume = 20;
     apply();
-    EXPECT_EQ(fakes.channels.master, 120);
+    EXPECT_EQ(mixer.masterLevel(), 120);
     apply();
-    EXPECT_EQ(fakes.channels.master, 120);
-    EXPECT_EQ(fakes.channels.savedMasterLevel(), 100);
-    LibraryWindowServices services{Settings::instance().display, Settings::instance().player};
-    fakes.log.calls.clear();
-    neighbours().mixer = &mixer;
-    services.RestoreMasterVolume();
-    EXPECT_EQ(fakes.channels.master, 100);
-    EXPECT_EQ(fakes.channels.savedMasterLevel(), -1);
+    EXPECT_EQ(mixer.masterLevel(), 120);
+    EXPECT_EQ(mixer.savedMasterLevel(), 100);
+    mixer.RestoreMasterVolume();
+    EXPECT_EQ(mixer.masterLevel(), 100);
+    EXPECT_EQ(mixer.savedMasterLevel(), -1);
 }
 
 TEST_F(SongParamsTest, MelodyChannelOfTheRowOrTheSetting)
@@ -104,28 +124,29 @@ TEST_F(SongParamsTest, MelodyChannelOfTheRowOrTheSetting)
     settings.MelodyChannel = 3; // "4" in the settings file
     song.melodyChannel = 0;
     apply(settings);
-    EXPECT_EQ(fakes.channels.melodyChannel(), 3);
-    EXPECT_EQ(mixer.melodyToolTip, "Melody (Chan.4)");
+    EXPECT_EQ(mixer.melodyChannel(), 3);
+    EXPECT_EQ(view.melodyToolTip, "Melody (Chan.4)");
     song.melodyChannel = 5;
     apply(settings);
-    EXPECT_EQ(fakes.channels.melodyChannel(), 4);
-    EXPECT_EQ(mixer.melodyToolTip, "Melody (Chan.5)");
+    EXPECT_EQ(mixer.melodyChannel(), 4);
+    EXPECT_EQ(view.melodyToolTip, "Melody (Chan.5)");
 }
 
 TEST_F(SongParamsTest, MutedChannelsGoToTheEngineAndTurnTheirPanelsRed)
 {
+    mixer.setChannelOn(1, true);
     song.mutedChannels = "2,3";
     apply();
-    EXPECT_EQ(fakes.channels.muted, channels({2, 3}));
-    EXPECT_EQ(mixer.colours, (QMap<int, int>{{1, 12}, {2, 12}}));
-    EXPECT_FALSE(fakes.channels.channelOn(1));
+    EXPECT_EQ(mixer.mutedChannels(), channels({2, 3}));
+    EXPECT_EQ(output.last("muted"), "muted 0110000000000000");
+    EXPECT_FALSE(mixer.channelOn(1)) << "a muted channel shows off";
 
     // An unreadable list mutes nothing: the engine would read the marker 9 as a mute.
-    mixer.colours.clear();
+    mixer.setChannelOn(0, true);
     song.mutedChannels = "1;2";
     apply();
-    EXPECT_EQ(fakes.channels.muted, channels({}));
-    EXPECT_TRUE(mixer.colours.isEmpty());
+    EXPECT_EQ(mixer.mutedChannels(), channels({}));
+    EXPECT_TRUE(mixer.channelOn(0));
 }
 
 TEST_F(SongParamsTest, MelodySwitchedOffAndAVocalistWithoutChorusAreMuted)
@@ -133,14 +154,14 @@ TEST_F(SongParamsTest, MelodySwitchedOffAndAVocalistWithoutChorusAreMuted)
     SongParamsSettings settings;
     settings.MelodyChannel = 3;
     settings.VocalistChannel = 15;
-    fakes.channels.setMelodySwitchedOff(true);
+    mixer.setMelodySwitchedOff(true);
     song.mutedChannels.clear();
     apply(settings, true);
-    EXPECT_EQ(fakes.channels.muted, channels({4, 16}));
+    EXPECT_EQ(mixer.mutedChannels(), channels({4, 16}));
     settings.ChorusOn = true;
-    fakes.channels.setMelodySwitchedOff(false);
+    mixer.setMelodySwitchedOff(false);
     apply(settings, true);
-    EXPECT_EQ(fakes.channels.muted, channels({}));
+    EXPECT_EQ(mixer.mutedChannels(), channels({}));
 }
 
 TEST_F(SongParamsTest, TempoAndKeyOfTheRowOrTheSettingsWithinTheControlsRange)
@@ -149,10 +170,10 @@ TEST_F(SongParamsTest, TempoAndKeyOfTheRowOrTheSettingsWithinTheControlsRange)
     settings.TempoChange = 10;
     song.tempo = 0;
     apply(settings);
-    EXPECT_EQ(fakes.channels.tempo(), 10);
+    EXPECT_EQ(mixer.tempo(), 10);
     song.tempo = -20;
     apply(settings);
-    EXPECT_EQ(fakes.channels.tempo(), -20);
+    EXPECT_EQ(mixer.tempo(), -20);
 
     struct Case {
         int keyChange, songTranspose, expected;
@@ -161,7 +182,7 @@ TEST_F(SongParamsTest, TempoAndKeyOfTheRowOrTheSettingsWithinTheControlsRange)
         settings.KeyChange = c.keyChange;
         song.transpose = c.songTranspose;
         apply(settings);
-        EXPECT_EQ(fakes.channels.transpose(), c.expected);
+        EXPECT_EQ(mixer.transpose(), c.expected);
     }
 }
 
@@ -184,7 +205,7 @@ TEST_F(SongParamsTest, SongBookPrintsInTheKeyTypedForItWithinTheControlsRange)
         settings.KeyChange = c.keyChange;
         song.transpose = c.songTranspose;
         apply(settings);
-        EXPECT_EQ(fakes.channels.transpose(), c.expected) << c.printing << " " << c.printTranspose;
+        EXPECT_EQ(mixer.transpose(), c.expected) << c.printing << " " << c.printTranspose;
     }
 }
 
@@ -196,19 +217,22 @@ TEST_F(SongParamsTest, MelodyInstrumentIsSentLockedLabelledAndGivenItsVolume)
     settings.MelodyPatch = 53;
     settings.MelodyVolume = 100;
     apply(settings);
-    EXPECT_EQ(fakes.channels.programs, (QList<QList<int>>{{3, 53}}));
-    EXPECT_EQ(fakes.channels.locked, channels({4}));
-    EXPECT_EQ(mixer.programLabels.value(3), "Voice Oohs");
-    EXPECT_EQ(mixer.channelVolumes.value(3), 100);
-    EXPECT_TRUE(mixer.stripOnWhenSet.value(3));
-    EXPECT_FALSE(fakes.channels.channelOn(3));
+    EXPECT_EQ(output.of("program"), QStringList{"program 3 53"});
+    EXPECT_EQ(mixer.lockedChannels(), channels({4}));
+    EXPECT_EQ(view.programLabels.value(3), "Voice Oohs");
+    // The strip's volume, kept and sent as the strip would while it is on: 100 at master 100.
+    EXPECT_EQ(output.of("cc"), QStringList{"cc 3 7 78"});
+    EXPECT_EQ(mixer.controllerValue(0, 3), 100);
+    EXPECT_FALSE(mixer.channelOn(3));
 
     // The melody switched off in the mixer keeps the strip's volume as it is.
-    mixer.channelVolumes.clear();
-    fakes.channels.setMelodySwitchedOff(true);
+    output.sent.clear();
+    mixer.setMelodySwitchedOff(true);
+    settings.MelodyVolume = 90;
     apply(settings);
-    EXPECT_TRUE(mixer.channelVolumes.isEmpty());
+    EXPECT_TRUE(output.of("cc").isEmpty());
+    EXPECT_EQ(mixer.controllerValue(0, 3), 100);
     settings.MelodySet = false;
     apply(settings);
-    EXPECT_EQ(fakes.channels.locked, channels({}));
+    EXPECT_EQ(mixer.lockedChannels(), channels({}));
 }

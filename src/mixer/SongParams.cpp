@@ -1,51 +1,13 @@
-#include "library/SongParams.h"
-
-#include "core/neighbours/SongRequest.h"
+#include "mixer/SongParams.h"
 
 #include "core/Settings.h"
 #include "core/neighbours/ChannelMixerServices.h"
-#include "core/neighbours/MixerServices.h"
-#include "core/neighbours/SharedState.h"
 #include "core/neighbours/SongBookServices.h"
+#include "core/neighbours/SongRequest.h"
 
 #include <QStringList>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int MutedColour = 12; // console palette: light red
-
-} // namespace
-
-ChannelMask ParseChannelList(const QString &text)
-{
-    ChannelMask mask{};
-    const QString list = text.trimmed();
-    QString digits;
-    // Marks the channel the digits name; false when they name none.
-    auto takeNumber = [&]() {
-        const int channel = digits.isEmpty() ? 0 : digits.toInt();
-        digits.clear();
-        if (channel < 1 || channel > 16)
-            return false;
-        mask[size_t(channel - 1)] = 1;
-        return true;
-    };
-    for (const QChar c : list) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits += c;
-            continue;
-        }
-        if ((c == QLatin1Char(',') || c == QLatin1Char(' ')) && takeNumber())
-            continue;
-        mask[0] = InvalidChannelList;
-        return mask;
-    }
-    if (!digits.isEmpty() && !takeNumber())
-        mask[0] = InvalidChannelList;
-    return mask;
-}
 
 SongParamsSettings SongParamsSettings::of(const PlayerValues &s)
 {
@@ -64,11 +26,10 @@ SongParamsSettings SongParamsSettings::of(const PlayerValues &s)
 void SongParams::ApplySongParams(const SongRequest &song, const SongParamsSettings &settings,
                                  bool vocalist, const QStringList &programNames)
 {
-    RestoreMasterVolume();
+    m_channels.RestoreMasterVolume();
     m_channels.setMelodyChannel(song.melodyChannel > 0 ? std::min(song.melodyChannel, 16) - 1
                                                        : settings.MelodyChannel);
-    m_mixer.setMelodyToolTip(
-        QStringLiteral("Melody (Chan.%1)").arg(m_channels.melodyChannel() + 1));
+    m_view.setMelodyToolTip(QStringLiteral("Melody (Chan.%1)").arg(m_channels.melodyChannel() + 1));
     applyMutes(song, settings, vocalist);
     applyMelodyLock(settings, programNames);
 
@@ -92,12 +53,10 @@ void SongParams::applyMutes(const SongRequest &song, const SongParamsSettings &s
     // The 9 of an unreadable list only marks it for the grid's check: the engine mutes
     // exactly what the mixer shows as muted.
     for (size_t channel = 0; channel < muted.size(); ++channel) {
-        if (muted[channel] != 1) {
+        if (muted[channel] != 1)
             muted[channel] = 0;
-            continue;
-        }
-        m_channels.setChannelOn(int(channel), false);
-        m_mixer.setChannelButtonColour(int(channel), MutedColour);
+        else
+            m_channels.setChannelOn(int(channel), false);
     }
     m_channels.setMutedChannels(muted);
 }
@@ -110,11 +69,11 @@ void SongParams::applyMelodyLock(const SongParamsSettings &settings,
     if (settings.MelodySet) {
         locked[size_t(melody)] = 1;
         m_channels.setChannelProgram(melody, settings.MelodyPatch);
-        m_mixer.setProgramLabel(melody, programNames.value(settings.MelodyPatch));
+        m_view.setProgramLabel(melody, programNames.value(settings.MelodyPatch));
         if (!m_channels.melodySwitchedOff()) {
-            // The strip sends its volume only while it is on.
+            // The strip's volume is kept and sent only while the strip is on.
             m_channels.setChannelOn(melody, true);
-            m_mixer.setChannelVolume(melody, settings.MelodyVolume);
+            m_channels.setChannelController(melody, 0, settings.MelodyVolume);
             m_channels.setChannelOn(melody, false);
         }
     }
@@ -128,13 +87,4 @@ void SongParams::applyVolume(int songVolume)
     const int master = m_channels.masterLevel();
     m_channels.setSavedMasterLevel(master);
     m_channels.setMasterLevel(std::clamp(master + master * songVolume / 100, 0, 127));
-}
-
-void SongParams::RestoreMasterVolume()
-{
-    const int saved = m_channels.savedMasterLevel();
-    if (saved < 0)
-        return;
-    m_channels.setMasterLevel(saved);
-    m_channels.setSavedMasterLevel(-1);
 }
