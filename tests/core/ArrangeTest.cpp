@@ -308,8 +308,7 @@ TEST(ArrangeWindows, PlacesTheRegisteredWindowsAndTheMixerControls)
     for (const bool enlarged : {true, false}) {
         Settings::instance().display.KaraokeEnlarged = enlarged;
         ArrangeWindows();
-        EXPECT_EQ(fakes.mixer.strips[0].isVisible(), !enlarged);
-        EXPECT_EQ(fakes.mixer.strips[15].isVisible(), !enlarged);
-        EXPECT_EQ(fakes.mixer.midiOut.isVisible(), !enlarged);
+        ASSERT_FALSE(fakes.mixer.placements.isEmpty());
+        EXPECT_EQ(fakes.mixer.placements.last().channelStripsVisible, !enlarged);
     }
 }

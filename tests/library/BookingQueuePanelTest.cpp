@@ -435,9 +435,9 @@ TEST_F(BookingQueueWindow, ASaveOnAFullDiskKeepsTheEarlierListAndGivesTheSystems
     TempAppHome::writeFileAt(disk.path() + "/filler", QByteArray(56 * 1024, 'x'));
     dialogs.saveAnswer = path;
     w.cmdSalvaPlayList->click();
-    EXPECT_EQ(readFile(path), "1\told\r\n");
+    EXPECT_EQ(readAll(path), "1\told\r\n");
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, msg(MessageNumber::PlayListNotWritten)
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(MessageNumber::PlayListNotWritten)
                                        .arg(path, QString::fromLocal8Bit(std::strerror(ENOSPC))));
 }
 

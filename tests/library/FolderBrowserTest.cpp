@@ -465,7 +465,7 @@ TEST_F(FolderBrowser, CopyOfADatabaseSongNamesItsFileAndProposesItsTitle)
     frmDataGrid &w = load(songs);
     w.CopyOrMoveFilesTo(song, "Jingle Bells", false);
     ASSERT_EQ(dialogs.requests.size(), 1);
-    EXPECT_EQ(dialogs.requests[0].title, msg(1157) + "JingleBells.kar' file to...");
+    EXPECT_EQ(dialogs.requests[0].title, GetMessageText(1157) + "JingleBells.kar' file to...");
     EXPECT_EQ(dialogs.requests[0].proposedName, "Jingle Bells.kar");
 }
 
