@@ -1,5 +1,6 @@
 #include "ProgramRig.h"
 
+#include "core/mainwindow/frmMain.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SongRequest.h"
@@ -49,7 +50,7 @@ TEST(KeysAfterDialogs, TheStopKeyWorksAfterTheAudioRecordingWasSavedWithEnter)
     ProgramRig rig;
     rig.writeSettings();
     rig.start({});
-    auto *recorder = dynamic_cast<frmRecord *>(neighbours().recorder);
+    auto *recorder = rig.program->mainWindow()->findChild<frmRecord *>("frmRecord");
     ASSERT_TRUE(recorder && recorder->isVisible());
     neighbours().player->PlaySong(
         SongRequest::ofFile(rig.writeSong("one.kar", 60, 20), SongRequest::Origin::Drop));
@@ -59,7 +60,8 @@ TEST(KeysAfterDialogs, TheStopKeyWorksAfterTheAudioRecordingWasSavedWithEnter)
     click(recorder->chkAudio);
     click(recorder->cmdRec);
     rig.runFor(1000);
-    ASSERT_TRUE(recorder->recorder().state().Recording) << recorder->lblStatus->text().toStdString();
+    ASSERT_TRUE(neighbours().recorder->recordingState()->Recording)
+        << recorder->lblStatus->text().toStdString();
     answerFileDialogWith(Qt::Key_Return);
     click(recorder->cmdStop); // "Save the audio recording" asks for the file
     ASSERT_FALSE(recorder->cmdSave->isEnabled()) << "saved";
