@@ -41,6 +41,8 @@ qsizetype lineEnd(const Char *text, qsizetype size, qsizetype pos, qsizetype &ne
 qsizetype countOf(QByteArrayView bytes, char c)
 {
     qsizetype count = 0;
+    if (bytes.isEmpty()) // an empty view may have no data at all, which memchr must not get
+        return count;
     const char *end = bytes.data() + bytes.size();
     for (const char *p = bytes.data();
          (p = static_cast<const char *>(std::memchr(p, c, size_t(end - p)))) != nullptr; ++p)
