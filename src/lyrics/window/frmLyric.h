@@ -1,7 +1,6 @@
 #pragma once
 
-#include "lyrics/surface/KaraokeWindow.h"
-#include "lyrics/surface/LyricPicture.h"
+#include "lyrics/surface/KaraokePictures.h"
 
 #include <QWidget>
 
@@ -22,20 +21,12 @@ struct DisplayValues;
 // The karaoke window inside the main frame: lyric and word-box rows, the countdown bars, the
 // title and chord labels, and the strip of controls for the desktop, the background fit, the
 // font size, the number of rows and the enlarged window.
-class frmLyric : public QWidget, public KaraokeWindow {
+class frmLyric : public QWidget, public KaraokePictures {
 public:
     frmLyric(DisplaySettings &settings, LyricRenderer &renderer, QWidget *parent = nullptr);
     ~frmLyric() override;
 
     // ---- KaraokeWindow ----
-    LyricPicture &picLyr() override { return m_lyr; }
-    LyricPicture &picSysex() override { return m_sysex; }
-    LyricPicture &picNextLyr() override { return m_nextLyr; }
-    LyricPicture &picNextLyrA() override { return m_nextLyrA; }
-    LyricPicture &picWork() override { return m_work; }
-    LyricPicture &picStretch() override { return m_stretch; }
-    LyricPicture &picBackWork() override { return m_backWork; }
-    LyricPicture &picKar() override { return m_kar; }
     long Width() const override;
     long Height() const override;
     void setHeight(long twips) override;
@@ -139,7 +130,6 @@ private:
 
     DisplaySettings &m_settings;
     LyricRenderer &m_renderer;
-    LyricPicture m_lyr, m_sysex, m_nextLyr, m_nextLyrA, m_work, m_stretch, m_backWork, m_kar;
     PictureView *m_lyrView = nullptr;
     PictureView *m_sysexView = nullptr;
     PictureView *m_nextLyrView = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "lyrics/surface/KaraokeWindow.h"
-#include "lyrics/surface/LyricPicture.h"
+#include "lyrics/surface/KaraokePictures.h"
 #include "lyrics/window/KaraokeWindowPosition.h"
 
 #include <QWidget>
@@ -14,7 +13,7 @@ class DisplaySettings;
 // The second lyrics window: a top-most window for a projector or a television that shows the
 // lyric and word-box rows while it is loaded. The host drags it by its lyrics and maximises it
 // by a double click; its place and state are kept in [KaraokeWindow] of the settings file.
-class frmVideo2 : public QWidget, public KaraokeWindow {
+class frmVideo2 : public QWidget, public KaraokePictures {
 public:
     frmVideo2(DisplaySettings &settings, LyricRenderer &renderer, frmLyric &main);
     ~frmVideo2() override;
@@ -27,14 +26,6 @@ public:
     bool isLoaded() const { return m_loaded; }
 
     // ---- KaraokeWindow ----
-    LyricPicture &picLyr() override { return m_lyr; }
-    LyricPicture &picSysex() override { return m_sysex; }
-    LyricPicture &picNextLyr() override { return m_nextLyr; }
-    LyricPicture &picNextLyrA() override { return m_nextLyrA; } // never shown here
-    LyricPicture &picWork() override { return m_work; }
-    LyricPicture &picStretch() override { return m_stretch; }
-    LyricPicture &picBackWork() override { return m_backWork; }
-    LyricPicture &picKar() override { return m_kar; }
     long Width() const override;
     long Height() const override;
     void setHeight(long twips) override;
@@ -77,7 +68,6 @@ private:
     DisplaySettings &m_settings;
     LyricRenderer &m_renderer;
     frmLyric &m_main;
-    LyricPicture m_lyr, m_sysex, m_nextLyr, m_nextLyrA, m_work, m_stretch, m_backWork, m_kar;
     PictureView *m_lyrView = nullptr;
     PictureView *m_sysexView = nullptr;
     PictureView *m_nextLyrView = nullptr;
