@@ -111,7 +111,7 @@ TEST_F(SongBookWindowTest, SizesQualityAndScrollBars)
     EXPECT_EQ(w->options().LyricSize, 16);
     EXPECT_EQ(w->options().ChordSize, 13);
     EXPECT_EQ(w->options().StrumSize, 14);
-    for (auto [value, word] : {std::pair{-4, "High"}, {-3, "Medium"}, {-2, "Low"}, {-1, "Draft"}}) {
+    for (auto [value, word] : {std::pair{-4, "High"}, {-3, "Medium"}, {-2, "Draft"}, {-1, "Bozza"}}) {
         w->vsQuality->setValue(value);
         EXPECT_EQ(w->lblQuality->text(), GetMessageText(1253) + word);
     }

@@ -41,22 +41,6 @@ int leadingNumber(const QString &text)
     return int(std::clamp(std::nearbyint(value), -1e9, 1e9));
 }
 
-QString qualityWord(int value)
-{
-    switch (value) {
-    case -4:
-        return QStringLiteral("High");
-    case -3:
-        return QStringLiteral("Medium");
-    case -2:
-        return QStringLiteral("Draft");
-    case -1:
-        return QStringLiteral("Bozza");
-    default:
-        return QString();
-    }
-}
-
 QScrollBar *scrollBar(int minimum, int maximum, int value, QWidget *parent)
 {
     auto *bar = new QScrollBar(Qt::Horizontal, parent);
@@ -149,7 +133,7 @@ void frmReport::CaricaCaptionEMenu()
 {
     setWindowTitle(QStringLiteral("Zelvio - ") + GetMessageText(1250, QString()));
     vsChar_Change();
-    lblQuality->setText(GetMessageText(1253, QString()) + qualityWord(-3));
+    lblQuality->setText(GetMessageText(1253, QString()) + PrinterList::qualityWord(-3));
     chkColor->setText(GetMessageText(1254, QString()));
     lblFromPage->setText(GetMessageText(1255, QString()));
     lblToPage->setText(GetMessageText(1256, QString()));
@@ -166,7 +150,7 @@ void frmReport::vsChar_Change()
 
 void frmReport::vsQuality_Change()
 {
-    const QString word = qualityWord(vsQuality->value());
+    const QString word = PrinterList::qualityWord(vsQuality->value());
     if (!word.isEmpty())
         lblQuality->setText(GetMessageText(1253, QString()) + word);
 }

@@ -44,22 +44,6 @@ constexpr std::array<CharSizes, 5> Sizes{
     {{11, 9, 10}, {12, 9, 10}, {14, 11, 12}, {16, 13, 14}, {9, 7, 8}}};
 constexpr std::array<int, 5> SizeMessages{1293, 1292, 1291, 1290, 1294};
 
-QString qualityWord(int value)
-{
-    switch (value) {
-    case -4:
-        return QStringLiteral("High");
-    case -3:
-        return QStringLiteral("Medium");
-    case -2:
-        return QStringLiteral("Low");
-    case -1:
-        return QStringLiteral("Draft");
-    default:
-        return {};
-    }
-}
-
 QPageLayout a4Layout()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6, 6, 6, 6),
@@ -295,7 +279,7 @@ void frmChansonnier::optChar_Click(int index)
 
 void frmChansonnier::vsQuality_Change()
 {
-    const QString word = qualityWord(vsQuality->value());
+    const QString word = PrinterList::qualityWord(vsQuality->value());
     if (!word.isEmpty())
         lblQuality->setText(GetMessageText(1253) + word);
 }

@@ -50,6 +50,22 @@ int PrinterList::resolutionForQuality(int quality, const QList<int> &supported)
     return best;
 }
 
+QString PrinterList::qualityWord(int quality)
+{
+    switch (quality) {
+    case -4:
+        return QStringLiteral("High");
+    case -3:
+        return QStringLiteral("Medium");
+    case -2:
+        return QStringLiteral("Draft");
+    case -1:
+        return QStringLiteral("Bozza");
+    default:
+        return {};
+    }
+}
+
 void PrinterList::applyQuality(QPrinter &printer, int quality)
 {
     printer.setResolution(resolutionForQuality(quality, printer.supportedResolutions()));

@@ -27,6 +27,8 @@ public:
     // Print quality -4 (high) to -1 (lowest) as dots per inch: 1200, 600, 300, 150, or the
     // nearest of `supported` when it lists any.
     static int resolutionForQuality(int quality, const QList<int> &supported);
+    // The word a print window shows for a quality of -4 to -1; empty for any other value.
+    static QString qualityWord(int quality);
     // Sets the printer's resolution for the quality; a printer that refuses keeps its own.
     static void applyQuality(QPrinter &printer, int quality);
 };
