@@ -1101,7 +1101,9 @@ bool frmDataGrid::handleKeyPress(QKeyEvent *event)
     const QString &shortCuts = m_display.ShortCuts;
     if (mapLibraryKeyPress(text[0], shortCuts, state) != LibraryCharAction::ExecuteShortcut)
         return false;
-    int code = text[0].toUpper().unicode();
+    // The letter goes as typed: upper and lower case are the two directions of some commands
+    // (volume, key), and only the upper-case next-song letter waits for a fade to end.
+    int code = text[0].unicode();
     if (ExecuteShortcut)
         ExecuteShortcut(code);
     return true;

@@ -528,14 +528,16 @@ TEST_F(LibraryWindow, KeysOfTheWindow)
     EXPECT_EQ(popupActions, (QList<int>{6, 90}));
     EXPECT_TRUE(popupItem(2)->isEnabled());
     EXPECT_FALSE(popupItem(11)->isEnabled());
-    // A shortcut letter typed in the grid goes to the dispatcher, consumed.
-    QTest::keyClick(w.grdDataGrid, Qt::Key_P);
-    EXPECT_EQ(shortcuts, QList<int>{'P'});
+    // A shortcut letter typed in the grid goes to the dispatcher as typed, consumed.
+    QTest::keyClick(w.grdDataGrid, 'v');
+    QTest::keyClick(w.grdDataGrid, 'V', Qt::ShiftModifier);
+    EXPECT_EQ(shortcuts, (QList<int>{'v', 'V'}));
     // With the queue focused its K and T letters stay with it.
+    shortcuts.clear();
     w.QueueHasFocus = true;
     QTest::keyClick(w.grdPren, Qt::Key_K);
     QTest::keyClick(w.grdPren, Qt::Key_T);
-    EXPECT_EQ(shortcuts, QList<int>{'P'});
+    EXPECT_TRUE(shortcuts.isEmpty());
     w.QueueHasFocus = false;
 
     // Folder mode: Ctrl+Shift+B with no file starting with B beeps and keeps the selection.

@@ -6,7 +6,9 @@
 #include "mixer/ChannelMixer.h"
 #include "playback/player/SongPlayer.h"
 
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <functional>
 
@@ -114,6 +116,26 @@ TEST_F(FadeOut, TheNextRowByItsKeyDuringAFadePlaysOn)
             EXPECT_EQ(master(), 120) << "the song's own +20 %";
         },
         [this] { rig.press('n'); });
+}
+
+// The host's own road: the FadeOut button hands the keyboard to the song list, and "n" typed
+// there goes to the dispatcher as typed, not as the upper-case letter a fade holds back.
+TEST_F(FadeOut, TheNextRowTypedInTheSongListAfterTheFadeOutButtonPlaysOn)
+{
+    databaseOfThree();
+    const int level = master();
+    doubleClickRow(0);
+    rig.runFor(1000);
+    rig.program->playerWindow()->findChild<QPushButton *>("cmdFadeOut")->click();
+    rig.runFor(1000);
+    ASSERT_TRUE(fading());
+    QTest::keyClick(rig.program->library().window()->grdDataGrid, Qt::Key_N);
+    const qint64 chosen = rig.now();
+    rig.runFor(6000);
+
+    EXPECT_EQ(rig.songsHeard(), QList<int>({60, 64}));
+    EXPECT_GT(heardSince(64, chosen + 5000), 0) << "still sounding 6 s later";
+    EXPECT_EQ(master(), level);
 }
 
 TEST_F(FadeOut, ARowDoubleClickedDuringAFadePlaysOn)
