@@ -7,6 +7,7 @@
 // Goal: at most 2 x.
 #include "core/neighbours/SharedState.h"
 #include "dbtools/LibraryLink.h"
+#include "dbtools/SongActionChoice.h"
 #include "dbtools/SongFileActions.h"
 #include "dbtools/duplicates/DuplicateScan.h"
 #include "dbtools/duplicates/ShortNameRepair.h"
@@ -134,7 +135,7 @@ void DeleteRun(benchmark::State &state)
         dialog.timWB_Timer();
         while (dialog.groupCount() > GroupsTreated)
             dialog.grdDop->removeRow(dialog.grdDop->rowCount() - 1);
-        dialog.optError[2]->setChecked(true);
+        dialog.frmError->options[2]->setChecked(true);
         dialog.optError_Click(2);
         state.ResumeTiming();
         dialog.cmdAuto_Click();

@@ -2,6 +2,7 @@
 
 #include "core/LyricCounts.h"
 #include "core/MidiHeaderReader.h"
+#include "dbtools/SongActionChoice.h"
 #include "dbtools/check/DatabaseCheck.h"
 #include "dbtools/check/frmUtilities.h"
 #include "library/SongBackups.h"
@@ -385,30 +386,30 @@ TEST_F(DatabaseCheckFixture, GoRefusesABlankCode)
 {
     fiveSongs();
     auto window = openWindow();
-    window->optAction[1]->setChecked(true);
-    window->txtCodeLyr->setText("  ");
+    window->frmAction->options[1]->setChecked(true);
+    window->frmAction->code->setText("  ");
     window->cmdWB_Click();
     EXPECT_EQ(beeper.count, 1);
     EXPECT_EQ(window->statusText(), GetMessageText(933));
-    EXPECT_EQ(window->focusWidget(), window->txtCodeLyr);
+    EXPECT_EQ(window->focusWidget(), window->frmAction->code);
 
-    window->optAction[0]->setChecked(true);
-    window->optError[1]->setChecked(true);
-    window->txtError->clear();
+    window->frmAction->options[0]->setChecked(true);
+    window->frmError->options[1]->setChecked(true);
+    window->frmError->code->clear();
     window->cmdWB_Click();
     EXPECT_EQ(beeper.count, 2);
-    EXPECT_EQ(window->focusWidget(), window->txtError);
+    EXPECT_EQ(window->focusWidget(), window->frmError->code);
     EXPECT_TRUE(read.isEmpty());
     EXPECT_EQ(yields, 0);
     EXPECT_EQ(window->grdLyr->rowCount(), 1);
 
     for (int option : {2, 3, 4}) {
         window->chkError->setChecked(false);
-        window->optError[option]->click();
+        window->frmError->options[option]->click();
         EXPECT_TRUE(window->chkError->isChecked()) << option;
     }
     window->chkError->setChecked(false);
-    window->optError[1]->click();
+    window->frmError->options[1]->click();
     EXPECT_FALSE(window->chkError->isChecked());
 }
 
@@ -427,8 +428,8 @@ TEST_F(DatabaseCheckFixture, WindowShowsCountsReportAndProgress)
     EXPECT_TRUE(window->cmdWB->isEnabled());
     EXPECT_TRUE(window->frmError->isEnabled());
 
-    window->optAction[1]->setChecked(true);
-    window->optError[1]->setChecked(true);
+    window->frmAction->options[1]->setChecked(true);
+    window->frmError->options[1]->setChecked(true);
     window->chkError->setChecked(false);
     window->cmdWB_Click();
     ASSERT_EQ(window->grdLyr->rowCount(), 4);
@@ -445,7 +446,7 @@ TEST_F(DatabaseCheckFixture, WindowSumsUpFilesThatCouldNotBeRemoved)
     fiveSongs();
     FailingSongFileActions failing;
     auto window = openWindow(&failing);
-    window->optError[3]->click();
+    window->frmError->options[3]->click();
     window->chkError->setChecked(false);
     window->cmdWB_Click();
     ASSERT_EQ(boxes.shown.size(), 1);
@@ -457,7 +458,7 @@ TEST_F(DatabaseCheckFixture, WindowBreakAndClose)
 {
     fiveSongs();
     auto window = openWindow();
-    window->optError[1]->setChecked(true);
+    window->frmError->options[1]->setChecked(true);
     window->chkError->setChecked(false);
     bool closedDuringWalk = true;
     onYield = [&](int n) {

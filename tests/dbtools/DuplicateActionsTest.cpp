@@ -1,6 +1,7 @@
 #include "DuplicatesFixture.h"
 
 #include "core/MessageNumbers.h"
+#include "dbtools/SongActionChoice.h"
 #include "library/SongBackups.h"
 
 #include <QLineEdit>
@@ -15,7 +16,7 @@ enum Choice { None, SetCodes, DeleteFromDb, DeleteAll, DeleteAllBackup };
 
 void choose(frmMidiUtil &dialog, Choice choice)
 {
-    dialog.optError[choice]->setChecked(true);
+    dialog.frmError->options[choice]->setChecked(true);
     dialog.optError_Click(choice);
 }
 
@@ -54,11 +55,11 @@ TEST_F(DuplicateActionsTest, ChoiceNoneDisablesAndAnEmptyCodeIsRefused)
     EXPECT_FALSE(dialog->cmdAuto->isEnabled());
     choose(*dialog, SetCodes);
     EXPECT_TRUE(dialog->cmdGO->isEnabled());
-    dialog->txtError->setText("  ");
+    dialog->frmError->code->setText("  ");
     dialog->cmdGO_Click();
     EXPECT_EQ(beeper.count, 1);
     EXPECT_EQ(dialog->statusText(), GetMessageText(933));
-    EXPECT_EQ(dialog->focusWidget(), dialog->txtError);
+    EXPECT_EQ(dialog->focusWidget(), dialog->frmError->code);
     EXPECT_EQ(dialog->groupCount(), 1) << "nothing applied";
 }
 
@@ -67,7 +68,7 @@ TEST_F(DuplicateActionsTest, SetCodesAddsTheCodeToEverySongOnce)
     const auto ids = groupOfThree();
     auto dialog = openDialog();
     choose(*dialog, SetCodes);
-    dialog->txtError->setText("K");
+    dialog->frmError->code->setText("K");
     dialog->cmdGO_Click();
     EXPECT_EQ(codes(ids[0]).toString(), "KL");
     EXPECT_EQ(codes(ids[1]).toString(), "K");

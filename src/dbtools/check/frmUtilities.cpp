@@ -3,6 +3,7 @@
 #include "core/ZelLocalize.h"
 #include "dbtools/FlexGridFormat.h"
 #include "dbtools/LibraryLink.h"
+#include "dbtools/SongActionChoice.h"
 #include "dbtools/check/DatabaseCheck.h"
 #include "dbtools/check/ThrottledYield.h"
 #include "platform/ui/Beeper.h"
@@ -67,32 +68,18 @@ void frmUtilities::buildControls()
     chkWB->setChecked(true);
     lyrica->addWidget(chkLyr, 0, 0);
     lyrica->addWidget(chkWB, 1, 0);
-    frmAction = new QGroupBox(frmLyrica);
-    auto *action = new QGridLayout(frmAction);
-    for (int i = 0; i < 2; ++i) {
-        optAction << new QRadioButton(frmAction);
-        action->addWidget(optAction[i], i, 0);
-    }
-    optAction[0]->setChecked(true);
-    txtCodeLyr = new QLineEdit(QStringLiteral("K"), frmAction);
-    action->addWidget(txtCodeLyr, 1, 1);
+    frmAction = new SongActionChoice(SongActionChoice::SetCodes, QStringLiteral("K"), frmLyrica);
+    frmAction->options[0]->setChecked(true);
     lyrica->addWidget(frmAction, 2, 0);
     options->addWidget(frmLyrica);
 
-    frmError = new QGroupBox(this);
-    auto *errors = new QGridLayout(frmError);
-    for (int i = 0; i < 5; ++i) {
-        auto *option = new QRadioButton(frmError);
-        optError << option;
-        errors->addWidget(option, i, 0);
-        connect(option, &QRadioButton::clicked, this, [this, i] { optError_Click(i); });
-    }
-    optError[0]->setChecked(true);
-    txtError = new QLineEdit(QStringLiteral("E"), frmError);
-    errors->addWidget(txtError, 1, 1);
+    frmError =
+        new SongActionChoice(SongActionChoice::DeleteAllWithBackup, QStringLiteral("E"), this);
+    frmError->options[0]->setChecked(true);
+    connect(frmError, &SongActionChoice::optionClicked, this, &frmUtilities::optError_Click);
     chkError = new QCheckBox(frmError);
     chkError->setChecked(true);
-    errors->addWidget(chkError, 5, 0, 1, 2);
+    frmError->grid()->addWidget(chkError, 5, 0, 1, 2);
     options->addWidget(frmError);
 
     // A column of its own width, so that the counters never widen the window as they grow.
@@ -134,17 +121,14 @@ void frmUtilities::buildControls()
     layout->addWidget(sBarUtil);
 
     const std::pair<QWidget *, const char *> names[] = {
-        {frmLyrica, "frmLyrica"}, {chkLyr, "chkLyr"},         {chkWB, "chkWB"},
-        {frmAction, "frmAction"}, {txtCodeLyr, "txtCodeLyr"}, {frmError, "frmError"},
-        {txtError, "txtError"},   {chkError, "chkError"},     {cmdWB, "cmdWB"},
-        {cmdBreak, "cmdBreak"},   {lblLyr, "lblLyr"},         {lblError, "lblError"},
-        {grdLyr, "grdLyr"},       {sBarUtil, "sBarUtil"}};
+        {frmLyrica, "frmLyrica"}, {chkLyr, "chkLyr"},     {chkWB, "chkWB"},
+        {frmAction, "frmAction"}, {frmError, "frmError"}, {chkError, "chkError"},
+        {cmdWB, "cmdWB"},         {cmdBreak, "cmdBreak"}, {lblLyr, "lblLyr"},
+        {lblError, "lblError"},   {grdLyr, "grdLyr"},     {sBarUtil, "sBarUtil"}};
     for (const auto &[control, name] : names)
         control->setObjectName(QString::fromLatin1(name));
-    for (int i = 0; i < optAction.size(); ++i)
-        optAction[i]->setObjectName(QStringLiteral("optAction(%1)").arg(i));
-    for (int i = 0; i < optError.size(); ++i)
-        optError[i]->setObjectName(QStringLiteral("optError(%1)").arg(i));
+    frmAction->nameParts(QStringLiteral("optAction"), QStringLiteral("txtCodeLyr"));
+    frmError->nameParts(QStringLiteral("optError"), QStringLiteral("txtError"));
 
     connect(cmdWB, &QPushButton::clicked, this, &frmUtilities::cmdWB_Click);
     connect(cmdBreak, &QPushButton::clicked, this, &frmUtilities::cmdBreak_Click);
@@ -157,14 +141,9 @@ void frmUtilities::CaricaCaptionEMenu()
     frmAction->setTitle(GetMessageText(926));
     chkLyr->setText(GetMessageText(930));
     chkWB->setText(GetMessageText(931));
-    optAction[0]->setText(GetMessageText(1239));
-    optAction[1]->setText(GetMessageText(928));
+    frmAction->setCaptions();
     frmError->setTitle(GetMessageText(1240));
-    optError[0]->setText(GetMessageText(1239));
-    optError[1]->setText(GetMessageText(928));
-    optError[2]->setText(GetMessageText(1248));
-    optError[3]->setText(GetMessageText(1249));
-    optError[4]->setText(GetMessageText(1249) + QStringLiteral(" - Backup File"));
+    frmError->setCaptions();
     chkError->setText(GetMessageText(1247));
     cmdWB->setText(GetMessageText(932));
 }
@@ -173,8 +152,8 @@ void frmUtilities::Form_Load()
 {
     resize(pixels(WidthTwips), pixels(HeightTwips));
     CaricaCaptionEMenu();
-    txtCodeLyr->setText(QStringLiteral("K"));
-    txtError->setText(QStringLiteral("E"));
+    frmAction->code->setText(QStringLiteral("K"));
+    frmError->code->setText(QStringLiteral("E"));
     statusPanel->setFixedWidth(pixels(WidthTwips - StatusPanelShortTwips));
     statusPanel->setText(GetMessageText(1020));
     ApplyFlexGridFormat(grdLyr, ReportGridFormat);
@@ -190,16 +169,6 @@ QString frmUtilities::progressText() const
     return progressPanel->text();
 }
 
-bool frmUtilities::codeMissing(QRadioButton *option, QLineEdit *code)
-{
-    if (!option->isChecked() || !code->text().trimmed().isEmpty())
-        return false;
-    Beeper::instance().beep();
-    statusPanel->setText(GetMessageText(933));
-    code->setFocus();
-    return true;
-}
-
 void frmUtilities::setFramesEnabled(bool enabled)
 {
     frmLyrica->setEnabled(enabled);
@@ -208,7 +177,7 @@ void frmUtilities::setFramesEnabled(bool enabled)
 
 void frmUtilities::cmdWB_Click()
 {
-    if (codeMissing(optAction[1], txtCodeLyr) || codeMissing(optError[1], txtError))
+    if (frmAction->refuseMissingCode(*statusPanel) || frmError->refuseMissingCode(*statusPanel))
         return;
     InitLyricGrid();
     cmdBreak->show();
@@ -281,12 +250,10 @@ void frmUtilities::CheckDatabase()
     DatabaseCheck::Options options;
     options.countMeta = chkLyr->isChecked();
     options.countWordBoxes = chkWB->isChecked();
-    if (optAction[1]->isChecked())
-        options.lyricCode = txtCodeLyr->text();
-    for (int i = 0; i < optError.size(); ++i)
-        if (optError[i]->isChecked())
-            options.problemAction = DatabaseCheck::ProblemAction(i);
-    options.problemCode = txtError->text();
+    if (frmAction->chosen() == SongActionChoice::SetCodes)
+        options.lyricCode = frmAction->code->text();
+    options.problemAction = DatabaseCheck::ProblemAction(frmError->chosen());
+    options.problemCode = frmError->code->text();
     options.confirmProblems = chkError->isChecked();
 
     DatabaseCheck check(

@@ -3,8 +3,6 @@
 #include "dbtools/BreakableDialog.h"
 #include "dbtools/ImportRun.h"
 
-#include <QList>
-
 #include <functional>
 
 class DatabaseCheck;
@@ -12,12 +10,11 @@ class LibraryLink;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QStatusBar;
 class QTableWidget;
+class SongActionChoice;
 class SongFileActions;
 
 // The lyrics finder: walks the songs the library shows, lists those with lyrics and those with
@@ -47,12 +44,8 @@ public:
     QGroupBox *frmLyrica = nullptr;
     QCheckBox *chkLyr = nullptr;
     QCheckBox *chkWB = nullptr;
-    QGroupBox *frmAction = nullptr;
-    QList<QRadioButton *> optAction;
-    QLineEdit *txtCodeLyr = nullptr;
-    QGroupBox *frmError = nullptr;
-    QList<QRadioButton *> optError;
-    QLineEdit *txtError = nullptr;
+    SongActionChoice *frmAction = nullptr;
+    SongActionChoice *frmError = nullptr;
     QCheckBox *chkError = nullptr;
     QPushButton *cmdWB = nullptr;
     QPushButton *cmdBreak = nullptr;
@@ -70,7 +63,6 @@ protected:
 private:
     void buildControls();
     void CaricaCaptionEMenu();
-    bool codeMissing(QRadioButton *option, QLineEdit *code);
     void setFramesEnabled(bool enabled);
     void showStatus(const QString &path, const QString &progressText);
     void showChange(const DatabaseCheck &check, int reportIndex);

@@ -8,6 +8,7 @@
 #include "dbtools/DbErrorBox.h"
 #include "dbtools/FlexGridFormat.h"
 #include "dbtools/LibraryLink.h"
+#include "dbtools/SongActionChoice.h"
 #include "dbtools/duplicates/KeepRule.h"
 #include "dbtools/duplicates/ShortNameRepair.h"
 #include "platform/ui/Beeper.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -67,21 +67,15 @@ void frmMidiUtil::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
 
-    frmError = new QGroupBox(this);
-    auto *choices = new QGridLayout(frmError);
-    for (int i = 0; i < 5; ++i) {
-        auto *option = new QRadioButton(frmError);
-        optError << option;
-        choices->addWidget(option, i, 0);
-        connect(option, &QRadioButton::clicked, this, [this, i] { optError_Click(i); });
-    }
-    optError[0]->setText(QStringLiteral("None"));
-    optError[1]->setText(QStringLiteral("Set Codes to:"));
-    optError[2]->setText(QStringLiteral("Delete from DB"));
-    optError[3]->setText(QStringLiteral("Delete All (DB and File)"));
-    optError[4]->setText(QStringLiteral("Delete All (DB and File) - Backup file"));
-    txtError = new QLineEdit(frmError);
-    choices->addWidget(txtError, 1, 1);
+    frmError = new SongActionChoice(SongActionChoice::DeleteAllWithBackup, QString(), this);
+    connect(frmError, &SongActionChoice::optionClicked, this, &frmMidiUtil::optError_Click);
+    const QList<QRadioButton *> &options = frmError->options;
+    options[0]->setText(QStringLiteral("None"));
+    options[1]->setText(QStringLiteral("Set Codes to:"));
+    options[2]->setText(QStringLiteral("Delete from DB"));
+    options[3]->setText(QStringLiteral("Delete All (DB and File)"));
+    options[4]->setText(QStringLiteral("Delete All (DB and File) - Backup file"));
+    QGridLayout *choices = frmError->grid();
     cmdGO = new QPushButton(frmError);
     cmdAuto = new QPushButton(frmError);
     cmdIO = new QPushButton(QStringLiteral("ShortName"), frmError);
@@ -162,11 +156,7 @@ void frmMidiUtil::CaricaCaptionEMenu()
     cmdAuto->setText(GetMessageText(1268));
     cmdGO->setText(GetMessageText(1269));
     lblWarn->setText(GetMessageText(1275));
-    optError[0]->setText(GetMessageText(1239));
-    optError[1]->setText(GetMessageText(928));
-    optError[2]->setText(GetMessageText(1248));
-    optError[3]->setText(GetMessageText(1249));
-    optError[4]->setText(GetMessageText(1249) + QStringLiteral(" - Backup File"));
+    frmError->setCaptions();
 }
 
 void frmMidiUtil::Form_Load()
@@ -358,28 +348,15 @@ void frmMidiUtil::optError_Click(int index)
     cmdAuto->setEnabled(index != 0);
 }
 
+// The options after Nothing stand in the order of the codes after DuplicateActions::None.
 DuplicateActions::Code frmMidiUtil::actionCode() const
 {
-    for (int i = 1; i < optError.size(); ++i) {
-        if (optError[i]->isChecked())
-            return DuplicateActions::Code(i - 1);
-    }
-    return DuplicateActions::None;
-}
-
-bool frmMidiUtil::codesTextMissing()
-{
-    if (!optError[1]->isChecked() || !txtError->text().trimmed().isEmpty())
-        return false;
-    Beeper::instance().beep();
-    setStatus(GetMessageText(933));
-    txtError->setFocus();
-    return true;
+    return DuplicateActions::Code(frmError->chosen() - 1);
 }
 
 void frmMidiUtil::cmdGO_Click()
 {
-    if (codesTextMissing())
+    if (frmError->refuseMissingCode(*statusPanel))
         return;
     if (!m_autoRunning) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -432,7 +409,7 @@ bool frmMidiUtil::ApplyActionToGroup()
     const DuplicateSong kept = detail.song(std::max(0, currentDetailRow()));
     QStringList staying{kept.midiFile};
     DuplicateActions actions(*m_db, m_files);
-    const QString codesText = txtError->text();
+    const QString codesText = frmError->code->text();
     for (int row = 0; row < detail.rowCount();) {
         const DuplicateSong song = detail.song(row);
         if (code != DuplicateActions::SetCodes && song.idSongs == kept.idSongs) {
@@ -459,7 +436,7 @@ bool frmMidiUtil::ApplyActionToGroup()
 
 void frmMidiUtil::cmdAuto_Click()
 {
-    if (codesTextMissing())
+    if (frmError->refuseMissingCode(*statusPanel))
         return;
     MessageBoxes::Box box;
     box.text = GetMessageText(1281);

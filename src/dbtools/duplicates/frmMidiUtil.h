@@ -6,24 +6,21 @@
 #include "dbtools/duplicates/DuplicateScan.h"
 
 #include <QDateTime>
-#include <QList>
 
 #include <functional>
 #include <memory>
 
 class Database;
 class LibraryLink;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QStatusBar;
 class QTableView;
 class QTableWidget;
 class QTimer;
 class ShortPathResolver;
+class SongActionChoice;
 class SongFileActions;
 
 // The duplicate search window: it searches by itself once loaded, lists the groups of songs
@@ -65,9 +62,7 @@ public:
 
     QTableWidget *grdDop = nullptr;
     QTableView *dbDop = nullptr;
-    QGroupBox *frmError = nullptr;
-    QList<QRadioButton *> optError;
-    QLineEdit *txtError = nullptr;
+    SongActionChoice *frmError = nullptr;
     QPushButton *cmdGO = nullptr;
     QPushButton *cmdAuto = nullptr;
     QPushButton *cmdIO = nullptr;
@@ -93,7 +88,6 @@ private:
     void showProgress(qint64 value, qint64 maximum);
     void listGroups(const std::vector<DuplicateGroup> &groups);
     void selectGroupRow(int row);
-    bool codesTextMissing();
     DuplicateActions::Code actionCode() const;
     bool ApplyActionToGroup();
     void ApplyActionToAllGroups();
