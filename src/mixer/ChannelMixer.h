@@ -34,7 +34,7 @@ public:
 
     const ChannelFlags &mutedChannels() const override { return m_muted; }
     void setMutedChannels(const ChannelFlags &muted) override;
-    void setChannelMuted(int channel, bool muted) override;
+    void setChannelMuted(int channel, bool muted);
 
     const ChannelFlags &lockedChannels() const override { return m_locked; }
     void setLockedChannels(const ChannelFlags &locked) override;
@@ -49,7 +49,7 @@ public:
     int melodyChannel() const override { return m_melody; }
     void setMelodyChannel(int channel) override;
     bool melodySwitchedOff() const override { return m_melodyOff; }
-    void setMelodySwitchedOff(bool off) override;
+    void setMelodySwitchedOff(bool off);
 
     int savedMasterLevel() const override { return m_savedMaster; }
     void setSavedMasterLevel(int level) override { m_savedMaster = level < 0 ? -1 : level; }

@@ -15,6 +15,7 @@
 #include "library/LibraryDialogs.h"
 #include "lyrics/render/LyricRenderer.h"
 #include "platform/AppFolder.h"
+#include "platform/SaveImageFile.h"
 #include "platform/media/WaveAudioDevice.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSaveFile>
 
 #include <iterator>
 
@@ -64,24 +66,6 @@ QString unusedFileName(const QString &folder, const QString &base, const QString
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = folder + QStringLiteral("%1_%2.%3").arg(base, QString::number(n), ext);
     return path;
-}
-
-// Writes `image` as a bitmap through a temporary file; nothing is left on failure.
-bool writeBitmap(const QImage &image, const QString &path)
-{
-    if (image.isNull())
-        return false;
-    const QString part = path + QStringLiteral(".part");
-    if (!image.save(part, "BMP")) {
-        QFile::remove(part);
-        return false;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(part, path)) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -729,7 +713,9 @@ void Recorder::cmdPhoto_Click()
     QString file;
     if (m_state.CaptureBackground) {
         file = unusedFileName(personalFolder(), base, QStringLiteral("BMP"));
-        saved = writeBitmap(picWork.image(), file);
+        QSaveFile bitmap(file);
+        QString reason;
+        saved = saveImageWhole(bitmap, picWork.image(), "BMP", reason);
         if (saved)
             refreshFileListIfPersonal();
     } else {

@@ -121,9 +121,7 @@ public:
     void ShowStatusNote(const QString &text);
     void RecordingEnded() override;
 
-    RecordingState &state() { return m_state; }
     CaptureCallbacks &callbacks() { return m_callbacks; }
-    LiveBackground *liveBackground() { return m_live.get(); }
 
     // The last frame drawn for the live background; a photo of it is this picture.
     LyricPicture picWork;

@@ -207,7 +207,7 @@ void frmRecord::placeCaptureWindow(VidCap &device)
 
 void frmRecord::showPreview(bool shown)
 {
-    if (VidCap *device = m_recorder.state().CaptureDevice)
+    if (VidCap *device = m_recorder.recordingState()->CaptureDevice)
         device->setTop(shown ? CaptureTopPreview : CaptureTop);
     lblNote->setVisible(shown);
     layoutControls();

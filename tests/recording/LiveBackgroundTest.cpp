@@ -3,6 +3,8 @@
 #include "lyrics/PixelCounts.h"
 #include "lyrics/window/frmLyric.h"
 #include "recording/RecorderRig.h"
+#include "support/SmallFileSystem.h"
+#include "support/TempAppHome.h"
 
 #include <QPainter>
 
@@ -167,6 +169,26 @@ TEST(LiveBackground, APhotoOfTheLiveBackgroundIsPicWork)
     rig.recorder->cmdPhoto_Click();
     EXPECT_EQ(rig.status(), "Error: Cannot write Photo !!");
     EXPECT_EQ(rig.recorder->statusColour(), 12);
+}
+
+// A disk that fills part way through the photo (a 56 KiB picture): no picture cut short is
+// left behind and the photo is not reported as saved, whether the disk is full from the start
+// or only its last bytes find no room.
+TEST(LiveBackground, APhotoOnADiskThatFillsLeavesNoFileAndSaysSo)
+{
+    for (const int freeKib : {8, 56}) {
+        SCOPED_TRACE(freeKib);
+        LiveRig rig(false);
+        rig.backend->onVideoStream(colourBars(), 40, 0);
+        SmallFileSystem disk(64 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        TempAppHome::writeFileAt(disk.path() + "/filler", QByteArray((64 - freeKib) * 1024, 'x'));
+        sharedState().library.PersonalFolder = disk.path() + "/";
+        rig.recorder->cmdPhoto_Click();
+        EXPECT_EQ(rig.status(), "Error: Cannot write Photo !!");
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    }
 }
 
 // A look saved in the options while the camera is the background comes back when it ends.

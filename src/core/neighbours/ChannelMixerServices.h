@@ -52,7 +52,6 @@ public:
 
     virtual const ChannelFlags &mutedChannels() const = 0;
     virtual void setMutedChannels(const ChannelFlags &muted) = 0;
-    virtual void setChannelMuted(int channel, bool muted) = 0;
     bool channelMuted(int channel) const { return flag(mutedChannels(), channel); }
 
     virtual const ChannelFlags &lockedChannels() const = 0;
@@ -78,7 +77,6 @@ public:
     virtual int melodyChannel() const = 0;
     virtual void setMelodyChannel(int channel) = 0;
     virtual bool melodySwitchedOff() const = 0;
-    virtual void setMelodySwitchedOff(bool off) = 0;
 
     // The master volume before the current song changed it (song parameters or a media
     // song), to be put back when the song ends; -1 none.

@@ -1,6 +1,6 @@
 #include "platform/capture/FrameCaptureBackend.h"
 
-#include "platform/SaveFileWrite.h"
+#include "platform/SaveImageFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,13 +179,8 @@ bool FrameCaptureBackend::fileSaveDIB(const QString &name)
     if (!newestFrame(frame, serial) || frame.isNull())
         return false;
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    WholeWriteDevice whole(file);
-    if (!frame.convertToFormat(QImage::Format_RGB888).save(&whole, "BMP") || whole.failed())
-        return false;
     QString reason;
-    return commitWhole(file, reason);
+    return saveImageWhole(file, frame.convertToFormat(QImage::Format_RGB888), "BMP", reason);
 }
 
 bool FrameCaptureBackend::setAudioFormat(const WaveFormat &format)

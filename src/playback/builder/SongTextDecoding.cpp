@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <cstring>
+
 namespace {
 
 // Windows-1252 at 80h..9Fh; the rest of the code page is Latin-1. Unassigned codes keep
@@ -23,16 +25,26 @@ QString decodeWindows1252(QByteArrayView bytes)
 
 } // namespace
 
+// Eight bytes at a time: the test runs over whole files.
+bool isAsciiText(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= uchar(p[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 QString decodeSongText(QByteArrayView bytes)
 {
-    bool ascii = true;
-    for (char c : bytes) {
-        if (quint8(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
+    if (isAsciiText(bytes))
         return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);

@@ -50,23 +50,6 @@ qsizetype countOf(QByteArrayView bytes, char c)
     return count;
 }
 
-// Eight bytes at a time: the test runs over the whole file.
-bool isAscii(QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    const qsizetype n = bytes.size();
-    quint64 high = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, p + i, 8);
-        high |= word;
-    }
-    for (; i < n; ++i)
-        high |= uchar(p[i]);
-    return (high & 0x8080808080808080ull) == 0;
-}
-
 // The lines of a lyric text one after another, ended by CR LF, LF or CR; a last empty line is
 // no line. ASCII text, the usual kind, is widened a line at a time into one buffer; other text
 // is decoded whole first (its encoding is a choice over the whole text).
@@ -74,7 +57,7 @@ class LyricTextLines {
 public:
     explicit LyricTextLines(QByteArrayView bytes)
     {
-        if (isAscii(bytes)) {
+        if (isAsciiText(bytes)) {
             m_ascii = bytes;
             return;
         }

@@ -33,12 +33,6 @@ public:
     void setTranspose(int value) override;
     const ChannelFlags &mutedChannels() const override { return muted; }
     void setMutedChannels(const ChannelFlags &table) override;
-    void setChannelMuted(int channel, bool on) override
-    {
-        ChannelFlags table = muted;
-        table[std::size_t(channel)] = on ? 1 : 0;
-        setMutedChannels(table);
-    }
     const ChannelFlags &lockedChannels() const override { return locked; }
     void setLockedChannels(const ChannelFlags &table) override;
     void setChannelLocked(int channel, bool on) override
@@ -54,7 +48,7 @@ public:
     int melodyChannel() const override { return melody; }
     void setMelodyChannel(int channel) override { melody = channel; }
     bool melodySwitchedOff() const override { return melodyOff; }
-    void setMelodySwitchedOff(bool off) override { melodyOff = off; }
+    void setMelodySwitchedOff(bool off) { melodyOff = off; }
     int savedMasterLevel() const override { return savedMaster; }
     void setSavedMasterLevel(int level) override { savedMaster = level; }
     int soloChannel() const override { return solo; }
