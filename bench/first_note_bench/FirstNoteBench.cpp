@@ -5,7 +5,8 @@
 // opens the file), the longest timer step, and the longest gap between two turns of the event
 // loop seen by a zero-time timer (every stretch, also inside PlaySong while the file is read).
 // Goals: first note under 25 ms (large song) and under 8 ms (KAR), medians, and under 25 ms
-// also on the large song's first run, the first play in the process; no stretch over 16 ms.
+// also on the large song's first run, the first play in the process (which starts as the
+// program does, with the warm-up of the song reader's memory); no stretch over 16 ms.
 // The steps between are printed too (median ms after the request): the file open, the build's
 // start, the first chunk handed to the output, the engine's start; and how the time to the
 // engine's start divides into the player's own work (timer callbacks after PlaySong) and the
@@ -228,7 +229,9 @@ double bareOpenMs(const QString &path)
     return ms;
 }
 
-void report(const char *name, const QString &path, int messages, int runs)
+// `goalMs`: the first note's goal, for the median and, when `firstRunGoal`, the first run.
+void report(const char *name, const QString &path, int messages, int runs, int goalMs,
+            bool firstRunGoal)
 {
     std::vector<double> firstNotes, playSongs, steps, gaps;
     std::vector<double> opened, building, handedOver, started, busy, callbacks, bare;
@@ -254,15 +257,18 @@ void report(const char *name, const QString &path, int messages, int runs)
     const auto worst = [](const std::vector<double> &v) {
         return *std::max_element(v.begin(), v.end());
     };
+    const QByteArray firstRun =
+        firstRunGoal ? "goal under " + QByteArray::number(goalMs) + " ms" : QByteArray();
     std::printf("%-6s %7d messages, %d runs (median / worst):\n"
-                "  PlaySong to the first note        %7.1f / %7.1f ms (first run %.1f ms)\n"
-                "  longest stretch away from the event loop:\n"
+                "  PlaySong to the first note        %7.1f / %7.1f ms   goal: median under %d ms\n"
+                "    first run, the first play in the process %.1f ms   %s\n"
+                "  longest stretch away from the event loop (goal: none over 16 ms):\n"
                 "    PlaySong (opens the file)       %7.1f / %7.1f ms\n"
                 "    a step of the build or queue    %7.1f / %7.1f ms\n"
                 "    any, between two loop turns     %7.1f / %7.1f ms\n",
-                name, messages, runs, median(firstNotes), worst(firstNotes), firstNotes.front(),
-                median(playSongs), worst(playSongs), median(steps), worst(steps), median(gaps),
-                worst(gaps));
+                name, messages, runs, median(firstNotes), worst(firstNotes), goalMs,
+                firstNotes.front(), firstRun.constData(), median(playSongs), worst(playSongs),
+                median(steps), worst(steps), median(gaps), worst(gaps));
     std::printf("  steps, ms after the request (medians): file open %.1f, build started %.1f,\n"
                 "    first chunk to the output %.1f, engine started %.1f, first note %.1f;\n"
                 "    until the start, in the player's timer callbacks %.1f ms (%.0f of them);\n"
@@ -344,7 +350,7 @@ void reportHeard(const QString &path, int firstNoteMs, int runs, int settleMs)
     std::printf("KAR through the synthesizer into a null sink, %d s after it opened, %d runs "
                 "(median / worst):\n"
                 "  PlaySong to the first sound heard %7.1f / %7.1f ms\n"
-                "  heard after its due time          %7.1f / %7.1f ms\n",
+                "  heard after its due time          %7.1f / %7.1f ms   goal: within 30 ms\n",
                 settleMs / 1000, runs, heard[heard.size() / 2], heard.back(), late[late.size() / 2],
                 late.back());
 }
@@ -355,6 +361,7 @@ int main(int argc, char **argv)
 {
     useOffscreenUnlessSet();
     QApplication app(argc, argv);
+    startMidiFileWarmUp(); // as the program does at its start
     InitLanguages();
     useLanguageCatalogue(0);
     QTemporaryDir dir;
@@ -378,8 +385,8 @@ int main(int argc, char **argv)
     const QString typicalPath = dir.filePath("typical.kar");
     typical.writeFile(typicalPath);
 
-    report("large", largePath, large.messageCount(), 3);
-    report("KAR", typicalPath, typical.messageCount(), 5);
+    report("large", largePath, large.messageCount(), 3, 25, true);
+    report("KAR", typicalPath, typical.messageCount(), 5, 8, false);
     reportHeard(typicalPath, typical.firstNoteMs, 5, 1000);
     reportHeard(typicalPath, typical.firstNoteMs, 5, 3000);
     return 0;

@@ -26,6 +26,7 @@
 #include "platform/AppFolder.h"
 #include "platform/capture/WaveFormatAudio.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/MidiFileApi.h"
 #include "platform/media/QtMediaBackend.h"
 #include "platform/media/WaveAudioDevice.h"
 #include "platform/singleinstance/InstanceSocket.h"
@@ -236,6 +237,9 @@ std::optional<int> Program::start(const QStringList &arguments, const QString &w
 
 int Program::exec(const QStringList &arguments, const QString &workingFolder)
 {
+    // While the program starts, a reader thread makes a large song's memory present, so that
+    // the first song played needs none of its own.
+    startMidiFileWarmUp();
     return m_startup->exec(arguments, workingFolder);
 }
 

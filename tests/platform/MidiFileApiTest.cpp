@@ -126,3 +126,43 @@ TEST_F(MidiFileApi, RemembersTheLastVocalistChannel)
     EXPECT_EQ(header.vocalist, 3);
     EXPECT_EQ(lastVocalistChannel(), 3);
 }
+
+// The warm-up at start makes a large song's memory present on a reader thread while a song
+// may already be open: the open song reads on as it was, and the next one reads in the
+// warm memory as it did before.
+TEST_F(MidiFileApi, TheMemoryWarmUpLeavesTheOpenSongAndTheNextOneAsTheyRead)
+{
+    SmfWriter song(1, 480);
+    song.addTrack().tempo(0, 400000).text(0, "@TWarm up").timeSignature(0, 3, 4);
+    SmfTrack &melody = song.addTrack();
+    for (int i = 0; i < 300; ++i)
+        melody.noteOn(i % 3 ? 0 : 120, i % 4, 40 + i % 50, 90).sysEx(0, "\x41\x10\xF7");
+    song.addTrack().lyric(240, "la").lyric(480, "lo");
+    const QString path = home.writeFile("song.mid", song.toBytes());
+    const auto readAll = [&] {
+        QList<QByteArray> messages;
+        for (int32_t n = 1; n <= header.messageCount; ++n) {
+            const MidiFileMessage m = get(n);
+            QByteArray fields = QByteArray::number(m.time) + ' ' + QByteArray::number(m.bar) + ' ' +
+                                QByteArray::number(m.beat) + ' ' + QByteArray::number(m.tick) +
+                                ' ' + QByteArray::number(m.track) + ' ' +
+                                QByteArray::number(m.status) + ' ' + QByteArray::number(m.data1) +
+                                ' ' + QByteArray::number(m.data2);
+            messages.append(fields + ' ' + QByteArray(m.text, m.textLength));
+        }
+        return messages;
+    };
+    ASSERT_EQ(open(path), MidiFileCode::Ok);
+    const MidiFileHeader before = header;
+    const QList<QByteArray> read = readAll();
+    ASSERT_EQ(read.size(), 605);
+
+    warmUpMidiFileMemory(); // while the song is open: its messages stay where they are
+    EXPECT_EQ(readAll(), read);
+
+    mMidiFileClose();
+    warmUpMidiFileMemory();
+    ASSERT_EQ(open(path), MidiFileCode::Ok);
+    EXPECT_EQ(std::memcmp(&header, &before, sizeof header), 0);
+    EXPECT_EQ(readAll(), read);
+}

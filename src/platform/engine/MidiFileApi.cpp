@@ -16,8 +16,10 @@
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -110,17 +112,19 @@ class OpenFile {
 public:
     int open(const char *path, MidiFileHeader &header)
     {
-        close();
+        const std::lock_guard lock(m_memory);
+        closeFile();
         const int code = readWholeFile(path, m_bytes);
         if (code != MidiFileCode::Ok) {
-            SmfRecords::fillHeader(m_song, header); // of the song close() emptied
+            SmfRecords::fillHeader(m_song, header); // of the song closeFile() emptied
             return code;
         }
         SmfReader::read(m_bytes.data(), m_bytes.size(), m_song, m_spare);
         SmfRecords::fillHeader(m_song, header);
         const int result = m_song.code;
         if (MidiFileCode::isFailure(result))
-            close();
+            closeFile();
+        m_open = !MidiFileCode::isFailure(result);
         return result;
     }
 
@@ -139,10 +143,38 @@ public:
         return true;
     }
 
-    // The file's bytes and the lists of its messages keep their memory for the next song, up
-    // to KeptBytes: the first touch of fresh memory costs a large song more than its read.
     void close()
     {
+        const std::lock_guard lock(m_memory);
+        closeFile();
+    }
+
+    // True when this reader has less room than a warm-up for a file of `bytes` makes.
+    bool wantsWarmUp(size_t bytes)
+    {
+        const std::lock_guard lock(m_memory);
+        return m_bytes.capacity() < bytes;
+    }
+
+    // Takes the memory a warm-up made present in place of its own, unless a song is open
+    // (whose messages are being read) or it has as much already.
+    void adopt(std::vector<uint8_t> &bytes, std::vector<SmfMessage> &messages,
+               std::vector<SmfMessage> &spare)
+    {
+        const std::lock_guard lock(m_memory);
+        if (m_open || bytes.capacity() <= m_bytes.capacity())
+            return;
+        m_bytes.swap(bytes);
+        m_song.messages.swap(messages);
+        m_spare.swap(spare);
+    }
+
+private:
+    // The file's bytes and the lists of its messages keep their memory for the next song, up
+    // to KeptBytes: the first touch of fresh memory costs a large song more than its read.
+    void closeFile()
+    {
+        m_open = false;
         m_song.clear();
         m_bytes.clear();
         m_sysExRefs.clear();
@@ -155,7 +187,6 @@ public:
         }
     }
 
-private:
     // The message's whole data goes into the engine's store the first time it is handed out;
     // a message read again keeps its reference while the store still holds it.
     uint32_t sysExReference(size_t index)
@@ -178,13 +209,21 @@ private:
     SmfSong m_song;
     std::vector<SmfMessage> m_spare; // the reader's work list
     std::unordered_map<size_t, uint32_t> m_sysExRefs;
+    // Held by an open, a close and a warm-up's hand-over; messages are read without it, only
+    // while a song is open.
+    std::mutex m_memory;
+    bool m_open = false;
 };
 
+// Never destroyed: a warm-up still running at exit must find it alive.
 OpenFile &openFile()
 {
-    static OpenFile file;
-    return file;
+    static OpenFile *file = new OpenFile;
+    return *file;
 }
+
+// A warm-up makes room for a song file of this size: 300,000 messages or more.
+constexpr size_t WarmUpFileBytes = 1536u << 10;
 
 std::atomic<int> g_lastVocalistChannel{-1};
 
@@ -212,6 +251,33 @@ int32_t mMidiFileOpen(const char *pathUtf8, MidiFileHeader *header)
     g_lastVocalistChannel = h.vocalist;
     setEmulatorVocalistChannel(h.vocalist);
     return openFile().open(pathUtf8, h);
+}
+
+void warmUpMidiFileMemory()
+{
+    OpenFile &file = openFile();
+    if (!file.wantsWarmUp(WarmUpFileBytes))
+        return;
+    const size_t messageCount = SmfReader::messagesReservedFor(WarmUpFileBytes);
+    std::vector<uint8_t> bytes;
+    std::vector<SmfMessage> messages, spare;
+    // Filled once, so that every page is present, then emptied: the room stays.
+    bytes.resize(WarmUpFileBytes);
+    messages.resize(messageCount);
+    spare.resize(messageCount);
+    bytes.clear();
+    messages.clear();
+    spare.clear();
+    file.adopt(bytes, messages, spare);
+}
+
+void startMidiFileWarmUp()
+{
+    try {
+        BlockingCallPool::instance().start(warmUpMidiFileMemory);
+    } catch (const std::system_error &) {
+        // No thread to spare: the first large song makes its memory itself.
+    }
 }
 
 int32_t mMidiFileGetMessage(MidiFileMessage *message)

@@ -91,6 +91,14 @@ int32_t mMidiFileGetMessage(MidiFileMessage *message);
 // Closes the open file. Returns 1.
 int32_t mMidiFileClose();
 
+// Makes present the memory a large song's read takes (its bytes and message lists, for a
+// file of 1.5 MiB), so that the first large song played needs no fresh memory, whose first
+// touch costs more than the read. The memory goes to the reader only while no song is open
+// and the reader has less.
+void warmUpMidiFileMemory();
+// The same on a reader thread of the pool; returns at once. The program calls it at its start.
+void startMidiFileWarmUp();
+
 // The vocalist channel given to the last mMidiFileOpen (-1 before any). The output side's
 // emulator raises the guide notes of this channel; safe to read from any thread.
 int lastVocalistChannel();

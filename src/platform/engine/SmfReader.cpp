@@ -236,6 +236,13 @@ void fail(SmfSong &song, int code)
 
 } // namespace
 
+// Every message takes at least 2 bytes of the file (delta and one data byte), mostly 3 or
+// more: reserving for a third of them spares the copies of a growing list.
+size_t SmfReader::messagesReservedFor(size_t bytes)
+{
+    return std::min(MaxMessages, bytes / 3);
+}
+
 SmfSong SmfReader::read(const uint8_t *bytes, size_t size)
 {
     SmfSong song;
@@ -274,9 +281,7 @@ void SmfReader::read(const uint8_t *bytes, size_t size, SmfSong &song,
         division = 480;
     }
 
-    // Every message takes at least 2 bytes of the file (delta and one data byte), mostly 3 or
-    // more: reserving for a third of them spares the copies of a growing list.
-    song.messages.reserve(std::min(MaxMessages, (end - begin) / 3));
+    song.messages.reserve(messagesReservedFor(end - begin));
     std::vector<size_t> runs{0};
     size_t pos = begin + 8 + headerLength;
     while (end - pos >= 8) {

@@ -24,4 +24,6 @@ public:
     // first touch costs more than the read.
     static void read(const uint8_t *bytes, size_t size, SmfSong &song,
                      std::vector<SmfMessage> &spare);
+    // The room a read makes in the message list for a file of `bytes` bytes.
+    static size_t messagesReservedFor(size_t bytes);
 };

@@ -12,8 +12,10 @@
 
 namespace {
 // A file opened within this time is taken at once: most songs are, and the round trip
-// through the event loop would cost more than the wait.
-constexpr std::chrono::milliseconds QuickOpen{2};
+// through the event loop would cost more than the wait. Well under a frame, so the window never
+// misses one; long enough for a large song's parse (300,000 messages) to have the processor
+// to itself on a busy or single-core machine instead of sharing it with the event loop.
+constexpr std::chrono::milliseconds QuickOpen{10};
 } // namespace
 
 void SongFileOpening::open(MidiFile &reader)
