@@ -2,23 +2,14 @@
 
 #include "platform/SaveFileWrite.h"
 
+#include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
 
 bool saveImageWhole(QSaveFile &file, const QImage &image, const char *format, QString &reason)
 {
-    if (image.isNull())
+    QByteArray bytes;
+    QBuffer encoded(&bytes);
+    if (image.isNull() || !encoded.open(QIODevice::WriteOnly) || !image.save(&encoded, format))
         return false;
-    // Unbuffered: a write the disk cuts short is seen at once, not lost in a final flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        reason = file.errorString();
-        return false;
-    }
-    WholeWriteDevice whole(file);
-    if (!image.save(&whole, format) || whole.failed()) {
-        reason = whole.reason();
-        file.cancelWriting();
-        return false;
-    }
-    return commitWhole(file, reason);
+    return saveWhole(file, bytes, reason);
 }
