@@ -6,11 +6,11 @@
 #include "dbtools/check/DatabaseCheck.h"
 #include "dbtools/check/frmUtilities.h"
 #include "library/SongBackups.h"
-#include "platform/engine/MidiFileApi.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "support/MountTableFile.h"
 #include "support/ReadOnlyFile.h"
 #include "support/SmfWriter.h"
+#include "support/ReadTimeLimit.h"
 #include "support/StalledFolder.h"
 
 #include <QApplication>
@@ -363,10 +363,7 @@ TEST_F(DatabaseCheckFixture, ASongOnAStalledServerIsNotTakenForAMissingOne)
 {
     MountTableFile mounts(MountTableFile::withNetworkFolder());
     StalledFolder stalled("/mnt/nas/");
-    struct LimitGuard {
-        LimitGuard() { setMidiFileReadTimeLimit(50); }
-        ~LimitGuard() { setMidiFileReadTimeLimit(10000); }
-    } limit;
+    ReadTimeLimit limit(50);
     ids = {addSong("Far", "Band", "/mnt/nas/far.kar"),
            addSong("Near", "Band", songFile("near.kar", lyricSong(400, 0)))};
     showAll();

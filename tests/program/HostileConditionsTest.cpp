@@ -6,10 +6,10 @@
 #include "library/BookingQueuePanel.h"
 #include "library/LibraryWindowServices.h"
 #include "library/frmDataGrid.h"
-#include "platform/engine/MidiFileApi.h"
 #include "playback/player/SongPlayer.h"
 #include "support/MountTableFile.h"
 #include "support/ReadOnlyFile.h"
+#include "support/ReadTimeLimit.h"
 #include "support/StalledFolder.h"
 
 #include <QTableView>
@@ -102,10 +102,7 @@ TEST_F(Hostile, ASongOnAStalledServerIsGivenUpAfterTheReadTimeLimit)
 {
     MountTableFile mounts(MountTableFile::withNetworkFolder());
     StalledFolder stalled("/mnt/nas/");
-    struct LimitGuard {
-        LimitGuard() { setMidiFileReadTimeLimit(50); }
-        ~LimitGuard() { setMidiFileReadTimeLimit(10000); }
-    } limit;
+    ReadTimeLimit limit(50);
     startOnDatabase({{"Far", "/mnt/nas/far.kar"}, {"Near", rig.writeSong("near.kar", 64)}});
     tick(PlayerServices::chKAll);
     playRow(0);
