@@ -113,8 +113,9 @@ DbError RecordSource::openFile()
     if (!m_db)
         return error;
     m_fileId = fileIdOf(m_databaseName).value_or(FileId{});
-    m_db->connection().exec(
-        QStringLiteral("PRAGMA cache_size = -%1").arg(songPageCacheKib(m_databaseName)));
+    // SQLite's small default page cache: a pass over a column (a search, the title list) reads
+    // the pages the system has cached through the same few buffers, where a cache with room
+    // for the whole file would take a fresh page of memory for every page of the first pass.
     m_db->connection().setSizeLimits(ValueLimitMB << 20, qint64(ResultLimitMB) << 20);
     return {};
 }

@@ -4,10 +4,6 @@
 #include "core/ZelLocalize.h"
 #include "library/SongFields.h"
 
-#include <QFileInfo>
-
-#include <algorithm>
-
 namespace {
 
 QString withoutTrailingSemicolons(QString sql)
@@ -48,11 +44,6 @@ private:
 };
 
 } // namespace
-
-qint64 songPageCacheKib(const QString &path)
-{
-    return std::clamp<qint64>(QFileInfo(path).size() / 1024 + 1024, 8 * 1024, 512 * 1024);
-}
 
 DbError badNameError(const QString &name)
 {

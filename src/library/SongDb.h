@@ -128,9 +128,5 @@ private:
     std::unique_ptr<DbConnection> m_db;
 };
 
-// SQLite's page cache for a connection to the song database at `path`, in KiB: room for the
-// whole file (at least 8 MB, at most 512 MB), so a search reads pages from memory.
-qint64 songPageCacheKib(const QString &path);
-
 // Error for a name that cannot be used as an identifier.
 DbError badNameError(const QString &name);
