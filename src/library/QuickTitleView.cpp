@@ -15,6 +15,16 @@ void QuickTitleModel::setList(QuickTitleList list)
     endResetModel();
 }
 
+QuickTitleList QuickTitleModel::takeList()
+{
+    beginResetModel();
+    QuickTitleList list = std::move(m_list);
+    m_list = QuickTitleList();
+    m_highlight = QPersistentModelIndex();
+    endResetModel();
+    return list;
+}
+
 void QuickTitleModel::setHighlight(const QModelIndex &cell)
 {
     const QModelIndex before = m_highlight;

@@ -13,6 +13,9 @@ public:
 
     // Takes `list` whole: the view shows exactly its cells.
     void setList(QuickTitleList list);
+    // Gives the list up, leaving no cells: a rebuild fills its memory again instead of fresh
+    // memory, whose first touch costs more than the titles' copy.
+    QuickTitleList takeList();
     const QuickTitleList &list() const { return m_list; }
     void setHighlight(const QModelIndex &cell);
 

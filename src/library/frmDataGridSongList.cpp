@@ -50,7 +50,7 @@ void frmDataGrid::ShowSongList()
     const QuickTitleList::Source source{grdSongs->width() * TwipsPerPixel, m_data1.databaseName(),
                                         m_data1.recordSource()};
     if (grdSongs->titles().list().needsRebuild(source, folderMode)) {
-        QuickTitleList list;
+        QuickTitleList list = grdSongs->titles().takeList();
         if (!readQuickTitles(list, QuickTitleList::columnsFor(source.width))) {
             QApplication::restoreOverrideCursor();
             m_keyPreview = true;
