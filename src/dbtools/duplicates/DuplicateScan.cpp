@@ -7,10 +7,13 @@
 #include "library/FileChecksum.h"
 #include "platform/ui/MessageBoxes.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QLocale>
 
 #include <sqlite3.h>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -71,6 +74,31 @@ QVariant workText(const QVariant &value)
         return {};
     const QString text = value.toString();
     return text.isEmpty() ? QStringLiteral("_") : text;
+}
+
+// A song file as one stat sees it, links followed. The modification time is local ISO text as
+// QDateTime writes it, made with localtime_r: QDateTime would read the time zone file again
+// for every song.
+struct SongFileStat {
+    bool regular = false;
+    qint64 size = 0;
+    QString modified;
+};
+
+SongFileStat statSongFile(const QString &path)
+{
+    SongFileStat file;
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return file;
+    file.regular = S_ISREG(st.st_mode);
+    file.size = qint64(st.st_size);
+    struct tm local {};
+    if (localtime_r(&st.st_mtim.tv_sec, &local))
+        file.modified = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900,
+                                          local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                          local.tm_min, local.tm_sec);
+    return file;
 }
 
 // Hour boundaries passed between two times (10:59 to 11:01 is one).
@@ -193,8 +221,8 @@ DbError DuplicateScan::build(Database &db, qint64 &total, bool &broken)
     for (songs.MoveFirst(); !songs.EOF_(); songs.MoveNext()) {
         ++n;
         const QString path = songs.Fields(QStringLiteral("MidiFile")).toString();
-        const QFileInfo file(path);
-        if (!path.isEmpty() && file.isFile() && file.size() > 0) {
+        const SongFileStat file = statSongFile(path);
+        if (file.regular && file.size > 0) {
             qint32 checksum = 0;
             if (!FileChecksum(path, checksum))
                 return fail({FileReadError, QStringLiteral("Cannot read the file ") + path});
@@ -206,10 +234,10 @@ DbError DuplicateScan::build(Database &db, qint64 &total, bool &broken)
                           songs.Fields(QStringLiteral("Transpose")),
                           songs.Fields(QStringLiteral("MutedCh")),
                           songs.Fields(QStringLiteral("Codes"))),
-                file.lastModified().toString(Qt::ISODate),
+                file.modified,
                 songs.Fields(QStringLiteral("ID")).toLongLong(),
                 path,
-                file.size(),
+                file.size,
                 qint64(checksum),
             };
             if (DbError e = insert.insert(row))
@@ -247,7 +275,10 @@ DuplicateScan::Outcome DuplicateScan::group(Database &db, qint64 total)
     m_groups.clear();
     Recordset rows;
     if (DbError e = db.OpenSnapshot(
-            QStringLiteral("Select * from [DUP_DONTUSEIT] ORDER BY Length, CRC, Param desc;"),
+            // One sort of the whole table: walking the (Length, CRC) index would look every row
+            // up on its own.
+            QStringLiteral(
+                "Select * from [DUP_DONTUSEIT] NOT INDEXED ORDER BY Length, CRC, Param desc;"),
             rows)) {
         ShowDbError(e);
         return Outcome::Failed;
