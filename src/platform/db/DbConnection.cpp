@@ -225,6 +225,8 @@ DbError DbConnection::checkReadOnlySelect(const QString &sql)
     const DbError refused{DbError::InvalidStatement,
                           QStringLiteral("The record source must be one SELECT statement that "
                                          "changes nothing")};
+    if (m_acceptedSelects.contains(sql))
+        return {};
     if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
         return refused;
     const QByteArray text = sql.toUtf8();
@@ -247,6 +249,10 @@ DbError DbConnection::checkReadOnlySelect(const QString &sql)
             break;
         tail = nextTail;
     }
+    constexpr qsizetype Remembered = 4;
+    m_acceptedSelects.prepend(sql);
+    if (m_acceptedSelects.size() > Remembered)
+        m_acceptedSelects.removeLast();
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -86,6 +87,9 @@ private:
     sqlite3 *m_handle = nullptr;
     // A ResultTable addresses its bytes with 32 bits.
     qint64 m_resultLimit = 0xffffffffLL;
+    // The last statements checkReadOnlySelect accepted, newest first: a walk that reads a page
+    // of rows at a time asks about the same text for every page.
+    QStringList m_acceptedSelects;
 };
 
 // Opens an existing song database file (a missing file is never created). On failure returns
