@@ -2,15 +2,35 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 bool FileChecksum(const QString &path, qint32 &sum)
 {
     sum = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The system's own calls: a duplicate search sums every song file, and QFile would ask
+    // for the file's kind and set up its buffer each time.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
     // One read of the whole sampled span, then the blocks are summed from the buffer.
     char buffer[ChecksumSpan];
-    const qint64 read = file.read(buffer, ChecksumSpan);
+    qint64 read = 0;
+    while (read < ChecksumSpan) {
+        const ssize_t n = ::read(fd, buffer + read, size_t(ChecksumSpan - read));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            read = -1;
+            break;
+        }
+        if (n == 0)
+            break;
+        read += n;
+    }
+    ::close(fd);
     if (read < 0)
         return false;
     for (int block = 0; block < ChecksumBlocks; ++block) {
