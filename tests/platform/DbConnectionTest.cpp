@@ -75,6 +75,18 @@ TEST(JetLike, MatchesJetWildcardsWithoutCaseOnALiveConnection)
         {"*s*", "\u017F", true},
         {"*É*", "café", true},
         {"*ab*", "aXb", false},
+        {"*Zq*", "xyzQ", true},
+        {"*zq*", "Z", false},
+        {"*1a*", "x11A", true},
+        {"*ab*", "éAB", true},
+        // ASCII values longer than a word: a match in a later word, one across two words,
+        // a first letter with no room after it, and a sign that is no letter in either case
+        {"*love*", "Midnight Summer LOVE", true},
+        {"*love*", "abcdefgLove", true},
+        {"*love*", "lovlovlovlovX lov", false},
+        {"*lov*", "xxxxxxxxxxxxxL", false},
+        {"*@x*", "aaaaa`xaaaaa", false},
+        {"*@x*", "aaaaa@Xaaaaa", true},
     };
     for (const Case &c : cases) {
         DbError error;

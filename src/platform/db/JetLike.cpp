@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,13 +151,26 @@ private:
     size_t m_size;
 };
 
+constexpr uint64_t EveryByte = 0x0101010101010101ULL;
+constexpr uint64_t HighBits = 0x8080808080808080ULL;
+
+uint64_t wordAt(const unsigned char *bytes)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
 bool isAscii(const unsigned char *bytes, size_t size)
 {
-    for (size_t i = 0; i < size; ++i) {
-        if (bytes[i] >= 0x80)
-            return false;
-    }
-    return true;
+    // Eight bytes at a time.
+    uint64_t all = 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        all |= wordAt(bytes + i);
+    for (; i < size; ++i)
+        all |= bytes[i];
+    return (all & HighBits) == 0;
 }
 
 // The usual quick-search pattern, "*text*" with plain ASCII text in between: a search for
@@ -185,6 +201,8 @@ struct Contains {
     {
         const size_t n = folded.size();
         complete = true;
+        if (isAscii(bytes, size))
+            return inAscii(bytes, size);
         for (size_t start = 0; start < size; ++start) {
             if (bytes[start] >= 0x80) {
                 complete = false;
@@ -202,6 +220,56 @@ struct Contains {
     }
 
     static char fold(unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); }
+
+    bool at(const unsigned char *bytes, size_t start) const
+    {
+        size_t k = 0;
+        while (k < folded.size() && fold(bytes[start + k]) == folded[k])
+            ++k;
+        return k == folded.size();
+    }
+
+    // `bytes` all ASCII: only the places of the text's first character (either case, found
+    // eight bytes at a time) are compared further.
+    bool inAscii(const unsigned char *bytes, size_t size) const
+    {
+        const size_t n = folded.size();
+        if (size < n)
+            return false;
+        const size_t last = size - n; // the last place a match can start
+        const auto first = static_cast<unsigned char>(folded[0]);
+        // A letter's bit 0x20 set gives its small form, which `first` is; 0x20 set turns no
+        // other ASCII character into a letter.
+        const bool letter = first >= 'a' && first <= 'z';
+        const uint64_t small = letter ? 0x20 * EveryByte : 0;
+        const uint64_t wanted = first * EveryByte;
+        size_t start = 0;
+        for (; start + 8 <= size; start += 8) {
+            const uint64_t x = (wordAt(bytes + start) | small) ^ wanted;
+            // A high bit for every zero byte of x (and maybe for some after one): the places
+            // to look at.
+            uint64_t places = (x - EveryByte) & ~x & HighBits;
+            while (places) {
+                // The byte first in memory is the lowest on a little-endian processor.
+                int bit;
+                if constexpr (std::endian::native == std::endian::little) {
+                    bit = std::countr_zero(places);
+                    places &= places - 1;
+                } else {
+                    bit = std::countl_zero(places);
+                    places &= ~(uint64_t(1) << (63 - bit));
+                }
+                const size_t place = start + size_t(bit / 8);
+                if (place <= last && at(bytes, place))
+                    return true;
+            }
+        }
+        for (; start <= last; ++start) {
+            if (at(bytes, start))
+                return true;
+        }
+        return false;
+    }
 };
 
 // A pattern compiled once per statement.
