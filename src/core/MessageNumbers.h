@@ -197,6 +197,9 @@ inline constexpr int EngineNotRestarted = 2620;
 inline constexpr int RecordingDiskFull = 2720;
 // "%1 is not a file, a folder or a link (...): the folder was not moved." (the special file)
 inline constexpr int FolderHoldsSpecialFile = 2721;
+// "%1 did not arrive whole in the folder's copy (...): the folder was not moved." (the entry of
+// the folder that its copy lacked)
+inline constexpr int FolderLostInCopy = 2785;
 
 // Files, archives and queries (block 2720-2739).
 // "%1 is open in another program and was not compacted. ..." (the database file).
