@@ -114,6 +114,25 @@ TEST_F(Hostile, ASongOnAStalledServerIsGivenUpAfterTheReadTimeLimit)
     EXPECT_EQ(rig.songsHeard(), QList<int>({64}));
 }
 
+// With All on, the next song on a stalled server is looked at once: its read ahead and its
+// play share that one look, so the window waits one read time limit before the chain goes on.
+TEST_F(Hostile, WithAllTheChainWaitsOneReadTimeLimitForASongOnAStalledServer)
+{
+    MountTableFile table(MountTableFile::withNetworkFolder());
+    StalledFolder stalled("/mnt/nas/");
+    ReadTimeLimit limit(50);
+    startOnDatabase({{"One", rig.writeSong("one.kar", 60)},
+                     {"Far", "/mnt/nas/next.kar"},
+                     {"Three", rig.writeSong("three.kar", 67)}});
+    tick(PlayerServices::chKAll);
+    playRow(0);
+    rig.runFor(6000);
+
+    EXPECT_EQ(rig.songsHeard().mid(0, 2), QList<int>({60, 67}));
+    EXPECT_FALSE(stalled.answered()) << "the window thread waited for the server";
+    EXPECT_EQ(stalled.asked(), 1) << "one wait of the read time limit";
+}
+
 TEST_F(Hostile, ASettingsFileThatCannotTakeTheDemoDatabaseSaysSoInWords)
 {
     const QString settings =
