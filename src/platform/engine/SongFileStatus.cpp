@@ -49,6 +49,13 @@ SongFileStatus SongFileStatus::of(const QString &path)
     return *answer;
 }
 
+SongFileStatus SongFileStatus::unguarded(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    return statusOf(QFile::encodeName(path));
+}
+
 void SongFileStatus::setStatusCall(StatusCall call)
 {
     const std::lock_guard lock(callMutex);

@@ -21,9 +21,12 @@ struct SongFileStatus {
     bool exists() const { return kind != Kind::Missing && kind != Kind::Unanswered; }
 
     static SongFileStatus of(const QString &path);
+    // Asked here and now without the guard, for a look that already runs under it.
+    static SongFileStatus unguarded(const QString &path);
 
-    // The status call the question makes, stat(2) unless set: tests stand a stalled file
-    // system in with one that does not return. An empty call goes back to stat(2).
+    // The status call the questions make (also the folder tree's and the file list's, before
+    // they list a folder), stat(2) unless set: tests stand a stalled file system in with one
+    // that does not return. An empty call goes back to stat(2).
     using StatusCall = std::function<int(const char *path, struct stat *status)>;
     static void setStatusCall(StatusCall call);
 };
