@@ -240,4 +240,12 @@ inline constexpr int NoFileManager = 2764;
 // refused while the first runs.
 inline constexpr int DatabaseBeingCompacted = 2772;
 
+// Folders on a stalled server (block 2790-2794).
+// "The folder took too long to answer (a stalled server?): the program folder is shown
+// instead." The file list's folder did not answer within the song read's time limit.
+inline constexpr int FolderDidNotAnswerListed = 2790;
+// "The folder took too long to answer (a stalled server?) and was not opened." A folder of the
+// tree did not answer when its node was opened.
+inline constexpr int FolderDidNotAnswer = 2791;
+
 } // namespace MessageNumber
