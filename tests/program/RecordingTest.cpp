@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -122,6 +123,20 @@ struct ModalDialogs {
     QTimer timer;
     QStringList shown;
 };
+
+// The pixels of `image` in the light red of an error status.
+int redInk(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 160 && qGreen(p) < 100 && qBlue(p) < 100)
+                ++count;
+        }
+    }
+    return count;
+}
 
 QString question()
 {
@@ -283,4 +298,33 @@ TEST(Recording, PlaySyncStartsTheSongWithoutAQuestion)
             EXPECT_FALSE(workFiles(rig).contains(waiting[0])) << "recorded over";
         }
     }
+}
+
+// A save into the personal folder fails: the red status names the whole file path, and the
+// recording window shows all of it, wrapped within its width (a path is one long word).
+TEST(Recording, TheWholeStatusShowsInTheRecordingWindow)
+{
+    ProgramRig rig;
+    rig.writeSettings("[VideoCapture]\nCapSave=3\n");
+    rig.start({});
+    frmRecord &window = recordWindow(rig);
+    blockPersonalFolder(rig);
+    recordSound(rig, window, 1000);
+    const QString status = window.lblStatus->text();
+    ASSERT_TRUE(status.startsWith(GetMessageText(MessageNumber::RecordingKept).section("%1", 0, 0)))
+        << status.toStdString();
+    rig.runFor(100);
+
+    // The status's red ink as the host sees the window in the frame, against the same text
+    // on one unbroken line.
+    QWidget *area = window.parentWidget()->parentWidget(); // the frame's area for its windows
+    const QRect shown = QRect(window.mapTo(area, QPoint(0, 0)), window.size()) & area->rect();
+    const QImage seen = area->grab(shown).toImage();
+    QLabel whole(status);
+    whole.setFont(window.lblStatus->font());
+    whole.setPalette(window.lblStatus->palette());
+    whole.resize(whole.sizeHint());
+    const int expected = redInk(whole.grab().toImage());
+    ASSERT_GT(expected, 200);
+    EXPECT_NEAR(redInk(seen), expected, expected / 10);
 }
