@@ -111,6 +111,7 @@ void Recorder::Form_Load()
     setEnabled({Control::chkPreview, Control::chkKarView, Control::chkSync, Control::cmdRec,
                 Control::cmdStop, Control::cmdSave, Control::cmdPhoto},
                false);
+    RemoveAudioFormatLeftovers();
     LoadAudioFormat(m_state.AudioFormat);
     std::unique_ptr<VidCap> probe = m_services.makeVidCap ? m_services.makeVidCap() : nullptr;
     m_state.CaptureDriverCount = probe ? probe->DriverCount() : 0;

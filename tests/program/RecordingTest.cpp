@@ -10,6 +10,7 @@
 #include "library/frmDataGrid.h"
 #include "platform/media/WaveAudioDevice.h"
 #include "playback/player/SongPlayer.h"
+#include "recording/AudioFormatChoice.h"
 #include "recording/RecordingState.h"
 #include "recording/frmRecord.h"
 #include "support/RiffReader.h"
@@ -327,4 +328,24 @@ TEST(Recording, TheWholeStatusShowsInTheRecordingWindow)
     const int expected = redInk(whole.grab().toImage());
     ASSERT_GT(expected, 200);
     EXPECT_NEAR(redInk(seen), expected, expected / 10);
+}
+
+// A format save the program was killed in left its temporary file beside the format file:
+// the next start removes it and reads the format file as it was.
+TEST(Recording, StartUpRemovesWhatAKilledFormatSaveLeft)
+{
+    ProgramRig rig;
+    rig.writeSettings();
+    const WaveFormat mono = WaveFormat::pcm(44100, 16, 1);
+    const QByteArray format = AudioFormatRec{"PCM", PcmFormatName(mono), mono}.toBytes();
+    rig.home.writeFile("WAVEFormat.WFT", format);
+    rig.home.writeFile("WAVEFormat.WFT.q7Xb2K", format.left(200));
+    rig.home.writeFile("WAVEFormat.WFT.bak", format);
+    rig.start({});
+
+    EXPECT_EQ(QDir(rig.home.appFolder()).entryList({"WAVEFormat*"}, QDir::Files),
+              (QStringList{"WAVEFormat.WFT", "WAVEFormat.WFT.bak"}));
+    frmRecord &window = recordWindow(rig);
+    window.chkAudio->click();
+    EXPECT_EQ(window.lblStatus->text(), "PCM; " + PcmFormatName(mono));
 }
