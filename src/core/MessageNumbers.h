@@ -231,6 +231,12 @@ inline constexpr int NothingRecorded = 2768;
 // (the file tried); the work file stays until a copy exists or the host drops it.
 inline constexpr int RecordingKept = 2769;
 
+// Recordings and a song's start (block 2780-2784).
+// "Play Sync has not started a recording: the last one could not be saved and is kept. Press
+// Save to put it somewhere else, or Rec to decide about it." A song started with Play Sync
+// ticked asks nothing, so it leaves such a recording alone.
+inline constexpr int SyncKeepsUnsavedRecording = 2780;
+
 // The desktop (block 2764-2767).
 // "No program to show folders was found." (Files explorer, with no file manager to start)
 inline constexpr int NoFileManager = 2764;
