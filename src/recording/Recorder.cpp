@@ -428,7 +428,9 @@ bool Recorder::SyncRecordStart()
         setStatus(GetMessageText(MessageNumber::SyncKeepsUnsavedRecording), QBLightRed);
         return false;
     }
+    m_startingWithSong = true;
     cmdRec_Click();
+    m_startingWithSong = false;
     return true;
 }
 
@@ -486,11 +488,16 @@ void Recorder::startAudioRecording()
     m_audio.sendString(close); // removes the work file of the recording before
     m_unsaved.dropped();
     m_encoder = AudioEncoderChoice::from(m_capture.AudioEncoder, m_capture.AudioEncoderParam);
+    m_encoderNotice.clear();
     if (!m_encoder.known) {
-        MessageBoxes::instance().show(
-            GetMessageText(MessageNumber::UnknownAudioEncoder)
-                .arg(AudioEncoderChoice::programName(m_capture.AudioEncoder)),
-            QString::fromUtf8(AppTitle), MessageBoxes::Information, MessageBoxes::Ok, true);
+        const QString notice = GetMessageText(MessageNumber::UnknownAudioEncoder)
+                                   .arg(AudioEncoderChoice::programName(m_capture.AudioEncoder));
+        // A song that starts the recording does not wait for a box: the progress line tells.
+        if (m_startingWithSong)
+            m_encoderNotice = notice;
+        else
+            MessageBoxes::instance().show(notice, QString::fromUtf8(AppTitle),
+                                          MessageBoxes::Information, MessageBoxes::Ok, true);
     }
     m_audio.setEncoder(m_encoder);
     if (SendAudioCommand(open) != 0) {
@@ -568,9 +575,12 @@ void Recorder::timStatus_Timer()
     const int error = m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &bytes);
     m_audio.sendString(QStringLiteral("set %1 time format ms").arg(Alias));
     m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &ms);
-    ShowStatusInfo(QStringLiteral("Audio Recording...  - %1 Kb - %2 Sec.")
-                       .arg(qRound64(bytes.toDouble() / 1024))
-                       .arg(qRound64(ms.toDouble() / 1000)));
+    QString progress = QStringLiteral("Audio Recording...  - %1 Kb - %2 Sec.")
+                           .arg(qRound64(bytes.toDouble() / 1024))
+                           .arg(qRound64(ms.toDouble() / 1000));
+    if (!m_encoderNotice.isEmpty())
+        progress += QLatin1Char('\n') + m_encoderNotice;
+    ShowStatusInfo(progress);
     if (error == WaveAudioDevice::WavLimitReached) {
         cmdStop_Click();
         ShowStatusError(GetMessageText(error));

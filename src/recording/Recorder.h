@@ -204,4 +204,6 @@ private:
     bool m_loaded = false;
     bool m_busy = false;
     bool m_preview = false;
+    bool m_startingWithSong = false; // Rec run by a song's start (Play Sync)
+    QString m_encoderNotice;         // shown under the progress when no box could tell it
 };

@@ -262,8 +262,15 @@ TEST(Recording, AnEndTheHostDidNotAnswerLeavesTheRecordingInPlace)
 // save of the old one failed, it is left alone and the status line says why.
 TEST(Recording, PlaySyncStartsTheSongWithoutAQuestion)
 {
-    for (const bool saveFailed : {false, true}) {
-        SCOPED_TRACE(saveFailed ? "a save of it failed" : "not saved");
+    struct Case {
+        const char *name;
+        bool saveFailed;
+        QByteArray encoder; // one the recorder does not know is told of, not asked about
+    };
+    for (const Case &c : {Case{"not saved", false, ""}, Case{"a save of it failed", true, ""},
+                          Case{"an unknown encoder", false, "flac"}}) {
+        SCOPED_TRACE(c.name);
+        const bool saveFailed = c.saveFailed;
         ProgramRig rig;
         const QString db = rig.writeDatabase({{"One", rig.writeSong("one.kar", 60, 20)}});
         rig.home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=0\nRegistryUpdate=0\n[DATABASE]\n"
@@ -281,6 +288,7 @@ TEST(Recording, PlaySyncStartsTheSongWithoutAQuestion)
         ASSERT_EQ(rig.boxes.shown.size(), 0);
 
         window.chkSync->click();
+        Settings::instance().capture.AudioEncoder = QString::fromUtf8(c.encoder);
         ModalDialogs dialogs(false);
         QTableView *grid = rig.program->library().window()->grdDataGrid;
         grid->setCurrentIndex(grid->model()->index(0, 1));
@@ -297,6 +305,12 @@ TEST(Recording, PlaySyncStartsTheSongWithoutAQuestion)
                       GetMessageText(MessageNumber::SyncKeepsUnsavedRecording));
         } else {
             EXPECT_FALSE(workFiles(rig).contains(waiting[0])) << "recorded over";
+        }
+        if (!c.encoder.isEmpty()) {
+            rig.runFor(1000);
+            EXPECT_TRUE(window.lblStatus->text().endsWith(
+                GetMessageText(MessageNumber::UnknownAudioEncoder).arg("flac")))
+                << window.lblStatus->text().toStdString();
         }
     }
 }
