@@ -16,7 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const Mp3Tags tags = Mp3Tags::parse(bytes, bytes.size(), QStringLiteral("/s/"));
         require(tags.pictures.size() <= Mp3Tags::MaxPictures);
         require(tags.lyrics.size() <= bytes.size());
-        require(!tags.infoBoxText().isEmpty());
+        // "No Info" without a tag; with one, its lines, which are none when every field is
+        // blank, and the lyrics' size when there is a LYR field.
+        const bool tagged = bytes.size() >= Mp3Tags::Id3Size &&
+                            bytes.sliced(bytes.size() - Mp3Tags::Id3Size).startsWith("TAG");
+        require(tags.hasId3 == tagged);
+        const QString info = tags.infoBoxText();
+        require(tagged ? info.startsWith(tags.infoText()) : info == QLatin1String("No Info"));
+        require(!tags.hasLyricsField || info.contains(QLatin1String("LYRICS!: ")));
         SongTable table;
         FakeLyricLineBuilder lines(&table);
         LrcLyrics(lines, table).LoadLrcLyrics(tags.lyrics, tags.pictures);

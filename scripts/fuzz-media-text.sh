@@ -16,6 +16,8 @@ mkdir -p "$work/corpus" "$work/seeds"
 # Seeds: a tagged tail with a Lyrics3 block (first byte odd) and an LRC text (even).
 printf '\001%s' "$(printf 'LYRICSBEGININD00002LYR00024[00:01.00]a <00:01.50>b000050LYRICS200TAGtitle')" \
     > "$work/seeds/tags"
+# A tag whose fields are all empty: its info box is empty, not "No Info".
+{ printf '\001TAG'; head -c 125 /dev/zero; } > "$work/seeds/blank-tag"
 printf '\000{++:--}-500\r\n[00:01.00]Hello <00:02.00>world\r\n[ar:x]\nplain\r' > "$work/seeds/lrc"
 "$build/bin/fuzz_media_text" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
     -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" "$work/seeds"

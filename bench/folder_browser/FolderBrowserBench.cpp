@@ -6,6 +6,7 @@
 #include "library/browser/DirTree.h"
 #include "library/frmDataGrid.h"
 #include "platform/IniFile.h"
+#include "platform/engine/GuardedLook.h"
 #include "support/WidgetBenchMain.h"
 
 #include "core/Settings.h"
@@ -120,8 +121,9 @@ void ExpandNode(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         tree.clear();
+        LookBudget budget;
         QTreeWidgetItem *node =
-            DirTree::addNode(&tree, nullptr, foldersFolder(), QStringLiteral("Folders"));
+            DirTree::addNode(&tree, nullptr, foldersFolder(), QStringLiteral("Folders"), budget);
         state.ResumeTiming();
         DirTree::readChildren(node);
         children = node->childCount();

@@ -197,6 +197,9 @@ inline constexpr int EngineNotRestarted = 2620;
 inline constexpr int RecordingDiskFull = 2720;
 // "%1 is not a file, a folder or a link (...): the folder was not moved." (the special file)
 inline constexpr int FolderHoldsSpecialFile = 2721;
+// "%1 did not arrive whole in the folder's copy (...): the folder was not moved." (the entry of
+// the folder that its copy lacked)
+inline constexpr int FolderLostInCopy = 2785;
 
 // Files, archives and queries (block 2720-2739).
 // "%1 is open in another program and was not compacted. ..." (the database file).
@@ -228,6 +231,12 @@ inline constexpr int NothingRecorded = 2768;
 // (the file tried); the work file stays until a copy exists or the host drops it.
 inline constexpr int RecordingKept = 2769;
 
+// Recordings and a song's start (block 2780-2784).
+// "Play Sync has not started a recording: the last one could not be saved and is kept. Press
+// Save to put it somewhere else, or Rec to decide about it." A song started with Play Sync
+// ticked asks nothing, so it leaves such a recording alone.
+inline constexpr int SyncKeepsUnsavedRecording = 2780;
+
 // The desktop (block 2764-2767).
 // "No program to show folders was found." (Files explorer, with no file manager to start)
 inline constexpr int NoFileManager = 2764;
@@ -236,5 +245,13 @@ inline constexpr int NoFileManager = 2764;
 // "%1 is being compacted already. ..." (the database file): a second compaction of it was
 // refused while the first runs.
 inline constexpr int DatabaseBeingCompacted = 2772;
+
+// Folders on a stalled server (block 2790-2794).
+// "The folder took too long to answer (a stalled server?): the program folder is shown
+// instead." The file list's folder did not answer within the song read's time limit.
+inline constexpr int FolderDidNotAnswerListed = 2790;
+// "The folder took too long to answer (a stalled server?) and was not opened." A folder of the
+// tree did not answer when its node was opened.
+inline constexpr int FolderDidNotAnswer = 2791;
 
 } // namespace MessageNumber

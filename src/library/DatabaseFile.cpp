@@ -4,6 +4,7 @@
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/db/DbConnection.h"
+#include "platform/shell/WorkLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -137,73 +136,27 @@ private:
     sqlite3 *m_handle = nullptr;
 };
 
-// Held for as long as a compaction of one database runs: a lock on a file beside the
-// database, taken through its own open file description, so that a second compaction of the
-// same file finds it taken whether it runs in this process or in another. The lock goes with
-// a killed process; the lock file goes with its last holder.
+// Held for as long as a compaction of one database runs, so that a second compaction of the
+// same file, in this process or in another, finds it taken.
 class CompactionLock {
 public:
     explicit CompactionLock(const QString &databasePath)
-        : m_path(QFile::encodeName(DatabaseFile::workFilePrefix(databasePath) +
-                                   QStringLiteral("lock")))
+        : m_lock(DatabaseFile::workFilePrefix(databasePath) + QStringLiteral("lock"))
     {
     }
-    ~CompactionLock() { release(); }
-    CompactionLock(const CompactionLock &) = delete;
-    CompactionLock &operator=(const CompactionLock &) = delete;
 
     // AlreadyCompacting while another holds it.
     DbError take()
     {
-        // A holder that ends removes the file before it lets go: a lock won on a file no
-        // longer at the path is tried again on the file there now.
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            const int fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            if (fd < 0)
-                return errnoError(errno);
-            struct flock whole {};
-            whole.l_type = F_WRLCK;
-            whole.l_whence = SEEK_SET;
-            if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
-                const int number = errno;
-                ::close(fd);
-                return number == EAGAIN || number == EACCES ? taken() : errnoError(number);
-            }
-            if (stillNamed(fd)) {
-                m_fd = fd;
-                return {};
-            }
-            ::close(fd);
-        }
-        return taken();
+        const int error = m_lock.take();
+        if (error == WorkLock::HeldElsewhere)
+            return {DatabaseFile::AlreadyCompacting,
+                    QStringLiteral("Another compaction of this database is running")};
+        return error ? errnoError(error) : DbError{};
     }
 
 private:
-    static DbError taken()
-    {
-        return {DatabaseFile::AlreadyCompacting,
-                QStringLiteral("Another compaction of this database is running")};
-    }
-
-    bool stillNamed(int fd) const
-    {
-        struct stat held {
-        }, named{};
-        return ::fstat(fd, &held) == 0 && ::stat(m_path.constData(), &named) == 0 &&
-               held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-    }
-
-    void release()
-    {
-        if (m_fd < 0)
-            return;
-        ::unlink(m_path.constData()); // while held: no other holder can be using it
-        ::close(m_fd);
-        m_fd = -1;
-    }
-
-    QByteArray m_path;
-    int m_fd = -1;
+    WorkLock m_lock;
 };
 
 DbError checkIntegrity(const QString &path)

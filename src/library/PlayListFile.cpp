@@ -77,16 +77,17 @@ ReadResult read(const QString &path)
         return result;
     }
     result.opened = true;
-    QString text = decode(file.readAll());
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
+    const QString text = decode(file.readAll());
     if (text.isEmpty() && file.size() == 0)
         return result;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    // CR LF, LF alone and CR alone (lists from older Macs) each end a line.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineEnd);
+    // The end of the last line opens no further one.
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
     for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+        const QString &line = lines[i];
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (result.bookings.size() >= BookingQueue::Slots || !goodLine(line, fields)) {
             result.skippedLines.append(i + 1);

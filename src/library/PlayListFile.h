@@ -34,10 +34,10 @@ inline constexpr int MaxLine = 16384;
 // list the program writes always loads again whole.
 bool fitsCell(const QString &text, int column);
 
-// Reads the file as UTF-8, or as Latin-1 when it is not valid UTF-8; LF alone also ends a
-// line. A line is damaged when it is over MaxLine characters, has more than seven fields or a
-// cell over its limit, holds a control character other than TAB, or has a key, tempo or melody cell that is neither empty nor a whole number within
-// -12..12, -100..100, 0..16.
+// Reads the file as UTF-8, or as Latin-1 when it is not valid UTF-8; LF alone and CR alone
+// also end a line. A line is damaged when it is over MaxLine characters, has more than seven fields
+// or a cell over its limit, holds a control character other than TAB, or has a key, tempo or melody
+// cell that is neither empty nor a whole number within -12..12, -100..100, 0..16.
 ReadResult read(const QString &path);
 
 // The lines of the queue's bookings as the file holds them.

@@ -6,25 +6,16 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "library/SongTableModel.h"
+#include "platform/LeadingNumber.h"
 #include "platform/engine/SongFileStatus.h"
 #include "platform/ui/Beeper.h"
 
-#include <QRegularExpression>
-
-#include <cmath>
 #include <limits>
 
 int songParameterValue(const QString &text)
 {
-    static const QRegularExpression leadingNumber(
-        QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch m = leadingNumber.match(text);
-    if (!m.hasMatch())
-        return 0;
-    const double value = std::nearbyint(m.captured(1).toDouble());
-    constexpr double lo = std::numeric_limits<qint16>::min();
-    constexpr double hi = std::numeric_limits<qint16>::max();
-    return int(value < lo ? lo : value > hi ? hi : value);
+    return leadingWholeNumber(text, std::numeric_limits<qint16>::min(),
+                              std::numeric_limits<qint16>::max());
 }
 
 namespace {

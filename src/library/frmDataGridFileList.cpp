@@ -2,6 +2,7 @@
 #include "library/frmDataGrid.h"
 
 #include "core/CoreState.h"
+#include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/SettingsNotice.h"
 #include "core/ZelFunct.h"
@@ -83,34 +84,39 @@ void frmDataGrid::FillFileList()
     const quint64 fill = ++m_fillGeneration;
     cmdImport->setEnabled(true);
 
-    const QFileInfo folder(state.CurrentFolder);
-    if (state.CurrentFolder.isEmpty() || !folder.isDir() || !folder.isReadable()) {
+    const auto readCurrentFolder = [&] {
+        return ReadFolderFiles(
+            state.CurrentFolder, m_display.ActiveExtensions,
+            ListsEveryFile(state.CurrentFolder, state.PersonalFolder, m_display.ActiveExtensions));
+    };
+    FolderFiles folder = readCurrentFolder();
+    if (folder.outcome != FolderFiles::Outcome::Listed) {
         Beeper::instance().beep();
         if (MainFrame *frame = neighbours().frame)
-            frame->setPanelText(2, GetMessageText(FolderNotReadable));
+            frame->setPanelText(2, GetMessageText(folder.outcome == FolderFiles::Outcome::Unanswered
+                                                      ? MessageNumber::FolderDidNotAnswerListed
+                                                      : FolderNotReadable));
         state.CurrentFolder = AddBackslash(AppFolder::path());
         LoadTreeView(state.CurrentFolder);
+        folder = readCurrentFolder();
     }
 
     BusyPointer busy;
     const bool startUp = coreState().BookingFromCommandLine;
     ListView1->setSortingEnabled(false);
     ListView1->clear();
-    const bool everyFile =
-        ListsEveryFile(state.CurrentFolder, state.PersonalFolder, m_display.ActiveExtensions);
-    const QList<QFileInfo> files =
-        ListedFiles(state.CurrentFolder, m_display.ActiveExtensions, everyFile);
 
     const QMimeDatabase mimes;
     const QFileIconProvider provider;
     QHash<QString, QIcon> icons; // one per extension and fill
     int added = 0;
-    for (const QFileInfo &file : files) {
+    for (const ListedFile &listed : std::as_const(folder.files)) {
+        const QFileInfo &file = listed.info;
         auto *item = new FileItem(ListView1);
         item->setText(0, file.fileName());
         item->setText(1, typeName(file, mimes));
-        item->setText(2, FormatFileDate(FileListDate(file)));
-        item->setText(3, FormatFileSize(file.size()));
+        item->setText(2, FormatFileDate(listed.date));
+        item->setText(3, FormatFileSize(listed.size));
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         const QString key = file.suffix().toUpper() + QStringLiteral("key");
         if (!icons.contains(key))

@@ -41,6 +41,16 @@ void tell(const QString &text)
         MessageBoxes::Box{text, QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true});
 }
 
+QString moveFailureText(const FolderOps::MoveFailure &f)
+{
+    if (f.specialFile)
+        return GetMessageText(MessageNumber::FolderHoldsSpecialFile).arg(f.entry);
+    if (f.lostInCopy)
+        return GetMessageText(MessageNumber::FolderLostInCopy).arg(f.entry);
+    return GetMessageText(MessageNumber::FileOperationFailed)
+        .arg(f.entry, QString::fromLocal8Bit(std::strerror(f.error)));
+}
+
 QString nulList(const QStringList &paths)
 {
     QString list;
@@ -283,9 +293,7 @@ void frmDataGrid::tvwDirTree_OLEDragDrop(QTreeWidgetItem *target, const QStringL
             continue;
         }
         if (const FolderOps::MoveFailure f = FolderOps::MoveFolderInto(path, key); f.failed()) {
-            tell(f.specialFile ? GetMessageText(MessageNumber::FolderHoldsSpecialFile).arg(f.entry)
-                               : GetMessageText(MessageNumber::FileOperationFailed)
-                                     .arg(f.entry, QString::fromLocal8Bit(std::strerror(f.error))));
+            tell(moveFailureText(f));
             return;
         }
         moved = true;

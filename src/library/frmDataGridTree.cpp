@@ -2,8 +2,10 @@
 // and the popup.
 #include "library/frmDataGrid.h"
 
+#include "core/MessageNumbers.h"
 #include "core/SettingsNotice.h"
 #include "core/ZelFunct.h"
+#include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/MainFrame.h"
@@ -14,6 +16,7 @@
 #include "library/browser/FolderOps.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/engine/GuardedLook.h"
 #include "platform/ui/Beeper.h"
 
 #include <QApplication>
@@ -66,8 +69,14 @@ void frmDataGrid::connectTree()
     connect(tvwDirTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
         WaitPointer wait;
         tvwDirTree->setUpdatesEnabled(false);
-        DirTree::readChildren(node);
+        const bool read = DirTree::readChildren(node);
         tvwDirTree->setUpdatesEnabled(true);
+        if (read)
+            return;
+        // A stalled server: the node closes again with its expand sign, to be tried later.
+        node->setExpanded(false);
+        if (MainFrame *frame = neighbours().frame)
+            frame->setPanelText(2, GetMessageText(MessageNumber::FolderDidNotAnswer));
     });
     connect(tvwDirTree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *node) { tvwDirTree_NodeClick(node); });
@@ -94,9 +103,15 @@ void frmDataGrid::LoadTreeView(const QString &path)
     computer->setText(0, host.isEmpty() ? QStringLiteral("Computer") : host);
     computer->setData(0, DirTree::KeyRole, ComputerKey);
     computer->setIcon(0, themeIcon("computer", QFileIconProvider::Computer));
-    DirTree::addNode(tvwDirTree, computer, personal, QStringLiteral("Personal Audio/Video"));
-    for (const VolumeNode &volume : VolumeNodes(MountsWithin(Mounts, MountsTimeLimit))) {
-        QTreeWidgetItem *node = DirTree::addNode(tvwDirTree, computer, volume.key, volume.text);
+    // The list of volumes and the looks at them share one read time limit: a stalled server's
+    // node is shown with its expand sign, unasked, once the time is up.
+    LookBudget budget;
+    const QList<VolumeNode> volumes = VolumeNodes(MountsWithin(Mounts, MountsTimeLimit));
+    DirTree::addNode(tvwDirTree, computer, personal, QStringLiteral("Personal Audio/Video"),
+                     budget);
+    for (const VolumeNode &volume : volumes) {
+        QTreeWidgetItem *node =
+            DirTree::addNode(tvwDirTree, computer, volume.key, volume.text, budget);
         node->setData(0, DirTree::ImageRole, volume.image);
         node->setIcon(0, volumeIcon(volume.image));
     }

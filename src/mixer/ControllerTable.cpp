@@ -1,12 +1,10 @@
 #include "mixer/ControllerTable.h"
 
 #include "platform/IniFile.h"
+#include "platform/LeadingNumber.h"
 #include "platform/engine/MidiCodes.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 namespace {
@@ -32,16 +30,10 @@ constexpr int LastKey = ControllerTable::MaxEntries - 1;
 // The value is read into a 255-character buffer, which keeps its terminator.
 constexpr int ValueChars = 254;
 
-// A number field of a [CONTROLLERS] value: the leading decimal number, rounded half to even;
-// no number gives 0. Held within 16 bits, as the entries are.
+// A number field of a [CONTROLLERS] value, held within 16 bits as the entries are.
 int numberField(const QString &text)
 {
-    static const QRegularExpression leadingNumber(R"(^\s*[+-]?(\d+\.?\d*|\.\d+))");
-    const QRegularExpressionMatch m = leadingNumber.match(text);
-    if (!m.hasMatch())
-        return 0;
-    const double value = std::nearbyint(m.captured(0).trimmed().toDouble());
-    return int(std::clamp(value, -32768.0, 32767.0));
+    return leadingWholeNumber(text, -32768, 32767);
 }
 
 } // namespace

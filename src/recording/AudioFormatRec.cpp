@@ -6,6 +6,9 @@
 #include "platform/SaveFileWrite.h"
 #include "platform/shell/RegularFileRead.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -115,6 +118,22 @@ bool SaveAudioFormat(const AudioFormatRec &rec)
     QSaveFile file(AudioFormatFilePath());
     QString reason;
     return saveWhole(file, rec.toBytes(), reason);
+}
+
+void RemoveAudioFormatLeftovers()
+{
+    // The save's temporary is the format file's name, a dot and six letters or digits.
+    const QFileInfo format(AudioFormatFilePath());
+    const QRegularExpression leftover(QLatin1Char('^') +
+                                          QRegularExpression::escape(format.fileName()) +
+                                          QStringLiteral("\\.[A-Za-z0-9]{6}$"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    const QDir folder = format.dir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (leftover.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 QString DefaultRecordFileName(const QDateTime &localNow)

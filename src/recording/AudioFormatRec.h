@@ -40,6 +40,9 @@ QString AudioFormatFilePath();
 bool LoadAudioFormat(AudioFormatRec &rec);
 // Writes `rec` to the format file (through a temporary file); false when it cannot.
 bool SaveAudioFormat(const AudioFormatRec &rec);
+// Removes the temporary files of format saves that never ended (the program was killed while
+// writing); the format file itself stays.
+void RemoveAudioFormatLeftovers();
 
 // "KV_" and the local time as YYYY_MM_DD_HHMMSS; callers add the extension.
 QString DefaultRecordFileName(const QDateTime &localNow);

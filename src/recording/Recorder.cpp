@@ -92,7 +92,9 @@ Recorder::~Recorder()
     if (m_device)
         m_device->Create(-1);
     m_state.CaptureDevice = nullptr;
-    m_audio.sendString(QStringLiteral("close ") + Alias);
+    // A recording the host has not decided about stays in its work file.
+    if (!m_unsaved.waiting() && !m_state.Recording)
+        m_audio.sendString(QStringLiteral("close ") + Alias);
 }
 
 void Recorder::frmRecord_Load()
@@ -109,6 +111,7 @@ void Recorder::Form_Load()
     setEnabled({Control::chkPreview, Control::chkKarView, Control::chkSync, Control::cmdRec,
                 Control::cmdStop, Control::cmdSave, Control::cmdPhoto},
                false);
+    RemoveAudioFormatLeftovers();
     LoadAudioFormat(m_state.AudioFormat);
     std::unique_ptr<VidCap> probe = m_services.makeVidCap ? m_services.makeVidCap() : nullptr;
     m_state.CaptureDriverCount = probe ? probe->DriverCount() : 0;
@@ -131,6 +134,12 @@ void Recorder::setTicked(Control box, bool ticked)
         &Recorder::chkKarView_Click};
     if (index(box) < std::size(handlers))
         (this->*handlers[index(box)])();
+}
+
+void Recorder::putBack(Control box)
+{
+    m_ticked[index(box)] = !m_ticked[index(box)];
+    emit controlChanged(box);
 }
 
 void Recorder::setEnabled(std::initializer_list<Control> controls, bool enabled)
@@ -248,21 +257,19 @@ int Recorder::SendAudioCommand(const QString &command)
 
 bool Recorder::ReleaseRecording()
 {
-    // Asked again after a save that failed: the work file goes only once a copy exists or the
-    // host answers No.
-    while (m_capture.CapSave != 0 && m_unsaved.waiting()) {
+    // The work file goes only once a copy exists or the host answers No; a save dialog
+    // cancelled ends the question with the recording kept.
+    if (m_capture.CapSave != 0 && m_unsaved.waiting()) {
         MessageBoxes::Box box;
         box.text = GetMessageText(1341) + QStringLiteral("\r\n") + GetMessageText(1342);
         box.title = QString::fromUtf8(AppTitle);
         box.icon = MessageBoxes::Information;
         box.buttons = MessageBoxes::YesNo;
         box.foreground = true;
-        if (MessageBoxes::instance().show(box) != MessageBoxes::Yes) {
+        if (MessageBoxes::instance().show(box) != MessageBoxes::Yes)
             setEnabled({Control::cmdSave}, false);
-            break;
-        }
-        if (saveRecording() == SaveEnd::Impossible)
-            break;
+        else if (saveRecording() == SaveEnd::Kept)
+            return false;
     }
     m_unsaved.dropped();
     m_audio.sendString(QStringLiteral("close ") + Alias);
@@ -273,7 +280,10 @@ bool Recorder::ReleaseRecording()
 
 void Recorder::chkAudio_Click()
 {
-    ReleaseRecording();
+    if (!ReleaseRecording()) {
+        putBack(Control::chkAudio);
+        return;
+    }
     if (isTicked(Control::chkAudio)) {
         setTicked(Control::chkVideo, false);
         setEnabled({Control::cmdRec, Control::chkSync}, true);
@@ -289,8 +299,17 @@ void Recorder::chkAudio_Click()
 
 void Recorder::chkVideo_Click()
 {
-    if (coreState().OptionsCaller == 0)
-        ReleaseRecording();
+    if (coreState().OptionsCaller == 0 && !ReleaseRecording()) {
+        putBack(Control::chkVideo);
+        return;
+    }
+    if (isTicked(Control::chkVideo)) {
+        setTicked(Control::chkAudio, false);
+        if (isTicked(Control::chkAudio)) { // the sound recording was kept
+            putBack(Control::chkVideo);
+            return;
+        }
+    }
     const bool wasBusy = m_busy;
     setBusy(true);
     if (!isTicked(Control::chkVideo)) {
@@ -304,7 +323,6 @@ void Recorder::chkVideo_Click()
         m_state.CaptureDevice = nullptr;
         m_device.reset();
     } else {
-        setTicked(Control::chkAudio, false);
         connectDriver();
     }
     UpdatePhotoButton();
@@ -354,6 +372,10 @@ void Recorder::chkPreview_Click()
 void Recorder::chkKarView_Click()
 {
     const bool on = isTicked(Control::chkKarView);
+    if (on && m_device && !ReleaseRecording()) {
+        putBack(Control::chkKarView);
+        return;
+    }
     m_state.CaptureBackground = on;
     if (m_services.renderer)
         m_services.renderer->CaptureBackground = on;
@@ -368,7 +390,6 @@ void Recorder::chkKarView_Click()
 
 void Recorder::startLiveBackground()
 {
-    ReleaseRecording();
     setEnabled({Control::chkPreview, Control::chkAudio, Control::chkVideo, Control::cmdSave},
                false);
     m_device->OnVideoStream([this](const QImage &frame, int formatSize, std::int64_t) {
@@ -401,7 +422,15 @@ bool Recorder::SyncRecordStart()
 {
     if (!isTicked(Control::chkSync) || !isEnabled(Control::cmdRec))
         return false;
+    // A song's start waits on no question: a recording kept after a failed save stays for the
+    // host's Save or Rec. Red without a beep, as the song begins.
+    if (m_unsaved.keptAfterFailure() && m_capture.CapSave != 0) {
+        setStatus(GetMessageText(MessageNumber::SyncKeepsUnsavedRecording), QBLightRed);
+        return false;
+    }
+    m_startingWithSong = true;
     cmdRec_Click();
+    m_startingWithSong = false;
     return true;
 }
 
@@ -415,9 +444,10 @@ bool Recorder::SyncRecordStop()
 
 void Recorder::cmdRec_Click()
 {
-    // The new recording takes the work file: the one waiting there is saved or dropped first.
-    if (m_unsaved.waiting())
-        ReleaseRecording();
+    // The new recording takes the place of the one waiting unsaved, unless a save of that one
+    // failed: it is offered once more, and Rec goes on once it is saved or let go.
+    if (m_unsaved.keptAfterFailure() && !ReleaseRecording())
+        return;
     if (m_state.RecordMode != 1)
         startCapture();
     else
@@ -435,6 +465,7 @@ void Recorder::startCapture()
                false);
     m_state.CaptureError = false;
     setEnabled({Control::cmdSave}, false);
+    m_unsaved.dropped(); // the capture writes over the work file
     UpdatePhotoButton();
     m_device->FrameRate = m_capture.CaptureRate > 0 ? m_capture.CaptureRate : 15;
     m_device->IndexSize =
@@ -454,13 +485,19 @@ void Recorder::startAudioRecording()
     const QString open = QStringLiteral("open new type waveaudio alias ") + Alias;
     const QString close = QStringLiteral("close ") + Alias;
     m_audio.sendString(open);
-    m_audio.sendString(close);
+    m_audio.sendString(close); // removes the work file of the recording before
+    m_unsaved.dropped();
     m_encoder = AudioEncoderChoice::from(m_capture.AudioEncoder, m_capture.AudioEncoderParam);
+    m_encoderNotice.clear();
     if (!m_encoder.known) {
-        MessageBoxes::instance().show(
-            GetMessageText(MessageNumber::UnknownAudioEncoder)
-                .arg(AudioEncoderChoice::programName(m_capture.AudioEncoder)),
-            QString::fromUtf8(AppTitle), MessageBoxes::Information, MessageBoxes::Ok, true);
+        const QString notice = GetMessageText(MessageNumber::UnknownAudioEncoder)
+                                   .arg(AudioEncoderChoice::programName(m_capture.AudioEncoder));
+        // A song that starts the recording does not wait for a box: the progress line tells.
+        if (m_startingWithSong)
+            m_encoderNotice = notice;
+        else
+            MessageBoxes::instance().show(notice, QString::fromUtf8(AppTitle),
+                                          MessageBoxes::Information, MessageBoxes::Ok, true);
     }
     m_audio.setEncoder(m_encoder);
     if (SendAudioCommand(open) != 0) {
@@ -538,9 +575,12 @@ void Recorder::timStatus_Timer()
     const int error = m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &bytes);
     m_audio.sendString(QStringLiteral("set %1 time format ms").arg(Alias));
     m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &ms);
-    ShowStatusInfo(QStringLiteral("Audio Recording...  - %1 Kb - %2 Sec.")
-                       .arg(qRound64(bytes.toDouble() / 1024))
-                       .arg(qRound64(ms.toDouble() / 1000)));
+    QString progress = QStringLiteral("Audio Recording...  - %1 Kb - %2 Sec.")
+                           .arg(qRound64(bytes.toDouble() / 1024))
+                           .arg(qRound64(ms.toDouble() / 1000));
+    if (!m_encoderNotice.isEmpty())
+        progress += QLatin1Char('\n') + m_encoderNotice;
+    ShowStatusInfo(progress);
     if (error == WaveAudioDevice::WavLimitReached) {
         cmdStop_Click();
         ShowStatusError(GetMessageText(error));
@@ -762,8 +802,5 @@ bool Recorder::refusesClose()
 
 bool Recorder::Form_QueryUnload()
 {
-    if (refusesClose())
-        return false;
-    ReleaseRecording();
-    return true;
+    return !refusesClose() && ReleaseRecording();
 }

@@ -86,6 +86,7 @@ public:
     int value(RecordBox box) const override;
     void setValue(RecordBox box, int value) override;
     RecordingState *recordingState() override { return &m_state; }
+    bool frmRecord_QueryUnload() override { return Form_QueryUnload(); }
 
     bool isTicked(Control box) const { return m_ticked[index(box)]; }
     void setTicked(Control box, bool ticked);
@@ -108,10 +109,13 @@ public:
     bool SyncRecordStop();
     // True (with message 1340) while a capture runs, and silently while an audio recording runs.
     bool refusesClose();
-    // False while refusesClose(); otherwise the unsaved recording is offered for saving and
-    // true returned.
+    // False while refusesClose(); otherwise the unsaved recording is offered for saving, and
+    // false while the host keeps it (ReleaseRecording).
     bool Form_QueryUnload();
     void UpdatePhotoButton();
+    // With `CapSave` not 0, asks whether to save the unsaved recording; Yes saves it, No lets
+    // it go. False when the save was cancelled or failed: the recording stays in its work file
+    // and the caller leaves everything as it was.
     bool ReleaseRecording();
     int SendAudioCommand(const QString &command);
 
@@ -148,6 +152,9 @@ signals:
 private:
     static std::size_t index(Control control) { return std::size_t(control); }
     void setEnabled(std::initializer_list<Control> controls, bool enabled);
+    // A box whose handler kept an unsaved recording takes back its former value, its handler
+    // not run again.
+    void putBack(Control box);
     // The box handlers, run when a box takes a new value.
     void chkAudio_Click();
     void chkVideo_Click();
@@ -197,4 +204,6 @@ private:
     bool m_loaded = false;
     bool m_busy = false;
     bool m_preview = false;
+    bool m_startingWithSong = false; // Rec run by a song's start (Play Sync)
+    QString m_encoderNotice;         // shown under the progress when no box could tell it
 };

@@ -12,6 +12,7 @@
 #include "lyrics/surface/KaraokeColors.h"
 #include "platform/ui/PanelFont.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WrappingLabel.h"
 #include "recording/VidCap.h"
 
 #include <QCheckBox>
@@ -32,16 +33,14 @@ constexpr int WindowWidth = 236;
 constexpr int Margin = 4, BoxHeight = 20, ButtonHeight = 24, RowGap = 4;
 constexpr int ButtonsTop = Margin + 4 * BoxHeight + RowGap;
 constexpr int ControlsBottom = ButtonsTop + 2 * (ButtonHeight + RowGap);
-constexpr int StatusHeight = 30; // two lines; longer notes wrap
+constexpr int StatusHeight = 30; // two lines at least; a longer status makes the window taller
 constexpr int NoteHeight = 112;  // the eight lines of the preview's settings text
 constexpr int CaptureLeft = Margin, CaptureWidth = 160, CaptureHeight = 120;
 // With the preview the picture sits below the controls, the status and the settings below it;
 // without, the window ends below the status and the capture window lies out of sight.
 constexpr int CaptureTopPreview = ControlsBottom;
 constexpr int CompactHeight = ControlsBottom + StatusHeight + Margin;
-constexpr int CaptureTop = CompactHeight;
 constexpr int PreviewStatusTop = CaptureTopPreview + CaptureHeight + Margin;
-constexpr int PreviewHeight = PreviewStatusTop + StatusHeight + NoteHeight + Margin;
 
 // A control of `parent` named as the code names it; the layout places it.
 template <class Control> Control *makeControl(QWidget *parent, const char *name)
@@ -82,7 +81,7 @@ frmRecord::frmRecord(Recorder &recorder, QWidget *parent) : QWidget(parent), m_r
     cmdPhoto->setToolTip(QStringLiteral("Click for instant Photo"));
     m_controls = {chkAudio, chkVideo, chkPreview, chkKarView, chkSync,
                   cmdRec,   cmdStop,  cmdSave,    cmdPhoto};
-    lblStatus = makeControl<QLabel>(this, "lblStatus");
+    lblStatus = makeControl<WrappingLabel>(this, "lblStatus");
     lblNote = makeControl<QLabel>(this, "lblNote");
     for (QLabel *label : {lblStatus, lblNote}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -193,14 +192,36 @@ void frmRecord::showStatus()
     QPalette palette = lblStatus->palette();
     palette.setColor(QPalette::WindowText, colorFromWin(QBColor(m_recorder.statusColour())));
     lblStatus->setPalette(palette);
+    if (windowHeight() != height()) { // the window grows to show all of the status
+        showPreview(m_recorder.previewShown());
+        if (m_child.widget())
+            ArrangeWindows();
+    }
     lblStatus->repaint(); // shown at once: a long step may follow
+}
+
+int frmRecord::statusHeight() const
+{
+    return std::max(StatusHeight, lblStatus->heightForWidth(width() - 2 * Margin));
+}
+
+int frmRecord::windowHeight() const
+{
+    if (m_recorder.previewShown())
+        return PreviewStatusTop + statusHeight() + NoteHeight + Margin;
+    return ControlsBottom + statusHeight() + Margin;
+}
+
+int frmRecord::captureTop() const
+{
+    return m_recorder.previewShown() ? CaptureTopPreview : windowHeight();
 }
 
 void frmRecord::placeCaptureWindow(VidCap &device)
 {
     device.setParent(this);
     device.setLeft(CaptureLeft);
-    device.setTop(m_recorder.previewShown() ? CaptureTopPreview : CaptureTop);
+    device.setTop(captureTop());
     device.setWidth(CaptureWidth);
     device.setHeight(CaptureHeight);
 }
@@ -208,10 +229,10 @@ void frmRecord::placeCaptureWindow(VidCap &device)
 void frmRecord::showPreview(bool shown)
 {
     if (VidCap *device = m_recorder.recordingState()->CaptureDevice)
-        device->setTop(shown ? CaptureTopPreview : CaptureTop);
+        device->setTop(captureTop());
     lblNote->setVisible(shown);
     layoutControls();
-    setWindowHeight(shown ? PreviewHeight : CompactHeight);
+    setWindowHeight(windowHeight());
 }
 
 void frmRecord::showBusyCursor(bool busy)
@@ -241,11 +262,12 @@ void frmRecord::layoutControls()
     placeRow({cmdSave, cmdPhoto, cmdOptions}, Margin, right, ButtonsTop + ButtonHeight + RowGap,
              ButtonHeight);
     const int labelWidth = right - Margin;
+    const int status = statusHeight();
     if (m_recorder.previewShown()) {
-        lblStatus->setGeometry(Margin, PreviewStatusTop, labelWidth, StatusHeight);
-        lblNote->setGeometry(Margin, PreviewStatusTop + StatusHeight, labelWidth, NoteHeight);
+        lblStatus->setGeometry(Margin, PreviewStatusTop, labelWidth, status);
+        lblNote->setGeometry(Margin, PreviewStatusTop + status, labelWidth, NoteHeight);
     } else {
-        lblStatus->setGeometry(Margin, ControlsBottom, labelWidth, StatusHeight);
+        lblStatus->setGeometry(Margin, ControlsBottom, labelWidth, status);
     }
 }
 

@@ -50,6 +50,11 @@ private:
     // The rows of boxes and buttons across the window's width, and the labels below them.
     void layoutControls();
     void setWindowHeight(int pixels);
+    // The status line's height, enough for all of its text; the window's height with it; the
+    // capture window's top, below the window's foot without the preview.
+    int statusHeight() const;
+    int windowHeight() const;
+    int captureTop() const;
 
     Recorder &m_recorder;
     std::array<QWidget *, Recorder::ControlCount> m_controls; // in the order of Control

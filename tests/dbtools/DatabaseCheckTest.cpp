@@ -356,9 +356,9 @@ TEST_F(DatabaseCheckFixture, AReadOnlyDatabaseStopsTheWalkWithOneError)
     EXPECT_EQ(allCodes(), QStringList(5, QString()));
 }
 
-// A song on a server that stops answering holds the walk no longer than its read would, and
-// is a problem song but not a missing one: its row is never treated as a song whose file has
-// gone.
+// A song on a server that stops answering holds the walk no longer than its read would (it is
+// looked at once, its read and its check for a missing file carry that look on), and is a
+// problem song but not a missing one: its row is never treated as a song whose file has gone.
 TEST_F(DatabaseCheckFixture, ASongOnAStalledServerIsNotTakenForAMissingOne)
 {
     MountTableFile mounts(MountTableFile::withNetworkFolder());
@@ -372,6 +372,7 @@ TEST_F(DatabaseCheckFixture, ASongOnAStalledServerIsNotTakenForAMissingOne)
               Outcome::Finished);
 
     EXPECT_FALSE(stalled.answered());
+    EXPECT_EQ(stalled.asked(), 1) << "one wait of the read time limit";
     EXPECT_EQ(check.lyricSongs(), 1);
     ASSERT_EQ(check.report().size(), 1u);
     EXPECT_EQ(check.report()[0].id, ids[0]);

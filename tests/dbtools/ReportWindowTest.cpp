@@ -200,16 +200,21 @@ TEST_F(ReportWindowTest, PageRangePrintsTheSamePagesAsTheWholeReport)
 TEST_F(ReportWindowTest, ToPageBelowFromPageBeepsAndPrintsNothing)
 {
     addSongs(3);
-    auto w = window(pdf("none.pdf"));
-    w->show();
-    w->txtFromPage->setText("5");
-    w->txtToPage->setText("2x");
-    w->cmdGO_Click();
-    EXPECT_EQ(beeper.count, 1);
-    EXPECT_EQ(w->focusWidget(), w->txtToPage);
-    EXPECT_TRUE(w->cmdGO->isEnabled());
-    EXPECT_EQ(chooserCalls, 0);
-    EXPECT_FALSE(QFile::exists(pdf("none.pdf")));
+    // Each box is read from its leading number, an exponent included: "1e1" is page 10.
+    const std::pair<const char *, const char *> ranges[] = {{"5", "2x"}, {" 1e1", "5"}};
+    for (const auto &[from, to] : ranges) {
+        beeper.count = 0;
+        auto w = window(pdf("none.pdf"));
+        w->show();
+        w->txtFromPage->setText(from);
+        w->txtToPage->setText(to);
+        w->cmdGO_Click();
+        EXPECT_EQ(beeper.count, 1) << from;
+        EXPECT_EQ(w->focusWidget(), w->txtToPage) << from;
+        EXPECT_TRUE(w->cmdGO->isEnabled()) << from;
+        EXPECT_EQ(chooserCalls, 0) << from;
+        EXPECT_FALSE(QFile::exists(pdf("none.pdf"))) << from;
+    }
 }
 
 TEST_F(ReportWindowTest, BreakOnPageTwoLeavesNoFile)

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -189,46 +190,137 @@ TEST_F(FolderMoveAcross, AFullTargetGivesTheRealReasonAndLeavesNoWorkFolder)
     EXPECT_TRUE(leftInTarget().isEmpty()) << leftInTarget().join(", ").toStdString();
 }
 
-// A move killed while it copies leaves its work folder in the target folder; the next start
-// removes it, and the source is whole.
-TEST_F(FolderMoveAcross, TheCopyOfAMoveKilledMidwayIsRemovedAtTheNextStart)
-{
-    TempAppHome home;
-    AppFolder::resolve();
-    SmallFileSystem target{64 << 20};
-    for (int i = 0; i < 3000; ++i)
-        TempAppHome::writeFileAt(album + QString("/cd 1/%1.kar").arg(i), QByteArray(200, 'k'));
-    const auto workFolders = [&] {
-        return QDir(target.path()).entryList({".zelvio-move-*"}, QDir::Dirs | QDir::Hidden);
-    };
-    const auto recorded = [] {
+// A move of 3,000 songs across file systems, with a program folder of its own, so that another
+// process can act while the move fills its work folder.
+class FolderMoveWhileCopying : public FolderMoveAcross {
+protected:
+    void SetUp() override
+    {
+        FolderMoveAcross::SetUp();
+        if (IsSkipped())
+            return;
+        AppFolder::resolve();
+        for (int i = 0; i < 3000; ++i)
+            TempAppHome::writeFileAt(album + QString("/cd 1/%1.kar").arg(i), QByteArray(200, 'k'));
+    }
+    static QStringList entriesIn(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                      QDir::System);
+    }
+    static std::string listed(const QString &folder)
+    {
+        return entriesIn(folder).join(", ").toStdString();
+    }
+    static int songsIn(const QString &folder)
+    {
+        return QDir(folder + "/cd 1").entryList(QDir::Files).size();
+    }
+    static bool recorded()
+    {
         return IniFile(AppFolder::settingsFile()).hasKey("OPTIONS", "FolderMoveWork");
-    };
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        FolderOps::MoveFolderInto(album, target.path());
-        ::_exit(0);
     }
-    // Killed once the move has begun to fill its work folder.
-    bool copying = false;
-    for (int i = 0; i < 20000 && !copying; ++i) {
-        const QStringList work = workFolders();
-        copying =
-            !work.isEmpty() && recorded() && QDir(target.path() + "/" + work[0]).exists("cd 1");
-        if (!copying)
+    QStringList workFolders() const
+    {
+        return QDir(target.path()).entryList({".zelvio-move-*"}, QDir::Dirs | QDir::Hidden);
+    }
+    // The work folder once the move is noted and has begun to fill it; empty when that is
+    // not seen within ten seconds.
+    QString workBeingFilled() const
+    {
+        for (int i = 0; i < 20000; ++i) {
+            const QStringList work = workFolders();
+            if (!work.isEmpty() && recorded() &&
+                QFile::exists(target.path() + "/" + work[0] + "/cd 1/0.kar"))
+                return target.path() + "/" + work[0];
             QThread::usleep(500);
+        }
+        return {};
     }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    ASSERT_TRUE(copying);
-    ASSERT_EQ(workFolders().size(), 1) << "killed before the copy was done";
+    // Another process that runs `meanwhile` on the work folder once the move fills it.
+    pid_t whileTheMoveFills(const std::function<bool(const QString &work)> &meanwhile) const
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const QString work = workBeingFilled();
+            ::_exit(work.isEmpty() ? 1 : meanwhile(work) ? 0 : 2);
+        }
+        return child;
+    }
+    // Whether that process ran its work while the move ran, and it worked.
+    static bool ranMeanwhile(pid_t child)
+    {
+        int status = 0;
+        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    }
 
-    FolderOps::RemoveKilledMoveCopy();
-    EXPECT_TRUE(QDir(target.path())
-                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-                    .isEmpty());
-    EXPECT_EQ(QDir(album + "/cd 1").entryList(QDir::Files).size(), 3001) << "the source is whole";
+    TempAppHome home;
+    SmallFileSystem target{64 << 20};
+};
+
+// A move killed while it copies leaves its work folder (and the lock it held) in the target
+// folder; the next start removes them, and the source is whole.
+TEST_F(FolderMoveWhileCopying, TheCopyOfAMoveKilledMidwayIsRemovedAtTheNextStart)
+{
+    for (const bool lockFileKept : {true, false}) {
+        SCOPED_TRACE(lockFileKept ? "its lock file left behind" : "no lock file");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FolderOps::MoveFolderInto(album, target.path());
+            ::_exit(0);
+        }
+        const QString work = workBeingFilled();
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_FALSE(work.isEmpty());
+        ASSERT_EQ(workFolders().size(), 1) << "killed before the copy was done";
+        if (!lockFileKept) {
+            for (const QString &name : entriesIn(target.path())) {
+                if (target.path() + "/" + name != work) {
+                    ASSERT_TRUE(QFile::remove(target.path() + "/" + name));
+                }
+            }
+        }
+
+        FolderOps::RemoveKilledMoveCopy();
+        EXPECT_EQ(listed(target.path()), "");
+        EXPECT_EQ(songsIn(album), 3001) << "the source is whole";
+        EXPECT_FALSE(recorded());
+    }
+}
+
+// Two copies of Zelvio on one program folder (one home on two machines): the second one
+// starts while the first one's move fills its work folder.
+TEST_F(FolderMoveWhileCopying, ASecondCopysStartLeavesARunningMoveAlone)
+{
+    const pid_t second = whileTheMoveFills([](const QString &) {
+        FolderOps::RemoveKilledMoveCopy();
+        return true;
+    });
+
+    const FolderOps::MoveFailure f = FolderOps::MoveFolderInto(album, target.path());
+    ASSERT_TRUE(ranMeanwhile(second)) << "the second copy started while the move ran";
+    ASSERT_FALSE(f.failed()) << f.entry.toStdString() << ": " << std::strerror(f.error);
+    EXPECT_EQ(songsIn(target.path() + "/Album"), 3001);
+    EXPECT_FALSE(QFileInfo::exists(album));
+    EXPECT_EQ(listed(target.path()), "Album");
+    EXPECT_FALSE(recorded());
+}
+
+// A song that goes from the copy while the folder is copied: the source must stay.
+TEST_F(FolderMoveWhileCopying, ASongLostFromTheCopyFailsTheMoveAndKeepsTheSource)
+{
+    const pid_t remover =
+        whileTheMoveFills([](const QString &work) { return QFile::remove(work + "/cd 1/0.kar"); });
+
+    const FolderOps::MoveFailure f = FolderOps::MoveFolderInto(album, target.path());
+    ASSERT_TRUE(ranMeanwhile(remover)) << "the song went while the move ran";
+    EXPECT_TRUE(f.failed());
+    EXPECT_TRUE(f.lostInCopy);
+    EXPECT_EQ(f.entry.toStdString(), (album + "/cd 1/0.kar").toStdString());
+    EXPECT_EQ(songsIn(album), 3001);
+    EXPECT_EQ(listed(target.path()), "");
     EXPECT_FALSE(recorded());
 }

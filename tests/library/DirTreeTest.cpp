@@ -1,4 +1,5 @@
 #include "library/browser/DirTree.h"
+#include "platform/engine/GuardedLook.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -25,7 +26,8 @@ protected:
     }
     QTreeWidgetItem *top()
     {
-        return DirTree::addNode(&tree, nullptr, dir.path(), QStringLiteral("Top"));
+        LookBudget budget;
+        return DirTree::addNode(&tree, nullptr, dir.path(), QStringLiteral("Top"), budget);
     }
 
     QTemporaryDir dir;

@@ -53,6 +53,33 @@ TEST(PlayListFile, ReadsLatin1ListsAndLinesEndedByLfAlone)
     EXPECT_EQ(read.bookings[1].value(6), "2,3");
 }
 
+TEST(PlayListFile, CrLfAndCrAndLfAloneEachEndALine)
+{
+    TempAppHome home;
+    const QString path = home.appFolder() + "ends.KPL";
+    const QList<QStringList> rows{
+        {"1", "A", "", "", "/a.kar", "", ""}, {""}, {"3", "C", "2", "-5", "/c.kar", "4", "1,2"}};
+    const char *a = "1\tA\t\t\t/a.kar\t\t";
+    const char *c = "3\tC\t2\t-5\t/c.kar\t4\t1,2";
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"CR LF", QByteArray(a) + "\r\n\r\n" + c + "\r\n"},
+        {"CR", QByteArray(a) + "\r\r" + c + "\r"},
+        {"LF", QByteArray(a) + "\n\n" + c + "\n"},
+        {"mixed", QByteArray(a) + "\r\r\n" + c + "\n"},
+        {"last line unended", QByteArray(a) + "\r\r" + c},
+    };
+    for (const Case &k : cases) {
+        writeFile(path, k.bytes);
+        const auto read = PlayListFile::read(path);
+        EXPECT_EQ(read.bookings, rows) << k.name;
+        EXPECT_TRUE(read.skippedLines.isEmpty()) << k.name;
+    }
+}
+
 TEST(PlayListFile, EmptyFileHasNoBookingsAndAnEmptyLineIsAnEmptyBooking)
 {
     TempAppHome home;

@@ -67,13 +67,17 @@ TEST(ControllerTable, AValueWithoutFourFieldsEndsTheReadingAndIsNamed)
     EXPECT_EQ(t.badKey, "3");
 }
 
-TEST(ControllerTable, NumberFieldsRoundHalfToEvenAndTextGivesZero)
+TEST(ControllerTable, NumberFieldsRoundHalfToEvenReadExponentsAndTextGivesZero)
 {
-    const LoadedTable t = loadFrom("[CONTROLLERS]\n2=71.5,a,x,100,7\n3=70.5,b,-10.5,99999\n");
+    const LoadedTable t = loadFrom("[CONTROLLERS]\n2=71.5,a,x,100,7\n3=70.5,b,-10.5,99999\n"
+                                   "4=1e1,c,-1e2,1.27E2\n");
     EXPECT_EQ(t.table.ControllerNumbers[2], 72);
     EXPECT_EQ(t.table.ControllerMin[2], 0);
     EXPECT_EQ(t.table.ControllerMax[2], 100); // the remainder "100,7" reads as 100
     EXPECT_EQ(t.table.ControllerNumbers[3], 70);
     EXPECT_EQ(t.table.ControllerMin[3], -10);
     EXPECT_EQ(t.table.ControllerMax[3], 32767);
+    EXPECT_EQ(t.table.ControllerNumbers[4], 10);
+    EXPECT_EQ(t.table.ControllerMin[4], -100);
+    EXPECT_EQ(t.table.ControllerMax[4], 127);
 }

@@ -1,12 +1,15 @@
 #include "platform/engine/BlockingCallPool.h"
+#include "platform/engine/GuardedLook.h"
 #include "platform/engine/StallFreeMounts.h"
 #include "support/MountTableFile.h"
+#include "support/ReadTimeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -97,5 +100,46 @@ TEST(StallFreeMounts, AFileReadIsGuardedOnlyWhileAFileSystemThatCanStallIsMounte
     auto release = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = release->get_future().share();
     EXPECT_FALSE(pool.runFileRead([released] { released.wait(); }, 20ms));
+    release->set_value();
+}
+
+// A look given up on leaves its path unanswered: neither the path nor one below it is asked
+// again (no second wait) until that look returns; a neighbour and the folder above are asked.
+TEST(GuardedLook, APathLeftUnansweredIsNotAskedAgainUntilItsLookReturns)
+{
+    MountTableFile table(MountTableFile::withNetworkFolder());
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    ASSERT_FALSE(GuardedLook::run(
+        "/mnt/nas/songs", [released] { released.wait(); }, 20ms));
+
+    std::atomic<int> looks{0};
+    const auto look = [&looks] { ++looks; };
+    for (const char *path : {"/mnt/nas/songs", "/mnt/nas/songs/", "/mnt/nas/songs/a.kar"})
+        EXPECT_FALSE(GuardedLook::run(path, look, 10s)) << path;
+    EXPECT_EQ(looks, 0);
+    EXPECT_TRUE(GuardedLook::run("/mnt/nas/songs2", look, 10s));
+    EXPECT_TRUE(GuardedLook::run("/mnt/nas", look, 10s));
+
+    release->set_value();
+    for (int i = 0; i < 5000 && GuardedLook::unanswered("/mnt/nas/songs"); ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(GuardedLook::run("/mnt/nas/songs/a.kar", look, 10s));
+    EXPECT_EQ(looks, 3);
+}
+
+// Looks that share a budget hold the caller one read time limit in all: once a stalled look
+// has used it up, the next one is not made.
+TEST(GuardedLook, LooksSharingABudgetWaitOneReadTimeLimitInAll)
+{
+    MountTableFile table(MountTableFile::withNetworkFolder());
+    const ReadTimeLimit limit(30);
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    LookBudget budget;
+    EXPECT_FALSE(budget.run("/mnt/nas/one", [released] { released.wait(); }));
+    auto asked = std::make_shared<std::atomic<bool>>(false);
+    EXPECT_FALSE(budget.run("/mnt/nas/two", [asked] { *asked = true; }));
+    EXPECT_FALSE(*asked);
     release->set_value();
 }

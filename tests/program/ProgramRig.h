@@ -37,6 +37,7 @@ struct ProgramRig {
         sharedState() = SharedState{};
         coreState().ShortcutInProgress = false;
         coreState().PresentationMode = false;
+        coreState().ProgramClosing = false;
         media.answerAtOnce = true;
     }
     ~ProgramRig()
@@ -45,6 +46,7 @@ struct ProgramRig {
         Settings::instance().assign(Settings().values());
         sharedState() = SharedState{};
         coreState().PresentationMode = false;
+        coreState().ProgramClosing = false; // a test that closed the program
     }
 
     // ZELVIO.INI of a host who has chosen the language and looks at the empty folder

@@ -333,6 +333,66 @@ TEST(Recorder, ClosingIsRefusedSilentlyWhileRecordingThenOffersTheRecording)
     EXPECT_EQ(rig.boxes.shown[0].text, GetMessageText(1341) + "\r\n" + GetMessageText(1342));
 }
 
+// Rec records over a recording not saved without asking: the new one takes its place.
+TEST(Recorder, RecRecordsOverAnUnsavedRecordingWithoutAsking)
+{
+    RecorderRig rig;
+    rig.settings.capture.CapSave = 1;
+    rig.recordAudio(500);
+    const QStringList before = workFiles(rig);
+    ASSERT_EQ(before.size(), 1);
+    rig.recorder->cmdRec_Click();
+    EXPECT_TRUE(rig.boxes.shown.isEmpty());
+    EXPECT_TRUE(rig.state.Recording);
+    EXPECT_FALSE(workFiles(rig).contains(before[0]));
+    rig.timers.runUntil(rig.timers.nowMs() + 500);
+    rig.recorder->cmdStop_Click();
+    EXPECT_TRUE(rig.enabled(Recorder::Control::cmdSave));
+    rig.boxes.next = MessageBoxes::No;
+    EXPECT_TRUE(rig.recorder->Form_QueryUnload());
+    EXPECT_EQ(rig.boxes.shown.size(), 1) << "the new recording is the one asked about";
+}
+
+// Asked about an unsaved recording, the host answers Yes and cancels the save dialog: the
+// question ends there and nothing changes, the recording stays and Audio stays ticked, and
+// Rec (over a recording a save of which failed) records nothing. No, asked again, lets the
+// recording go and the click takes effect.
+TEST(Recorder, ACancelledSaveEndsTheQuestionAndKeepsEverythingAsItWas)
+{
+    for (const bool rec : {false, true}) {
+        SCOPED_TRACE(rec ? "Rec after a failed save" : "Audio unticked");
+        RecorderRig rig;
+        rig.settings.capture.CapSave = rec ? 3 : 1;
+        if (rec) // a file in the way of the automatic place
+            sharedState().library.PersonalFolder = rig.home.writeFile("blocked", "") + "/A-V/";
+        rig.recordAudio(500);
+        const QStringList kept = workFiles(rig);
+        ASSERT_EQ(kept.size(), 1);
+        auto click = [&] {
+            if (rec)
+                rig.recorder->cmdRec_Click();
+            else
+                rig.recorder->setTicked(Recorder::Control::chkAudio, false);
+        };
+
+        rig.boxes.answers = {MessageBoxes::Yes};
+        rig.boxes.next = MessageBoxes::No;
+        click();
+        EXPECT_EQ(rig.boxes.shown.size(), 1);
+        EXPECT_EQ(rig.dialogs.requests.size(), 1);
+        EXPECT_EQ(workFiles(rig), kept);
+        EXPECT_TRUE(rig.enabled(Recorder::Control::cmdSave));
+        EXPECT_TRUE(rig.ticked(Recorder::Control::chkAudio));
+        EXPECT_FALSE(rig.state.Recording);
+
+        click();
+        EXPECT_EQ(rig.boxes.shown.size(), 2);
+        EXPECT_FALSE(workFiles(rig).contains(kept[0]));
+        EXPECT_EQ(rig.state.Recording, rec);
+        EXPECT_EQ(rig.ticked(Recorder::Control::chkAudio), rec);
+    }
+}
+
 // Automatic saving into a personal folder on a full disk: the recording stays in its work
 // file, the next save asks where to put it, and it goes only once it is saved or dropped.
 TEST(Recorder, AFailedSaveKeepsTheRecordingUntilItIsSavedElsewhereOrDropped)

@@ -10,17 +10,19 @@
 #include <memory>
 #include <sys/stat.h>
 
-// A server that stops answering below `folder`, for the object's life: every status call on a
-// song path there waits until the object goes (or half a minute has passed). Stand it in with
-// a mount table that lists a file system that can stall (MountTableFile), or the calls are
-// not guarded at all.
+// A server that stops answering at `folder`, for the object's life: every status call on a path
+// that starts with it (a song's, or a folder's before it is listed) waits until the object goes
+// (or half a minute has passed). Stand it in with a mount table that lists a file system that can
+// stall (MountTableFile), or the calls are not guarded at all.
 class StalledFolder {
 public:
     explicit StalledFolder(const QByteArray &folder)
     {
         SongFileStatus::setStatusCall([folder, gate = m_release.get_future().share(),
+                                       asked = m_asked,
                                        answered = m_answered](const char *path, struct stat *st) {
             if (QByteArray(path).startsWith(folder)) {
+                ++*asked;
                 gate.wait_for(std::chrono::seconds(30));
                 *answered = true;
             }
@@ -35,10 +37,13 @@ public:
     StalledFolder(const StalledFolder &) = delete;
     StalledFolder &operator=(const StalledFolder &) = delete;
 
-    // True once a call below the folder has returned.
+    // True once a call on the folder has returned.
     bool answered() const { return *m_answered; }
+    // The calls made on the folder: each one held its caller until the guard gave it up.
+    int asked() const { return *m_asked; }
 
 private:
     std::promise<void> m_release;
+    std::shared_ptr<std::atomic<int>> m_asked = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<bool>> m_answered = std::make_shared<std::atomic<bool>>(false);
 };

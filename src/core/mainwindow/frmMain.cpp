@@ -15,6 +15,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/OptionsServices.h"
 #include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SharedState.h"
 #include "core/presentation/PresentationMode.h"
 #include "core/shortcuts/KeyboardAfterDialogs.h"
@@ -452,12 +453,22 @@ void frmMain::MDIForm_Unload()
     n.lyrics->Unload_frmMidiInfo();
 }
 
-// The close road: the frame's query, the children's unload handlers (the player releases the
-// engine), then the frame's own unload.
+bool frmMain::recorderLetsClose()
+{
+    RecorderServices *recorder = neighbours().recorder;
+    return !recorder || recorder->frmRecord_QueryUnload();
+}
+
+// The close road: the recording window's query, the frame's query, the children's unload
+// handlers (the player releases the engine), then the frame's own unload.
 void frmMain::closeEvent(QCloseEvent *event)
 {
     if (m_closed) {
         event->accept();
+        return;
+    }
+    if (!recorderLetsClose()) {
+        event->ignore();
         return;
     }
     MDIForm_QueryUnload();
@@ -480,6 +491,10 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::mnuExit_Click()
 {
+    // Asked before the song stops: a close the recording window refuses stops nothing. The
+    // close road asks again, and finds nothing left to ask.
+    if (!recorderLetsClose())
+        return;
     if (PlayerServices *player = neighbours().player)
         player->StopSong();
     close();

@@ -98,6 +98,9 @@ private:
     void hideItemsWithoutAddress();
     void onMenuItem(const QString &array, int index);
     void addDrumKits();
+    // The recording window's say before anything of the close is done: false keeps the
+    // program as it was (something records, or the host kept an unsaved recording).
+    bool recorderLetsClose();
     void requestFrameSize(double widthTwips, double heightTwips);
     QSize outerSize() const;
 

@@ -13,6 +13,9 @@ public:
 
     // Creates the recording window inside the main frame (start-up, with the other windows).
     virtual void frmRecord_Load() {}
+    // The program is asked to close: false refuses, while something records or while the host
+    // keeps an unsaved recording it chose to save and did not.
+    virtual bool frmRecord_QueryUnload() { return true; }
 
     // A recording armed to follow playback ("Play Sync") starts now (song loading, before the
     // file opens); true when it started.

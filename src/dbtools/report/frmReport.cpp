@@ -5,6 +5,7 @@
 #include "core/neighbours/SharedState.h"
 #include "dbtools/report/QtReportCanvas.h"
 #include "dbtools/report/ZelPrint.h"
+#include "platform/LeadingNumber.h"
 #include "platform/print/PrinterList.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
@@ -22,23 +23,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
-// The number at the start of a text, rounded half to even; 0 for none.
-int leadingNumber(const QString &text)
+// The page a page box names, held well within int.
+int pageNumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const auto match = number.match(text);
-    if (!match.hasMatch())
-        return 0;
-    const double value = match.captured(0).trimmed().toDouble();
-    return int(std::clamp(std::nearbyint(value), -1e9, 1e9));
+    constexpr int Limit = 1000000000;
+    return leadingWholeNumber(text, -Limit, Limit);
 }
 
 QScrollBar *scrollBar(int minimum, int maximum, int value, QWidget *parent)
@@ -173,8 +167,8 @@ void frmReport::keyPressEvent(QKeyEvent *event)
 void frmReport::cmdGO_Click()
 {
     ReportOptions options;
-    options.fromPage = leadingNumber(txtFromPage->text());
-    options.toPage = leadingNumber(txtToPage->text());
+    options.fromPage = pageNumber(txtFromPage->text());
+    options.toPage = pageNumber(txtToPage->text());
     if (options.toPage == 0)
         options.toPage = ZelPrint::AllPages;
     if (options.fromPage == 0)

@@ -1,13 +1,20 @@
 #include "library/browser/DirTree.h"
 
+#include "platform/engine/GuardedLook.h"
+#include "platform/engine/SongFileStatus.h"
+
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -24,10 +31,38 @@ QString childKey(const QString &parent, const QString &name)
 
 constexpr QDir::Filters SubFolders = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
 
-bool hasSubFolder(const QString &folder)
+// The names of at most `most` sub-folders of `folder`; none when it is no folder.
+QStringList subFolders(const QString &folder, qsizetype most)
 {
+    QStringList names;
+    if (SongFileStatus::unguarded(folder).kind != SongFileStatus::Kind::Folder)
+        return names;
     QDirIterator it(folder, SubFolders);
-    return it.hasNext();
+    while (names.size() < most && it.hasNext()) {
+        it.next();
+        names << it.fileName();
+    }
+    return names;
+}
+
+// The sub-folders looked at within `budget`: nothing when the look was given up.
+std::optional<QStringList> subFoldersWithin(const QString &folder, qsizetype most,
+                                            LookBudget &budget)
+{
+    // The pool's thread owns the list: a look given up on finishes later into nothing.
+    auto names = std::make_shared<QStringList>();
+    if (!budget.run(QFile::encodeName(folder),
+                    [names, folder, most] { *names = subFolders(folder, most); }))
+        return std::nullopt;
+    return *names;
+}
+
+// The expand sign, unless the folder answered that it holds no sub-folder.
+void addPlaceholder(QTreeWidgetItem *node, LookBudget &budget)
+{
+    const std::optional<QStringList> first = subFoldersWithin(DirTree::nodeKey(node), 1, budget);
+    if (!first || !first->isEmpty())
+        new QTreeWidgetItem(node); // placeholder until the folder is read
 }
 
 QIcon folderIcon()
@@ -90,42 +125,41 @@ QString displayName(const QString &name)
 }
 
 QTreeWidgetItem *addNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &key,
-                         const QString &text)
+                         const QString &text, LookBudget &budget)
 {
     auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     node->setText(0, text);
     node->setData(0, KeyRole, key);
     node->setIcon(0, folderIcon());
-    if (hasSubFolder(key))
-        new QTreeWidgetItem(node); // placeholder until the folder is read
+    addPlaceholder(node, budget);
     return node;
 }
 
-void readChildren(QTreeWidgetItem *node)
+bool readChildren(QTreeWidgetItem *node)
 {
     if (node->childCount() != 1 || !isPlaceholder(node->child(0)))
-        return;
-    delete node->takeChild(0);
+        return true;
     const QString key = nodeKey(node);
-    QStringList names;
-    QDirIterator it(key, SubFolders);
-    while (it.hasNext()) {
-        it.next();
-        names << it.fileName();
-    }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+    LookBudget budget;
+    std::optional<QStringList> names =
+        subFoldersWithin(key, std::numeric_limits<qsizetype>::max(), budget);
+    if (!names)
+        return false;
+    delete node->takeChild(0);
+    std::sort(names->begin(), names->end(), [](const QString &a, const QString &b) {
         return displayName(a).compare(displayName(b), Qt::CaseInsensitive) < 0;
     });
-    for (const QString &name : names)
-        addNode(node->treeWidget(), node, childKey(key, name), displayName(name));
+    for (const QString &name : std::as_const(*names))
+        addNode(node->treeWidget(), node, childKey(key, name), displayName(name), budget);
+    return true;
 }
 
 void forgetChildren(QTreeWidgetItem *node)
 {
     qDeleteAll(node->takeChildren());
     node->setExpanded(false);
-    if (hasSubFolder(nodeKey(node)))
-        new QTreeWidgetItem(node);
+    LookBudget budget;
+    addPlaceholder(node, budget);
 }
 
 QTreeWidgetItem *openPath(QTreeWidget *tree, const QString &path)
@@ -158,7 +192,8 @@ QTreeWidgetItem *openPath(QTreeWidget *tree, const QString &path)
     const QString rest = target.mid(bestKey == QLatin1String("/") ? 1 : bestKey.size());
     QTreeWidgetItem *node = best;
     for (const QString &name : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        readChildren(node);
+        if (!readChildren(node))
+            return nullptr;
         node->setExpanded(true);
         node = childNamed(node, name);
         if (!node)

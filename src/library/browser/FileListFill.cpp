@@ -1,10 +1,14 @@
 #include "library/browser/FileListFill.h"
 
 #include "core/ZelUtilities.h"
+#include "platform/engine/GuardedLook.h"
+#include "platform/engine/SongFileStatus.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -75,6 +79,25 @@ QList<QFileInfo> ListedFiles(const QString &folder, const QString &activeExtensi
     for (const Listed &l : listed)
         files << l.file;
     return files;
+}
+
+FolderFiles ReadFolderFiles(const QString &folder, const QString &activeExtensions, bool everyFile)
+{
+    if (folder.isEmpty())
+        return {};
+    // The pool's thread owns the list: a look given up on finishes later into nothing.
+    auto read = std::make_shared<FolderFiles>();
+    const bool answered = GuardedLook::run(QFile::encodeName(folder), [=] {
+        if (SongFileStatus::unguarded(folder).kind != SongFileStatus::Kind::Folder ||
+            !QFileInfo(folder).isReadable())
+            return;
+        read->outcome = FolderFiles::Outcome::Listed;
+        for (const QFileInfo &file : ListedFiles(folder, activeExtensions, everyFile))
+            read->files.append({file, file.size(), FileListDate(file)});
+    });
+    if (!answered)
+        return {FolderFiles::Outcome::Unanswered, {}};
+    return *read;
 }
 
 SongPopupPlan PlanSongPopup(int selected, int firstGroup, bool canExtract, bool databaseOpen,

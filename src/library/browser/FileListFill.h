@@ -19,6 +19,22 @@ QString FormatFileDate(const QDateTime &time);
 // The time the date column shows: the file's creation, else its last change.
 QDateTime FileListDate(const QFileInfo &file);
 
+// A file of the list with the size and date its columns show, read with the folder.
+struct ListedFile {
+    QFileInfo info;
+    qint64 size = 0;
+    QDateTime date; // FileListDate
+};
+
+// A folder's listed files (ListedFiles), read with the guard of a song's read (GuardedLook):
+// a folder on a stalled server holds the window no longer than a song's read would.
+struct FolderFiles {
+    enum class Outcome { Listed, Unreadable, Unanswered };
+    Outcome outcome = Outcome::Unreadable;
+    QList<ListedFile> files;
+};
+FolderFiles ReadFolderFiles(const QString &folder, const QString &activeExtensions, bool everyFile);
+
 // True when a folder lists every file whatever the type switches: the personal folder, or no
 // type switched on in the first fifteen characters of `activeExtensions`.
 bool ListsEveryFile(const QString &folder, const QString &personalFolder,

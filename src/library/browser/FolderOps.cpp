@@ -3,6 +3,7 @@
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/shell/SafeRename.h"
+#include "platform/shell/WorkLock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -70,6 +71,12 @@ MoveFailure failure(const QString &entry, int error = errno)
 const QString MoveSection = QStringLiteral("OPTIONS");
 const QString MoveWorkKey = QStringLiteral("FolderMoveWork");
 constexpr char MoveWorkPrefix[] = ".zelvio-move-";
+
+// The lock a move holds beside its work folder for as long as it runs.
+QString lockFileOf(const QString &work)
+{
+    return work + QStringLiteral(".lock");
+}
 
 // Notes the work folder for the lifetime of the move (a path the file cannot hold goes
 // unnoted); RemoveKilledMoveCopy reads it at the next start.
@@ -193,6 +200,30 @@ MoveFailure copyTree(const QString &from, const QString &to)
     return {};
 }
 
+// The first entry of `from` that its copy `to` lacks, holds as another kind of entry, or (a
+// file) holds with another length.
+MoveFailure findLostEntry(const QString &from, const QString &to)
+{
+    for (const QString &name : entriesOf(from)) {
+        const QString source = from + QLatin1Char('/') + name;
+        const QString copy = to + QLatin1Char('/') + name;
+        struct stat original {
+        }, copied{};
+        if (::lstat(local(source).constData(), &original) != 0)
+            return failure(source);
+        if (::lstat(local(copy).constData(), &copied) != 0 ||
+            (original.st_mode & S_IFMT) != (copied.st_mode & S_IFMT) ||
+            (S_ISREG(original.st_mode) && original.st_size != copied.st_size))
+            return MoveFailure{0, source, false, true};
+        if (S_ISDIR(original.st_mode)) {
+            const MoveFailure inner = findLostEntry(source, copy);
+            if (inner.failed())
+                return inner;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 MoveFailure MoveFolderInto(const QString &folder, const QString &targetFolder)
@@ -211,8 +242,14 @@ MoveFailure MoveFolderInto(const QString &folder, const QString &targetFolder)
         QDir(targetFolder).filePath(QLatin1String(MoveWorkPrefix) + QStringLiteral("XXXXXX")));
     if (!copy.isValid())
         return failure(targetFolder, EACCES);
+    // Taken before the copy is noted: another instance's start leaves a locked copy alone.
+    WorkLock lock(lockFileOf(copy.path()));
+    if (const int error = lock.take())
+        return failure(targetFolder, error);
     const MoveRecord record(copy.path());
     MoveFailure failed = copyTree(folder, copy.path());
+    if (!failed.failed())
+        failed = findLostEntry(folder, copy.path());
     if (!failed.failed()) {
         if (const int error = renameNoReplace(copy.path(), target))
             failed = failure(target, error);
@@ -237,7 +274,15 @@ void RemoveKilledMoveCopy()
                                          QRegularExpression::escape(QLatin1String(MoveWorkPrefix)) +
                                          QStringLiteral("[A-Za-z0-9]{6}$"));
     const QFileInfo info(work);
-    if (info.isDir() && !info.isSymLink() && ours.match(info.fileName()).hasMatch())
+    if (!ours.match(info.fileName()).hasMatch()) {
+        settings.deleteKey(MoveSection, MoveWorkKey);
+        return;
+    }
+    // Free once its move has ended, also when it was killed; the running move removes its note.
+    WorkLock lock(lockFileOf(work));
+    if (lock.take() == WorkLock::HeldElsewhere)
+        return;
+    if (info.isDir() && !info.isSymLink())
         QDir(work).removeRecursively();
     settings.deleteKey(MoveSection, MoveWorkKey);
 }

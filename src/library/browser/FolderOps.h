@@ -22,25 +22,30 @@ int CreateNumberedFolder(const QString &parent, const QString &base, QString &cr
 // The local files of a drop from another program, in order; other addresses are left out.
 QStringList LocalDropPaths(const QMimeData *data);
 
-// Why a folder move failed: the errno of the failing call and the entry it concerned, or a
-// special file (pipe, socket, device) inside the folder, which is never copied.
+// Why a folder move failed: the errno of the failing call and the entry it concerned, a
+// special file (pipe, socket, device) inside the folder, which is never copied, or an entry
+// of the folder that its copy lacked once copied (removed there by someone else).
 struct MoveFailure {
     int error = 0;
     QString entry;
     bool specialFile = false;
-    bool failed() const { return error != 0 || specialFile; }
+    bool lostInCopy = false;
+    bool failed() const { return error != 0 || specialFile || lostInCopy; }
 };
 
 // Moves `folder` whole into `targetFolder`, never over an existing name. Across file systems
-// it is copied under a temporary name (links as links), renamed into place once whole, and
-// only then removed from where it was; a folder holding a special file is not moved. On
-// failure the source is kept whole and no part of the copy stays. The copy's folder is noted
-// in the settings file while the move runs.
+// it is copied under a temporary name (links as links), checked against the folder (every
+// entry there, files of the same length), renamed into place once whole, and only then
+// removed from where it was; a folder holding a special file is not moved. On failure the
+// source is kept whole and no part of the copy stays. While the move runs, the copy's folder
+// is noted in the settings file and a lock beside it is held.
 MoveFailure MoveFolderInto(const QString &folder, const QString &targetFolder);
 
 // Run at start: removes the copy's folder a killed move left in its target folder. The source
 // is only touched once its copy has its final name, so that folder never holds the only copy
-// of a file: the source is still whole and the move simply did not happen.
+// of a file: the source is still whole and the move simply did not happen. A copy whose lock
+// is held belongs to a move still running in another instance sharing the program folder,
+// and is left to it.
 void RemoveKilledMoveCopy();
 
 // The copy or move dialog's start: `remembered` when that folder exists, else `current`.

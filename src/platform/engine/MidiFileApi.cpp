@@ -1,6 +1,7 @@
 #include "platform/engine/MidiFileApi.h"
 
 #include "platform/engine/BlockingCallPool.h"
+#include "platform/engine/GuardedLook.h"
 #include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiFileCodes.h"
 #include "platform/engine/MidiOutApi.h"
@@ -82,7 +83,7 @@ std::atomic<int> lastOpenErrno{0};
 
 // A file on a stalled network folder can block in the kernel for minutes: while such a file
 // system is mounted, it is read on a pool thread, and given up (the read left to finish alone)
-// after the time limit.
+// after the time limit. A file whose server has not answered an earlier look is not read.
 int readWholeFile(const char *path, std::vector<uint8_t> &bytes)
 {
     struct Job {
@@ -95,7 +96,8 @@ int readWholeFile(const char *path, std::vector<uint8_t> &bytes)
     job->path = path ? path : "";
     job->bytes = std::move(bytes); // read into the memory the last file used
     bytes.clear();
-    const bool finished = BlockingCallPool::instance().runFileRead(
+    const bool finished = GuardedLook::run(
+        QByteArray::fromStdString(job->path),
         [job] { job->code = readRegularFile(job->path, job->bytes, job->error); },
         std::chrono::milliseconds(readTimeLimitMs.load()));
     if (!finished) {

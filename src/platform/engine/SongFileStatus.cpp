@@ -1,11 +1,9 @@
 #include "platform/engine/SongFileStatus.h"
 
-#include "platform/engine/BlockingCallPool.h"
-#include "platform/engine/MidiFileApi.h"
+#include "platform/engine/GuardedLook.h"
 
 #include <QFile>
 
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -45,12 +43,17 @@ SongFileStatus SongFileStatus::of(const QString &path)
         return {};
     // The pool's thread owns the answer: a question given up on finishes later into nothing.
     auto answer = std::make_shared<SongFileStatus>();
-    const bool answered = BlockingCallPool::instance().runFileRead(
-        [answer, name = QFile::encodeName(path)] { *answer = statusOf(name); },
-        std::chrono::milliseconds(midiFileReadTimeLimit()));
-    if (!answered)
+    const QByteArray name = QFile::encodeName(path);
+    if (!GuardedLook::run(name, [answer, name] { *answer = statusOf(name); }))
         return {Kind::Unanswered, 0};
     return *answer;
+}
+
+SongFileStatus SongFileStatus::unguarded(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    return statusOf(QFile::encodeName(path));
 }
 
 void SongFileStatus::setStatusCall(StatusCall call)

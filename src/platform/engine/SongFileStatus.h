@@ -8,9 +8,10 @@
 struct stat;
 
 // What is at a song's path, asked of the file system with the guard of the song's read
-// (mMidiFileOpen): while a file system that can stall is mounted the question runs on a thread
+// (GuardedLook): while a file system that can stall is mounted the question runs on a thread
 // of the blocking-call pool, and it is given up after the read's time limit, so a stalled
-// server never holds the window thread longer than a read would.
+// server never holds the window thread longer than a read would. A path left unanswered is not
+// asked again until the server answers.
 struct SongFileStatus {
     enum class Kind { Missing, File, Folder, Other, Unanswered };
     Kind kind = Kind::Missing;
@@ -20,9 +21,12 @@ struct SongFileStatus {
     bool exists() const { return kind != Kind::Missing && kind != Kind::Unanswered; }
 
     static SongFileStatus of(const QString &path);
+    // Asked here and now without the guard, for a look that already runs under it.
+    static SongFileStatus unguarded(const QString &path);
 
-    // The status call the question makes, stat(2) unless set: tests stand a stalled file
-    // system in with one that does not return. An empty call goes back to stat(2).
+    // The status call the questions make (also the folder tree's and the file list's, before
+    // they list a folder), stat(2) unless set: tests stand a stalled file system in with one
+    // that does not return. An empty call goes back to stat(2).
     using StatusCall = std::function<int(const char *path, struct stat *status)>;
     static void setStatusCall(StatusCall call);
 };

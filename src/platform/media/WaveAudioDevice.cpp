@@ -43,8 +43,17 @@ WaveAudioDevice::WaveAudioDevice(SourceFactory sources, QString workFolder)
 {
 }
 
+// Only `close` lets a recording go: one still open when the device ends (the program ends
+// without the host having decided about it) is finished and its work file left in place.
 WaveAudioDevice::~WaveAudioDevice()
 {
+    for (auto &entry : m_aliases) {
+        Alias &a = *entry.second;
+        if (a.recording)
+            stop(a);
+        if (a.recorded)
+            a.workFile.clear();
+    }
     while (!m_aliases.empty())
         close(m_aliases.begin()->first);
 }

@@ -16,7 +16,8 @@
 //   stop A                               save A <path, the rest of the line>
 // Each command returns 0 or an error number; the error numbers are also the message numbers
 // of their texts. `record` feeds the sound source into a work file through the encoder;
-// `save` copies the work file to its place.
+// `save` copies the work file to its place; `close` removes it, while a recording still open
+// when the device ends stays in its work file.
 class WaveAudioDevice {
 public:
     enum Error {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <chrono>
+#include <functional>
+
+// A look at the file system with the guard of a song's read: while a file system that can
+// stall is mounted it runs on a thread of the blocking-call pool and is given up after its
+// limit; with local disks only it runs here at once. A path whose look was given up stays
+// unanswered until that look returns: a later look at the path, or at a path below it, would
+// only wait on the same server again, and is given up at once.
+class GuardedLook {
+public:
+    // Runs `look` at `path` and waits at most `limit`; false when the look was given up. No
+    // look is made at an unanswered path, nor, while a file system can stall, with no time left.
+    static bool run(const QByteArray &path, std::function<void()> look,
+                    std::chrono::milliseconds limit);
+    // As above, with the song reader's time limit.
+    static bool run(const QByteArray &path, std::function<void()> look);
+
+    // True while a look at `path`, or at a folder that holds it, has been given up and has not
+    // returned.
+    static bool unanswered(const QByteArray &path);
+};
+
+// Looks that share one read time limit: together they hold the caller no longer than one look
+// would. A look that finds no time left is not made.
+class LookBudget {
+public:
+    LookBudget();
+    bool run(const QByteArray &path, std::function<void()> look);
+
+private:
+    std::chrono::steady_clock::time_point m_end;
+};
