@@ -16,10 +16,6 @@ namespace {
 // misses one; long enough for a large song's parse (300,000 messages) to have the processor
 // to itself on a busy or single-core machine instead of sharing it with the event loop.
 constexpr std::chrono::milliseconds QuickOpen{10};
-// A longer open lets the window's events through this often, once each time, rather than
-// turning the event loop without pause: a timer due at every turn would otherwise share the
-// processor with the parse on a single-core machine. Well under a frame.
-constexpr std::chrono::milliseconds TurnEvery{4};
 } // namespace
 
 void SongFileOpening::open(MidiFile &reader)
@@ -32,14 +28,15 @@ void SongFileOpening::open(MidiFile &reader)
         try {
             // One of the pool's long-lived threads: a thread of its own for each file would
             // pay every time for starting it and for fresh memory to parse into.
-            const std::future<void> finished =
-                BlockingCallPool::instance().start([&] { opened = file.openInEngine(); });
-            if (finished.wait_for(QuickOpen) != std::future_status::ready) {
-                do {
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                                    QEventLoop::ExcludeSocketNotifiers);
-                } while (finished.wait_for(TurnEvery) != std::future_status::ready);
-            }
+            QEventLoop loop;
+            const std::future<void> finished = BlockingCallPool::instance().start([&] {
+                opened = file.openInEngine();
+                QMetaObject::invokeMethod(
+                    &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+            });
+            if (finished.wait_for(QuickOpen) != std::future_status::ready)
+                loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+            finished.wait();
             done = true;
         } catch (const std::system_error &) {
             // No thread to spare: the file is opened here, as before.
