@@ -103,8 +103,9 @@ void frmDataGrid::LoadTreeView(const QString &path)
     computer->setText(0, host.isEmpty() ? QStringLiteral("Computer") : host);
     computer->setData(0, DirTree::KeyRole, ComputerKey);
     computer->setIcon(0, themeIcon("computer", QFileIconProvider::Computer));
-    // The list of volumes and the looks at them share one read time limit: a stalled server's
-    // node is shown with its expand sign, unasked, once the time is up.
+    // The list of volumes, the looks at them and at the folders down to `path` share one read
+    // time limit: a stalled server's node is shown with its expand sign, unasked, once the time
+    // is up.
     LookBudget budget;
     const QList<VolumeNode> volumes = VolumeNodes(MountsWithin(Mounts, MountsTimeLimit));
     DirTree::addNode(tvwDirTree, computer, personal, QStringLiteral("Personal Audio/Video"),
@@ -118,7 +119,7 @@ void frmDataGrid::LoadTreeView(const QString &path)
     computer->setExpanded(true);
 
     if (!path.isEmpty()) {
-        if (QTreeWidgetItem *node = DirTree::openPath(tvwDirTree, path)) {
+        if (QTreeWidgetItem *node = DirTree::openPath(tvwDirTree, path, budget)) {
             highlight(node);
             tvwDirTree->scrollToItem(node);
             // A stored path in other capitals: the folder's real name is the current one.

@@ -1,7 +1,11 @@
 #include "library/browser/DirTree.h"
 #include "platform/engine/GuardedLook.h"
+#include "support/MountTableFile.h"
+#include "support/ReadTimeLimit.h"
+#include "support/StalledFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -100,4 +104,20 @@ TEST_F(FolderTree, OpeningAPathReadsEachLevelAndMatchesOtherCapitals)
         << "two caseless matches lead nowhere";
     EXPECT_EQ(DirTree::openPath(&tree, dir.path() + "/Music/gone"), nullptr);
     EXPECT_EQ(DirTree::openPath(&tree, "/elsewhere"), nullptr);
+}
+
+// Opening a path waits one read time limit in all for the folders on its way: a stalled folder
+// met at one level spends it, and the levels after it are not looked at (they would add a
+// limit of their own).
+TEST_F(FolderTree, OpeningAPathWaitsOneReadTimeLimitInAll)
+{
+    make("Music/Karaoke/deep/inner");
+    make("Music/Karaoke/stalled");
+    top();
+    MountTableFile table(MountTableFile::withNetworkFolder());
+    const ReadTimeLimit limit(50);
+    StalledFolder stalled(QFile::encodeName(dir.path() + "/Music/Karaoke/stalled"));
+
+    EXPECT_EQ(DirTree::openPath(&tree, dir.path() + "/Music/Karaoke/deep/inner/"), nullptr);
+    EXPECT_EQ(stalled.asked(), 1);
 }

@@ -37,6 +37,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 #include <memory>
 
 namespace {
@@ -188,7 +189,9 @@ TEST_F(FolderBrowser, AMountListingThatStallsGivesWayToTheMountTable)
     MountTableFile table(mountLine("/", "ext4") + mountLine("/mnt/nas\\040songs", "nfs4"));
     auto released = std::make_shared<std::promise<void>>();
     auto listingEnded = std::make_shared<std::atomic<bool>>(false);
-    window->Mounts = [gate = released->get_future().share(), listingEnded] {
+    auto listings = std::make_shared<std::atomic<int>>(0);
+    window->Mounts = [gate = released->get_future().share(), listingEnded, listings] {
+        ++*listings;
         gate.wait_for(std::chrono::seconds(30));
         *listingEnded = true;
         return QList<VolumeMount>{{"/", "label", "ext4", false}};
@@ -198,13 +201,24 @@ TEST_F(FolderBrowser, AMountListingThatStallsGivesWayToTheMountTable)
     window->ReloadTreeView(home.root());
 
     EXPECT_FALSE(*listingEnded) << "the window thread waited for the stalled listing";
-    released->set_value();
     ASSERT_EQ(computer()->childCount(), 3);
     EXPECT_EQ(computer()->child(0)->text(0), "Personal Audio/Video");
     EXPECT_EQ(DirTree::nodeKey(computer()->child(1)), "/");
     EXPECT_EQ(DirTree::nodeKey(computer()->child(2)), "/mnt/nas songs");
     EXPECT_EQ(computer()->child(2)->data(0, DirTree::ImageRole).toString(), "net");
     EXPECT_EQ(currentKey(), home.root());
+
+    // The listing still out is not asked again; once it has returned, the next tree asks.
+    window->ReloadTreeView(home.root());
+    EXPECT_EQ(*listings, 1);
+    EXPECT_EQ(computer()->childCount(), 3);
+    released->set_value();
+    for (int i = 0; i < 1000 && *listings < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        window->ReloadTreeView(home.root());
+    }
+    EXPECT_EQ(*listings, 2);
+    EXPECT_EQ(computer()->childCount(), 2) << "the listing's own volumes";
 }
 
 TEST_F(FolderBrowser, AStoredFolderInOtherCapitalsBecomesTheFolderItsRealName)

@@ -137,10 +137,15 @@ QTreeWidgetItem *addNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QStri
 
 bool readChildren(QTreeWidgetItem *node)
 {
+    LookBudget budget;
+    return readChildren(node, budget);
+}
+
+bool readChildren(QTreeWidgetItem *node, LookBudget &budget)
+{
     if (node->childCount() != 1 || !isPlaceholder(node->child(0)))
         return true;
     const QString key = nodeKey(node);
-    LookBudget budget;
     std::optional<QStringList> names =
         subFoldersWithin(key, std::numeric_limits<qsizetype>::max(), budget);
     if (!names)
@@ -163,6 +168,12 @@ void forgetChildren(QTreeWidgetItem *node)
 }
 
 QTreeWidgetItem *openPath(QTreeWidget *tree, const QString &path)
+{
+    LookBudget budget;
+    return openPath(tree, path, budget);
+}
+
+QTreeWidgetItem *openPath(QTreeWidget *tree, const QString &path, LookBudget &budget)
 {
     const QString target = normalized(path);
     QTreeWidgetItem *best = nullptr;
@@ -192,7 +203,7 @@ QTreeWidgetItem *openPath(QTreeWidget *tree, const QString &path)
     const QString rest = target.mid(bestKey == QLatin1String("/") ? 1 : bestKey.size());
     QTreeWidgetItem *node = best;
     for (const QString &name : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (!readChildren(node))
+        if (!readChildren(node, budget))
             return nullptr;
         node->setExpanded(true);
         node = childNamed(node, name);

@@ -34,6 +34,8 @@ QTreeWidgetItem *addNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QStri
 // its sub-folders are looked at within one read time limit. False when the folder did not
 // answer in time: the placeholder stays, for a later opening to read.
 bool readChildren(QTreeWidgetItem *node);
+// As above, the looks made within `budget`, which the caller shares with looks of its own.
+bool readChildren(QTreeWidgetItem *node, LookBudget &budget);
 
 // Drops the node's sub-folder nodes, to be read again on its next opening (after a rename).
 void forgetChildren(QTreeWidgetItem *node);
@@ -42,7 +44,9 @@ void forgetChildren(QTreeWidgetItem *node);
 // most nearly, then down one folder at a time, reading each level. A name matches exactly,
 // else without case when only one sub-folder matches so. Every node opened on the way is
 // expanded. Returns nullptr when the path leads nowhere in the tree, or through a folder that
-// did not answer.
+// did not answer. Every folder on the way is looked at within one read time limit, or within
+// `budget` when given.
 QTreeWidgetItem *openPath(QTreeWidget *tree, const QString &path);
+QTreeWidgetItem *openPath(QTreeWidget *tree, const QString &path, LookBudget &budget);
 
 } // namespace DirTree

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStorageInfo>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -150,9 +151,20 @@ QList<VolumeMount> MountsWithin(const MountSource &source, std::chrono::millisec
 {
     if (!source)
         return {};
-    // The pool's thread owns the list: a listing given up on finishes later into nothing.
-    auto listed = std::make_shared<QList<VolumeMount>>();
-    if (BlockingCallPool::instance().runFileRead([listed, source] { *listed = source(); }, limit))
-        return *listed;
+    // Listings started and not yet returned. While one given up on is still out, a new one
+    // would only wait on the same server again: the mount table stands in at once.
+    static std::atomic<int> listingsOut{0};
+    if (listingsOut.load() == 0) {
+        ++listingsOut;
+        // The pool's thread owns the list: a listing given up on finishes later into nothing.
+        auto listed = std::make_shared<QList<VolumeMount>>();
+        if (BlockingCallPool::instance().runFileRead(
+                [listed, source] {
+                    *listed = source();
+                    --listingsOut;
+                },
+                limit))
+            return *listed;
+    }
     return TableMounts(StallFreeMounts::tableText());
 }

@@ -40,5 +40,6 @@ using MountSource = std::function<QList<VolumeMount>()>;
 
 // The mounts of `source`, listed off the window thread while a file system that can stall is
 // mounted. Past `limit` the mounts of the mount table stand in (StallFreeMounts::tableText), and
-// the listing is left to finish alone.
+// the listing is left to finish alone; until it has, later calls take the mount table's at once
+// without asking `source`.
 QList<VolumeMount> MountsWithin(const MountSource &source, std::chrono::milliseconds limit);
