@@ -121,11 +121,12 @@ TEST_F(SongTableBuilderTest, ASongShorterThanFiveSecondsIsHandedOverOnce)
     EXPECT_EQ(output.calls[0].msgCount, 32);
 }
 
-TEST_F(SongTableBuilderTest, ASongWithoutAnAudibleNoteIsBuiltWholeButNeverOutput)
+// Such a song still plays its length, silently, so that it ends and the next song follows.
+TEST_F(SongTableBuilderTest, ASongWithoutAnAudibleNoteIsOutputOnceItIsBuiltWhole)
 {
     open(notesSong(20'000, 250, 2));
     build();
-    EXPECT_TRUE(output.calls.isEmpty());
+    EXPECT_EQ(output.calls, QList<FakeSongOutput::Call>({{1, 0, 0, 2000, 160}}));
     EXPECT_EQ(song.Table.MsgCount, 160);
     EXPECT_TRUE(song.TableComplete);
     EXPECT_FALSE(song.LoadingControls);

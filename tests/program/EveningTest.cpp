@@ -60,6 +60,33 @@ TEST_F(Evening, ThreeBookingsWithAllOnPlayOneAfterAnotherToTheirEnds)
     EXPECT_FALSE(sharedState().player.Playing);
 }
 
+// Many published songs end with a credit line at the tick of their last note off.
+TEST_F(Evening, ASongEndingWithACreditLinePlaysToItsEndAndTheNextBookingFollows)
+{
+    SmfWriter smf(0, 96); // no tempo event: a beat is 500 ms
+    SmfTrack &track = smf.addTrack();
+    track.programChange(0, 0, 79);
+    for (int n = 0; n < 8; ++n)
+        track.noteOn(0, 0, 72, 100).noteOff(96, 0, 72);
+    track.text(0, "Thank you!");
+    rig.writeSettings();
+    rig.start({rig.home.writeFile("songs/credits.mid", smf.toBytes()),
+               rig.writeSong("two.kar", 64)});
+    tick(PlayerServices::chKAll);
+    rig.press('N');
+    rig.runFor(8000);
+
+    const QList<ProgramRig::Note> first = rig.heardOf(72);
+    const QList<ProgramRig::Note> second = rig.heardOf(64);
+    ASSERT_EQ(first.size(), 8);
+    ASSERT_EQ(second.size(), 8);
+    EXPECT_EQ(rig.songsHeard(), QList<int>({72, 64}));
+    // The next booking starts once the first song has played its 4 seconds, not before.
+    EXPECT_GE(second.first().ms - first.first().ms, 4000);
+    EXPECT_LE(second.first().ms - first.first().ms, 5000);
+    EXPECT_EQ(queue().QueueCount(), 0);
+}
+
 TEST_F(Evening, NextButtonPlaysTheNextBookingAndFadeOutFadesBeforeIt)
 {
     bookThree(10, "[OPTIONS]\nFadeOutTime=2\n");

@@ -362,7 +362,8 @@ void SongTableBuilder::chunkEnd()
 
     const bool wholeFileRead = b.i > m_song.SongMessageCount;
     bool outputStarted = false;
-    if (b.FirstNoteSeen && b.OutputPending) {
+    // A song without an audible note still plays its length, so that it ends like any other.
+    if (b.OutputPending && (b.FirstNoteSeen || wholeFileRead)) {
         startOutput();
         outputStarted = true;
     } else if (b.FirstNoteSeen) {

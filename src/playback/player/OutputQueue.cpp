@@ -127,10 +127,10 @@ void OutputQueue::queueStep()
     for (;;) {
         if (song.InterruptAll)
             return endTick();
-        if (play.OutputIndex > song.Table.MsgCount) {
-            play.QueueingEvents = false;
-            return;
-        }
+        // The range ends where the table does: trimming the song's trailing texts may have
+        // ended the table before the range handed over.
+        if (play.OutputIndex > song.Table.MsgCount)
+            return rangeDone();
         const SongEvent &r = song.Table.at(play.OutputIndex);
         if (!skipped(r) && !queueRecord(play.OutputIndex, r))
             return endTick();
