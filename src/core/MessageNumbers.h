@@ -254,4 +254,9 @@ inline constexpr int FolderDidNotAnswerListed = 2790;
 // tree did not answer when its node was opened.
 inline constexpr int FolderDidNotAnswer = 2791;
 
+// Songs and output devices (block 2800-2804).
+// "MIDI port %1 (not connected now)" (its place in the options' device list): names a port of
+// the settings that the sequencer no longer lists, in the box that says it could not be opened.
+inline constexpr int MidiPortNotConnected = 2800;
+
 } // namespace MessageNumber

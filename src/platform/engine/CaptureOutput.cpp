@@ -45,9 +45,10 @@ void CaptureOutput::clear()
     m_messages.clear();
 }
 
-class CaptureDevices::Handle : public EngineOutput {
+namespace {
+class CaptureHandle : public EngineOutput {
 public:
-    explicit Handle(CaptureOutput &output) : m_output(output) {}
+    explicit CaptureHandle(CaptureOutput &output) : m_output(output) {}
     bool open() override { return m_output.open(); }
     void send(const std::uint8_t *bytes, std::size_t size, ClockMicros due) override
     {
@@ -58,6 +59,12 @@ public:
 private:
     CaptureOutput &m_output;
 };
+} // namespace
+
+std::unique_ptr<EngineOutput> CaptureOutput::handle()
+{
+    return std::make_unique<CaptureHandle>(*this);
+}
 
 CaptureDevices::CaptureDevices(Clock &clock, int ports, bool withMapper)
     : m_ports(ports), m_withMapper(withMapper)
@@ -82,7 +89,7 @@ std::unique_ptr<EngineOutput> CaptureDevices::create(int device, Clock &)
     OutputDeviceCaps caps;
     if (!describe(device, caps))
         return nullptr;
-    return std::make_unique<Handle>(output(device));
+    return output(device).handle();
 }
 
 CaptureOutput &CaptureDevices::output(int device)

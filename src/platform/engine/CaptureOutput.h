@@ -2,6 +2,7 @@
 
 #include "platform/engine/EngineOutput.h"
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     std::vector<Message> messages() const;
     void clear();
 
+    // A thin owner of this capture for an engine, so the capture outlives the engine's handle
+    // and a test can read it after a close.
+    std::unique_ptr<EngineOutput> handle();
+
 private:
     Clock &m_clock;
     mutable std::mutex m_mutex;
@@ -41,7 +46,7 @@ private:
 };
 
 // A device list of capture outputs: the mapper (unless `withMapper` is false) and `ports`
-// ports. The outputs live as long as the list, so a test can read them after a close.
+// ports. The outputs live as long as the list.
 class CaptureDevices : public OutputDevices {
 public:
     explicit CaptureDevices(Clock &clock, int ports = 0, bool withMapper = true);
@@ -54,8 +59,6 @@ public:
     CaptureOutput &output(int device = -1);
 
 private:
-    // Hands the engine a thin owner so the capture itself outlives the engine's handle.
-    class Handle;
     int m_ports;
     bool m_withMapper;
     std::vector<std::unique_ptr<CaptureOutput>> m_outputs; // index device + 1

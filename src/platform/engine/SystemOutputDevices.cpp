@@ -20,17 +20,34 @@ SystemOutputDevices::SystemOutputDevices(Options options) : m_options(std::move(
         m_options.soundFontFolders = SoundFontSearch::defaultFolders();
     if (!m_options.soundFontSetting)
         m_options.soundFontSetting = soundFontFromSettings;
+    if (!m_options.listPorts)
+        m_options.listPorts = [device = m_options.sequencerDevice] {
+            return listAlsaSeqPorts(device);
+        };
+    if (!m_options.openPort)
+        m_options.openPort = [](const AlsaSeqPort &port) {
+            return std::make_unique<AlsaSeqOutput>(port);
+        };
 }
 
 int SystemOutputDevices::portCount()
 {
-    m_ports = listAlsaSeqPorts(m_options.sequencerDevice);
+    m_ports = m_options.listPorts();
+    m_listed = true;
     return int(m_ports.size());
+}
+
+const std::vector<AlsaSeqPort> &SystemOutputDevices::ports()
+{
+    // The player opens the port of the settings at start, before any device list was shown.
+    if (!m_listed)
+        portCount();
+    return m_ports;
 }
 
 bool SystemOutputDevices::describe(int device, OutputDeviceCaps &caps)
 {
-    if (device < -1 || device >= int(m_ports.size()))
+    if (device < -1 || (device >= 0 && device >= int(ports().size())))
         return false;
     caps = OutputDeviceCaps{};
     caps.channelMask = 0xFFFF;
@@ -58,7 +75,7 @@ std::unique_ptr<EngineOutput> SystemOutputDevices::create(int device, Clock &clo
         synth.keepRendered = m_options.keepRendered;
         return std::make_unique<FluidSynthOutput>(clock, synth);
     }
-    if (device < 0 || device >= int(m_ports.size()))
+    if (device < 0 || device >= int(ports().size()))
         return nullptr;
-    return std::make_unique<AlsaSeqOutput>(m_ports[std::size_t(device)]);
+    return m_options.openPort(m_ports[std::size_t(device)]);
 }

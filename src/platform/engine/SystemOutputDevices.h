@@ -11,6 +11,9 @@
 // sequencer port as 0..n-1 (only where /dev/snd/seq exists).
 class SystemOutputDevices : public OutputDevices {
 public:
+    using PortLister = std::function<std::vector<AlsaSeqPort>()>;
+    using PortOpener = std::function<std::unique_ptr<EngineOutput>(const AlsaSeqPort &)>;
+
     struct Options {
         std::vector<std::string> soundFontFolders;
         // The [LOAD] SoundFont setting; by default read from the settings file at each open.
@@ -18,6 +21,9 @@ public:
         std::vector<std::string> audioDrivers{"pulseaudio", "alsa"};
         std::string sequencerDevice = "/dev/snd/seq";
         bool keepRendered = false;
+        // The sequencer's writable ports and an output to one of them: ALSA's unless set.
+        PortLister listPorts = nullptr;
+        PortOpener openPort = nullptr;
     };
 
     SystemOutputDevices();
@@ -28,6 +34,10 @@ public:
     std::unique_ptr<EngineOutput> create(int device, Clock &clock) override;
 
 private:
+    // The ports as last listed; listed now when nothing has listed them yet.
+    const std::vector<AlsaSeqPort> &ports();
+
     Options m_options;
-    std::vector<AlsaSeqPort> m_ports; // as found by the last portCount()
+    std::vector<AlsaSeqPort> m_ports;
+    bool m_listed = false;
 };

@@ -33,11 +33,20 @@ bool PlayerDevice::OpenMidiOutDevice()
                     MessageBoxes::Exclamation);
             return false;
         }
-        showBox(GetMessageText(MsgDeviceFailed) + "\n" + m_output.ProductName() + "\n" +
+        showBox(GetMessageText(MsgDeviceFailed) + "\n" + deviceName() + "\n" +
                     GetMessageText(MsgCheckDevice),
                 MessageBoxes::Exclamation);
         MidiOutDevice = MapperDevice;
     }
+}
+
+QString PlayerDevice::deviceName() const
+{
+    const QString name = m_output.ProductName();
+    if (!name.isEmpty())
+        return name;
+    // A port the sequencer no longer lists has no name to give: its place in the list stands in.
+    return GetMessageText(MessageNumber::MidiPortNotConnected).arg(MidiOutDevice + 1);
 }
 
 void PlayerDevice::CloseMidiOutput()

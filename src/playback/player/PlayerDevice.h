@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 class CoreServices;
 class IniFile;
@@ -35,6 +35,9 @@ public:
     bool loadDevice(const IniFile &settingsFile);
 
 private:
+    // The device's name for a message: its product name, or its place in the options' list.
+    QString deviceName() const;
+
     MidiOutput &m_output;
     CoreServices &m_core;
 };
