@@ -1,14 +1,23 @@
-// The built-in synthesizer left alone after a note, on the null sink of a private PulseAudio
-// server: the CPU time of this program and of the sound server over 10 s, sampled from
-// /proc, in percent of one core. Peer: the same with the stream kept running (no pause when
-// idle). Goal: program and sound server together under 2% with the pause.
+// The built-in synthesizer left alone, on the null sink of a private PulseAudio server: the CPU
+// time of this program and of the sound server, sampled from /proc, in percent of one core.
+// 1. After a note, over 10 s. Peer: the same with the stream kept running (no pause when idle).
+// 2. After a song dense with controller changes (18 expression changes in each of its 1,000
+//    notes of 20 ms, on strings that ring on), played through the player and the engine: the
+//    5 s from 10 s after its end, and the same after Stop 10 s into it.
+// Goal: program and sound server together under 2% in each, the stream paused.
 #include "platform/engine/Clock.h"
 #include "platform/engine/FluidSynthOutput.h"
 #include "platform/engine/MidiCodes.h"
+#include "support/KaraokeSong.h"
+#include "support/PlayerOnSynth.h"
 #include "support/PulseAudioServer.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -72,16 +81,80 @@ Idle measure(const PulseAudioServer &server, ClockMicros pauseWhenIdleUs)
     return result;
 }
 
+// Runs the window's events for `ms`, waiting for them as the program's event loop does.
+void runEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Percent of one core used by this program and by the sound server over `ms`, events running.
+Idle cpuOver(const PulseAudioServer &server, int ms)
+{
+    Idle result;
+    const long long program0 = cpuTicks(0), server0 = cpuTicks(server.processId());
+    runEvents(ms);
+    const long long program1 = cpuTicks(0), server1 = cpuTicks(server.processId());
+    const double ticks = double(sysconf(_SC_CLK_TCK)) * ms / 100000.0;
+    result.programPercent = double(program1 - program0) / ticks;
+    result.serverPercent = double(server1 - server0) / ticks;
+    return result;
+}
+
+// The dense song played to its end, or stopped after `stopAfterMs`; then the CPU of the 5 s
+// from 10 s after the end.
+Idle afterDenseSong(const PulseAudioServer &server, const QString &path, int stopAfterMs)
+{
+    PlayerOnSynth synth;
+    synth.player.PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Library));
+    QElapsedTimer played;
+    played.start();
+    runEvents(200);
+    while (sharedState().player.Playing && played.elapsed() < 60000) {
+        if (stopAfterMs > 0 && played.elapsed() >= stopAfterMs)
+            synth.player.StopSong();
+        runEvents(10);
+    }
+    runEvents(10000);
+    return cpuOver(server, 5000);
+}
+
+void reportDenseSong(const PulseAudioServer &server)
+{
+    QTemporaryDir folder;
+    KaraokeSong song;
+    song.noteEveryMs = 20;
+    song.noteLengthMs = 19;
+    song.extraControllersPerNote = 18;
+    song.program = 48; // strings: the release of each note rings on under the next ones
+    const QString path = folder.filePath("dense.kar");
+    if (!song.writeFile(path)) {
+        std::printf("  cannot write the song in %s\n", qPrintable(folder.path()));
+        return;
+    }
+    const Idle ended = afterDenseSong(server, path, 0);
+    const Idle stopped = afterDenseSong(server, path, 10000);
+    std::printf("after a song dense with controller changes, 10-15 s after, %% of one core:\n"
+                "  its end    %5.1f + %5.1f = %5.1f\n"
+                "  Stop       %5.1f + %5.1f = %5.1f   goal: each under 2.0\n",
+                ended.programPercent, ended.serverPercent, ended.total(),
+                stopped.programPercent, stopped.serverPercent, stopped.total());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     PulseAudioServer server;
     if (!server.running()) {
         std::printf("synthesizer idle: skipped, %s\n", qPrintable(server.error()));
         return 0;
     }
+    reportDenseSong(server);
     const Idle running = measure(server, 0);
     const Idle paused = measure(server, FluidSynthOutput::Options{}.pauseWhenIdleUs);
     if (running.programPercent < 0 || paused.programPercent < 0)

@@ -203,6 +203,61 @@ TEST(BuiltInSynthesizer, ARenderBlockAppliesEachMessageAtItsOwnFrame)
     EXPECT_LT(first, 22050 + 64); // the synthesizer's own block
 }
 
+// Songs that ride the expression controller send it many times a note, while the release of
+// earlier notes still rings: every change reaches every voice of the channel.
+TEST(BuiltInSynthesizer, AFloodOfControllerChangesLosesNoNoteOffAndItsLastChangeIsHeard)
+{
+    SynthRenderer renderer(44100);
+    ASSERT_TRUE(renderer.loadSoundFont(TimGM6mb));
+    renderer.setAnchor(0);
+    auto push = [&](std::uint8_t status, std::uint8_t data1, std::uint8_t data2, ClockMicros due) {
+        const std::uint8_t bytes[] = {status, data1, data2};
+        renderer.push(bytes, status >> 4 == 0xC ? 2 : 3, due);
+    };
+    // Expression changes between two blocks of the synthesizer, the last closing it.
+    auto flood = [&](ClockMicros due, std::uint8_t last) {
+        for (int i = 0; i < 1000; ++i)
+            push(0xB0, 11, std::uint8_t(64 + i % 64), due);
+        push(0xB0, 11, last, due);
+    };
+    constexpr int Block = 256;
+    std::vector<float> left(Block), right(Block);
+    std::int64_t frame = 0;
+    float loudest = 0; // over the blocks rendered by the last call
+    auto renderUntil = [&](ClockMicros until) {
+        loudest = 0;
+        while (renderer.timeOfFrame(frame + Block) <= until) {
+            renderer.render(left.data(), right.data(), Block, frame);
+            frame += Block;
+            for (float v : left)
+                loudest = std::max(loudest, std::fabs(v));
+        }
+    };
+
+    push(0xC0, 48, 0, 0); // strings, which ring on after their note off
+    for (std::uint8_t key = 48; key < 72; ++key)
+        push(0x90, key, 100, 0);
+    renderUntil(300'000);
+    renderUntil(400'000);
+    const float full = loudest;
+    const int voices = renderer.activeVoices();
+    ASSERT_GE(voices, 24);
+
+    flood(500'000, 0);
+    renderUntil(700'000);
+    renderUntil(800'000);
+    EXPECT_EQ(renderer.activeVoices(), voices) << "the notes still sound";
+    EXPECT_LT(loudest, full / 8) << "the expression closed at the end of the flood";
+
+    flood(1'000'000, 127);
+    for (std::uint8_t key = 48; key < 72; ++key)
+        push(0x80, key, 0, 1'000'000);
+    renderUntil(1'050'000);
+    EXPECT_GT(loudest, full / 4) << "the notes ring out at full expression";
+    renderUntil(12'000'000);
+    EXPECT_EQ(renderer.activeVoices(), 0) << "every note off reached its voices";
+}
+
 TEST(BuiltInSynthesizer, RenderingPausesWhenQuietAndTheNextNoteSoundsAtItsDueTime)
 {
     SilentSynthHarness h;

@@ -54,11 +54,19 @@ constexpr bool hasOneDataByte(int status)
 
 // Controller numbers.
 constexpr std::uint8_t BankSelectMsb = 0;
+constexpr std::uint8_t Modulation = 1;
+constexpr std::uint8_t Breath = 2;
+constexpr std::uint8_t Foot = 4;
 constexpr std::uint8_t Volume = 7;
+constexpr std::uint8_t Balance = 8;
 constexpr std::uint8_t Pan = 10;
+constexpr std::uint8_t Expression = 11;
 constexpr std::uint8_t BankSelectLsb = 32;
 constexpr std::uint8_t ReverbSend = 91;
+constexpr std::uint8_t TremoloDepth = 92;
 constexpr std::uint8_t ChorusSend = 93;
+constexpr std::uint8_t CelesteDepth = 94;
+constexpr std::uint8_t PhaserDepth = 95;
 constexpr std::uint8_t FirstChannelMode = 120; // 120..127 are channel mode messages
 constexpr std::uint8_t AllSoundOff = 120;
 constexpr std::uint8_t ResetAllControllers = 121;

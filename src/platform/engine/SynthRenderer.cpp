@@ -4,6 +4,53 @@
 
 #include <algorithm>
 
+namespace {
+// Controllers whose change only moves a level: a later change of the same one replaces it.
+bool isLevelController(std::uint8_t controller)
+{
+    switch (controller) {
+    case Midi::Modulation:
+    case Midi::Breath:
+    case Midi::Foot:
+    case Midi::Volume:
+    case Midi::Balance:
+    case Midi::Pan:
+    case Midi::Expression:
+    case Midi::ReverbSend:
+    case Midi::TremoloDepth:
+    case Midi::ChorusSend:
+    case Midi::CelesteDepth:
+    case Midi::PhaserDepth:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool setsALevel(const std::vector<std::uint8_t> &bytes)
+{
+    if (bytes.empty())
+        return false;
+    switch (Midi::kindOf(bytes[0])) {
+    case Midi::PitchBend:
+    case Midi::ChannelPressure:
+        return true;
+    case Midi::ControlChange:
+        return bytes.size() > 2 && isLevelController(bytes[1]);
+    default:
+        return false;
+    }
+}
+
+// Both move the same level of the same channel.
+bool sameLevel(const std::vector<std::uint8_t> &a, const std::vector<std::uint8_t> &b)
+{
+    if (a.empty() || b.empty() || a[0] != b[0])
+        return false;
+    return Midi::kindOf(a[0]) != Midi::ControlChange || (a.size() > 1 && b.size() > 1 && a[1] == b[1]);
+}
+} // namespace
+
 SynthRenderer::SynthRenderer(int sampleRate) : m_rate(sampleRate)
 {
     m_settings = new_fluid_settings();
@@ -12,6 +59,8 @@ SynthRenderer::SynthRenderer(int sampleRate) : m_rate(sampleRate)
     fluid_settings_setnum(m_settings, "synth.sample-rate", double(sampleRate));
     fluid_settings_setint(m_settings, "synth.threadsafe-api", 1);
     m_synth = new_fluid_synth(m_settings);
+    if (m_synth)
+        m_blockFrames = std::max(fluid_synth_get_internal_bufsize(m_synth), 1);
 }
 
 SynthRenderer::~SynthRenderer()
@@ -51,6 +100,7 @@ void SynthRenderer::render(float *left, float *right, int count, std::int64_t fi
     int done = 0;
     while (true) {
         Message m;
+        bool superseded = false;
         {
             std::lock_guard lock(m_mutex);
             if (m_pending.empty())
@@ -61,12 +111,14 @@ void SynthRenderer::render(float *left, float *right, int count, std::int64_t fi
                 break;
             m = std::move(m_pending.front());
             m_pending.pop_front();
+            superseded = supersededInBlock(m, firstFrame + std::max<std::int64_t>(frame, done));
         }
         const int at = int(std::clamp<std::int64_t>(frameAt(m.due) - firstFrame, done, count));
         if (at > done && m_synth)
             fluid_synth_write_float(m_synth, at - done, left, done, 1, right, done, 1);
         done = at;
-        apply(m);
+        if (!superseded)
+            apply(m);
     }
     if (done < count && m_synth)
         fluid_synth_write_float(m_synth, count - done, left, done, 1, right, done, 1);
@@ -74,6 +126,28 @@ void SynthRenderer::render(float *left, float *right, int count, std::int64_t fi
         std::fill(left, left + count, 0.0f);
         std::fill(right, right + count, 0.0f);
     }
+}
+
+std::int64_t SynthRenderer::blockHearing(std::int64_t frame) const
+{
+    // Frames count from the synthesizer's first, so its blocks start at multiples of their size.
+    return (frame + m_blockFrames - 1) / m_blockFrames;
+}
+
+bool SynthRenderer::supersededInBlock(const Message &m, std::int64_t frame) const
+{
+    if (!setsALevel(m.bytes))
+        return false;
+    const std::int64_t block = blockHearing(frame);
+    std::int64_t at = frame; // messages go in send order, so none goes before the one before
+    for (const Message &later : m_pending) {
+        at = std::max(at, frameAt(later.due));
+        if (blockHearing(at) != block)
+            return false;
+        if (sameLevel(later.bytes, m.bytes))
+            return true;
+    }
+    return false;
 }
 
 void SynthRenderer::apply(const Message &m)

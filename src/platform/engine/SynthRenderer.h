@@ -13,6 +13,11 @@
 // The FluidSynth synthesizer with its incoming messages. Messages wait with their due
 // clock time; render() applies each at the frame of its due time, so timing does not depend
 // on when a render block happens to run. Frame f sounds at anchor + f / rate.
+// FluidSynth hands each message to every voice of its channel through a queue of fixed size
+// that it empties once per block of its own; a flood of controller changes over many ringing
+// voices overflows it, and what overflows is lost, note offs included. So of several changes
+// of one level (a controller, the pitch bend) that reach the synthesizer between two of its
+// blocks, only the last, the one heard, is handed on.
 class SynthRenderer {
 public:
     explicit SynthRenderer(int sampleRate);
@@ -45,8 +50,15 @@ private:
         std::vector<std::uint8_t> bytes;
     };
     void apply(const Message &m);
+    // The synthesizer block that first hears a message applied at `frame`.
+    std::int64_t blockHearing(std::int64_t frame) const;
+    // True when `m`, applied at `frame`, only sets a level that a later pending message sets
+    // again before the synthesizer renders its next block: nothing would ever hear it. Called
+    // with m_mutex held.
+    bool supersededInBlock(const Message &m, std::int64_t frame) const;
 
     int m_rate;
+    int m_blockFrames = 64; // the synthesizer applies messages at the start of its blocks
     fluid_settings_t *m_settings = nullptr;
     fluid_synth_t *m_synth = nullptr;
     ClockMicros m_anchor = 0;
