@@ -452,7 +452,10 @@ void frmDataGrid::optDBFile_Click()
     ListView1->setFocusPolicy(database ? Qt::NoFocus : Qt::StrongFocus);
     if (!database)
         chkUpd->setChecked(false);
+    // The button serves the open database in its view; a record source opened in the folder
+    // view (a database made or opened there) left it off.
     cmdLyric->setVisible(database);
+    cmdLyric->setEnabled(database && open);
     cmdImport->setVisible(!database && open);
     setDatabaseMenuEnabled(MenuImport, !database && open);
     setDatabaseMenuEnabled(MenuUtilities, database);

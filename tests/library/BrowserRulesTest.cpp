@@ -2,6 +2,7 @@
 #include "library/browser/VolumeNodes.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempAppHome.h"
 
@@ -247,6 +248,32 @@ protected:
         }
         return child;
     }
+    // The work folder of a move killed while it copies; empty when the move was not seen
+    // copying. The move leaves the folder and the lock it held beside it in the target.
+    QString workOfAKilledMove() const
+    {
+        const pid_t child = ::fork();
+        if (child < 0)
+            return {};
+        if (child == 0) {
+            FolderOps::MoveFolderInto(album, target.path());
+            ::_exit(0);
+        }
+        const QString work = workBeingFilled();
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return work;
+    }
+    // Removes the lock file a killed move left beside `work`, as a file system that keeps no
+    // such file after a crash would.
+    void dropLockFileOf(const QString &work) const
+    {
+        for (const QString &name : entriesIn(target.path())) {
+            if (target.path() + "/" + name != work) {
+                ASSERT_TRUE(QFile::remove(target.path() + "/" + name));
+            }
+        }
+    }
     // Whether that process ran its work while the move ran, and it worked.
     static bool ranMeanwhile(pid_t child)
     {
@@ -265,29 +292,47 @@ TEST_F(FolderMoveWhileCopying, TheCopyOfAMoveKilledMidwayIsRemovedAtTheNextStart
 {
     for (const bool lockFileKept : {true, false}) {
         SCOPED_TRACE(lockFileKept ? "its lock file left behind" : "no lock file");
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            FolderOps::MoveFolderInto(album, target.path());
-            ::_exit(0);
-        }
-        const QString work = workBeingFilled();
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        const QString work = workOfAKilledMove();
         ASSERT_FALSE(work.isEmpty());
         ASSERT_EQ(workFolders().size(), 1) << "killed before the copy was done";
-        if (!lockFileKept) {
-            for (const QString &name : entriesIn(target.path())) {
-                if (target.path() + "/" + name != work) {
-                    ASSERT_TRUE(QFile::remove(target.path() + "/" + name));
-                }
-            }
-        }
+        if (!lockFileKept)
+            dropLockFileOf(work);
 
         FolderOps::RemoveKilledMoveCopy();
         EXPECT_EQ(listed(target.path()), "");
         EXPECT_EQ(songsIn(album), 3001) << "the source is whole";
         EXPECT_FALSE(recorded());
+    }
+}
+
+// The target folder is read-only at the next starts: what the killed move left there cannot
+// go, so its note stays, start after start, until a start finds the folder writable again.
+TEST_F(FolderMoveWhileCopying, AKilledMovesCopyInAReadOnlyFolderIsRemovedOnceItCanBe)
+{
+    for (const bool lockFileKept : {true, false}) {
+        SCOPED_TRACE(lockFileKept ? "its lock file left behind" : "no lock file");
+        const QString work = workOfAKilledMove();
+        ASSERT_FALSE(work.isEmpty());
+        if (!lockFileKept)
+            dropLockFileOf(work);
+        const QStringList left = entriesIn(target.path());
+        ASSERT_EQ(left.size(), lockFileKept ? 2 : 1) << listed(target.path());
+        {
+            ReadOnlyFolder readOnly(target.path());
+            if (!readOnly.active())
+                GTEST_SKIP() << "this file system cannot make a folder read-only for root";
+            for (int start = 1; start <= 2; ++start) {
+                SCOPED_TRACE(start);
+                FolderOps::RemoveKilledMoveCopy();
+                EXPECT_EQ(entriesIn(target.path()), left);
+                EXPECT_TRUE(recorded()) << "kept for a later start";
+            }
+        }
+
+        FolderOps::RemoveKilledMoveCopy();
+        EXPECT_EQ(listed(target.path()), "");
+        EXPECT_FALSE(recorded());
+        EXPECT_EQ(songsIn(album), 3001) << "the source is whole";
     }
 }
 

@@ -78,6 +78,14 @@ QString lockFileOf(const QString &work)
     return work + QStringLiteral(".lock");
 }
 
+// Whether an entry (a dangling link too) may still stand at `path`: only "no such entry" says
+// it is gone.
+bool stillThere(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(local(path).constData(), &info) == 0 || errno != ENOENT;
+}
+
 // Notes the work folder for the lifetime of the move (a path the file cannot hold goes
 // unnoted); RemoveKilledMoveCopy reads it at the next start.
 class MoveRecord {
@@ -278,12 +286,20 @@ void RemoveKilledMoveCopy()
         settings.deleteKey(MoveSection, MoveWorkKey);
         return;
     }
-    // Free once its move has ended, also when it was killed; the running move removes its note.
-    WorkLock lock(lockFileOf(work));
-    if (lock.take() == WorkLock::HeldElsewhere)
+    const bool ownFolder = info.isDir() && !info.isSymLink();
+    {
+        // Free once its move has ended, also when it was killed; the running move removes its
+        // note. Its file goes when this lock is let go.
+        WorkLock lock(lockFileOf(work));
+        if (lock.take() == WorkLock::HeldElsewhere)
+            return;
+        if (ownFolder)
+            QDir(work).removeRecursively();
+    }
+    // A folder that cannot be written now (read-only, or its medium) keeps them: the note stays
+    // for a later start to try again.
+    if ((ownFolder && stillThere(work)) || stillThere(lockFileOf(work)))
         return;
-    if (info.isDir() && !info.isSymLink())
-        QDir(work).removeRecursively();
     settings.deleteKey(MoveSection, MoveWorkKey);
 }
 
