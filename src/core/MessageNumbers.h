@@ -227,8 +227,9 @@ inline constexpr int DesktopValueHasLineBreak = 2735;
 // "No sound reached the recorder: nothing was recorded, so there is no file to save." The
 // sound recorder's error when its source gave no sound at all between Rec and Stop.
 inline constexpr int NothingRecorded = 2768;
-// "The recording could not be saved as %1. It is kept: press Save to put it somewhere else."
-// (the file tried); the work file stays until a copy exists or the host drops it.
+// "The recording could not be saved as %1 (%2). It is kept: press Save to put it somewhere
+// else." (the file tried, the system's reason); the work file stays until a copy exists or the
+// host drops it.
 inline constexpr int RecordingKept = 2769;
 
 // Recordings and a song's start (block 2780-2784).

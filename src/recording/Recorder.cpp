@@ -724,7 +724,8 @@ Recorder::SaveEnd Recorder::saveRecording()
     }
 
     emit writingFile(true);
-    const int error = video ? (m_device->SaveCaptureAs(file) ? 0 : 1338)
+    QString reason;
+    const int error = video ? (m_device->SaveCaptureAs(file, &reason) ? 0 : 1338)
                             : m_audio.sendString(QStringLiteral("save %1 %2").arg(Alias, file));
     emit writingFile(false);
     if (error != 0) {
@@ -734,7 +735,11 @@ Recorder::SaveEnd Recorder::saveRecording()
         }
         // The recording stays in its work file; the next save asks where to put it.
         m_unsaved.saveFailed();
-        ShowStatusError(GetMessageText(MessageNumber::RecordingKept).arg(file));
+        if (!video)
+            reason = m_audio.failureReason();
+        if (reason.isEmpty())
+            reason = GetMessageText(error);
+        ShowStatusError(GetMessageText(MessageNumber::RecordingKept).arg(file, reason));
         return SaveEnd::Kept;
     }
     m_unsaved.saved();

@@ -11,6 +11,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 struct WaveAudioDevice::Alias {
     WaveFormat format; // PCM, 22,050 Hz, 16 bit, stereo until set
@@ -328,10 +330,15 @@ int WaveAudioDevice::stop(Alias &a)
 
 int WaveAudioDevice::save(Alias &a, const QString &path)
 {
+    m_failureReason.clear();
     if (a.recording || !a.recorded || path.isEmpty())
         return NotRecorded;
     // The save dialog has asked before replacing; automatic names are new.
-    if (copyFileThroughWorkFile(a.workFile, path, true) != 0)
+    const int error =
+        copyFileThroughWorkFile(a.workFile, path, true, CopyPermissions::OfNewFile);
+    if (error != 0) {
+        m_failureReason = QString::fromLocal8Bit(std::strerror(error));
         return NotSaved;
+    }
     return 0;
 }

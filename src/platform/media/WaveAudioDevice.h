@@ -53,6 +53,8 @@ public:
     bool recording() const;
     // Where the work files are made.
     QString workFolder() const { return m_workFolder; }
+    // The system's reason why the last `save` that failed could not write its file.
+    QString failureReason() const { return m_failureReason; }
     // Every command as it arrives, for tests.
     std::function<void(const QString &)> log;
     // A WAV file stops growing before this many data bytes (below 4 GiB by default).
@@ -74,4 +76,5 @@ private:
     QString m_workFolder;
     AudioEncoderChoice m_choice;
     std::map<QString, std::unique_ptr<Alias>> m_aliases;
+    QString m_failureReason;
 };
