@@ -238,6 +238,12 @@ inline constexpr int RecordingKept = 2769;
 // ticked asks nothing, so it leaves such a recording alone.
 inline constexpr int SyncKeepsUnsavedRecording = 2780;
 
+// Recordings, closing and the capture driver (block 2810-2816).
+// "The last recording is kept unsaved, so the capture driver stays as it was." The capture
+// page's test line when the host, asked about the recording before a driver change or test,
+// chose to save it and the save was not made.
+inline constexpr int DriverKeptForUnsavedRecording = 2810;
+
 // The desktop (block 2764-2767).
 // "No program to show folders was found." (Files explorer, with no file manager to start)
 inline constexpr int NoFileManager = 2764;

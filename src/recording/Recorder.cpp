@@ -124,6 +124,7 @@ void Recorder::Form_Load()
 
 void Recorder::setTicked(Control box, bool ticked)
 {
+    m_keptUnsaved = false;
     if (m_ticked[index(box)] == ticked)
         return;
     m_ticked[index(box)] = ticked;
@@ -138,6 +139,7 @@ void Recorder::setTicked(Control box, bool ticked)
 
 void Recorder::putBack(Control box)
 {
+    m_keptUnsaved = true;
     m_ticked[index(box)] = !m_ticked[index(box)];
     emit controlChanged(box);
 }
@@ -299,7 +301,10 @@ void Recorder::chkAudio_Click()
 
 void Recorder::chkVideo_Click()
 {
-    if (coreState().OptionsCaller == 0 && !ReleaseRecording()) {
+    // The options connect and release drivers unasked, unless a recording waits unsaved: the
+    // next driver's work file would take its place.
+    const bool ask = coreState().OptionsCaller == 0 || m_unsaved.waiting();
+    if (ask && !ReleaseRecording()) {
         putBack(Control::chkVideo);
         return;
     }
@@ -344,10 +349,12 @@ void Recorder::connectDriver()
         return;
     }
     m_device->SetAudioFormat(m_state.AudioFormat.format);
+    // A fresh work file: whatever it held was saved or let go before.
     const QString work = QDir(coreState().ServiceFolder).filePath("Work.AVI");
     QFile::remove(work);
     m_device->setCaptureFile(work);
     m_device->FileAlloc(WorkFileBytes);
+    setEnabled({Control::cmdSave}, false);
     m_device->setPreviewRate(m_capture.PreviewRate);
     setEnabled({Control::chkKarView, Control::chkPreview, Control::cmdRec, Control::chkSync}, true);
     m_state.RecordMode = 2;

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -38,6 +39,11 @@ void captureTestPattern(RecorderRig &rig)
     for (int i = 0; i < 10 && rig.state.CaptureActive; ++i)
         QCoreApplication::processEvents();
     ASSERT_FALSE(rig.state.CaptureActive) << rig.status().toStdString();
+}
+
+QString workFile()
+{
+    return coreState().ServiceFolder + "/Work.AVI";
 }
 
 // What the system says when a file is created in `folder`: empty when it can be.
@@ -360,6 +366,61 @@ TEST(RecorderVideo, TheServicesVideoChoiceConnectsAndReleasesTheDriver)
     EXPECT_EQ(services.value(RecorderServices::chkVideo), 0);
     EXPECT_EQ(rig.state.CaptureDevice, nullptr);
     EXPECT_EQ(rig.state.RecordMode, 0);
+}
+
+// The options change the capture driver by unticking Video and ticking it again. With a
+// capture stopped and not saved, the host is asked first, as Video's own untick asks: Yes
+// with the save dialog cancelled keeps the driver and the work file as they were, No lets the
+// recording go, and with CapSave 0 it goes unasked. Save is offered only while there is a
+// recording to save.
+TEST(RecorderVideo, ADriverChangeFromTheOptionsAsksAboutAnUnsavedCaptureFirst)
+{
+    struct Case {
+        const char *road;
+        int capSave;
+        QList<MessageBoxes::Answer> answers;
+        bool saveChosen; // in the save dialog
+        int questions;
+        bool kept;
+    };
+    const QList<Case> cases{
+        {"No", 1, {MessageBoxes::No}, false, 1, false},
+        {"Yes, saved", 1, {MessageBoxes::Yes}, true, 1, false},
+        {"Yes, the save dialog cancelled", 1, {MessageBoxes::Yes}, false, 1, true},
+        {"CapSave 0", 0, {}, false, 0, false},
+    };
+    const auto notInOptions = qScopeGuard([] { coreState().OptionsCaller = 0; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.road);
+        RecorderRig rig;
+        rig.testPattern = true;
+        rig.settings.capture.CapSave = c.capSave;
+        captureTestPattern(rig);
+        const QByteArray recorded = readAll(workFile());
+        ASSERT_GT(recorded.size(), 1000);
+        ASSERT_TRUE(rig.enabled(Recorder::Control::cmdSave));
+        const VidCap *device = rig.state.CaptureDevice;
+
+        coreState().OptionsCaller = 4;
+        rig.boxes.answers = c.answers;
+        const QString chosen = rig.home.root() + "/take.AVI";
+        rig.dialogs.saveAnswer = c.saveChosen ? chosen : QString();
+        RecorderServices &options = *rig.recorder;
+        options.setValue(RecorderServices::chkVideo, 0);
+        EXPECT_EQ(options.keptUnsavedRecording(), c.kept);
+        options.setValue(RecorderServices::chkVideo, 1);
+        coreState().OptionsCaller = 0;
+
+        ASSERT_EQ(rig.boxes.shown.size(), c.questions);
+        if (c.questions)
+            EXPECT_EQ(rig.boxes.shown[0].text,
+                      GetMessageText(1341) + "\r\n" + GetMessageText(1342));
+        if (c.kept)
+            EXPECT_EQ(rig.state.CaptureDevice, device) << "the driver stays connected";
+        EXPECT_EQ(readAll(workFile()) == recorded, c.kept);
+        EXPECT_EQ(rig.enabled(Recorder::Control::cmdSave), c.kept);
+        EXPECT_EQ(readAll(chosen) == recorded, c.saveChosen);
+    }
 }
 
 // A save into a folder that cannot take the file says why in its red line, in the system's
