@@ -243,6 +243,9 @@ inline constexpr int SyncKeepsUnsavedRecording = 2780;
 // page's test line when the host, asked about the recording before a driver change or test,
 // chose to save it and the save was not made.
 inline constexpr int DriverKeptForUnsavedRecording = 2810;
+// "Stop the recording before closing the program." Under a sound recording's progress once a
+// close was refused.
+inline constexpr int StopRecordingToClose = 2811;
 
 // The desktop (block 2764-2767).
 // "No program to show folders was found." (Files explorer, with no file manager to start)

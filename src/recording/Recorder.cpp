@@ -495,7 +495,9 @@ void Recorder::startAudioRecording()
     m_audio.sendString(close); // removes the work file of the recording before
     m_unsaved.dropped();
     m_encoder = AudioEncoderChoice::from(m_capture.AudioEncoder, m_capture.AudioEncoderParam);
+    m_progress.clear();
     m_encoderNotice.clear();
+    m_closeNotice.clear();
     if (!m_encoder.known) {
         const QString notice = GetMessageText(MessageNumber::UnknownAudioEncoder)
                                    .arg(AudioEncoderChoice::programName(m_capture.AudioEncoder));
@@ -582,12 +584,10 @@ void Recorder::timStatus_Timer()
     const int error = m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &bytes);
     m_audio.sendString(QStringLiteral("set %1 time format ms").arg(Alias));
     m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &ms);
-    QString progress = QStringLiteral("Audio Recording...  - %1 Kb - %2 Sec.")
-                           .arg(qRound64(bytes.toDouble() / 1024))
-                           .arg(qRound64(ms.toDouble() / 1000));
-    if (!m_encoderNotice.isEmpty())
-        progress += QLatin1Char('\n') + m_encoderNotice;
-    ShowStatusInfo(progress);
+    m_progress = QStringLiteral("Audio Recording...  - %1 Kb - %2 Sec.")
+                     .arg(qRound64(bytes.toDouble() / 1024))
+                     .arg(qRound64(ms.toDouble() / 1000));
+    showProgress();
     if (error == WaveAudioDevice::WavLimitReached) {
         cmdStop_Click();
         ShowStatusError(GetMessageText(error));
@@ -596,8 +596,18 @@ void Recorder::timStatus_Timer()
     }
 }
 
+void Recorder::showProgress()
+{
+    QStringList lines;
+    for (const QString &line : {m_progress, m_encoderNotice, m_closeNotice})
+        if (!line.isEmpty())
+            lines << line;
+    ShowStatusInfo(lines.join(QLatin1Char('\n')));
+}
+
 void Recorder::cmdStop_Click()
 {
+    m_closeNotice.clear();
     clearStatus();
     timStatus->stop();
     m_pump->stop();
@@ -808,6 +818,11 @@ bool Recorder::refusesClose()
         MessageBoxes::instance().show(GetMessageText(1340), QString::fromUtf8(AppTitle),
                                       MessageBoxes::Exclamation, MessageBoxes::Ok, true);
         return true;
+    }
+    if (m_state.Recording) {
+        // The recording goes on; the line under its progress tells why nothing closed.
+        m_closeNotice = GetMessageText(MessageNumber::StopRecordingToClose);
+        showProgress();
     }
     return m_state.Recording;
 }

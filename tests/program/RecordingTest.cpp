@@ -201,7 +201,9 @@ TEST(Recording, ClosingTheProgramAsksAboutAnUnsavedRecording)
 }
 
 // While a sound recording runs the program does not close, by the close box or by Exit: the
-// recording and the song go on. Once stopped, the close road ends the program.
+// recording and the song go on, and the recording window's status line says, under the
+// progress, that the recording must be stopped first. Once stopped, the close road ends the
+// program.
 TEST(Recording, TheProgramStaysOpenWhileASoundRecordingRuns)
 {
     ProgramRig rig;
@@ -215,16 +217,27 @@ TEST(Recording, TheProgramStaysOpenWhileASoundRecordingRuns)
     rig.runFor(500);
     ASSERT_TRUE(recording());
 
-    EXPECT_FALSE(rig.program->mainWindow()->close());
-    rig.program->mainWindow()->menuItem("mnuExit")->trigger();
-    EXPECT_TRUE(rig.program->mainWindow()->isVisible());
-    EXPECT_TRUE(rig.boxes.shown.isEmpty()) << "refused silently";
-    const qsizetype notes = rig.heard().size();
-    rig.runFor(1000);
-    EXPECT_TRUE(recording());
-    EXPECT_GT(rig.heard().size(), notes) << "the song plays on";
+    const QString why = GetMessageText(MessageNumber::StopRecordingToClose);
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "File > Exit" : "close box");
+        if (exit)
+            rig.program->mainWindow()->menuItem("mnuExit")->trigger();
+        else
+            EXPECT_FALSE(rig.program->mainWindow()->close());
+        EXPECT_TRUE(rig.program->mainWindow()->isVisible());
+        EXPECT_TRUE(window.lblStatus->text().endsWith(why)) << "said at once";
+        EXPECT_TRUE(rig.boxes.shown.isEmpty()) << "no box stops the song";
+        const qsizetype notes = rig.heard().size();
+        rig.runFor(1000);
+        EXPECT_TRUE(recording());
+        EXPECT_GT(rig.heard().size(), notes) << "the song plays on";
+        const QStringList lines = window.lblStatus->text().split('\n');
+        EXPECT_TRUE(lines.first().startsWith("Audio Recording...") && lines.last() == why)
+            << "the progress goes on above it: " << window.lblStatus->text().toStdString();
+    }
 
     window.cmdStop->click();
+    EXPECT_FALSE(window.lblStatus->text().contains(why));
     rig.boxes.next = MessageBoxes::No;
     EXPECT_TRUE(rig.program->mainWindow()->close());
     EXPECT_TRUE(workFiles(rig).isEmpty());

@@ -320,7 +320,7 @@ TEST(Recorder, OptionsOpenTheRecordingMixerWhileRecordingElseTheDialog)
     EXPECT_EQ(rig.core.recordingMixerOpened, 1);
 }
 
-TEST(Recorder, ClosingIsRefusedSilentlyWhileRecordingThenOffersTheRecording)
+TEST(Recorder, ClosingIsRefusedWithoutABoxWhileRecordingThenOffersTheRecording)
 {
     RecorderRig rig;
     rig.settings.capture.CapSave = 1;
