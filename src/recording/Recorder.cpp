@@ -112,6 +112,7 @@ void Recorder::Form_Load()
                 Control::cmdStop, Control::cmdSave, Control::cmdPhoto},
                false);
     RemoveAudioFormatLeftovers();
+    m_audio.finishKilledRecordings();
     LoadAudioFormat(m_state.AudioFormat);
     std::unique_ptr<VidCap> probe = m_services.makeVidCap ? m_services.makeVidCap() : nullptr;
     m_state.CaptureDriverCount = probe ? probe->DriverCount() : 0;

@@ -13,12 +13,14 @@
 #include "recording/AudioFormatChoice.h"
 #include "recording/RecordingState.h"
 #include "recording/frmRecord.h"
+#include "support/KilledRecording.h"
 #include "support/RiffReader.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -268,6 +270,30 @@ TEST(Recording, AnEndTheHostDidNotAnswerLeavesTheRecordingInPlace)
             << wav.error.toStdString();
         EXPECT_TRUE(rig.boxes.shown.isEmpty());
     }
+}
+
+// The program was killed during a sound recording: the next start gives the WAV work file it
+// left the sizes of the sound it holds (its header claimed 2 GB) and leaves it in the Service
+// folder, where the host finds it.
+TEST(Recording, ARecordingKilledWithTheProgramIsFinishedAtTheNextStartWhereItIs)
+{
+    ProgramRig rig;
+    rig.writeSettings("[VideoCapture]\nCapSave=1\n");
+    const QString killed = rig.home.appFolder() + "Service/AudioWork-k1Ll3d.WAV";
+    QDir().mkpath(QFileInfo(killed).path());
+    ASSERT_TRUE(writeKilledRecording(killed, 1000));
+    const qint64 size = QFileInfo(killed).size();
+    ASSERT_GT(size, 44 + 8820) << "a tenth of a second reached the file";
+    ASSERT_FALSE(RiffFile::read(killed).ok) << "the header claims more than the file holds";
+
+    rig.start({});
+    EXPECT_EQ(workFiles(rig), QStringList{"AudioWork-k1Ll3d.WAV"});
+    const RiffFile wav = RiffFile::read(killed);
+    ASSERT_TRUE(wav.ok) << wav.error.toStdString();
+    EXPECT_EQ(wav.riffSize + 8, wav.fileSize);
+    ASSERT_TRUE(wav.find("data"));
+    EXPECT_EQ(wav.find("data")->data.size(), (size - 44) / 4 * 4) << "the sound it holds";
+    EXPECT_TRUE(rig.boxes.shown.isEmpty());
 }
 
 // With Play Sync ticked and a recording waiting unsaved, a song double-clicked in the library

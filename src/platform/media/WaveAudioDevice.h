@@ -55,6 +55,10 @@ public:
     QString workFolder() const { return m_workFolder; }
     // The system's reason why the last `save` that failed could not write its file.
     QString failureReason() const { return m_failureReason; }
+    // A WAV work file that a killed program left still claims the 2 GB its encoder writes at
+    // the start: it gets the sizes of the samples it holds and stays where it is. Work files
+    // that another copy of the program still records into are left alone.
+    void finishKilledRecordings();
     // Every command as it arrives, for tests.
     std::function<void(const QString &)> log;
     // A WAV file stops growing before this many data bytes (below 4 GiB by default).
