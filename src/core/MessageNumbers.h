@@ -227,8 +227,9 @@ inline constexpr int DesktopValueHasLineBreak = 2735;
 // "No sound reached the recorder: nothing was recorded, so there is no file to save." The
 // sound recorder's error when its source gave no sound at all between Rec and Stop.
 inline constexpr int NothingRecorded = 2768;
-// "The recording could not be saved as %1. It is kept: press Save to put it somewhere else."
-// (the file tried); the work file stays until a copy exists or the host drops it.
+// "The recording could not be saved as %1 (%2). It is kept: press Save to put it somewhere
+// else." (the file tried, the system's reason); the work file stays until a copy exists or the
+// host drops it.
 inline constexpr int RecordingKept = 2769;
 
 // Recordings and a song's start (block 2780-2784).
@@ -236,6 +237,15 @@ inline constexpr int RecordingKept = 2769;
 // Save to put it somewhere else, or Rec to decide about it." A song started with Play Sync
 // ticked asks nothing, so it leaves such a recording alone.
 inline constexpr int SyncKeepsUnsavedRecording = 2780;
+
+// Recordings, closing and the capture driver (block 2810-2816).
+// "The last recording is kept unsaved, so the capture driver stays as it was." The capture
+// page's test line when the host, asked about the recording before a driver change or test,
+// chose to save it and the save was not made.
+inline constexpr int DriverKeptForUnsavedRecording = 2810;
+// "Stop the recording before closing the program." Under a sound recording's progress once a
+// close was refused.
+inline constexpr int StopRecordingToClose = 2811;
 
 // The desktop (block 2764-2767).
 // "No program to show folders was found." (Files explorer, with no file manager to start)

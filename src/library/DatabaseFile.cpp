@@ -3,6 +3,7 @@
 #include "library/DatabaseSettings.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/NewFileMode.h"
 #include "platform/db/DbConnection.h"
 #include "platform/shell/WorkLock.h"
 
@@ -311,7 +312,7 @@ DbError DatabaseFile::create(const QString &templatePath, const QString &target)
     if (!m_copy(templatePath, copy, error))
         return error.isError() ? error : fileError(copy);
     copy.close();
-    copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    copy.setPermissions(newFilePermissions());
 
     QFile old(target);
     const bool replacing = targetInfo.exists();

@@ -6,6 +6,7 @@
 #include "library/SongFields.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/NewFileMode.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,8 +28,7 @@ bool install(const QString &target)
     bool placed = QFile::copy(source, temp);
     if (placed) {
         // The installed data is read-only; the user's database is not.
-        QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                        QFile::ReadOther);
+        QFile::setPermissions(temp, newFilePermissions());
         DbError error;
         std::unique_ptr<SongDb> db = SongDb::open(temp, error);
         placed = db && !db->placeSongFilesIn(songs + '/');

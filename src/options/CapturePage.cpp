@@ -66,9 +66,13 @@ void CapturePage::TestCaptureDriver()
     m_dialog.frame("frmVideoCap")->setEnabled(true);
     if (!state.CaptureDevice) {
         m_services.recorder.setValue(RecorderServices::chkVideo, 1);
-        if (!state.CaptureDevice) {
+        if (m_services.recorder.keptUnsavedRecording()) {
+            showKept();
+        } else if (!state.CaptureDevice) {
             Beeper::instance().beep();
             showTesting(m_dialog.cmbVideoDriver->currentText() + GetMessageText(1305));
+        } else if (m_showsKept) {
+            showTesting(QString()); // the recording was let go since
         }
     }
     if (const VidCap *device = state.CaptureDevice) {
@@ -108,12 +112,22 @@ void CapturePage::cmbVideoDriver_Click()
     RecorderServices &recorder = m_services.recorder;
     const RecordingState &state = m_services.state;
     int &index = m_services.capture.DriverIndex;
-    if (state.CaptureDevice)
+    if (state.CaptureDevice) {
         recorder.setValue(RecorderServices::chkVideo, 0);
+        if (recorder.keptUnsavedRecording()) {
+            keepDriverForRecording();
+            return;
+        }
+    }
     const int old = index;
     index = m_dialog.cmbVideoDriver->currentIndex();
     showTesting(GetMessageText(1304, QStringLiteral(" Testing Driver... Wait please...")));
     recorder.setValue(RecorderServices::chkVideo, 1);
+    if (recorder.keptUnsavedRecording()) {
+        index = old;
+        keepDriverForRecording();
+        return;
+    }
     if (!state.CaptureDevice) {
         Beeper::instance().beep();
         showTesting(m_dialog.cmbVideoDriver->currentText() +
@@ -132,8 +146,25 @@ void CapturePage::cmbVideoDriver_Click()
     TestCaptureDriver();
 }
 
+void CapturePage::keepDriverForRecording()
+{
+    // The list shows the driver still in use, or none.
+    const bool filling = m_dialog.FillingCombos;
+    m_dialog.FillingCombos = true;
+    m_dialog.cmbVideoDriver->setCurrentIndex(m_services.capture.DriverIndex);
+    m_dialog.FillingCombos = filling;
+    showKept();
+}
+
+void CapturePage::showKept()
+{
+    showTesting(GetMessageText(MessageNumber::DriverKeptForUnsavedRecording));
+    m_showsKept = true;
+}
+
 void CapturePage::showTesting(const QString &text)
 {
+    m_showsKept = false;
     QLabel *label = m_dialog.label(QStringLiteral("lblVideoTesting"));
     label->setText(text);
     label->repaint();

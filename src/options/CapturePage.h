@@ -54,10 +54,15 @@ public:
 
 private:
     void fillDriverList();
+    // The host kept an unsaved recording when asked before a driver change: the list goes
+    // back to the driver in use and the test line says why.
+    void keepDriverForRecording();
+    void showKept();
     void showTesting(const QString &text);
     void disableAudioFormat();
     void keepOnePhotoBox(const char *clicked, const char *other);
 
     frmOptions &m_dialog;
     Services m_services;
+    bool m_showsKept = false; // the test line says that a recording kept the driver
 };

@@ -477,7 +477,9 @@ void frmOptions::buildCapturePage(QWidget *page)
     cmbVideoDriver = new QComboBox(video);
     cmbVideoDriver->setObjectName(QStringLiteral("cmbVideoDriver"));
     driver->addWidget(cmbVideoDriver, 1);
-    inVideo->addWidget(newLabel("lblVideoTesting", video));
+    QLabel *testing = newLabel("lblVideoTesting", video);
+    testing->setWordWrap(true); // a long test line wraps within the frame
+    inVideo->addWidget(testing);
     auto *dialogButtons = new QGridLayout;
     inVideo->addLayout(dialogButtons);
     int cell = 0;

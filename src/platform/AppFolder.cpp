@@ -1,5 +1,7 @@
 #include "platform/AppFolder.h"
 
+#include "platform/NewFileMode.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -63,8 +65,7 @@ void seedFolder(const QDir &source, const QString &target, const QString &prefix
             continue;
         if (QFile::copy(source.filePath(name), target + name)) {
             // Seeds come from a read-only install; the user's copy must be writable.
-            QFile::setPermissions(target + name, QFile::ReadOwner | QFile::WriteOwner |
-                                                     QFile::ReadGroup | QFile::ReadOther);
+            QFile::setPermissions(target + name, newFilePermissions());
             copied << prefix + name;
         }
     }

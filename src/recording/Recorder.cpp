@@ -112,6 +112,7 @@ void Recorder::Form_Load()
                 Control::cmdStop, Control::cmdSave, Control::cmdPhoto},
                false);
     RemoveAudioFormatLeftovers();
+    m_audio.finishKilledRecordings();
     LoadAudioFormat(m_state.AudioFormat);
     std::unique_ptr<VidCap> probe = m_services.makeVidCap ? m_services.makeVidCap() : nullptr;
     m_state.CaptureDriverCount = probe ? probe->DriverCount() : 0;
@@ -124,6 +125,7 @@ void Recorder::Form_Load()
 
 void Recorder::setTicked(Control box, bool ticked)
 {
+    m_keptUnsaved = false;
     if (m_ticked[index(box)] == ticked)
         return;
     m_ticked[index(box)] = ticked;
@@ -138,6 +140,7 @@ void Recorder::setTicked(Control box, bool ticked)
 
 void Recorder::putBack(Control box)
 {
+    m_keptUnsaved = true;
     m_ticked[index(box)] = !m_ticked[index(box)];
     emit controlChanged(box);
 }
@@ -299,7 +302,10 @@ void Recorder::chkAudio_Click()
 
 void Recorder::chkVideo_Click()
 {
-    if (coreState().OptionsCaller == 0 && !ReleaseRecording()) {
+    // The options connect and release drivers unasked, unless a recording waits unsaved: the
+    // next driver's work file would take its place.
+    const bool ask = coreState().OptionsCaller == 0 || m_unsaved.waiting();
+    if (ask && !ReleaseRecording()) {
         putBack(Control::chkVideo);
         return;
     }
@@ -344,10 +350,12 @@ void Recorder::connectDriver()
         return;
     }
     m_device->SetAudioFormat(m_state.AudioFormat.format);
+    // A fresh work file: whatever it held was saved or let go before.
     const QString work = QDir(coreState().ServiceFolder).filePath("Work.AVI");
     QFile::remove(work);
     m_device->setCaptureFile(work);
     m_device->FileAlloc(WorkFileBytes);
+    setEnabled({Control::cmdSave}, false);
     m_device->setPreviewRate(m_capture.PreviewRate);
     setEnabled({Control::chkKarView, Control::chkPreview, Control::cmdRec, Control::chkSync}, true);
     m_state.RecordMode = 2;
@@ -488,7 +496,9 @@ void Recorder::startAudioRecording()
     m_audio.sendString(close); // removes the work file of the recording before
     m_unsaved.dropped();
     m_encoder = AudioEncoderChoice::from(m_capture.AudioEncoder, m_capture.AudioEncoderParam);
+    m_progress.clear();
     m_encoderNotice.clear();
+    m_closeNotice.clear();
     if (!m_encoder.known) {
         const QString notice = GetMessageText(MessageNumber::UnknownAudioEncoder)
                                    .arg(AudioEncoderChoice::programName(m_capture.AudioEncoder));
@@ -575,12 +585,10 @@ void Recorder::timStatus_Timer()
     const int error = m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &bytes);
     m_audio.sendString(QStringLiteral("set %1 time format ms").arg(Alias));
     m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &ms);
-    QString progress = QStringLiteral("Audio Recording...  - %1 Kb - %2 Sec.")
-                           .arg(qRound64(bytes.toDouble() / 1024))
-                           .arg(qRound64(ms.toDouble() / 1000));
-    if (!m_encoderNotice.isEmpty())
-        progress += QLatin1Char('\n') + m_encoderNotice;
-    ShowStatusInfo(progress);
+    m_progress = QStringLiteral("Audio Recording...  - %1 Kb - %2 Sec.")
+                     .arg(qRound64(bytes.toDouble() / 1024))
+                     .arg(qRound64(ms.toDouble() / 1000));
+    showProgress();
     if (error == WaveAudioDevice::WavLimitReached) {
         cmdStop_Click();
         ShowStatusError(GetMessageText(error));
@@ -589,8 +597,18 @@ void Recorder::timStatus_Timer()
     }
 }
 
+void Recorder::showProgress()
+{
+    QStringList lines;
+    for (const QString &line : {m_progress, m_encoderNotice, m_closeNotice})
+        if (!line.isEmpty())
+            lines << line;
+    ShowStatusInfo(lines.join(QLatin1Char('\n')));
+}
+
 void Recorder::cmdStop_Click()
 {
+    m_closeNotice.clear();
     clearStatus();
     timStatus->stop();
     m_pump->stop();
@@ -724,7 +742,8 @@ Recorder::SaveEnd Recorder::saveRecording()
     }
 
     emit writingFile(true);
-    const int error = video ? (m_device->SaveCaptureAs(file) ? 0 : 1338)
+    QString reason;
+    const int error = video ? (m_device->SaveCaptureAs(file, &reason) ? 0 : 1338)
                             : m_audio.sendString(QStringLiteral("save %1 %2").arg(Alias, file));
     emit writingFile(false);
     if (error != 0) {
@@ -734,7 +753,11 @@ Recorder::SaveEnd Recorder::saveRecording()
         }
         // The recording stays in its work file; the next save asks where to put it.
         m_unsaved.saveFailed();
-        ShowStatusError(GetMessageText(MessageNumber::RecordingKept).arg(file));
+        if (!video)
+            reason = m_audio.failureReason();
+        if (reason.isEmpty())
+            reason = GetMessageText(error);
+        ShowStatusError(GetMessageText(MessageNumber::RecordingKept).arg(file, reason));
         return SaveEnd::Kept;
     }
     m_unsaved.saved();
@@ -796,6 +819,11 @@ bool Recorder::refusesClose()
         MessageBoxes::instance().show(GetMessageText(1340), QString::fromUtf8(AppTitle),
                                       MessageBoxes::Exclamation, MessageBoxes::Ok, true);
         return true;
+    }
+    if (m_state.Recording) {
+        // The recording goes on; the line under its progress tells why nothing closed.
+        m_closeNotice = GetMessageText(MessageNumber::StopRecordingToClose);
+        showProgress();
     }
     return m_state.Recording;
 }

@@ -85,6 +85,7 @@ public:
     void ShowRecordSettings() override;
     int value(RecordBox box) const override;
     void setValue(RecordBox box, int value) override;
+    bool keptUnsavedRecording() const override { return m_keptUnsaved; }
     RecordingState *recordingState() override { return &m_state; }
     bool frmRecord_QueryUnload() override { return Form_QueryUnload(); }
 
@@ -176,6 +177,8 @@ private:
     enum class SaveEnd { Saved, Kept, Impossible };
     SaveEnd saveRecording();
     void setStatus(const QString &text, int colour);
+    // The audio recording's progress with the notices that stay under it until Stop.
+    void showProgress();
     void setNote(const QString &text);
     void setBusy(bool busy);
     void installCaptureCallbacks();
@@ -205,5 +208,8 @@ private:
     bool m_busy = false;
     bool m_preview = false;
     bool m_startingWithSong = false; // Rec run by a song's start (Play Sync)
+    bool m_keptUnsaved = false;      // the last box set was put back to keep a recording
+    QString m_progress;              // the audio recording's kilobytes and seconds
     QString m_encoderNotice;         // shown under the progress when no box could tell it
+    QString m_closeNotice;           // a close refused while recording: why
 };

@@ -280,9 +280,13 @@ bool VidCap::SaveFrame(const QString &fileName)
 {
     return m_backend->fileSaveDIB(fileName);
 }
-bool VidCap::SaveCaptureAs(const QString &fileName)
+bool VidCap::SaveCaptureAs(const QString &fileName, QString *reason)
 {
-    return m_backend->fileSaveAs(fileName);
+    QString why;
+    const bool saved = m_backend->fileSaveAs(fileName, why);
+    if (reason)
+        *reason = why;
+    return saved;
 }
 
 void VidCap::DlgVideoSource()

@@ -88,7 +88,8 @@ public:
     bool CaptureAbort();
     bool GrabFrame();
     bool SaveFrame(const QString &fileName);
-    bool SaveCaptureAs(const QString &fileName);
+    // False with the system's reason in `reason` (when given) when no copy was made.
+    bool SaveCaptureAs(const QString &fileName, QString *reason = nullptr);
     void DlgVideoSource();
     void DlgVideoFormat();
     void DlgVideoDisplay();

@@ -13,6 +13,7 @@
 #include "support/FakeBeeper.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/ReadOnlyFile.h"
+#include "support/ScopedUmask.h"
 #include "support/fakes/FakeLyrics.h"
 #include "support/fakes/FakeNeighbours.h"
 
@@ -179,4 +180,24 @@ TEST_F(DemoLibraryTest, AReadOnlySettingsFileIsNamedOnceAndKeptWhole)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// The files the program makes for the host through a temporary file get the mode of any new
+// file of theirs (0666 less the umask): a seed copied into the program folder, the demo
+// database and a new database made from the library window.
+TEST_F(DemoLibraryTest, FilesMadeForTheHostGetTheModeOfANewFile)
+{
+    const ScopedUmask mask(027);
+    const QString seeded = home.appFolder() + "Database.new";
+    ASSERT_TRUE(QFile::remove(seeded));
+    EXPECT_TRUE(AppFolder::seed().contains("Database.new"));
+    IniFile settings = ini();
+    ASSERT_TRUE(DemoLibrary::seed(settings));
+    frmDataGrid &w = loadWindow();
+    const QString fresh = home.appFolder() + "fresh.zdb";
+    dialogs.saveAnswer = fresh;
+    w.DB_New();
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    for (const QString &made : {seeded, demoDatabase(), fresh})
+        EXPECT_EQ(modeOf(made), mode_t(0640)) << made.toStdString();
 }

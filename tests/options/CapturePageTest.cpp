@@ -12,6 +12,7 @@
 #include "recording/VidCap.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeCoreServices.h"
+#include "support/FileBytes.h"
 #include "support/StubTools.h"
 #include "support/ToneSource.h"
 
@@ -52,6 +53,7 @@ public:
         m_recorder.ShowRecordSettings();
     }
     RecordingState *recordingState() override { return m_recorder.recordingState(); }
+    bool keptUnsavedRecording() const override { return m_recorder.keptUnsavedRecording(); }
     QStringList calls, labels;
 
 private:
@@ -389,3 +391,85 @@ TEST_F(CapturePageTest, AfterOkTheRecorderUsesTheNewDriverWithoutARestart)
     EXPECT_EQ(state.CaptureDevice->DriverIndex(), 2);
     EXPECT_EQ(state.CaptureDevice->DriverName(2), "C");
 }
+
+// A recording stopped and not saved when the host picks another driver, or opens the page
+// while Audio is ticked (the page's test ticks Video, which lets the sound recording go): the
+// host is asked about it first. Yes with the save dialog cancelled keeps the recording and
+// the driver in use, and the page says so, not "Not ready !!". No, the next time, lets the
+// recording go and the driver test goes on.
+struct KeptRecordingCase {
+    const char *road;
+    bool video;
+    int chosen; // the driver picked on the page; -1: the page is only opened
+};
+
+class KeptRecordingTest : public CapturePageTest,
+                          public ::testing::WithParamInterface<KeptRecordingCase> {
+protected:
+    // Records a second from the recording window (the options closed) and stops; the path of
+    // the recording's work file.
+    QString recordFromTheWindow(bool video)
+    {
+        Recorder &w = recorder();
+        settings.capture.CapSave = 1;
+        coreState().OptionsCaller = 0;
+        w.setTicked(video ? Recorder::Control::chkVideo : Recorder::Control::chkAudio, true);
+        w.cmdRec_Click();
+        timers.runUntil(timers.nowMs() + 1000);
+        QCoreApplication::processEvents();
+        w.cmdStop_Click();
+        for (int i = 0; i < 10 && state.CaptureActive; ++i)
+            QCoreApplication::processEvents();
+        coreState().OptionsCaller = 4;
+        const QStringList sound = QDir(service("")).entryList({"AudioWork-*"}, QDir::Files);
+        return video ? service("Work.AVI") : service(sound.value(0));
+    }
+};
+
+TEST_P(KeptRecordingTest, ARecordingKeptUnsavedKeepsTheDriverAndThePageSaysWhy)
+{
+    const KeptRecordingCase &c = GetParam();
+    const QString work = recordFromTheWindow(c.video);
+    const QByteArray recorded = readAll(work);
+    ASSERT_GT(recorded.size(), 1000) << work.toStdString();
+    ASSERT_TRUE(record->isEnabled(Recorder::Control::cmdSave));
+    const long inUse = c.video ? 0 : -1;
+
+    boxes.answers = {MessageBoxes::Yes}; // and the save dialog is cancelled
+    frmOptions &d = openPage();
+    const int beeps = beeper.count;
+    if (c.chosen >= 0)
+        d.cmbVideoDriver->setCurrentIndex(c.chosen);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(1341) + "\r\n" + GetMessageText(1342));
+    EXPECT_EQ(libraryDialogs.requests.size(), 1);
+    EXPECT_EQ(testing(), GetMessageText(MessageNumber::DriverKeptForUnsavedRecording));
+    EXPECT_EQ(beeper.count, beeps) << "no driver failed";
+    EXPECT_EQ(d.cmbVideoDriver->currentIndex(), 0) << "the list shows the stored driver";
+    EXPECT_EQ(connectedDriver(), inUse);
+    EXPECT_EQ(settings.capture.DriverIndex, 0);
+    EXPECT_EQ(storedDriver(), "<none>");
+    EXPECT_EQ(readAll(work), recorded);
+    EXPECT_TRUE(record->isEnabled(Recorder::Control::cmdSave));
+
+    // Picked again, No lets it go and the driver is tested as it would have been.
+    const int next = c.chosen >= 0 ? c.chosen : 2;
+    boxes.answers = {MessageBoxes::No};
+    d.cmbVideoDriver->setCurrentIndex(next);
+    EXPECT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(testing(), next == 1 ? "B Not ready !!" : "");
+    EXPECT_EQ(connectedDriver(), next == 2 ? 2 : 0);
+    EXPECT_EQ(storedDriver(), next == 2 ? "2" : "<none>");
+    EXPECT_FALSE(record->isEnabled(Recorder::Control::cmdSave));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, KeptRecordingTest,
+    ::testing::Values(KeptRecordingCase{"video, a working driver picked", true, 2},
+                      KeptRecordingCase{"video, a driver that fails picked", true, 1},
+                      KeptRecordingCase{"sound, the page opened", false, -1}),
+    [](const auto &info) {
+        return std::string(info.param.chosen == 2   ? "VideoWorkingDriver"
+                           : info.param.chosen == 1 ? "VideoFailingDriver"
+                                                    : "SoundPageOpened");
+    });

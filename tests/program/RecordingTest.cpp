@@ -13,12 +13,14 @@
 #include "recording/AudioFormatChoice.h"
 #include "recording/RecordingState.h"
 #include "recording/frmRecord.h"
+#include "support/KilledRecording.h"
 #include "support/RiffReader.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -201,7 +203,9 @@ TEST(Recording, ClosingTheProgramAsksAboutAnUnsavedRecording)
 }
 
 // While a sound recording runs the program does not close, by the close box or by Exit: the
-// recording and the song go on. Once stopped, the close road ends the program.
+// recording and the song go on, and the recording window's status line says, under the
+// progress, that the recording must be stopped first. Once stopped, the close road ends the
+// program.
 TEST(Recording, TheProgramStaysOpenWhileASoundRecordingRuns)
 {
     ProgramRig rig;
@@ -215,16 +219,27 @@ TEST(Recording, TheProgramStaysOpenWhileASoundRecordingRuns)
     rig.runFor(500);
     ASSERT_TRUE(recording());
 
-    EXPECT_FALSE(rig.program->mainWindow()->close());
-    rig.program->mainWindow()->menuItem("mnuExit")->trigger();
-    EXPECT_TRUE(rig.program->mainWindow()->isVisible());
-    EXPECT_TRUE(rig.boxes.shown.isEmpty()) << "refused silently";
-    const qsizetype notes = rig.heard().size();
-    rig.runFor(1000);
-    EXPECT_TRUE(recording());
-    EXPECT_GT(rig.heard().size(), notes) << "the song plays on";
+    const QString why = GetMessageText(MessageNumber::StopRecordingToClose);
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "File > Exit" : "close box");
+        if (exit)
+            rig.program->mainWindow()->menuItem("mnuExit")->trigger();
+        else
+            EXPECT_FALSE(rig.program->mainWindow()->close());
+        EXPECT_TRUE(rig.program->mainWindow()->isVisible());
+        EXPECT_TRUE(window.lblStatus->text().endsWith(why)) << "said at once";
+        EXPECT_TRUE(rig.boxes.shown.isEmpty()) << "no box stops the song";
+        const qsizetype notes = rig.heard().size();
+        rig.runFor(1000);
+        EXPECT_TRUE(recording());
+        EXPECT_GT(rig.heard().size(), notes) << "the song plays on";
+        const QStringList lines = window.lblStatus->text().split('\n');
+        EXPECT_TRUE(lines.first().startsWith("Audio Recording...") && lines.last() == why)
+            << "the progress goes on above it: " << window.lblStatus->text().toStdString();
+    }
 
     window.cmdStop->click();
+    EXPECT_FALSE(window.lblStatus->text().contains(why));
     rig.boxes.next = MessageBoxes::No;
     EXPECT_TRUE(rig.program->mainWindow()->close());
     EXPECT_TRUE(workFiles(rig).isEmpty());
@@ -255,6 +270,30 @@ TEST(Recording, AnEndTheHostDidNotAnswerLeavesTheRecordingInPlace)
             << wav.error.toStdString();
         EXPECT_TRUE(rig.boxes.shown.isEmpty());
     }
+}
+
+// The program was killed during a sound recording: the next start gives the WAV work file it
+// left the sizes of the sound it holds (its header claimed 2 GB) and leaves it in the Service
+// folder, where the host finds it.
+TEST(Recording, ARecordingKilledWithTheProgramIsFinishedAtTheNextStartWhereItIs)
+{
+    ProgramRig rig;
+    rig.writeSettings("[VideoCapture]\nCapSave=1\n");
+    const QString killed = rig.home.appFolder() + "Service/AudioWork-k1Ll3d.WAV";
+    QDir().mkpath(QFileInfo(killed).path());
+    ASSERT_TRUE(writeKilledRecording(killed, 1000));
+    const qint64 size = QFileInfo(killed).size();
+    ASSERT_GT(size, 44 + 8820) << "a tenth of a second reached the file";
+    ASSERT_FALSE(RiffFile::read(killed).ok) << "the header claims more than the file holds";
+
+    rig.start({});
+    EXPECT_EQ(workFiles(rig), QStringList{"AudioWork-k1Ll3d.WAV"});
+    const RiffFile wav = RiffFile::read(killed);
+    ASSERT_TRUE(wav.ok) << wav.error.toStdString();
+    EXPECT_EQ(wav.riffSize + 8, wav.fileSize);
+    ASSERT_TRUE(wav.find("data"));
+    EXPECT_EQ(wav.find("data")->data.size(), (size - 44) / 4 * 4) << "the sound it holds";
+    EXPECT_TRUE(rig.boxes.shown.isEmpty());
 }
 
 // With Play Sync ticked and a recording waiting unsaved, a song double-clicked in the library

@@ -1,5 +1,6 @@
 #include "recording/AudioFormatRec.h"
 #include "platform/AppFolder.h"
+#include "support/FileBytes.h"
 #include "support/TempAppHome.h"
 
 #include <QDir>
@@ -8,12 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct AudioFormatFile : ::testing::Test {
     TempAppHome home;

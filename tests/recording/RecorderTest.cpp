@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -317,7 +320,7 @@ TEST(Recorder, OptionsOpenTheRecordingMixerWhileRecordingElseTheDialog)
     EXPECT_EQ(rig.core.recordingMixerOpened, 1);
 }
 
-TEST(Recorder, ClosingIsRefusedSilentlyWhileRecordingThenOffersTheRecording)
+TEST(Recorder, ClosingIsRefusedWithoutABoxWhileRecordingThenOffersTheRecording)
 {
     RecorderRig rig;
     rig.settings.capture.CapSave = 1;
@@ -419,7 +422,10 @@ TEST(Recorder, AFailedSaveKeepsTheRecordingUntilItIsSavedElsewhereOrDropped)
         rig.recordAudio(1000);
 
         const QString automatic = full.path() + "/Audio-Video/KV_2004_05_19_143005.WAV";
-        EXPECT_EQ(rig.status(), GetMessageText(MessageNumber::RecordingKept).arg(automatic));
+        const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        EXPECT_TRUE(rig.status().contains(reason)) << rig.status().toStdString();
+        EXPECT_EQ(rig.status(),
+                  GetMessageText(MessageNumber::RecordingKept).arg(automatic, reason));
         EXPECT_EQ(rig.recorder->statusColour(), 12);
         EXPECT_FALSE(QFile::exists(automatic));
         EXPECT_TRUE(rig.enabled(Recorder::Control::cmdSave));

@@ -1,15 +1,64 @@
 // The recorder's video road on the real recorder: its capture objects make their capture
 // windows, so these tests run in a QApplication, without the recording window.
+#include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "platform/capture/CaptureRun.h"
 #include "recording/RecordSettingsText.h"
 #include "recording/RecorderRig.h"
+#include "support/FileBytes.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/ScopedUmask.h"
+#include "support/SmallFileSystem.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Ticks Video when it is not, captures a second of the test pattern into the work file and
+// stops; returns once the capture has ended.
+void captureTestPattern(RecorderRig &rig)
+{
+    Recorder &r = *rig.recorder;
+    r.setTicked(Recorder::Control::chkVideo, true);
+    r.cmdRec_Click();
+    rig.timers.runUntil(rig.timers.nowMs() + 20);
+    ASSERT_TRUE(rig.state.CaptureActive);
+    rig.timers.runUntil(rig.timers.nowMs() + 1000);
+    QCoreApplication::processEvents();
+    r.cmdStop_Click();
+    for (int i = 0; i < 10 && rig.state.CaptureActive; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(rig.state.CaptureActive) << rig.status().toStdString();
+}
+
+QString workFile()
+{
+    return coreState().ServiceFolder + "/Work.AVI";
+}
+
+// What the system says when a file is created in `folder`: empty when it can be.
+QString reasonCreatingIn(const QString &folder)
+{
+    const QByteArray probe = QFile::encodeName(folder + "/.probe");
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.constData());
+    return {};
+}
+
+} // namespace
 
 TEST(RecorderVideo, TickingVideoConnectsTheDriverWithTheWorkFile)
 {
@@ -317,4 +366,117 @@ TEST(RecorderVideo, TheServicesVideoChoiceConnectsAndReleasesTheDriver)
     EXPECT_EQ(services.value(RecorderServices::chkVideo), 0);
     EXPECT_EQ(rig.state.CaptureDevice, nullptr);
     EXPECT_EQ(rig.state.RecordMode, 0);
+}
+
+// The options change the capture driver by unticking Video and ticking it again. With a
+// capture stopped and not saved, the host is asked first, as Video's own untick asks: Yes
+// with the save dialog cancelled keeps the driver and the work file as they were, No lets the
+// recording go, and with CapSave 0 it goes unasked. Save is offered only while there is a
+// recording to save.
+TEST(RecorderVideo, ADriverChangeFromTheOptionsAsksAboutAnUnsavedCaptureFirst)
+{
+    struct Case {
+        const char *road;
+        int capSave;
+        QList<MessageBoxes::Answer> answers;
+        bool saveChosen; // in the save dialog
+        int questions;
+        bool kept;
+    };
+    const QList<Case> cases{
+        {"No", 1, {MessageBoxes::No}, false, 1, false},
+        {"Yes, saved", 1, {MessageBoxes::Yes}, true, 1, false},
+        {"Yes, the save dialog cancelled", 1, {MessageBoxes::Yes}, false, 1, true},
+        {"CapSave 0", 0, {}, false, 0, false},
+    };
+    const auto notInOptions = qScopeGuard([] { coreState().OptionsCaller = 0; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.road);
+        RecorderRig rig;
+        rig.testPattern = true;
+        rig.settings.capture.CapSave = c.capSave;
+        captureTestPattern(rig);
+        const QByteArray recorded = readAll(workFile());
+        ASSERT_GT(recorded.size(), 1000);
+        ASSERT_TRUE(rig.enabled(Recorder::Control::cmdSave));
+        const VidCap *device = rig.state.CaptureDevice;
+
+        coreState().OptionsCaller = 4;
+        rig.boxes.answers = c.answers;
+        const QString chosen = rig.home.root() + "/take.AVI";
+        rig.dialogs.saveAnswer = c.saveChosen ? chosen : QString();
+        RecorderServices &options = *rig.recorder;
+        options.setValue(RecorderServices::chkVideo, 0);
+        EXPECT_EQ(options.keptUnsavedRecording(), c.kept);
+        options.setValue(RecorderServices::chkVideo, 1);
+        coreState().OptionsCaller = 0;
+
+        ASSERT_EQ(rig.boxes.shown.size(), c.questions);
+        if (c.questions)
+            EXPECT_EQ(rig.boxes.shown[0].text,
+                      GetMessageText(1341) + "\r\n" + GetMessageText(1342));
+        if (c.kept)
+            EXPECT_EQ(rig.state.CaptureDevice, device) << "the driver stays connected";
+        EXPECT_EQ(readAll(workFile()) == recorded, c.kept);
+        EXPECT_EQ(rig.enabled(Recorder::Control::cmdSave), c.kept);
+        EXPECT_EQ(readAll(chosen) == recorded, c.saveChosen);
+    }
+}
+
+// A save into a folder that cannot take the file says why in its red line, in the system's
+// words (a full disk, a folder that refuses new files); one that works gives the file the
+// mode of any new file of the host's (0666 less the umask), sound or video alike.
+TEST(RecorderVideo, ASaveNamesTheSystemsReasonWhenItFailsAndGivesANewFilesMode)
+{
+    SmallFileSystem full(64 * 1024);
+    if (!full.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    QDir().mkpath(full.path() + "/Audio-Video");
+    TempAppHome::writeFileAt(full.path() + "/filler", QByteArray(64 * 1024, 'x'));
+    const ScopedUmask mask(027);
+    enum class Folder { Writable, FullDisk, RefusesFiles };
+    for (const bool video : {false, true}) {
+        for (const Folder folder : {Folder::Writable, Folder::FullDisk, Folder::RefusesFiles}) {
+            SCOPED_TRACE(QStringLiteral("%1, folder %2")
+                             .arg(video ? "video" : "sound")
+                             .arg(int(folder))
+                             .toStdString());
+            RecorderRig rig;
+            rig.testPattern = true;
+            rig.settings.capture.CapSave = 1;
+            if (video)
+                captureTestPattern(rig);
+            else
+                rig.recordAudio(1000);
+            ASSERT_TRUE(rig.enabled(Recorder::Control::cmdSave));
+
+            QString target = rig.home.root() + "/saved/take." + QString(video ? "AVI" : "WAV");
+            QDir().mkpath(QFileInfo(target).path());
+            if (folder == Folder::FullDisk)
+                target = full.path() + "/Audio-Video/" + QFileInfo(target).fileName();
+            std::unique_ptr<ReadOnlyFolder> refusing;
+            if (folder == Folder::RefusesFiles) {
+                refusing = std::make_unique<ReadOnlyFolder>(QFileInfo(target).path());
+                if (!refusing->active())
+                    continue; // this machine cannot make a folder refuse files: the rest runs
+            }
+            const QString reason = folder == Folder::FullDisk
+                                       ? QString::fromLocal8Bit(std::strerror(ENOSPC))
+                                       : reasonCreatingIn(QFileInfo(target).path());
+            rig.dialogs.saveAnswer = target;
+            rig.recorder->cmdSave_Click();
+
+            if (folder == Folder::Writable) {
+                EXPECT_EQ(rig.status(), GetMessageText(1339) + target);
+                EXPECT_EQ(modeOf(target), mode_t(0640));
+                continue;
+            }
+            ASSERT_FALSE(reason.isEmpty());
+            EXPECT_TRUE(rig.status().contains(reason)) << rig.status().toStdString();
+            EXPECT_EQ(rig.status(),
+                      GetMessageText(MessageNumber::RecordingKept).arg(target, reason));
+            EXPECT_EQ(rig.recorder->statusColour(), 12);
+            EXPECT_TRUE(rig.enabled(Recorder::Control::cmdSave)) << "the recording is kept";
+        }
+    }
 }

@@ -1,5 +1,7 @@
 #include "platform/media/WaveAudioDevice.h"
 #include "platform/engine/VirtualClock.h"
+#include "support/FileBytes.h"
+#include "support/KilledRecording.h"
 #include "support/RiffReader.h"
 #include "support/SmallFileSystem.h"
 #include "support/ToneAnalysis.h"
@@ -282,6 +284,50 @@ TEST(WaveAudioDevice, AFullDiskStopsTheRecordingAndKeepsWhatWasWrittenForSaving)
 
     ASSERT_EQ(device.sendString("close a"), 0);
     EXPECT_TRUE(QDir(disk.path() + "/Service").entryList(QDir::Files).isEmpty());
+}
+
+// A recording killed with the program left its WAV work file with the 2 GB its encoder
+// claims at the start. The next start gives it the sizes of the sound it holds and leaves it
+// where it is; the work file of a recording still running (in another copy of the program) is
+// left alone.
+TEST(WaveAudioDevice, AWorkFileLeftByAKillGetsItsSizesAndARunningOneIsLeftAlone)
+{
+    Device running;
+    const QString service = running.dir.path() + "/Service";
+    QDir().mkpath(service);
+    const QString killed = service + "/AudioWork-k1Ll3d.WAV";
+    ASSERT_TRUE(writeKilledRecording(killed, 1000));
+    const qint64 size = QFileInfo(killed).size();
+    ASSERT_GT(size, 44 + 8820) << "a tenth of a second reached the file";
+    ASSERT_FALSE(RiffFile::read(killed).ok) << "the header claims more than the file holds";
+
+    ASSERT_EQ(running.send("open new type waveaudio alias a"), 0);
+    ASSERT_EQ(running.send(SetDefault), 0);
+    ASSERT_EQ(running.send("record a"), 0);
+    QStringList names = running.files();
+    names.removeAll(QFileInfo(killed).fileName());
+    ASSERT_EQ(names.size(), 1);
+    const QString live = service + "/" + names[0];
+    for (int step = 0; step < 100 && QFileInfo(live).size() <= 44; ++step) {
+        running.clock.advanceByMs(100);
+        running.device.pump();
+        QThread::msleep(10);
+    }
+    const QByteArray liveHeader = readAll(live).left(44);
+    ASSERT_EQ(liveHeader.size(), 44);
+
+    WaveAudioDevice nextStart({}, service);
+    nextStart.finishKilledRecordings();
+    const RiffFile finished = RiffFile::read(killed);
+    ASSERT_TRUE(finished.ok) << finished.error.toStdString();
+    EXPECT_EQ(finished.riffSize + 8, finished.fileSize);
+    ASSERT_TRUE(finished.find("data"));
+    EXPECT_EQ(finished.find("data")->data, QByteArray((size - 44) / 4 * 4, '\x11'));
+    EXPECT_EQ(readAll(live).left(44), liveHeader) << "the running recording is left alone";
+
+    ASSERT_EQ(running.send("stop a"), 0);
+    const RiffFile whole = RiffFile::read(live);
+    EXPECT_TRUE(whole.ok && whole.riffSize + 8 == whole.fileSize) << whole.error.toStdString();
 }
 
 TEST(AudioEncoderChoice, TheProgramNamePicksTheEncoder)

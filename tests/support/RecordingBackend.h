@@ -25,6 +25,7 @@ public:
     CaptureStatusCallback onStatus;
     CaptureVideoStreamCallback onVideoStream;
     bool saveSucceeds = true;
+    QString saveFailure = QStringLiteral("Permission denied"); // the reason of a failed save
 
     bool driverDescription(int index, QString &name, QString &version) override
     {
@@ -72,9 +73,11 @@ public:
     {
         return note(QStringLiteral("alloc %1").arg(bytes));
     }
-    bool fileSaveAs(const QString &name) override
+    bool fileSaveAs(const QString &name, QString &reason) override
     {
         note("save as " + name);
+        if (!saveSucceeds)
+            reason = saveFailure;
         return saveSucceeds;
     }
     bool fileSetInfoChunk(const InfoChunk &chunk) override

@@ -39,6 +39,9 @@ public:
         return 0;
     }
     virtual void setValue(RecordBox box, int value) { (void)box, (void)value; }
+    // The last box set kept its former value because the host, asked about an unsaved
+    // recording, chose to save it and the save was not made: the recording stays as it was.
+    virtual bool keptUnsavedRecording() const { return false; }
 
     // The recording values the options dialog reads and changes (the capture device in use,
     // the sound format, whether something records); null for a stand-in without them.

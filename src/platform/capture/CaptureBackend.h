@@ -32,7 +32,8 @@ public:
     virtual bool driverGetCaps(DriverCaps &caps) = 0;
     virtual bool fileSetCaptureFile(const QString &name) = 0;
     virtual bool fileAlloc(std::int64_t bytes) = 0;
-    virtual bool fileSaveAs(const QString &name) = 0;
+    // Copies the capture file to `name`; false with the system's reason when it could not.
+    virtual bool fileSaveAs(const QString &name, QString &reason) = 0;
     virtual bool fileSetInfoChunk(const InfoChunk &chunk) = 0;
     virtual bool fileSaveDIB(const QString &name) = 0;
     virtual bool setAudioFormat(const WaveFormat &format) = 0;

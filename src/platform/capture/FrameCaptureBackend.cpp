@@ -1,15 +1,16 @@
 #include "platform/capture/FrameCaptureBackend.h"
 
 #include "platform/SaveImageFile.h"
+#include "platform/shell/SafeCopy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -135,29 +136,16 @@ bool FrameCaptureBackend::fileAlloc(std::int64_t bytes)
     return ok;
 }
 
-bool FrameCaptureBackend::fileSaveAs(const QString &name)
+bool FrameCaptureBackend::fileSaveAs(const QString &name, QString &reason)
 {
-    if ((m_run && m_run->running()) || !QFileInfo(m_captureFile).isFile())
-        return false;
-    // A copy beside the target, renamed over it once complete: no half-written file.
-    QTemporaryFile copy(QFileInfo(name).absolutePath() + "/.zelvio-save-XXXXXX");
-    QFile source(m_captureFile);
-    if (!copy.open() || !source.open(QIODevice::ReadOnly))
-        return false;
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 20);
-        if (block.isEmpty() || copy.write(block) != block.size())
-            return false;
-    }
-    if (!copy.flush() || ::fsync(copy.handle()) != 0)
-        return false;
-    copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    const QByteArray from = QFile::encodeName(copy.fileName());
-    copy.close();
-    if (::rename(from.constData(), QFile::encodeName(name).constData()) != 0)
-        return false;
-    copy.setAutoRemove(false);
-    return true;
+    // A copy beside the target, renamed over it once whole: no half-written file.
+    const int error =
+        m_run && m_run->running()
+            ? EBUSY
+            : copyFileThroughWorkFile(m_captureFile, name, true, CopyPermissions::OfNewFile);
+    if (error != 0)
+        reason = QString::fromLocal8Bit(std::strerror(error));
+    return error == 0;
 }
 
 bool FrameCaptureBackend::fileSetInfoChunk(const InfoChunk &chunk)

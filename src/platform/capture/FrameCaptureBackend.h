@@ -41,7 +41,7 @@ public:
     bool setCallbackOnCapControl(CaptureControlCallback callback) override;
     bool fileSetCaptureFile(const QString &name) override;
     bool fileAlloc(std::int64_t bytes) override;
-    bool fileSaveAs(const QString &name) override;
+    bool fileSaveAs(const QString &name, QString &reason) override;
     bool fileSetInfoChunk(const InfoChunk &chunk) override;
     bool fileSaveDIB(const QString &name) override;
     bool setAudioFormat(const WaveFormat &format) override;

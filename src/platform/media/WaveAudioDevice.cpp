@@ -3,14 +3,106 @@
 #include "platform/shell/SafeCopy.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTemporaryFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A lock on a recording's work file, held while the recording writes it, through an open file
+// description of its own: another copy of the program, started meanwhile on the same program
+// folder, finds it taken and leaves the file alone.
+class WorkFileLock {
+public:
+    WorkFileLock() = default;
+    ~WorkFileLock() { release(); }
+    WorkFileLock(const WorkFileLock &) = delete;
+    WorkFileLock &operator=(const WorkFileLock &) = delete;
+
+    // False while another holds the file (or it cannot be opened).
+    bool take(const QString &path)
+    {
+        release();
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &whole) == 0)
+            return true;
+        release();
+        return false;
+    }
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Where a WAV file's sizes stand, from its first 4 KiB.
+struct WaveLayout {
+    qint64 dataHeader = 0; // offset of the data chunk's header
+    quint32 claimed = 0;   // the data size the header claims
+    int blockAlign = 0;    // of the format chunk; 0 when it has none
+    qint64 dataStart() const { return dataHeader + 8; }
+};
+
+std::optional<WaveLayout> readWaveLayout(QFile &file)
+{
+    file.seek(0);
+    const QByteArray head = file.read(4096);
+    if (!head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
+        return std::nullopt;
+    WaveLayout layout;
+    for (qint64 at = 12; at + 8 <= head.size();) {
+        const quint32 size = qFromLittleEndian<quint32>(head.constData() + at + 4);
+        const QByteArray id = head.mid(int(at), 4);
+        if (id == "fmt " && at + 8 + 14 <= head.size())
+            layout.blockAlign = qFromLittleEndian<quint16>(head.constData() + at + 8 + 12);
+        if (id == "data") {
+            layout.dataHeader = at;
+            layout.claimed = size;
+            return layout;
+        }
+        at += 8 + qint64(size) + (size & 1);
+    }
+    return std::nullopt;
+}
+
+// Gives the file the sizes of the whole samples it holds after its data header, cutting a
+// sample left half written. Written in place, so no space is needed.
+bool finishWaveSizes(QFile &file, const WaveLayout &layout, int align)
+{
+    align = std::max(1, align);
+    const qint64 data = std::max<qint64>(0, file.size() - layout.dataStart()) / align * align;
+    uchar sizes[4];
+    qToLittleEndian<quint32>(quint32(data), sizes);
+    if (!file.resize(layout.dataStart() + data) || !file.seek(layout.dataHeader + 4) ||
+        file.write(reinterpret_cast<const char *>(sizes), 4) != 4)
+        return false;
+    qToLittleEndian<quint32>(quint32(layout.dataStart() + data - 8), sizes);
+    return file.seek(4) && file.write(reinterpret_cast<const char *>(sizes), 4) == 4 &&
+           file.flush();
+}
+
+} // namespace
 
 struct WaveAudioDevice::Alias {
     WaveFormat format; // PCM, 22,050 Hz, 16 bit, stereo until set
@@ -24,6 +116,7 @@ struct WaveAudioDevice::Alias {
     bool recorded = false; // a finished work file waits to be saved
     bool limitReached = false;
     int failure = 0;
+    WorkFileLock lock; // held while `recording`
 };
 
 namespace {
@@ -194,6 +287,7 @@ int WaveAudioDevice::record(Alias &a)
     }
     a.workFile = work.fileName();
     work.close();
+    a.lock.take(a.workFile); // before the encoder writes its header
     a.bytes = 0;
     a.recorded = a.limitReached = false;
     a.failure = 0;
@@ -205,6 +299,7 @@ int WaveAudioDevice::record(Alias &a)
     settings.channels = a.format.channels;
     if (!a.encoder.open(settings)) {
         a.source.reset();
+        a.lock.release();
         QFile::remove(a.workFile);
         return EncoderFailed;
     }
@@ -213,6 +308,7 @@ int WaveAudioDevice::record(Alias &a)
         })) {
         a.encoder.stop();
         a.source.reset();
+        a.lock.release();
         QFile::remove(a.workFile);
         return FormatRefused;
     }
@@ -244,8 +340,7 @@ void WaveAudioDevice::noteEncoderFailure(Alias &a)
 }
 
 // Keeps what a full disk let through: a WAV file gets the sizes of its whole samples in its
-// header (written in place, so no space is needed); MP3 and Ogg play up to their last whole
-// frame as they are.
+// header; MP3 and Ogg play up to their last whole frame as they are.
 bool WaveAudioDevice::keepCutRecording(Alias &a)
 {
     QFile file(a.workFile);
@@ -253,28 +348,27 @@ bool WaveAudioDevice::keepCutRecording(Alias &a)
         return false;
     if (a.choice.kind != AudioEncoderChoice::Kind::Wav)
         return true;
-    const QByteArray head = file.read(4096);
-    if (!head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
-        return false;
-    for (qint64 at = 12; at + 8 <= head.size();) {
-        const quint32 size = qFromLittleEndian<quint32>(head.constData() + at + 4);
-        if (head.mid(int(at), 4) != "data") {
-            at += 8 + qint64(size) + (size & 1);
+    const std::optional<WaveLayout> layout = readWaveLayout(file);
+    return layout && finishWaveSizes(file, *layout, a.format.blockAlign);
+}
+
+void WaveAudioDevice::finishKilledRecordings()
+{
+    QDirIterator found(m_workFolder, {QStringLiteral("AudioWork-*")}, QDir::Files);
+    while (found.hasNext()) {
+        const QString path = found.next();
+        if (QFileInfo(path).suffix().compare(QLatin1String("WAV"), Qt::CaseInsensitive) != 0)
             continue;
-        }
-        const qint64 start = at + 8;
-        const int align = std::max<int>(1, a.format.blockAlign);
-        const qint64 data = std::max<qint64>(0, file.size() - start) / align * align;
-        uchar sizes[4];
-        qToLittleEndian<quint32>(quint32(data), sizes);
-        if (!file.resize(start + data) || !file.seek(at + 4) ||
-            file.write(reinterpret_cast<const char *>(sizes), 4) != 4)
-            return false;
-        qToLittleEndian<quint32>(quint32(start + data - 8), sizes);
-        return file.seek(4) && file.write(reinterpret_cast<const char *>(sizes), 4) == 4 &&
-               file.flush();
+        WorkFileLock lock; // one another copy still records into is left alone
+        QFile file(path);
+        if (!lock.take(path) || !file.open(QIODevice::ReadWrite))
+            continue;
+        // The encoder writes its final sizes only as the recording ends: until then the
+        // header claims 2 GB.
+        const std::optional<WaveLayout> layout = readWaveLayout(file);
+        if (layout && layout->dataStart() + layout->claimed > file.size())
+            finishWaveSizes(file, *layout, layout->blockAlign);
     }
-    return false;
 }
 
 void WaveAudioDevice::pump()
@@ -303,6 +397,7 @@ int WaveAudioDevice::stop(Alias &a)
     a.source->stop();
     a.recording = false;
     a.source.reset();
+    const auto release = qScopeGuard([&a] { a.lock.release(); });
     if (a.failure == DiskFull) {
         a.recorded = keepCutRecording(a);
         if (a.recorded)
@@ -328,10 +423,14 @@ int WaveAudioDevice::stop(Alias &a)
 
 int WaveAudioDevice::save(Alias &a, const QString &path)
 {
+    m_failureReason.clear();
     if (a.recording || !a.recorded || path.isEmpty())
         return NotRecorded;
     // The save dialog has asked before replacing; automatic names are new.
-    if (copyFileThroughWorkFile(a.workFile, path, true) != 0)
+    const int error = copyFileThroughWorkFile(a.workFile, path, true, CopyPermissions::OfNewFile);
+    if (error != 0) {
+        m_failureReason = QString::fromLocal8Bit(std::strerror(error));
         return NotSaved;
+    }
     return 0;
 }

@@ -53,6 +53,12 @@ public:
     bool recording() const;
     // Where the work files are made.
     QString workFolder() const { return m_workFolder; }
+    // The system's reason why the last `save` that failed could not write its file.
+    QString failureReason() const { return m_failureReason; }
+    // A WAV work file that a killed program left still claims the 2 GB its encoder writes at
+    // the start: it gets the sizes of the samples it holds and stays where it is. Work files
+    // that another copy of the program still records into are left alone.
+    void finishKilledRecordings();
     // Every command as it arrives, for tests.
     std::function<void(const QString &)> log;
     // A WAV file stops growing before this many data bytes (below 4 GiB by default).
@@ -74,4 +80,5 @@ private:
     QString m_workFolder;
     AudioEncoderChoice m_choice;
     std::map<QString, std::unique_ptr<Alias>> m_aliases;
+    QString m_failureReason;
 };

@@ -1,5 +1,6 @@
 #include "platform/shell/SafeCopy.h"
 
+#include "platform/NewFileMode.h"
 #include "platform/shell/SafeRename.h"
 
 #include <QFileInfo>
@@ -37,7 +38,8 @@ int copyContents(int fd, int out)
 
 } // namespace
 
-int copyFileThroughWorkFile(const QString &from, const QString &to, bool replace)
+int copyFileThroughWorkFile(const QString &from, const QString &to, bool replace,
+                            CopyPermissions permissions)
 {
     // Not blocking: a pipe would wait for a writer.
     const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -59,7 +61,9 @@ int copyFileThroughWorkFile(const QString &from, const QString &to, bool replace
     }
     int error = copyContents(fd, work.handle());
     ::close(fd);
-    if (error == 0 && ::fchmod(work.handle(), info.st_mode & 07777) != 0)
+    const mode_t mode =
+        permissions == CopyPermissions::OfNewFile ? newFileMode() : info.st_mode & 07777;
+    if (error == 0 && ::fchmod(work.handle(), mode) != 0)
         error = errno;
     work.close();
     if (error == 0)
