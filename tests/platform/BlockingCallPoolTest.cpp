@@ -103,29 +103,36 @@ TEST(StallFreeMounts, AFileReadIsGuardedOnlyWhileAFileSystemThatCanStallIsMounte
     release->set_value();
 }
 
-// A look given up on leaves its path unanswered: neither the path nor one below it is asked
-// again (no second wait) until that look returns; a neighbour and the folder above are asked.
-TEST(GuardedLook, APathLeftUnansweredIsNotAskedAgainUntilItsLookReturns)
+// A look given up on a server's mount leaves the whole mount unanswered: no path on it is asked
+// again (no second wait) until that look returns; another server, the folder above and a local
+// disk are asked. On a local disk only the path given up on, and the paths below it, wait.
+TEST(GuardedLook, AServerThatDidNotAnswerIsNotAskedAgainUntilItsLookReturns)
 {
-    MountTableFile table(MountTableFile::withNetworkFolder());
+    MountTableFile table(mountLine("/", "ext4") + mountLine("/mnt/nas", "nfs4") +
+                         mountLine("/mnt/other", "cifs"));
     auto release = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = release->get_future().share();
-    ASSERT_FALSE(GuardedLook::run(
-        "/mnt/nas/songs", [released] { released.wait(); }, 20ms));
+    const auto stalled = [released] { released.wait(); };
+    ASSERT_FALSE(GuardedLook::run("/mnt/nas/songs", stalled, 20ms));
+    ASSERT_FALSE(GuardedLook::run("/srv/songs", stalled, 20ms));
 
     std::atomic<int> looks{0};
     const auto look = [&looks] { ++looks; };
-    for (const char *path : {"/mnt/nas/songs", "/mnt/nas/songs/", "/mnt/nas/songs/a.kar"})
+    for (const char *path : {"/mnt/nas/songs", "/mnt/nas/songs/", "/mnt/nas/songs/a.kar",
+                             "/mnt/nas/other/b.kar", "/mnt/nas", "/srv/songs/c.kar"})
         EXPECT_FALSE(GuardedLook::run(path, look, 10s)) << path;
     EXPECT_EQ(looks, 0);
-    EXPECT_TRUE(GuardedLook::run("/mnt/nas/songs2", look, 10s));
-    EXPECT_TRUE(GuardedLook::run("/mnt/nas", look, 10s));
+    for (const char *path : {"/mnt/other/d.kar", "/mnt", "/srv/songs2", "/srv"})
+        EXPECT_TRUE(GuardedLook::run(path, look, 10s)) << path;
 
     release->set_value();
-    for (int i = 0; i < 5000 && GuardedLook::unanswered("/mnt/nas/songs"); ++i)
+    for (int i = 0; i < 5000 && (GuardedLook::unanswered("/mnt/nas/other") ||
+                                 GuardedLook::unanswered("/srv/songs"));
+         ++i)
         std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(GuardedLook::run("/mnt/nas/songs/a.kar", look, 10s));
-    EXPECT_EQ(looks, 3);
+    EXPECT_TRUE(GuardedLook::run("/mnt/nas/other/b.kar", look, 10s));
+    EXPECT_TRUE(GuardedLook::run("/srv/songs/c.kar", look, 10s));
+    EXPECT_EQ(looks, 6);
 }
 
 // Looks that share a budget hold the caller one read time limit in all: once a stalled look

@@ -163,14 +163,16 @@ TEST_F(Evening, ADamagedBookingIsSkippedWithItsMessageAndTheNextOnePlays)
     rig.start({rig.writeSong("one.kar", 60), damaged, rig.writeSong("three.kar", 67)});
     ASSERT_EQ(queue().QueueCount(), 3);
     tick(PlayerServices::chKAll);
+    // The status bar each time the window takes its events.
     QStringList status;
-    rig.eachMs = [&] {
+    rig.timers.afterEachCallback = [&] {
         const QString text = rig.program->core().panelText(2);
         if (status.isEmpty() || status.last() != text)
             status << text;
     };
     rig.press('N');
     rig.runFor(6000);
+    rig.timers.afterEachCallback = nullptr;
     EXPECT_TRUE(status.contains("This is not a song file (code 1085)"))
         << status.join(" | ").toStdString();
     EXPECT_EQ(rig.songsHeard(), QList<int>({60, 67}));

@@ -8,15 +8,19 @@
 #include "library/browser/DirTree.h"
 #include "library/frmDataGrid.h"
 #include "playback/player/SongPlayer.h"
+#include "playback/player/frmPlay.h"
 #include "support/MountTableFile.h"
 #include "support/ReadOnlyFile.h"
 #include "support/ReadTimeLimit.h"
 #include "support/StalledFolder.h"
 
+#include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,27 @@ protected:
         mounts = std::make_unique<MountTableFile>(mountLine("/", "ext4") +
                                                   mountLine(share.toUtf8().constData(), "nfs4"));
         return share;
+    }
+    // The tree's node of the folder that holds the share, the folder above it opened.
+    QTreeWidgetItem *sharesNode()
+    {
+        QTreeWidget *tree = rig.program->library().window()->tvwDirTree;
+        QTreeWidgetItem *personal =
+            child(tree->topLevelItem(0), rig.home.appFolder() + "Audio-Video");
+        if (!personal)
+            return nullptr;
+        personal->setExpanded(true);
+        return child(personal, rig.home.appFolder() + "Audio-Video/shares");
+    }
+    // Plays the first row with All on for `ms`; `atEachTurn` runs each time the window takes
+    // its events.
+    void playFirstRowWithAll(qint64 ms, std::function<void()> atEachTurn)
+    {
+        rig.timers.afterEachCallback = std::move(atEachTurn);
+        tick(PlayerServices::chKAll);
+        playRow(0);
+        rig.runFor(ms);
+        rig.timers.afterEachCallback = nullptr;
     }
     // The node of `key` among the children of `node`.
     static QTreeWidgetItem *child(QTreeWidgetItem *node, const QString &key)
@@ -156,6 +181,99 @@ TEST_F(Hostile, WithAllTheChainWaitsOneReadTimeLimitForASongOnAStalledServer)
     EXPECT_EQ(stalled.asked(), 1) << "one wait of the read time limit";
 }
 
+// With All on, songs of one stalled server in a row cost the window one read time limit in all:
+// the server that did not answer is not asked again for the songs after the first, and the
+// window takes its events between one song and the next. Nor is it asked when the host then
+// opens its share in the folder tree.
+TEST_F(Hostile, WithAllSongsOfOneStalledServerInARowWaitOneReadTimeLimitInAll)
+{
+    const QString share = makeShare();
+    StalledFolder stalled(share.toUtf8());
+    ReadTimeLimit limit(50);
+    startOnDatabase({{"One", rig.writeSong("one.kar", 60)},
+                     {"Far", share + "/a.kar"},
+                     {"Farther", share + "/songs/b.kar"},
+                     {"Farthest", share + "/c.kar"},
+                     {"Five", rig.writeSong("five.kar", 67)}});
+    // The grid's current row each time the window takes its events.
+    QList<int> rowsShown;
+    playFirstRowWithAll(6000, [&] {
+        const int row = grid()->currentIndex().row();
+        if (rowsShown.isEmpty() || rowsShown.last() != row)
+            rowsShown << row;
+    });
+
+    EXPECT_EQ(rig.songsHeard().mid(0, 2), QList<int>({60, 67}));
+    EXPECT_FALSE(stalled.answered()) << "the window thread waited for the server";
+    EXPECT_EQ(stalled.asked(), 1) << "one wait of the read time limit";
+    EXPECT_EQ(rowsShown.mid(0, 5), QList<int>({0, 1, 2, 3, 4})) << "a turn between the songs";
+
+    QTreeWidgetItem *shares = sharesNode();
+    ASSERT_NE(shares, nullptr);
+    shares->setExpanded(true);
+    QTreeWidgetItem *nas = child(shares, share);
+    ASSERT_NE(nas, nullptr);
+    nas->setExpanded(true);
+    EXPECT_FALSE(nas->isExpanded());
+    EXPECT_EQ(stalled.asked(), 1) << "the folder tree asked the server again";
+}
+
+// With All on, a song the reader refuses ends its turn with the reason in the status bar: the
+// next song, here one on a stalled server, is looked at in a turn of its own, so the window
+// takes its events between the two waits instead of holding them both.
+TEST_F(Hostile, WithAllTheNextSongAfterARefusedOneIsLookedAtInATurnOfItsOwn)
+{
+    MountTableFile table(MountTableFile::withNetworkFolder());
+    StalledFolder stalled("/mnt/nas/");
+    ReadTimeLimit limit(50);
+    startOnDatabase({{"One", rig.writeSong("one.kar", 60)},
+                     {"Broken", rig.home.writeFile("songs/broken.mid", "MThd this is no song")},
+                     {"Far", "/mnt/nas/far.kar"},
+                     {"Four", rig.writeSong("four.kar", 67)}});
+    const QString refused = GetMessageText(MessageNumber::SongNotASongFile).arg(1085);
+    const QString unanswered = GetMessageText(MessageNumber::SongReadTooSlow).arg(1085);
+    // The reason the status bar shows each time the window takes its events, with the waits
+    // for the server so far.
+    QStringList reasons;
+    playFirstRowWithAll(6000, [&] {
+        const QString text = rig.program->core().panelText(2);
+        const QString seen = text + " / " + QString::number(stalled.asked());
+        if ((text == refused || text == unanswered) &&
+            (reasons.isEmpty() || reasons.last() != seen))
+            reasons << seen;
+    });
+
+    EXPECT_EQ(rig.songsHeard().mid(0, 2), QList<int>({60, 67}));
+    EXPECT_EQ(reasons.mid(0, 2).join(" | ").toStdString(),
+              (refused + " / 0 | " + unanswered + " / 1").toStdString());
+}
+
+// What the host does in the turn after a refused song, while All waits to go on, is what
+// happens: Stop stops the chain, and a song chosen plays in place of the next row.
+TEST_F(Hostile, WithAllTheHostsChoiceInTheTurnAfterARefusedSongWins)
+{
+    startOnDatabase({{"One", rig.writeSong("one.kar", 60)},
+                     {"Broken", rig.home.writeFile("songs/broken.mid", "MThd this is no song")},
+                     {"Three", rig.writeSong("three.kar", 64)},
+                     {"Four", rig.writeSong("four.kar", 67)}});
+    const QString refused = GetMessageText(MessageNumber::SongNotASongFile).arg(1085);
+    std::function<void()> choice;
+    const auto chooseAfterTheRefusal = [&] {
+        if (choice && rig.program->core().panelText(2) == refused)
+            std::exchange(choice, nullptr)();
+    };
+
+    choice = [&] { rig.program->playerWindow()->findChild<QPushButton *>("cmdStop")->click(); };
+    playFirstRowWithAll(4000, chooseAfterTheRefusal);
+    EXPECT_FALSE(choice) << "the refusal was shown between two songs";
+    EXPECT_EQ(rig.songsHeard(), QList<int>({60})) << "Stop";
+
+    choice = [&] { playRow(3); };
+    playFirstRowWithAll(3000, chooseAfterTheRefusal);
+    EXPECT_FALSE(choice);
+    EXPECT_EQ(rig.songsHeard().mid(0, 2), QList<int>({60, 67})) << "the row chosen";
+}
+
 // A start in a folder of a server that never answers reaches its event loop after one read
 // time limit, says why, and shows the program folder.
 TEST_F(Hostile, AStartInAFolderOnAStalledServerWaitsOneReadTimeLimit)
@@ -184,11 +302,7 @@ TEST_F(Hostile, OpeningTheFolderThatHoldsAStalledShareWaitsOneReadTimeLimit)
     ReadTimeLimit limit(100);
     rig.writeSettings();
     rig.start({});
-    QTreeWidget *tree = rig.program->library().window()->tvwDirTree;
-    QTreeWidgetItem *personal = child(tree->topLevelItem(0), rig.home.appFolder() + "Audio-Video");
-    ASSERT_NE(personal, nullptr);
-    personal->setExpanded(true);
-    QTreeWidgetItem *shares = child(personal, rig.home.appFolder() + "Audio-Video/shares");
+    QTreeWidgetItem *shares = sharesNode();
     ASSERT_NE(shares, nullptr);
 
     StalledFolder stalled(share.toUtf8());

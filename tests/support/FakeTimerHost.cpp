@@ -72,6 +72,8 @@ void FakeTimerHost::fire(Entry &e)
     ++m_callbacks;
     m_inCallback = false;
     moveTo(nowMs() + m_costMs);
+    if (afterEachCallback)
+        afterEachCallback();
 }
 
 int FakeTimerHost::runUntil(qint64 untilMs)

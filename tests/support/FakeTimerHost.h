@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <list>
 
 // Runs the player's timers on a virtual clock, which it moves on to each timer's due time.
@@ -21,6 +22,9 @@ public:
     qint64 nowMs() const { return m_clock.now() / 1000; }
     VirtualClock &clock() { return m_clock; }
     void setCallbackCostMs(int ms) { m_costMs = ms; }
+    // Runs after each callback, where a real event loop would take its next event: what it
+    // sees is what the window shows between two callbacks.
+    std::function<void()> afterEachCallback;
 
     // Fires every timer due up to `untilMs`, moving the time on to each; then the time is
     // `untilMs`. Returns the number of callbacks run.

@@ -2,6 +2,7 @@
 
 #include "library/browser/DirTree.h"
 #include "platform/engine/BlockingCallPool.h"
+#include "platform/engine/MountInfo.h"
 #include "platform/engine/StallFreeMounts.h"
 #include "platform/shell/RemovableDrive.h"
 
@@ -74,25 +75,6 @@ QString imageOf(const VolumeMount &mount)
     return QStringLiteral("hard");
 }
 
-// A field of a mountinfo line, its blanks and other specials written as octal escapes ("\040").
-QByteArray unescaped(const QByteArray &field)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            bool ok = false;
-            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                out += char(code);
-                i += 3;
-                continue;
-            }
-        }
-        out += field[i];
-    }
-    return out;
-}
-
 } // namespace
 
 QList<VolumeNode> VolumeNodes(const QList<VolumeMount> &mounts)
@@ -131,18 +113,11 @@ QList<VolumeMount> TableMounts(const QByteArray &mountinfo)
 {
     const MountTable &table = MountTable::system();
     QList<VolumeMount> mounts;
-    for (const QByteArray &line : mountinfo.split('\n')) {
-        // "id parent major:minor root mount-point options ... - type source super-options"
-        const qsizetype dash = line.indexOf(" - ");
-        if (dash < 0)
+    for (const MountInfoEntry &entry : mountInfoEntries(mountinfo)) {
+        if (entry.point.isEmpty() || entry.type.isEmpty())
             continue;
-        const QList<QByteArray> before = line.left(dash).split(' ');
-        const QList<QByteArray> after = line.mid(dash + 3).split(' ');
-        if (before.size() < 5 || after.size() < 2)
-            continue;
-        const QByteArray device = unescaped(after[1]);
-        mounts.append({QFile::decodeName(unescaped(before[4])), QString(), unescaped(after[0]),
-                       table.diskIsRemovable(device)});
+        mounts.append({QFile::decodeName(entry.point), QString(), entry.type,
+                       table.diskIsRemovable(entry.source)});
     }
     return mounts;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/BlockingCallPool.h"
 #include "platform/engine/MidiFileApi.h"
+#include "platform/engine/MountInfo.h"
 #include "platform/engine/StallFreeMounts.h"
 
 #include <map>
@@ -10,7 +11,8 @@
 
 namespace {
 
-// The looks given up on that have not returned, by a number of their own.
+// The looks given up on that have not returned, by a number of their own, each with the folder
+// it shuns.
 struct Unanswered {
     std::mutex mutex;
     std::map<quint64, QByteArray> paths;
@@ -37,13 +39,12 @@ QByteArray withoutTrailingSlash(QByteArray path)
     return path;
 }
 
-bool holds(const QByteArray &folder, const QByteArray &path)
+// What a look given up at `path` shuns: the whole mount of a server's file system, whose
+// every path would wait on the same server; elsewhere (a slow local disk) the path alone.
+QByteArray shunnedBy(const QByteArray &path)
 {
-    if (folder.isEmpty())
-        return false;
-    if (folder == "/")
-        return path.startsWith('/');
-    return path == folder || (path.startsWith(folder) && path.at(folder.size()) == '/');
+    const QByteArray mount = StallFreeMounts::stallingMountOf(path);
+    return mount.isEmpty() ? withoutTrailingSlash(path) : mount;
 }
 
 } // namespace
@@ -69,11 +70,12 @@ bool GuardedLook::run(const QByteArray &path, std::function<void()> look,
         },
         limit);
     if (!answered) {
+        const QByteArray shunned = shunnedBy(path);
         Unanswered &looks = unansweredLooks();
         const std::lock_guard lock(looks.mutex);
         if (!record->returned) {
             record->number = ++looks.lastNumber;
-            looks.paths.emplace(record->number, withoutTrailingSlash(path));
+            looks.paths.emplace(record->number, shunned);
         }
     }
     return answered;
@@ -90,7 +92,7 @@ bool GuardedLook::unanswered(const QByteArray &path)
     Unanswered &looks = unansweredLooks();
     const std::lock_guard lock(looks.mutex);
     for (const auto &[number, folder] : looks.paths) {
-        if (holds(folder, asked))
+        if (folderHolds(folder, asked))
             return true;
     }
     return false;

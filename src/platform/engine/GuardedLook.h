@@ -7,9 +7,10 @@
 
 // A look at the file system with the guard of a song's read: while a file system that can
 // stall is mounted it runs on a thread of the blocking-call pool and is given up after its
-// limit; with local disks only it runs here at once. A path whose look was given up stays
-// unanswered until that look returns: a later look at the path, or at a path below it, would
-// only wait on the same server again, and is given up at once.
+// limit; with local disks only it runs here at once. A look given up on a server's file system
+// leaves that whole mount unanswered until the look returns: a later look at any path on it, by
+// whatever road, would only wait on the same server again, and is given up at once. A look given
+// up on a local disk leaves its path, and the paths below it, unanswered the same way.
 class GuardedLook {
 public:
     // Runs `look` at `path` and waits at most `limit`; false when the look was given up. No
@@ -19,8 +20,8 @@ public:
     // As above, with the song reader's time limit.
     static bool run(const QByteArray &path, std::function<void()> look);
 
-    // True while a look at `path`, or at a folder that holds it, has been given up and has not
-    // returned.
+    // True while `path` lies on a server's mount where a look was given up and has not returned
+    // (on a local disk: at or below the path of such a look).
     static bool unanswered(const QByteArray &path);
 };
 

@@ -10,8 +10,8 @@ struct stat;
 // What is at a song's path, asked of the file system with the guard of the song's read
 // (GuardedLook): while a file system that can stall is mounted the question runs on a thread
 // of the blocking-call pool, and it is given up after the read's time limit, so a stalled
-// server never holds the window thread longer than a read would. A path left unanswered is not
-// asked again until the server answers.
+// server never holds the window thread longer than a read would. A server that left a path
+// unanswered is not asked again, for any path on its mount, until it answers.
 struct SongFileStatus {
     enum class Kind { Missing, File, Folder, Other, Unanswered };
     Kind kind = Kind::Missing;

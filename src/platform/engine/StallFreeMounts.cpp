@@ -1,8 +1,11 @@
 #include "platform/engine/StallFreeMounts.h"
 
+#include "platform/engine/MountInfo.h"
+
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <mutex>
@@ -53,6 +56,11 @@ struct Table {
     int fd = -1; // open on the table; polls readable-with-priority when it changed
     bool known = false;
     bool local = false;
+    struct Mount {
+        QByteArray point;
+        bool mayStall = true;
+    };
+    QList<Mount> mounts; // in the table's order: a later mount at one point hides the earlier
     std::chrono::steady_clock::time_point lookedAt;
 
     bool changed()
@@ -75,8 +83,12 @@ struct Table {
             ::close(fd);
         fd = ::open(tableName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         const QByteArray text = fd >= 0 ? readAll(fd) : QByteArray();
+        mounts.clear();
+        for (const MountInfoEntry &entry : mountInfoEntries(text))
+            mounts.append({entry.point, !localTypes().contains(entry.type)});
         // A table that cannot be read proves nothing: every read is guarded.
-        local = fd >= 0 && !text.isEmpty() && StallFreeMounts::allLocal(text);
+        local = !mounts.isEmpty() && std::none_of(mounts.begin(), mounts.end(),
+                                                  [](const Mount &m) { return m.mayStall; });
         // Only the kernel's own table says when it changed; a stand-in file is read every time.
         if (!path.isEmpty() && fd >= 0) {
             ::close(fd);
@@ -96,21 +108,10 @@ Table &table()
 
 bool StallFreeMounts::allLocal(const QByteArray &mountinfo)
 {
-    for (const QByteArray &line : mountinfo.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        // "... optional fields - <type> <source> <options>"
-        const qsizetype dash = line.indexOf(" - ");
-        if (dash < 0)
-            return false;
-        const qsizetype start = dash + 3;
-        qsizetype end = line.indexOf(' ', start);
-        if (end < 0)
-            end = line.size();
-        if (!localTypes().contains(line.mid(start, end - start)))
-            return false;
-    }
-    return true;
+    const QList<MountInfoEntry> entries = mountInfoEntries(mountinfo);
+    return std::all_of(entries.begin(), entries.end(), [](const MountInfoEntry &entry) {
+        return localTypes().contains(entry.type);
+    });
 }
 
 bool StallFreeMounts::all()
@@ -120,6 +121,21 @@ bool StallFreeMounts::all()
     if (!t.known || t.changed())
         t.reread();
     return t.local;
+}
+
+QByteArray StallFreeMounts::stallingMountOf(const QByteArray &path)
+{
+    Table &t = table();
+    const std::lock_guard lock(t.mutex);
+    if (!t.known || t.changed())
+        t.reread();
+    // The path lies on the deepest mount that holds it.
+    const Table::Mount *on = nullptr;
+    for (const Table::Mount &mount : std::as_const(t.mounts)) {
+        if (folderHolds(mount.point, path) && (!on || mount.point.size() >= on->point.size()))
+            on = &mount;
+    }
+    return on && on->mayStall ? on->point : QByteArray();
 }
 
 void StallFreeMounts::setTablePath(const QString &path)

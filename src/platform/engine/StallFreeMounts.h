@@ -17,6 +17,11 @@ public:
     // type it lists is a local one.
     static bool allLocal(const QByteArray &mountinfo);
 
+    // The mount point of the file system that holds `path` when it is one whose reads may
+    // stall; empty when it is a local one. Told by the names alone: a symbolic link on a local
+    // disk that leads onto a server's share is not followed.
+    static QByteArray stallingMountOf(const QByteArray &path);
+
     // The mount table's text (the stand-in's while one is set).
     static QByteArray tableText();
 

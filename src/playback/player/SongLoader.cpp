@@ -59,8 +59,7 @@ MixerServices *mixer()
 
 SongLoader::SongLoader(PlayerContext &context, TimerHost &timers, Links links)
     : m_context(context), m_links(std::move(links)),
-      m_nextAfterUnavailable(
-          timers.createTimer(true, [this] { m_context.core.ExecuteShortcut(2); }))
+      m_nextAfterUnplayable(timers.createTimer(true, [this] { m_context.core.ExecuteShortcut(2); }))
 {
 }
 
@@ -121,6 +120,7 @@ bool SongLoader::waitForBusyPlayer()
 
 void SongLoader::PlaySong(const SongRequest &request)
 {
+    dropNextSong(); // a song asked for while All waits to pass an unplayable one plays instead
     m_context.play.Song = request;
     PlaySong();
 }
@@ -216,20 +216,30 @@ bool SongLoader::giveWay()
     return m_context.player.KAllMode && ++m_refusedInARow < MaxRefusalsInARow;
 }
 
-// The request for the next song comes while SongLoading still holds, so it starts from the
-// retry timer and not nested in this load.
 void SongLoader::endRefusedLoad()
 {
     m_links.stopper.clearSongTitle(); // no song plays now
-    if (giveWay())
-        m_context.core.ExecuteShortcut(2);
     m_context.play.SongLoading = false;
+    goOnWithAll();
 }
 
 void SongLoader::songUnavailable()
 {
+    goOnWithAll();
+}
+
+// Not nested in this song's call: the look at the next song (a server that stalls holds it up
+// to the read time limit) then waits for the window to take its events, and the status bar
+// shows why this song was not played in the meantime.
+void SongLoader::goOnWithAll()
+{
     if (giveWay())
-        m_nextAfterUnavailable->start(0);
+        m_nextAfterUnplayable->start(0);
+}
+
+void SongLoader::dropNextSong()
+{
+    m_nextAfterUnplayable->stop();
 }
 
 void SongLoader::resetForNewSong()

@@ -74,6 +74,9 @@ public:
     // The library had no file to hand over: with All on the next song follows at the next
     // turn of the event loop, so a run of missing files is never walked nested in one call.
     void songUnavailable();
+    // The host chose what comes next (a song, Stop): the next song that All would start after
+    // a song that could not be played is not started.
+    void dropNextSong();
     // While a song plays: the sound went away (the sound server has gone) or came back since
     // its title was shown, and the status bar's title now says so.
     void followSilence();
@@ -88,6 +91,9 @@ private:
     void failOpen(const QString &statusText, bool forgetFile);
     static QString refusalText(int readerResult, int code);
     void endRefusedLoad();
+    // After a song that could not be played: with All on, the next one starts at the next turn
+    // of the event loop.
+    void goOnWithAll();
     // Counts a song that could not be played; true while the next one should follow.
     bool giveWay();
     // The steps after the file is open (the transport, the displays, the song's preparation).
@@ -102,7 +108,7 @@ private:
     qint64 m_retryingSince = -1; // ms on the monotonic clock; -1 while no retry is pending
     static constexpr int MaxRefusalsInARow = 100; // the 99 bookings of a full queue, and one
     int m_refusedInARow = 0;
-    std::unique_ptr<HostTimer> m_nextAfterUnavailable;
+    std::unique_ptr<HostTimer> m_nextAfterUnplayable;
     bool m_titleSaysSilent = false;
     SongFileOpening m_opening;
 };

@@ -287,6 +287,7 @@ void SongPlayer::songUnavailable()
 
 void SongPlayer::StopSong()
 {
+    m_loader->dropNextSong();
     step([this] { m_stopper->StopSong(); });
 }
 
