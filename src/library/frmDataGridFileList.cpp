@@ -56,11 +56,16 @@ public:
 
 // The desktop's name of the type; for a type of the program's own table without one, the
 // table's description.
-QString typeName(const QFileInfo &file, const QMimeDatabase &mimes)
+QString typeName(const ListedFile &listed, const QMimeDatabase &mimes)
 {
+    const QFileInfo &file = listed.info;
     if (file.suffix().isEmpty())
         return QStringLiteral("Unknown File");
-    const QMimeType type = mimes.mimeTypeForFile(file, QMimeDatabase::MatchExtension);
+    // A plain file's name tells its type without another look at the file; a pipe or a device
+    // listed with the files is looked at for its own type.
+    const QMimeType type =
+        listed.regular ? mimes.mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension)
+                       : mimes.mimeTypeForFile(file, QMimeDatabase::MatchExtension);
     if (!type.isDefault() && !type.comment().isEmpty())
         return type.comment();
     const int known = GetFileType(file.fileName(), false);
@@ -114,7 +119,7 @@ void frmDataGrid::FillFileList()
         const QFileInfo &file = listed.info;
         auto *item = new FileItem(ListView1);
         item->setText(0, file.fileName());
-        item->setText(1, typeName(file, mimes));
+        item->setText(1, typeName(listed, mimes));
         item->setText(2, FormatFileDate(listed.date));
         item->setText(3, FormatFileSize(listed.size));
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);

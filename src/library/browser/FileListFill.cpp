@@ -8,7 +8,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -17,6 +20,24 @@ constexpr qint64 BytesPerKb = 1000;
 bool typeSwitchedOn(const QString &activeExtensions, int type)
 {
     return type > 0 && activeExtensions.mid(type - 1, 1) == QLatin1String("*");
+}
+
+// A listed file's size and date from one look at it. QFileInfo would hand its times over in
+// local time, reading the time zone file again for each file.
+ListedFile listedFile(const QFileInfo &file)
+{
+    ListedFile listed{file, 0, {}, false};
+    struct statx st {};
+    if (::statx(AT_FDCWD, QFile::encodeName(file.absoluteFilePath()).constData(), 0,
+                STATX_TYPE | STATX_SIZE | STATX_BTIME | STATX_MTIME, &st) != 0)
+        return listed;
+    listed.size = qint64(st.stx_size);
+    listed.regular = S_ISREG(st.stx_mode);
+    if (st.stx_mask & (STATX_BTIME | STATX_MTIME)) {
+        const statx_timestamp &t = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
+        listed.date = QDateTime::fromSecsSinceEpoch(t.tv_sec, Qt::UTC);
+    }
+    return listed;
 }
 
 QString withSlash(const QString &folder)
@@ -36,13 +57,13 @@ QString FormatFileDate(const QDateTime &time)
 {
     if (!time.isValid())
         return QString();
-    return time.toLocalTime().date().toString(QStringLiteral("yyyy/MM/dd"));
-}
-
-QDateTime FileListDate(const QFileInfo &file)
-{
-    const QDateTime born = file.birthTime();
-    return born.isValid() ? born : file.lastModified();
+    // localtime_r reads the time zone once, where QDateTime would read it for every file.
+    const time_t seconds = time_t(time.toSecsSinceEpoch());
+    struct tm local {};
+    if (!localtime_r(&seconds, &local))
+        return QString();
+    return QString::asprintf("%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1,
+                             local.tm_mday);
 }
 
 bool ListsEveryFile(const QString &folder, const QString &personalFolder,
@@ -93,7 +114,7 @@ FolderFiles ReadFolderFiles(const QString &folder, const QString &activeExtensio
             return;
         read->outcome = FolderFiles::Outcome::Listed;
         for (const QFileInfo &file : ListedFiles(folder, activeExtensions, everyFile))
-            read->files.append({file, file.size(), FileListDate(file)});
+            read->files.append(listedFile(file));
     });
     if (!answered)
         return {FolderFiles::Outcome::Unanswered, {}};

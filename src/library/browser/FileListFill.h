@@ -16,14 +16,12 @@ QString FormatFileSize(qint64 bytes, const QLocale &locale = QLocale());
 // Date column: the local date as "yyyy/MM/dd", so that the text sorts in date order.
 QString FormatFileDate(const QDateTime &time);
 
-// The time the date column shows: the file's creation, else its last change.
-QDateTime FileListDate(const QFileInfo &file);
-
 // A file of the list with the size and date its columns show, read with the folder.
 struct ListedFile {
     QFileInfo info;
     qint64 size = 0;
-    QDateTime date; // FileListDate
+    QDateTime date;       // the file's creation, else its last change; invalid when unknown
+    bool regular = false; // a plain file, not a pipe or a device listed with the files
 };
 
 // A folder's listed files (ListedFiles), read with the guard of a song's read (GuardedLook):
