@@ -125,7 +125,7 @@ protected:
     QStringList status;
 };
 
-TEST_F(DatabaseCheckFixture, CountsOnlyAndNeverReadsAnEmptyFile)
+TEST_F(DatabaseCheckFixture, CountsOnlyAndChangesNothing)
 {
     fiveSongs();
     DatabaseCheck check = makeCheck();
@@ -135,7 +135,7 @@ TEST_F(DatabaseCheckFixture, CountsOnlyAndNeverReadsAnEmptyFile)
     EXPECT_EQ(check.problemSongs(), 2);
     EXPECT_TRUE(check.report().empty());
     EXPECT_EQ(check.progressText(), "5/5");
-    EXPECT_EQ(read, QStringList({"s1.kar", "s2.kar", "s3.mid", "s5.mid"}));
+    EXPECT_EQ(read, QStringList({"s1.kar", "s2.kar", "s3.mid", "s4.mid", "s5.mid"}));
     EXPECT_EQ(allCodes(), QStringList(5, QString()));
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
@@ -328,7 +328,7 @@ TEST_F(DatabaseCheckFixture, EdgesOfTheRows)
               Outcome::Finished);
     EXPECT_EQ(check.problemSongs(), 3);
     EXPECT_EQ(codes(nullFile).toString(), "E");
-    EXPECT_EQ(read.size(), 4);
+    EXPECT_EQ(read.size(), 5);
 
     ASSERT_FALSE(library.setRecordSource("SELECT ID, Name FROM [All Songs]"));
     read.clear();

@@ -1,6 +1,7 @@
 #include "dbtools/check/DatabaseCheck.h"
 
 #include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
 #include "core/neighbours/SharedState.h"
 #include "dbtools/DbErrorBox.h"
 #include "dbtools/SongFileActions.h"
@@ -125,13 +126,17 @@ LyricCheckResult DatabaseCheck::check(const Song &song, const Options &options)
 {
     if (song.nullFile)
         return problem(MissingFileError, QStringLiteral("Midi file not found!"));
+    LyricCheckResult result =
+        m_services.reader(song.midiFile, options.countMeta, options.countWordBoxes);
+    // A song file read without an error is a plain file with content: only a file the reader
+    // refused, or one of a type it does not read, is looked at for what stands at its path.
+    if (result.ErrorCode == 0 && GetFileType(song.midiFile, true) != 0)
+        return result;
     // Looked at with the guard of the read: a song on a stalled server holds the walk no
-    // longer than its read would.
+    // longer than its read did (the server that did not answer it is not asked again).
     const SongFileStatus file = SongFileStatus::of(song.midiFile);
     if (file.isFile() && file.size == 0)
         return problem(EmptyFileError, QStringLiteral("Empty file: ") + CrLf + song.midiFile);
-    LyricCheckResult result =
-        m_services.reader(song.midiFile, options.countMeta, options.countWordBoxes);
     // A folder or device under the song's path is no song file either; a file that did not
     // answer is not missing, and keeps the reader's verdict.
     if (!file.isFile() && file.kind != SongFileStatus::Kind::Unanswered) {
