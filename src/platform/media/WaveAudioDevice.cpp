@@ -1,6 +1,7 @@
 #include "platform/media/WaveAudioDevice.h"
 
 #include "platform/shell/SafeCopy.h"
+#include "platform/shell/WorkLock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,48 +14,11 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
-
-// A lock on a recording's work file, held while the recording writes it, through an open file
-// description of its own: another copy of the program, started meanwhile on the same program
-// folder, finds it taken and leaves the file alone.
-class WorkFileLock {
-public:
-    WorkFileLock() = default;
-    ~WorkFileLock() { release(); }
-    WorkFileLock(const WorkFileLock &) = delete;
-    WorkFileLock &operator=(const WorkFileLock &) = delete;
-
-    // False while another holds the file (or it cannot be opened).
-    bool take(const QString &path)
-    {
-        release();
-        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-        struct flock whole {};
-        whole.l_type = F_WRLCK;
-        whole.l_whence = SEEK_SET;
-        if (m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &whole) == 0)
-            return true;
-        release();
-        return false;
-    }
-    void release()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 // Where a WAV file's sizes stand, from its first 4 KiB.
 struct WaveLayout {
@@ -116,7 +80,9 @@ struct WaveAudioDevice::Alias {
     bool recorded = false; // a finished work file waits to be saved
     bool limitReached = false;
     int failure = 0;
-    WorkFileLock lock; // held while `recording`
+    // On the work file while `recording`: another copy of the program started meanwhile on the
+    // same program folder leaves it alone.
+    std::unique_ptr<WorkLock> lock;
 };
 
 namespace {
@@ -287,7 +253,9 @@ int WaveAudioDevice::record(Alias &a)
     }
     a.workFile = work.fileName();
     work.close();
-    a.lock.take(a.workFile); // before the encoder writes its header
+    // Before the encoder writes its header.
+    a.lock = std::make_unique<WorkLock>(a.workFile, WorkLock::File::OfTheWork);
+    a.lock->take();
     a.bytes = 0;
     a.recorded = a.limitReached = false;
     a.failure = 0;
@@ -299,7 +267,7 @@ int WaveAudioDevice::record(Alias &a)
     settings.channels = a.format.channels;
     if (!a.encoder.open(settings)) {
         a.source.reset();
-        a.lock.release();
+        a.lock.reset();
         QFile::remove(a.workFile);
         return EncoderFailed;
     }
@@ -308,7 +276,7 @@ int WaveAudioDevice::record(Alias &a)
         })) {
         a.encoder.stop();
         a.source.reset();
-        a.lock.release();
+        a.lock.reset();
         QFile::remove(a.workFile);
         return FormatRefused;
     }
@@ -359,9 +327,9 @@ void WaveAudioDevice::finishKilledRecordings()
         const QString path = found.next();
         if (QFileInfo(path).suffix().compare(QLatin1String("WAV"), Qt::CaseInsensitive) != 0)
             continue;
-        WorkFileLock lock; // one another copy still records into is left alone
+        WorkLock lock(path, WorkLock::File::OfTheWork); // one another copy records into stays
         QFile file(path);
-        if (!lock.take(path) || !file.open(QIODevice::ReadWrite))
+        if (lock.take() != 0 || !file.open(QIODevice::ReadWrite))
             continue;
         // The encoder writes its final sizes only as the recording ends: until then the
         // header claims 2 GB.
@@ -397,7 +365,7 @@ int WaveAudioDevice::stop(Alias &a)
     a.source->stop();
     a.recording = false;
     a.source.reset();
-    const auto release = qScopeGuard([&a] { a.lock.release(); });
+    const auto release = qScopeGuard([&a] { a.lock.reset(); });
     if (a.failure == DiskFull) {
         a.recorded = keepCutRecording(a);
         if (a.recorded)

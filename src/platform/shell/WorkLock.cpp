@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-WorkLock::WorkLock(const QString &lockFile) : m_path(QFile::encodeName(lockFile)) {}
+WorkLock::WorkLock(const QString &lockFile, File file)
+    : m_path(QFile::encodeName(lockFile)), m_file(file)
+{
+}
 
 int WorkLock::take()
 {
@@ -45,7 +48,8 @@ void WorkLock::release()
 {
     if (m_fd < 0)
         return;
-    ::unlink(m_path.constData()); // while held: no other holder can be using it
+    if (m_file == File::Beside)
+        ::unlink(m_path.constData()); // while held: no other holder can be using it
     ::close(m_fd);
     m_fd = -1;
 }
