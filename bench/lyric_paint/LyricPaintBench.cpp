@@ -1,8 +1,8 @@
 // How fast the lyric rows paint on a full-HD lyrics window: one syllable turning sung at
-// 88 pt on a 1920-px-wide row, and a whole refresh of 4 rows over a stretched 1920x1080
-// background picture against the same refresh over the plain background colour; and a live
-// camera frame of 640x480 put behind three rows as the stretched background, against a plain
-// QPainter::drawImage of the frame scaled to 1920x1080.
+// 88 pt on a 1920-px-wide row, the same on a row of 10,000 letters, and a whole refresh of 4
+// rows over a stretched 1920x1080 background picture against the same refresh over the plain
+// background colour; and a live camera frame of 640x480 put behind three rows as the
+// stretched background, against a plain QPainter::drawImage of the frame scaled to 1920x1080.
 
 #include "core/Settings.h"
 #include "lyrics/FakeKaraokeWindow.h"
@@ -125,6 +125,20 @@ QImage cameraFrame()
     return frame;
 }
 
+// A row of 10,000 letters without a blank, squeezed into the 1920-px row, one syllable more
+// of it sung per iteration: what an untimed line of a lyric file asks of each paint.
+void BM_PaintTenThousandLetterRow(benchmark::State &state)
+{
+    PaintedRows rows;
+    const QString text(10000, QLatin1Char('x'));
+    rows.renderer.SetLyricRow(1, text);
+    int end = 1;
+    for (auto _ : state) {
+        end = end >= text.size() ? 1 : end + 97;
+        rows.renderer.PaintLyricSung(1, 1, end);
+    }
+}
+
 // One frame drawn into picWork, handed to the stretched background and three rows repainted
 // over it, as the live karaoke background does for each frame it shows.
 void BM_LiveFrameBehindThreeRows(benchmark::State &state)
@@ -163,6 +177,10 @@ BENCHMARK(BM_DrawFrameScaledToFullHd)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PaintLyricSung)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PaintTenThousandLetterRow)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);

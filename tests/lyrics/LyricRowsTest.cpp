@@ -109,6 +109,43 @@ TEST_F(LyricRowsTest, SungPartEndsAtTheTextWidthOfTheSungCharacters)
     EXPECT_GE(leftmostColour(window.lyr.image(), Unsung, band(1)), edge - 1);
 }
 
+// Up to four widths a squeezed row is printed whole; a longer one from a sample of its letters
+// four widths long, so its work picture stays a few rows wide. Either way the sung share of
+// the letters takes the same share of the band.
+TEST_F(LyricRowsTest, ASqueezedRowKeepsItsSungShareInAWorkPictureOfAtMostFourWidths)
+{
+    window.lyr.setWidth(9000);
+    const int inkLimit = int(window.lyr.Width() / 15) - 4;
+    struct Case {
+        const char *name;
+        QString word;
+        qsizetype letters; // 0: three widths of the word
+        bool whole;
+    };
+    for (const Case &c : {Case{"three widths", "abcdefghij", 0, true},
+                          Case{"20,000 letters", "abcdefghij", 20000, false},
+                          Case{"a blank after every letter", "x ", 20000, false}}) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        while (c.letters ? text.size() < c.letters
+                         : window.lyr.TextWidth(text + c.word) < 3 * window.lyr.Width())
+            text += c.word;
+        window.lyr.Cls();
+        renderer.SetLyricRow(1, text);
+        renderer.PaintLyricSung(1, 1, int(text.size() / 4));
+
+        const int workWidth = window.work.image().width();
+        if (c.whole)
+            EXPECT_EQ(workWidth, int((long(window.work.TextWidth(text)) + 60) / 15));
+        EXPECT_LE(workWidth, 4 * window.lyr.image().width() + 4);
+        const QImage &image = window.lyr.image();
+        EXPECT_NEAR(rightmostColour(image, Sung, band(1)), inkLimit / 4, inkLimit / 40);
+        EXPECT_NEAR(leftmostColour(image, Unsung, band(1)), inkLimit / 4, inkLimit / 40);
+        EXPECT_GE(rightmostColour(image, Unsung, band(1)), inkLimit - 3);
+        EXPECT_LE(leftmostColour(image, Sung, band(1)), 1);
+    }
+}
+
 TEST_F(LyricRowsTest, WordBoxRefreshPaintsRowsBySungState)
 {
     for (int row = 1; row <= 4; ++row)

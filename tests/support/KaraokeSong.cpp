@@ -35,7 +35,7 @@ QByteArray KaraokeSong::toBytes() const
 {
     SmfWriter w(1, Division);
     SmfTrack &conductor = w.addTrack();
-    conductor.tempo(0, 500000).timeSignature(0, 4, 4).text(0, "@TGenerated song");
+    conductor.tempo(0, 500000).timeSignature(0, 4, 4).text(0, ("@T" + title).toLatin1());
 
     SmfTrack &music = w.addTrack();
     Timed m(music);

@@ -22,6 +22,7 @@ struct KaraokeSong {
     // The melody and the lyrics, each repeated; a key of 0 is a rest, an empty syllable none.
     QList<int> keys{60, 62, 64, 65, 67, 69, 71, 72};
     QStringList syllables{"La ", "la ", "la/"};
+    QString title = QStringLiteral("Generated song"); // the conductor's "@T" text
     int extraControllersPerNote = 0; // expression changes (CC 11) after each note: bulk
 
     QByteArray toBytes() const;

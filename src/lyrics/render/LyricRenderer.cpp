@@ -37,6 +37,70 @@ private:
     int m_saved;
 };
 
+bool widerThan(const LyricPicture &picture, const QString &text)
+{
+    return picture.TextWidthWithin(text, double(picture.Width())) > double(picture.Width());
+}
+
+// A row is squeezed from at most this many times its picture's width. Past that, letters
+// shrink below a pixel and the row reads as a band of its two colours, so the work picture,
+// and the time to print it, stay those of a few rows however long the text.
+constexpr int MaxSqueeze = 4;
+
+struct SqueezedText {
+    QString text;
+    int sung = 0; // its first characters in the sung colour
+};
+
+// `count` characters spread evenly over `text`, the sung ones where the text has them. Each
+// is taken at a fixed but scattered place of its stretch of the text, so that a text that
+// repeats itself ("la la la ...") does not give a sample of one letter, or of blanks only.
+SqueezedText evenSample(const QString &text, int sung, qsizetype count)
+{
+    SqueezedText sample;
+    sample.text.reserve(count * 2);
+    const qsizetype size = text.size();
+    qsizetype last = -1;
+    for (qsizetype j = 0; j < count; ++j) {
+        const double scatter = double(quint32(j) * 2654435761u) / 4294967296.0; // 0..1
+        qsizetype i = qsizetype((double(j) + scatter) * double(size) / double(count));
+        if (i > 0 && text[i].isLowSurrogate())
+            --i; // the whole character
+        if (i <= last)
+            continue;
+        last = i;
+        sample.text += text[i];
+        if (text[i].isHighSurrogate() && i + 1 < size)
+            sample.text += text[++last];
+        if (i < sung)
+            sample.sung = int(sample.text.size());
+    }
+    return sample;
+}
+
+// `text` as StretchPrint prints it: whole while it is at most `limit` wide, else an even
+// sample of its letters about `limit` wide, sung where the text is sung.
+SqueezedText squeezedText(const LyricPicture &work, const QString &text, int sung, double limit)
+{
+    const double width = work.TextWidthWithin(text, limit);
+    if (width <= limit)
+        return {text, sung};
+    // A first guess from the width of the first letters, then fewer until the sample fits.
+    const qsizetype first = std::min<qsizetype>(text.size(), 256);
+    const double firstWidth = work.TextWidth(text.first(first));
+    qsizetype count = text.size();
+    if (firstWidth > 0)
+        count = std::clamp<qsizetype>(qsizetype(first * limit / firstWidth), 1, text.size());
+    for (;;) {
+        SqueezedText sample = evenSample(text, sung, count);
+        const double sampleWidth = work.TextWidth(sample.text);
+        if (sampleWidth <= limit || count == 1)
+            return sample;
+        count = std::min(count - 1, qsizetype(count * limit / sampleWidth));
+        count = std::max<qsizetype>(count, 1);
+    }
+}
+
 } // namespace
 
 LyricRenderer::LyricRenderer(DisplaySettings &settings) : m_settings(settings) {}
@@ -60,7 +124,8 @@ long LyricRenderer::CentreOffset(const QString &text) const
 {
     if (!m_settings.KaraokeCenteredH || !m_form)
         return 0;
-    const double room = double(m_form->Width()) - 120 - m_form->picLyr().TextWidth(text);
+    const double width = double(m_form->Width());
+    const double room = width - 120 - m_form->picLyr().TextWidthWithin(text, width);
     const long d = long(std::nearbyint(room)); // halves go to the even neighbour
     return d >= 30 ? d / 2 : 0;
 }
@@ -84,7 +149,7 @@ void LyricRenderer::PaintLyricSung(int row, int first, int count)
     pic.setCurrentY(rowTop(row));
     pic.setCurrentX(CentreOffset(text));
     const int sung = first + count - 1;
-    if (pic.TextWidth(text) > pic.Width()) {
+    if (widerThan(pic, text)) {
         StretchPrint(pic, row, text, sung);
         return;
     }
@@ -116,7 +181,7 @@ void LyricRenderer::PaintWordBoxSung(int row)
     LyricPicture &pic = m_form->picSysex();
     const QString &text = rows.WordBoxRows[row];
     pic.setCurrentY(rowTop(row));
-    if (pic.TextWidth(text) > pic.Width()) {
+    if (widerThan(pic, text)) {
         PrintWordBoxStretched(row, text);
         return;
     }
@@ -148,7 +213,7 @@ void LyricRenderer::printRow(LyricPicture &pic, int row, const QString &text, in
 {
     pic.setCurrentX(CentreOffset(text));
     pic.setCurrentY(rowTop(row));
-    if (pic.TextWidth(text) > pic.Width()) {
+    if (widerThan(pic, text)) {
         StretchPrint(pic, row, text, stretchedSung);
         return;
     }
@@ -186,10 +251,12 @@ void LyricRenderer::StretchPrint(LyricPicture &target, int, const QString &text,
     LyricPicture &work = m_form->picWork();
     work.setBackColor(m_settings.KaraokeBackColor);
     work.setFontName(m_settings.KaraokeFont);
-    work.setWidth(long(work.TextWidth(text)) + 60);
-    work.setHeight(long(work.TextHeight(text)) + 60);
+    const SqueezedText squeezed =
+        squeezedText(work, text, sung, double(MaxSqueeze) * double(target.Width()));
+    work.setWidth(long(work.TextWidth(squeezed.text)) + 60);
+    work.setHeight(long(work.TextHeight(squeezed.text)) + 60);
     work.Cls();
-    printTwoColours(work, text, sung);
+    printTwoColours(work, squeezed.text, squeezed.sung);
 
     // Destination and source in pixels; 2 pixels of border come off each side.
     const int y =

@@ -90,6 +90,21 @@ double LyricPicture::TextWidth(const QString &text) const
     return fromPixels(std::round(metrics.horizontalAdvance(text)));
 }
 
+double LyricPicture::TextWidthWithin(const QString &text, double limit) const
+{
+    // Widths only grow as letters are added: a beginning wider than the limit settles it.
+    constexpr qsizetype FirstPiece = 256;
+    for (qsizetype length = FirstPiece; length < text.size(); length *= 2) {
+        qsizetype cut = length;
+        if (text[cut - 1].isHighSurrogate())
+            --cut; // not between the halves of a character
+        const double width = TextWidth(text.first(cut));
+        if (width > limit)
+            return width;
+    }
+    return TextWidth(text);
+}
+
 double LyricPicture::TextHeight(const QString &) const
 {
     QFontMetricsF metrics(m_font, &measuringDevice());

@@ -53,6 +53,10 @@ public:
 
     // Text sizes in the scale's units.
     double TextWidth(const QString &text) const;
+    // The width of `text` while it is at most `limit`; past it, a width above `limit`
+    // measured on as much of the text as it takes, so that a text of any length is judged
+    // against a picture in the time of the picture's width.
+    double TextWidthWithin(const QString &text, double limit) const;
     double TextHeight(const QString &text) const;
 
     // Prints at the print position in ForeColor; CurrentX moves to the end of the text.
