@@ -1,15 +1,26 @@
 // The program in each of its six languages, chosen in its settings: the dialogs Qt draws
-// speak it.
+// speak it, and on real screen sizes every child window's title and every mixer label shows
+// its whole text.
 
 #include "ProgramRig.h"
+#include "ScreenRun.h"
 
+#include "core/ZelLocalize.h"
 #include "core/mainwindow/MenuCommands.h"
+#include "core/mainwindow/frmMain.h"
 #include "library/LibraryWindowServices.h"
+#include "mixer/ChannelStrip.h"
+#include "mixer/MixerWindow.h"
+#include "mixer/frmIndic.h"
+#include "support/CaptionCuts.h"
+#include "support/DrawnTexts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -48,6 +59,14 @@ template <class Dialog> void whenShown(std::function<void(Dialog &)> look)
 QString withoutMnemonic(const QAbstractButton *button)
 {
     return button ? button->text().remove('&') : QString();
+}
+
+// The texts the title bar of `window` paints.
+QStringList titleBarTexts(QMdiSubWindow &window)
+{
+    DrawnTexts drawn(window.size());
+    window.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags()); // without the contents
+    return drawn.texts;
 }
 
 } // namespace
@@ -99,5 +118,54 @@ TEST(HostLanguage, QtsOwnDialogsSpeakTheLanguageChosenInTheSettings)
         mnuDataBase_Click(4); // Database > New
         EXPECT_EQ(cancel.toStdString(), c.cancel);
         EXPECT_EQ(lookIn.toStdString(), c.lookIn);
+    }
+}
+
+TEST(HostLanguage, OnEachScreenEveryTitleAndMixerLabelShowsWholeInEveryLanguage)
+{
+    for (const QString screen : {"1280x1024", "1920x1080"}) {
+        SCOPED_TRACE(screen.toStdString());
+        ScreenRun::expectPassing({screen}, "InEveryLanguageOnThisScreen", 1);
+    }
+}
+
+// The child windows of the frame maximized at start: each title bar paints its title whole,
+// and the mixer's labels show their whole texts, the master sliders' controller names and
+// the drum channel's own word among them.
+TEST(InEveryLanguageOnThisScreen, EveryTitleAndMixerLabelShowsWhole)
+{
+    if (ScreenRun::screens().isEmpty())
+        GTEST_SKIP() << "runs inside HostLanguage, on a screen of a given size";
+    const char *const drums[] = {"Drums",      "Batteria", "Batería",
+                                 "Schlagzeug", "Batterie", "Bateria"};
+    for (const Language &language : Languages) {
+        SCOPED_TRACE(language.name);
+        ProgramRig rig;
+        rig.language = language.index;
+        rig.writeSettings();
+        rig.start({});
+        rig.runFor(100);
+
+        frmMain &frame = *rig.program->mainWindow();
+        int shown = 0;
+        for (QMdiSubWindow *window : frame.mdiArea()->subWindowList()) {
+            if (!window->isVisible())
+                continue;
+            ++shown;
+            const QStringList painted = titleBarTexts(*window);
+            EXPECT_TRUE(painted.contains(window->windowTitle()))
+                << "\"" << window->windowTitle().toStdString() << "\" shows as \""
+                << painted.join("\", \"").toStdString() << "\" in a title bar " << window->width()
+                << " px wide";
+        }
+        EXPECT_EQ(shown, 5);
+
+        frmIndic &mixer = rig.program->mixer().window();
+        const QStringList cuts = CaptionCuts::cutCaptions("frmIndic", mixer);
+        EXPECT_TRUE(cuts.isEmpty()) << cuts.join('\n').toStdString();
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(mixer.lblMast(i)->text().toStdString(),
+                      GetMessageText(813 + i).toStdString());
+        EXPECT_EQ(mixer.picMidi(9)->lblProgram()->text().toStdString(), drums[language.index]);
     }
 }
