@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     g++ cmake ninja-build make pkg-config
-    qt6-base-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-multimedia-dev
+    qt6-base-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-multimedia-dev qt6-translations-l10n
     libsqlite3-dev sqlite3
     gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-plugins-base
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base-apps

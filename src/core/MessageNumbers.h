@@ -269,4 +269,8 @@ inline constexpr int FolderDidNotAnswer = 2791;
 // the settings that the sequencer no longer lists, in the box that says it could not be opened.
 inline constexpr int MidiPortNotConnected = 2800;
 
+// Printed lists (block 2840-2847).
+// "Page %1" (the page number), the foot of each page of the selected-songs list.
+inline constexpr int SelectedSongsPage = 2840;
+
 } // namespace MessageNumber

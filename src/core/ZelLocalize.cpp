@@ -2,6 +2,7 @@
 
 #include "platform/AppFolder.h"
 #include "platform/messages/MessageCatalogue.h"
+#include "platform/messages/QtCatalogue.h"
 
 #include <QFileInfo>
 
@@ -13,6 +14,9 @@ constexpr int English = 0;
 // Message numbers from here on carry a lead of this many characters in the catalogue.
 constexpr int LeadRangeStart = 4096;
 constexpr int LeadLength = 5;
+// The suffix of Qt's own catalogue of each language, for the texts of the dialogs Qt draws;
+// English needs none. Qt's only Portuguese catalogue is Brazil's.
+constexpr const char *QtCatalogueNames[LanguageCount] = {"", "it", "es", "de", "fr", "pt_BR"};
 
 QString catalogueName(int index)
 {
@@ -59,8 +63,11 @@ QString languageCatalogue(int index)
 void useLanguageCatalogue(int language)
 {
     QString file = languageCatalogue(language);
-    if (file.isEmpty())
+    if (file.isEmpty()) {
+        language = English;
         file = languageCatalogue(English);
+    }
     // With no English catalogue either, every lookup gives its default or "!!?!!".
     setMessageCataloguePath(file);
+    useQtCatalogue(QString::fromLatin1(QtCatalogueNames[language]));
 }

@@ -23,7 +23,8 @@ QString GetMessageText(int number, const QString &defaultText = QString());
 // added or updated), then the installed data folder's lang/. Empty when neither has one.
 QString languageCatalogue(int index);
 
-// Makes lookups use the catalogue of `language`; a language outside the table or without a
-// catalogue falls back to English. Start-up calls it once the language is known; the
-// catalogue is then kept for the whole run.
+// Makes lookups use the catalogue of `language`, and the dialogs Qt draws (message box buttons,
+// the file chooser, input boxes, the print preview) speak it through Qt's own catalogue; a
+// language outside the table or without a catalogue falls back to English. Start-up calls it
+// once the language is known; the catalogue is then kept for the whole run.
 void useLanguageCatalogue(int language);

@@ -138,9 +138,10 @@ void SelectedSongsReport::paint(QPrinter &printer) const
         y += gap / 2;
         painter.setFont(font);
     };
+    const QString pageText = GetMessageText(MessageNumber::SelectedSongsPage);
     auto footer = [&] {
         painter.drawText(QRect(area.left(), footerTop, area.width(), line), Qt::AlignCenter,
-                         QStringLiteral("Pag. %1").arg(pageNumber));
+                         pageText.arg(pageNumber));
     };
 
     startPage();

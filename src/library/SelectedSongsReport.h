@@ -11,7 +11,8 @@ class QPrinter;
 
 // The songs the grid lists, as a printable list: a title line with the database file's name
 // and the number of songs, column headings, one line per song (Name, Author, Category and
-// Codes where the rows have them, else every column) and "Pag. n" at the foot of each page.
+// Codes where the rows have them, else every column) and the page number at the foot of each
+// page ("Page n" in English).
 class SelectedSongsReport {
 public:
     SelectedSongsReport(QString databaseFileName, ResultTable rows);

@@ -7,6 +7,7 @@
 #include "mixer/MixerFixture.h"
 #include "mixer/chords/frmChords.h"
 #include "recording/RecordWindowRig.h"
+#include "support/CaptionCuts.h"
 #include "support/FixedWindowMetrics.h"
 #include "support/LibraryFixture.h"
 #include "support/PlayerHarness.h"
@@ -28,14 +29,9 @@
 #include "platform/ui/PanelFont.h"
 #include "playback/MidiFileHeaderReader.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
-#include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QStyleOption>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -43,75 +39,6 @@
 #include <functional>
 
 namespace {
-
-// Width in pixels that a control needs to show `text` whole: the text with its & marks
-// taken as the style draws them, plus the style's margins, frame or indicator.
-int neededWidth(const QWidget &control, const QString &text)
-{
-    const QFontMetrics metrics(control.font());
-    if (const auto *label = qobject_cast<const QLabel *>(&control)) {
-        const int flags = label->buddy() ? Qt::TextShowMnemonic : 0;
-        const int frame = label->width() - label->contentsRect().width();
-        return metrics.size(flags, text).width() + frame + 2 * label->margin() +
-               std::max(0, label->indent());
-    }
-    const QSize textSize = metrics.size(Qt::TextShowMnemonic, text);
-    QStyleOptionButton option;
-    option.initFrom(&control);
-    option.text = text;
-    QStyle::ContentsType type = QStyle::CT_PushButton;
-    if (qobject_cast<const QCheckBox *>(&control))
-        type = QStyle::CT_CheckBox;
-    else if (qobject_cast<const QRadioButton *>(&control))
-        type = QStyle::CT_RadioButton;
-    // Measured on a wide text: a push button's own minimum width must not count.
-    constexpr int Wide = 1000;
-    const QSize withMargins =
-        control.style()->sizeFromContents(type, &option, QSize(Wide, textSize.height()), &control);
-    return textSize.width() + withMargins.width() - Wide;
-}
-
-// The part of `control` that shows inside its window: its own box cut by every panel it
-// sits in. Empty for a control parked out of sight.
-int shownWidth(const QWidget &control, const QWidget &window)
-{
-    QRect shown(control.mapTo(&window, QPoint(0, 0)), control.size());
-    for (const QWidget *panel = control.parentWidget(); panel && panel != &window;
-         panel = panel->parentWidget())
-        shown &= QRect(panel->mapTo(&window, QPoint(0, 0)), panel->size());
-    shown &= window.rect();
-    return shown.isEmpty() ? 0 : shown.width();
-}
-
-QString captionOf(const QWidget &control)
-{
-    if (const auto *button = qobject_cast<const QAbstractButton *>(&control))
-        return button->text();
-    if (const auto *label = qobject_cast<const QLabel *>(&control))
-        return label->wordWrap() ? QString() : label->text();
-    return {};
-}
-
-// Each button, box and label shown in `window` whose caption is wider than its box:
-// "window/object: "caption" needs N px, has M".
-QStringList cutCaptions(const QString &windowName, QWidget &window)
-{
-    QApplication::processEvents(); // layouts settle
-    QStringList cuts;
-    for (QWidget *control : window.findChildren<QWidget *>()) {
-        const QString text = captionOf(*control);
-        if (text.isEmpty() || !control->isVisibleTo(&window))
-            continue;
-        const int box = shownWidth(*control, window);
-        const int needed = neededWidth(*control, text);
-        if (box > 0 && needed > box)
-            cuts << QStringLiteral("%1/%2: \"%3\" needs %4 px, has %5")
-                        .arg(windowName, control->objectName(), text)
-                        .arg(needed)
-                        .arg(box);
-    }
-    return cuts;
-}
 
 struct Language {
     int index;
@@ -139,7 +66,7 @@ public:
         window.show();
         EXPECT_EQ(QFontInfo(window.font()).family(), QStringLiteral("DejaVu Sans"))
             << windowName.toStdString() << ": the program's font is not installed";
-        cuts << cutCaptions(windowName, window);
+        cuts << CaptionCuts::cutCaptions(windowName, window);
     }
 
     void openPlayer()

@@ -5,6 +5,7 @@
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelFunct.h"
+#include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/neighbours/Neighbours.h"
@@ -725,7 +726,7 @@ TEST_F(PrintingSongs, TheGridsSourceBecomesOneWorkQueryListedInAPrintableList)
     EXPECT_EQ(rows.text(2, 0), "Gamma");
     EXPECT_TRUE(window().lstQuery->findItems("DONTUSEIT", Qt::MatchContains).isEmpty());
 
-    for (const char *expected : {"Songs.zdb", "3", "Alpha", "Gamma", "Delta", "Pag. 1"})
+    for (const char *expected : {"Songs.zdb", "3", "Alpha", "Gamma", "Delta", "Page 1"})
         EXPECT_TRUE(pdfText.contains(expected)) << expected << "\n" << pdfText.toStdString();
     EXPECT_FALSE(pdfText.contains("Beta"));
     EXPECT_FALSE(pdfText.contains("You"));
@@ -751,7 +752,7 @@ TEST_F(PrintingSongs, LongListsRunOverPagesWithTheListedColumnsOrAllOfThem)
     previewToPdf();
 
     library.PrintSelectedSongs(db, "SELECT Name, MidiFile, Author FROM [All Songs]", 2);
-    EXPECT_TRUE(pdfText.contains("Pag. 2"));
+    EXPECT_TRUE(pdfText.contains("Page 2"));
     EXPECT_TRUE(pdfText.contains("Song 149"));
     EXPECT_FALSE(pdfText.contains("cut short")) << "texts are elided to their column";
     EXPECT_FALSE(pdfText.contains("/s/5.mid")) << "only the listed columns the view has";
@@ -759,6 +760,33 @@ TEST_F(PrintingSongs, LongListsRunOverPagesWithTheListedColumnsOrAllOfThem)
     library.PrintSelectedSongs(db, "SELECT ID, MidiFile FROM [All Songs]", 2);
     EXPECT_TRUE(pdfText.contains("MidiFile"));
     EXPECT_TRUE(pdfText.contains("/s/5.mid")) << "none listed: every column";
+}
+
+// The foot of each page names the page in the host's language, as the title line does.
+TEST_F(PrintingSongs, TheFootNamesThePageInTheHostsLanguage)
+{
+    struct Case {
+        int language;
+        const char *title, *foot;
+    };
+    const Case cases[] = {{0, "Songs.zdb: 3 songs", "Page 1"},
+                          {1, "Songs.zdb: 3 brani", "Pagina 1"},
+                          {2, "Songs.zdb: 3 canciones", "Página 1"},
+                          {3, "Songs.zdb: 3 Titel", "Seite 1"},
+                          {4, "Songs.zdb : 3 chansons", "Page 1"},
+                          {5, "Songs.zdb: 3 canções", "Página 1"}};
+    const QString db = database();
+    load(db);
+    previewToPdf();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        useLanguageCatalogue(c.language);
+        library.PrintSelectedSongs(db, "All Songs", 2);
+        EXPECT_TRUE(pdfText.contains(QString::fromUtf8(c.title))) << pdfText.toStdString();
+        EXPECT_TRUE(pdfText.contains(QString::fromUtf8(c.foot))) << pdfText.toStdString();
+        EXPECT_FALSE(pdfText.contains("Pag. "));
+    }
+    useLanguageCatalogue(0);
 }
 
 TEST_F(PrintingSongs, EverySongOfALargeViewIsListedWhileTheGridIsStillCounting)

@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/ZelLocalize.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/AppFolder.h"
@@ -47,14 +48,17 @@ struct ProgramRig {
         sharedState() = SharedState{};
         coreState().PresentationMode = false;
         coreState().ProgramClosing = false; // a test that closed the program
+        if (language != 0)
+            useLanguageCatalogue(0); // the tests after it read English
     }
 
-    // ZELVIO.INI of a host who has chosen the language and looks at the empty folder
-    // `empty/` in the file view; `extra` adds lines (whole sections).
+    // ZELVIO.INI of a host who has chosen `language` (English unless set) and looks at the
+    // empty folder `empty/` in the file view; `extra` adds lines (whole sections).
     void writeSettings(const QString &extra = QString())
     {
         home.writeFile("empty/.keep", "");
-        home.writeFile("ZELVIO.INI", ("[SETUP]\nLanguage=0\nRegistryUpdate=0\n"
+        home.writeFile("ZELVIO.INI", ("[SETUP]\nLanguage=" + QString::number(language) +
+                                      "\nRegistryUpdate=0\n"
                                       "[DATABASE]\nCurDB=\nDBorFiles=0\nCurDir=" +
                                       home.appFolder() + "empty/\n" + extra)
                                          .toUtf8());
@@ -157,6 +161,7 @@ struct ProgramRig {
         return notes;
     }
 
+    int language = 0; // [SETUP] Language of writeSettings
     TempAppHome home;
     FakeMessageBoxes boxes;
     FakeBeeper beeper;

@@ -6,6 +6,10 @@
 namespace {
 MessageBoxes *g_override = nullptr;
 
+// The title of a box given none: the program's name, where the window system would otherwise
+// show the executable's lower-case name.
+constexpr char UntitledBoxTitle[] = "Zelvio";
+
 QMessageBox::Icon qtIcon(MessageBoxes::Icon icon)
 {
     switch (icon) {
@@ -59,7 +63,8 @@ void MessageBoxes::setInstance(MessageBoxes *boxes)
 
 MessageBoxes::Answer DialogMessageBoxes::show(const Box &box)
 {
-    QMessageBox dialog(qtIcon(box.icon), box.title, box.text, qtButtons(box.buttons),
+    const QString title = box.title.isEmpty() ? QString::fromLatin1(UntitledBoxTitle) : box.title;
+    QMessageBox dialog(qtIcon(box.icon), title, box.text, qtButtons(box.buttons),
                        QApplication::activeWindow());
     if (box.defaultButton == MessageBoxes::No)
         dialog.setDefaultButton(QMessageBox::No);

@@ -36,7 +36,8 @@ public:
     static void setInstance(MessageBoxes *boxes);
 };
 
-// The real dialogs (QMessageBox), parented to the active window.
+// The real dialogs (QMessageBox), parented to the active window; a box without a title is
+// titled with the program's name.
 class DialogMessageBoxes : public MessageBoxes {
 public:
     using MessageBoxes::show;

@@ -1,0 +1,171 @@
+// The program in each of its six languages, chosen in its settings: the dialogs Qt draws
+// speak it, and on real screen sizes every child window's title and every mixer label shows
+// its whole text.
+
+#include "ProgramRig.h"
+#include "ScreenRun.h"
+
+#include "core/ZelLocalize.h"
+#include "core/mainwindow/MenuCommands.h"
+#include "core/mainwindow/frmMain.h"
+#include "library/LibraryWindowServices.h"
+#include "mixer/ChannelStrip.h"
+#include "mixer/MixerWindow.h"
+#include "mixer/frmIndic.h"
+#include "support/CaptionCuts.h"
+#include "support/DrawnTexts.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct Language {
+    int index;
+    const char *name;
+};
+constexpr Language Languages[] = {{0, "English"}, {1, "Italian"}, {2, "Spanish"},
+                                  {3, "German"},  {4, "French"},  {5, "Portuguese"}};
+
+// Runs `look` on the modal dialog of kind `Dialog` if one shows within two seconds; `look`
+// closes it.
+template <class Dialog> void whenShown(std::function<void(Dialog &)> look)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, look, tries = 0]() mutable {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog && ++tries < 200)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (dialog)
+            look(*dialog);
+    });
+    poll->start();
+}
+
+QString withoutMnemonic(const QAbstractButton *button)
+{
+    return button ? button->text().remove('&') : QString();
+}
+
+// The texts the title bar of `window` paints.
+QStringList titleBarTexts(QMdiSubWindow &window)
+{
+    DrawnTexts drawn(window.size());
+    window.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags()); // without the contents
+    return drawn.texts;
+}
+
+} // namespace
+
+// The question of a song booked twice and the file chooser of Database > New, drawn by Qt,
+// read the words of the language the host chose, whatever the desktop's language; a box
+// given no title carries the program's name.
+TEST(HostLanguage, QtsOwnDialogsSpeakTheLanguageChosenInTheSettings)
+{
+    struct Case {
+        int language;
+        const char *yes, *no, *cancel, *lookIn;
+    };
+    const Case cases[] = {
+        {0, "Yes", "No", "Cancel", "Look in:"},      {1, "Sì", "No", "Annulla", "Cerca in:"},
+        {2, "Sí", "No", "Cancelar", "Ver en:"},      {3, "Ja", "Nein", "Abbrechen", "Suchen in:"},
+        {4, "Oui", "Non", "Annuler", "Voir dans :"}, {5, "Sim", "Não", "Cancelar", "Procurar em:"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(Languages[c.language].name);
+        ProgramRig rig;
+        rig.language = c.language;
+        rig.writeSettings();
+        rig.start({});
+        const QString song = rig.writeSong("one.kar", 60);
+        ASSERT_TRUE(rig.program->library().BookSong(true, song));
+
+        MessageBoxes::setInstance(nullptr); // the real box
+        QStringList buttons;
+        QString title;
+        whenShown<QMessageBox>([&](QMessageBox &box) {
+            buttons = {withoutMnemonic(box.button(QMessageBox::Yes)),
+                       withoutMnemonic(box.button(QMessageBox::No))};
+            title = box.windowTitle();
+            box.button(QMessageBox::No)->click();
+        });
+        rig.program->library().BookSong(true, song);
+        MessageBoxes::setInstance(&rig.boxes);
+        EXPECT_EQ(buttons.join(" / ").toStdString(), std::string(c.yes) + " / " + c.no);
+        EXPECT_EQ(title.toStdString(), "Zelvio");
+
+        QString cancel, lookIn;
+        whenShown<QFileDialog>([&](QFileDialog &chooser) {
+            if (auto *buttonBox = chooser.findChild<QDialogButtonBox *>())
+                cancel = withoutMnemonic(buttonBox->button(QDialogButtonBox::Cancel));
+            if (auto *label = chooser.findChild<QLabel *>("lookInLabel"))
+                lookIn = label->text();
+            chooser.reject();
+        });
+        mnuDataBase_Click(4); // Database > New
+        EXPECT_EQ(cancel.toStdString(), c.cancel);
+        EXPECT_EQ(lookIn.toStdString(), c.lookIn);
+    }
+}
+
+TEST(HostLanguage, OnEachScreenEveryTitleAndMixerLabelShowsWholeInEveryLanguage)
+{
+    for (const QString screen : {"1280x1024", "1920x1080"}) {
+        SCOPED_TRACE(screen.toStdString());
+        ScreenRun::expectPassing({screen}, "InEveryLanguageOnThisScreen", 1);
+    }
+}
+
+// The child windows of the frame maximized at start: each title bar paints its title whole,
+// and the mixer's labels show their whole texts, the master sliders' controller names and
+// the drum channel's own word among them.
+TEST(InEveryLanguageOnThisScreen, EveryTitleAndMixerLabelShowsWhole)
+{
+    if (ScreenRun::screens().isEmpty())
+        GTEST_SKIP() << "runs inside HostLanguage, on a screen of a given size";
+    const char *const drums[] = {"Drums",      "Batteria", "Batería",
+                                 "Schlagzeug", "Batterie", "Bateria"};
+    for (const Language &language : Languages) {
+        SCOPED_TRACE(language.name);
+        ProgramRig rig;
+        rig.language = language.index;
+        rig.writeSettings();
+        rig.start({});
+        rig.runFor(100);
+
+        frmMain &frame = *rig.program->mainWindow();
+        int shown = 0;
+        for (QMdiSubWindow *window : frame.mdiArea()->subWindowList()) {
+            if (!window->isVisible())
+                continue;
+            ++shown;
+            const QStringList painted = titleBarTexts(*window);
+            EXPECT_TRUE(painted.contains(window->windowTitle()))
+                << "\"" << window->windowTitle().toStdString() << "\" shows as \""
+                << painted.join("\", \"").toStdString() << "\" in a title bar " << window->width()
+                << " px wide";
+        }
+        EXPECT_EQ(shown, 5);
+
+        frmIndic &mixer = rig.program->mixer().window();
+        const QStringList cuts = CaptionCuts::cutCaptions("frmIndic", mixer);
+        EXPECT_TRUE(cuts.isEmpty()) << cuts.join('\n').toStdString();
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(mixer.lblMast(i)->text().toStdString(),
+                      GetMessageText(813 + i).toStdString());
+        EXPECT_EQ(mixer.picMidi(9)->lblProgram()->text().toStdString(), drums[language.index]);
+    }
+}
