@@ -25,6 +25,7 @@
 #include "library/QueryProgress.h"
 #include "library/QuickTitleView.h"
 #include "library/SongFields.h"
+#include "library/browser/FileListColumns.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/ui/Beeper.h"
@@ -271,6 +272,7 @@ void frmDataGrid::buildControls()
                                 QStringLiteral("Created"), QStringLiteral("Size")});
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_listColumns = new FileListColumns(ListView1);
 
     cmdPrenUp = button("^", this);
     place(cmdPrenUp, 0, 810, 330, 300);

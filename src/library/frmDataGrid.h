@@ -18,6 +18,7 @@ class ColumnFinder;
 class QueryChooser;
 class QueryProgress;
 class DatabaseFile;
+class FileListColumns;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -244,6 +245,7 @@ private:
     std::unique_ptr<ColumnFinder> m_finder;
     DisplaySettings &m_display;
     BookingQueuePanel *m_bookingQueue = nullptr; // a child of this window
+    FileListColumns *m_listColumns = nullptr;    // a child of the file list
     std::unique_ptr<QtLibraryDialogs> m_qtDialogs;
     LibraryDialogs *m_dialogs = nullptr;
     // Off while the quick list is open: the window's own key handlers leave the keys to it.

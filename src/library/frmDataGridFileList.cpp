@@ -13,6 +13,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
 #include "library/PlayRow.h"
+#include "library/browser/FileListColumns.h"
 #include "library/browser/FileListFill.h"
 #include "library/browser/FolderOps.h"
 #include "library/browser/NameEditDelegate.h"
@@ -134,6 +135,7 @@ void frmDataGrid::FillFileList()
         }
     }
     ListView1->sortItems(m_sortColumn, m_sortOrder);
+    m_listColumns->fit();
 }
 
 void frmDataGrid::connectFileList()
