@@ -269,6 +269,12 @@ inline constexpr int FolderDidNotAnswer = 2791;
 // the settings that the sequencer no longer lists, in the box that says it could not be opened.
 inline constexpr int MidiPortNotConnected = 2800;
 
+// Output devices at start (block 2822-2825).
+// "The setting MIDIDEVICE=%1 names no MIDI output device, so the built-in synthesizer plays.
+// ..." (the value as the settings file holds it): the player's one box at start when the value
+// is no number, below -1 or too large for a device number.
+inline constexpr int MidiDeviceSettingNamesNoDevice = 2822;
+
 // Printed lists (block 2840-2847).
 // "Page %1" (the page number), the foot of each page of the selected-songs list.
 inline constexpr int SelectedSongsPage = 2840;

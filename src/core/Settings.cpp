@@ -2,6 +2,10 @@
 
 #include "platform/IniFile.h"
 
+#include <QRegularExpression>
+
+#include <limits>
+
 namespace {
 
 const QString DeviceSection = QStringLiteral("LOAD");
@@ -64,7 +68,22 @@ bool Settings::registryUpdateRequested(const IniFile &ini)
 
 int Settings::midiDevice(const IniFile &ini)
 {
-    return settingskeys::toLong(ini.readInt(DeviceSection, DeviceKey, -1));
+    if (!ini.hasKey(DeviceSection, DeviceKey))
+        return -1;
+    // The number rule of every Integer key, which reads a value without digits as 0: here
+    // such a value names no device rather than the first port.
+    static const QRegularExpression leadingNumber(QStringLiteral("^[ \\t]*[-+]?[0-9]"));
+    const QString text = ini.readString(DeviceSection, DeviceKey, QString());
+    if (!leadingNumber.match(text).hasMatch())
+        return NoMidiDevice;
+    const qint64 device = IniFile::parseLeadingInt(text);
+    return device >= -1 && device <= std::numeric_limits<qint16>::max() ? int(device)
+                                                                        : NoMidiDevice;
+}
+
+QString Settings::midiDeviceText(const IniFile &ini)
+{
+    return ini.readString(DeviceSection, DeviceKey, QString(), 40);
 }
 
 void Settings::writeMidiDevice(IniFile::Batch &batch, int device)

@@ -45,9 +45,14 @@ struct Settings {
     // file association pass.
     static bool registryUpdateRequested(const IniFile &ini);
 
-    // [LOAD] MIDIDEVICE: the output device the player opens (default -1, the mapper). The
-    // player holds the value; the options save writes it after reopening the device.
+    // [LOAD] MIDIDEVICE: the output device the player opens (default -1, the mapper), or
+    // NoMidiDevice when the value names no device: no leading number, below -1, or beyond the
+    // 16-bit Integer the player holds it in. The player holds the value; the options save
+    // writes it after reopening the device.
+    static constexpr int NoMidiDevice = -2;
     static int midiDevice(const IniFile &ini);
+    // The value of [LOAD] MIDIDEVICE as the file holds it (at most 40 characters), for a message.
+    static QString midiDeviceText(const IniFile &ini);
     static void writeMidiDevice(IniFile::Batch &batch, int device);
 
     // The program's own instance, which start-up fills and hands to the windows.

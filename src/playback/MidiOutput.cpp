@@ -127,8 +127,10 @@ void MidiOutput::open()
     if (m_handle != 0)
         return;
     fail(3, "Not Opened");
-    MessageBoxes::instance().show("Error on OPEN: " + m_productName, QString::fromUtf8(AppTitle),
-                                  MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+    if (m_openFailureBox)
+        MessageBoxes::instance().show("Error on OPEN: " + m_productName,
+                                      QString::fromUtf8(AppTitle), MessageBoxes::Exclamation,
+                                      MessageBoxes::Ok, true);
 }
 
 void MidiOutput::send()

@@ -10,7 +10,7 @@
 // The program's one MIDI output device object, over the engine's output functions. A caller
 // sets the properties of a message or device and then an Action code; failures come back in
 // Error and LastError (fixed English texts), never as exceptions. Only a failed open also
-// shows a message box.
+// shows a message box, unless the caller reports it in a box of its own.
 class MidiOutput {
 public:
     enum ActionCode : quint8 {
@@ -73,6 +73,8 @@ public:
     void setSysExP(quint32 reference) { m_sysExP = reference; }
     // Carries out a command; other codes do nothing but clear Error and LastError.
     void setAction(quint8 code);
+    // False: a failed open shows no box of its own (the caller names the device in one box).
+    void setOpenFailureBox(bool shown) { m_openFailureBox = shown; }
 
     // The description of the last DeviceID query.
     const OutputDeviceCaps &DeviceCaps() const { return m_caps; }
@@ -108,6 +110,7 @@ private:
     QByteArray m_buffer;
     quint32 m_sysExP = 0;
     OutputDeviceCaps m_caps;
+    bool m_openFailureBox = true;
 
     qint32 m_songMessageCount = 0;
     std::function<void()> m_beforeStart;

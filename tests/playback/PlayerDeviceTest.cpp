@@ -45,10 +45,10 @@ TEST_F(PlayerDeviceTest, AConfiguredDeviceThatFailsFallsBackToTheMapperAndKeepsT
     PlayerDevice device(out, core);
 
     EXPECT_TRUE(device.loadDevice(ini));
-    ASSERT_EQ(boxes.shown.size(), 2); // the output object's own box, then the player's
-    EXPECT_EQ(boxes.shown[1].text, GetMessageText(704) + "\nCapture 1\n" + GetMessageText(705));
-    EXPECT_EQ(boxes.shown[1].icon, MessageBoxes::Exclamation);
-    EXPECT_TRUE(boxes.shown[1].foreground);
+    ASSERT_EQ(boxes.shown.size(), 1); // the player's, naming the device
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(704) + "\nCapture 1\n" + GetMessageText(705));
+    EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
+    EXPECT_TRUE(boxes.shown[0].foreground);
     EXPECT_EQ(device.MidiOutDevice, -1);
     EXPECT_TRUE(h.devices.output(-1).isOpen());
     EXPECT_EQ(ini.readString("LOAD", "MIDIDEVICE", ""), "1");
@@ -84,10 +84,10 @@ TEST_F(PlayerDeviceTest, WhenNothingOpensTheProgramEndsAfterTellingTheUser)
     MidiOutput out;
     PlayerDevice device(out, core);
     EXPECT_FALSE(device.loadDevice(settingsWith("")));
-    ASSERT_EQ(boxes.shown.size(), 3);
-    EXPECT_EQ(boxes.shown[1].text, GetMessageText(706) + "\n" + GetMessageText(705));
-    EXPECT_EQ(boxes.shown[2].text, GetMessageText(690));
-    EXPECT_EQ(boxes.shown[2].icon, MessageBoxes::Critical);
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[0].text, GetMessageText(706) + "\n" + GetMessageText(705));
+    EXPECT_EQ(boxes.shown[1].text, GetMessageText(690));
+    EXPECT_EQ(boxes.shown[1].icon, MessageBoxes::Critical);
     EXPECT_EQ(core.soundPanelOpened, 1);
     EXPECT_EQ(core.endCodes, QList<int>{1});
 }

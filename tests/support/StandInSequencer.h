@@ -23,11 +23,13 @@ public:
 
     explicit StandInSequencer(VirtualClock &clock) : m_clock(clock) {}
 
-    // What the device list is made of: the stand-in's ports, a synthesizer without sound.
+    // What the device list is made of: the stand-in's ports, a synthesizer without sound that
+    // keeps what it renders.
     SystemOutputDevices::Options options()
     {
         SystemOutputDevices::Options options;
         options.audioDrivers = {};
+        options.keepRendered = true;
         options.listPorts = [this] {
             ++listings;
             std::vector<AlsaSeqPort> listed;

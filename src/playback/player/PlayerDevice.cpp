@@ -17,6 +17,8 @@ void showBox(const QString &text, MessageBoxes::Icon icon)
 
 PlayerDevice::PlayerDevice(MidiOutput &output, CoreServices &core) : m_output(output), m_core(core)
 {
+    // A failed open is told once, in this player's box that names the device.
+    m_output.setOpenFailureBox(false);
 }
 
 bool PlayerDevice::OpenMidiOutDevice()
@@ -57,7 +59,16 @@ void PlayerDevice::CloseMidiOutput()
 
 bool PlayerDevice::loadDevice(const IniFile &settingsFile)
 {
-    MidiOutDevice = qint16(Settings::midiDevice(settingsFile));
+    const int device = Settings::midiDevice(settingsFile);
+    if (device == Settings::NoMidiDevice) {
+        // Read as the options' device list reads it: the built-in synthesizer.
+        showBox(GetMessageText(MessageNumber::MidiDeviceSettingNamesNoDevice)
+                    .arg(Settings::midiDeviceText(settingsFile)),
+                MessageBoxes::Exclamation);
+        MidiOutDevice = MapperDevice;
+    } else {
+        MidiOutDevice = qint16(device);
+    }
     if (!OpenMidiOutDevice()) {
         showBox(GetMessageText(MsgNoDevice), MessageBoxes::Critical);
         m_core.OpenSoundControlPanel();

@@ -29,9 +29,10 @@ public:
     // Closes the device when one is open.
     void CloseMidiOutput();
 
-    // The window load's device part: reads the device from the settings file and opens it. A
-    // device that plays silently puts the silent-synthesizer notice in the status bar. When no
-    // device opens at all: message 690, the sound settings, and the program ends.
+    // The window load's device part: reads the device from the settings file and opens it; a
+    // setting that names no device is told in a box and the mapper opened. A device that plays
+    // silently puts the silent-synthesizer notice in the status bar. When no device opens at
+    // all: message 690, the sound settings, and the program ends.
     bool loadDevice(const IniFile &settingsFile);
 
 private:
