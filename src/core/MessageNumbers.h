@@ -279,4 +279,11 @@ inline constexpr int MidiDeviceSettingNamesNoDevice = 2822;
 // "Page %1" (the page number), the foot of each page of the selected-songs list.
 inline constexpr int SelectedSongsPage = 2840;
 
+// The titles of the main screen's windows (block 2841-2844): "Player", "Song library",
+// "Lyrics", "Mixer".
+inline constexpr int PlayerWindowTitle = 2841;
+inline constexpr int LibraryWindowTitle = 2842;
+inline constexpr int LyricsWindowTitle = 2843;
+inline constexpr int MixerWindowTitle = 2844;
+
 } // namespace MessageNumber

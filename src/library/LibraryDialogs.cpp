@@ -1,5 +1,7 @@
 #include "library/LibraryDialogs.h"
 
+#include "core/AppTitle.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -63,8 +65,10 @@ std::optional<QString> QtLibraryDialogs::inputText(const QString &prompt, const 
                                                    const QString &defaultText)
 {
     bool ok = false;
+    // A box given no title is titled with the program's name, not the executable's.
+    const QString shownTitle = title.isEmpty() ? QString::fromUtf8(AppTitle) : title;
     const QString text =
-        QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+        QInputDialog::getText(m_parent, shownTitle, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -1,4 +1,6 @@
 #include "library/LibraryWindowServices.h"
+#include "core/MessageNumbers.h"
+#include "core/ZelLocalize.h"
 
 #include "core/Settings.h"
 #include "core/neighbours/DbToolsServices.h"
@@ -58,8 +60,9 @@ void LibraryWindowServices::frmDataGrid_Load()
     m_window = window;
     MainFrame *frame = neighbours().frame;
     if (frame && frame->mdiArea()) {
-        m_child.setWidget(PermanentSubWindow::add(
-            frame->mdiArea(), window, QStringLiteral("Song library"), DesignWidth, DesignHeight));
+        m_child.setWidget(PermanentSubWindow::add(frame->mdiArea(), window,
+                                                  GetMessageText(MessageNumber::LibraryWindowTitle),
+                                                  DesignWidth, DesignHeight));
     } else {
         m_child.setWidget(window);
     }

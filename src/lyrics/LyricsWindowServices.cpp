@@ -1,4 +1,5 @@
 #include "lyrics/LyricsWindowServices.h"
+#include "core/MessageNumbers.h"
 
 #include "core/CoreState.h"
 #include "core/SettingsNotice.h"
@@ -71,8 +72,9 @@ void LyricsWindowServices::frmLyric_Load()
     m_window->arrangementFits = [] { return ArrangeWindows(); };
     MainFrame *frame = neighbours().frame;
     if (frame && frame->mdiArea()) {
-        m_child.setWidget(PermanentSubWindow::add(
-            frame->mdiArea(), m_window, QStringLiteral("Lyrics"), DesignWidth, DesignHeight));
+        m_child.setWidget(PermanentSubWindow::add(frame->mdiArea(), m_window,
+                                                  GetMessageText(MessageNumber::LyricsWindowTitle),
+                                                  DesignWidth, DesignHeight));
     } else {
         m_child.setWidget(m_window);
     }

@@ -1,4 +1,6 @@
 #include "mixer/MixerWindow.h"
+#include "core/MessageNumbers.h"
+#include "core/ZelLocalize.h"
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
@@ -20,7 +22,6 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/MidiCodes.h"
 
-#include <algorithm>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <algorithm>
 
 MixerWindow::MixerWindow(Settings &settings, ChannelMixer &channels, TimerHost &timers,
                          const Clock &clock)
@@ -108,7 +110,7 @@ void MixerWindow::loadMixer()
     if (frame && frame->mdiArea()) {
         // The sub-window asks frmIndic before it closes, and frmIndic refuses its close box.
         QMdiSubWindow *sub = frame->mdiArea()->addSubWindow(m_window);
-        sub->setWindowTitle(QStringLiteral("Mixer"));
+        sub->setWindowTitle(GetMessageText(MessageNumber::MixerWindowTitle));
         m_frame.setWidget(sub);
     }
     ShortcutKeyFilter::install(m_window);

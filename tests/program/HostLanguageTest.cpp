@@ -18,11 +18,13 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -121,6 +123,33 @@ TEST(HostLanguage, QtsOwnDialogsSpeakTheLanguageChosenInTheSettings)
     }
 }
 
+// The filter's input box (F4 in the database view) has no title of its own: it carries the
+// program's name, and its cancel button the language's word.
+TEST(HostLanguage, AnInputBoxWithoutATitleCarriesTheProgramsName)
+{
+    for (const auto &[language, cancel] : {std::pair{0, "Cancel"}, std::pair{3, "Abbrechen"}}) {
+        SCOPED_TRACE(Languages[language].name);
+        ProgramRig rig;
+        const QString db = rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)}});
+        rig.home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=" + QByteArray::number(language) +
+                                             "\nRegistryUpdate=0\n[DATABASE]\nCurDB=" +
+                                             db.toUtf8() + "\nDBorFiles=1\n");
+        rig.start({});
+        ASSERT_EQ(rig.program->library().optDBFile(), 1);
+
+        QString title, cancelText;
+        whenShown<QInputDialog>([&](QInputDialog &box) {
+            title = box.windowTitle();
+            if (auto *buttonBox = box.findChild<QDialogButtonBox *>())
+                cancelText = withoutMnemonic(buttonBox->button(QDialogButtonBox::Cancel));
+            box.reject();
+        });
+        QTest::keyClick(rig.program->library().window()->grdDataGrid, Qt::Key_F4);
+        EXPECT_EQ(title.toStdString(), "Zelvio");
+        EXPECT_EQ(cancelText.toStdString(), cancel);
+    }
+}
+
 TEST(HostLanguage, OnEachScreenEveryTitleAndMixerLabelShowsWholeInEveryLanguage)
 {
     for (const QString screen : {"1280x1024", "1920x1080"}) {
@@ -138,6 +167,13 @@ TEST(InEveryLanguageOnThisScreen, EveryTitleAndMixerLabelShowsWhole)
         GTEST_SKIP() << "runs inside HostLanguage, on a screen of a given size";
     const char *const drums[] = {"Drums",      "Batteria", "Batería",
                                  "Schlagzeug", "Batterie", "Bateria"};
+    const QStringList titles[] = {
+        {"Player", "Song library", "Lyrics", "Mixer"},
+        {"Lettore", "Archivio brani", "Testi", "Mixer"},
+        {"Reproductor", "Biblioteca de canciones", "Letras", "Mezclador"},
+        {"Wiedergabe", "Songarchiv", "Liedtexte", "Mischpult"},
+        {"Lecteur", "Bibliothèque de chansons", "Paroles", "Table de mixage"},
+        {"Leitor", "Biblioteca de músicas", "Letras", "Misturador"}};
     for (const Language &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
@@ -148,10 +184,12 @@ TEST(InEveryLanguageOnThisScreen, EveryTitleAndMixerLabelShowsWhole)
 
         frmMain &frame = *rig.program->mainWindow();
         int shown = 0;
+        QStringList shownTitles;
         for (QMdiSubWindow *window : frame.mdiArea()->subWindowList()) {
             if (!window->isVisible())
                 continue;
             ++shown;
+            shownTitles << window->windowTitle();
             const QStringList painted = titleBarTexts(*window);
             EXPECT_TRUE(painted.contains(window->windowTitle()))
                 << "\"" << window->windowTitle().toStdString() << "\" shows as \""
@@ -159,6 +197,9 @@ TEST(InEveryLanguageOnThisScreen, EveryTitleAndMixerLabelShowsWhole)
                 << " px wide";
         }
         EXPECT_EQ(shown, 5);
+        for (const QString &title : titles[language.index])
+            EXPECT_TRUE(shownTitles.contains(title))
+                << title.toStdString() << " among " << shownTitles.join(", ").toStdString();
 
         frmIndic &mixer = rig.program->mixer().window();
         const QStringList cuts = CaptionCuts::cutCaptions("frmIndic", mixer);

@@ -1,4 +1,5 @@
 #include "playback/player/frmPlay.h"
+#include "core/MessageNumbers.h"
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
@@ -247,7 +248,8 @@ void frmPlay::loadWindow()
     MainFrame *frame = neighbours().frame;
     if (frame && frame->mdiArea() && !m_window) {
         m_window = std::make_unique<WidgetWindow>(PermanentSubWindow::add(
-            frame->mdiArea(), this, QStringLiteral("Player"), DesignWidth, DesignHeight));
+            frame->mdiArea(), this, GetMessageText(MessageNumber::PlayerWindowTitle), DesignWidth,
+            DesignHeight));
         neighbours().windows.frmPlay = m_window.get();
     }
     sharedState().player.PlayerFormHeight = long(DesignHeight);
