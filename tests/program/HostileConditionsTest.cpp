@@ -218,6 +218,53 @@ TEST_F(Hostile, WithAllSongsOfOneStalledServerInARowWaitOneReadTimeLimitInAll)
     EXPECT_EQ(stalled.asked(), 1) << "the folder tree asked the server again";
 }
 
+namespace {
+
+// The roads to one stalled share: its mount point, a second mount point of its file system (a
+// bind mount) and a symbolic link on the local disk.
+class HostileRoads : public Hostile, public ::testing::WithParamInterface<int> {
+protected:
+    QStringList makeRoads()
+    {
+        const QString share = rig.home.appFolder() + "Audio-Video/shares/nas";
+        const QString bound = rig.home.appFolder() + "mnt/songs";
+        const QString link = rig.home.appFolder() + "nas-songs";
+        rig.home.writeFile("Audio-Video/shares/nas/songs/far.kar", "");
+        rig.home.writeFile("mnt/songs/.keep", "");
+        EXPECT_TRUE(QFile::link(share, link));
+        mounts = std::make_unique<MountTableFile>(mountLine("/", "ext4") +
+                                                  mountLine(share.toUtf8(), "nfs4", "0:61") +
+                                                  mountLine(bound.toUtf8(), "nfs4", "0:61"));
+        return {share, bound, link};
+    }
+};
+
+} // namespace
+
+// With All on, songs of one stalled server cost one read time limit in all whatever road leads
+// to each, and whichever road the first one waited on takes.
+TEST_P(HostileRoads, WithAllSongsOfOneStalledServerByEveryRoadWaitOneReadTimeLimitInAll)
+{
+    QStringList roads = makeRoads();
+    StalledFolder stalled(
+        QList<QByteArray>{roads[0].toUtf8(), roads[1].toUtf8(), roads[2].toUtf8()});
+    ReadTimeLimit limit(50);
+    for (int i = 0; i < GetParam(); ++i)
+        roads.move(0, 2);
+    startOnDatabase({{"One", rig.writeSong("one.kar", 60)},
+                     {"Far", roads[0] + "/a.kar"},
+                     {"Farther", roads[1] + "/songs/b.kar"},
+                     {"Farthest", roads[2] + "/c.kar"},
+                     {"Five", rig.writeSong("five.kar", 67)}});
+    playFirstRowWithAll(6000, nullptr);
+
+    EXPECT_EQ(rig.songsHeard().mid(0, 2), QList<int>({60, 67}));
+    EXPECT_EQ(stalled.asked(), 1) << "one wait of the read time limit, first by "
+                                  << roads[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstRoad, HostileRoads, ::testing::Values(0, 1, 2));
+
 // With All on, a song the reader refuses ends its turn with the reason in the status bar: the
 // next song, here one on a stalled server, is looked at in a turn of its own, so the window
 // takes its events between the two waits instead of holding them both.
