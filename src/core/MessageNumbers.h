@@ -269,4 +269,9 @@ inline constexpr int FolderDidNotAnswer = 2791;
 // the settings that the sequencer no longer lists, in the box that says it could not be opened.
 inline constexpr int MidiPortNotConnected = 2800;
 
+// Songs on a stalled server (block 2832-2835).
+// "Looking for %1..." (the song's file name): status panel 1 while the look at a song about to
+// be played or read ahead may wait on a server, in place of the title of the song before.
+inline constexpr int LookingForSong = 2832;
+
 } // namespace MessageNumber

@@ -122,6 +122,14 @@ bool GuardedLook::unanswered(const QByteArray &path)
     return unansweredAt(placeOf(path));
 }
 
+bool GuardedLook::mayWaitOnAServer(const QByteArray &path)
+{
+    if (StallFreeMounts::all())
+        return false;
+    const Place place = placeOf(path);
+    return !place.device.isEmpty() && !unansweredAt(place);
+}
+
 LookBudget::LookBudget()
     : m_end(std::chrono::steady_clock::now() + std::chrono::milliseconds(midiFileReadTimeLimit()))
 {

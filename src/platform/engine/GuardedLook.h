@@ -25,6 +25,9 @@ public:
     // True while `path` lies on a server's file system where a look was given up and has not
     // returned (on a local disk: at or below the path of such a look).
     static bool unanswered(const QByteArray &path);
+    // True when a look at `path` would be made, and on a server's file system, so that it may
+    // hold its caller up to its limit.
+    static bool mayWaitOnAServer(const QByteArray &path);
 };
 
 // Looks that share one read time limit: together they hold the caller no longer than one look
