@@ -275,6 +275,11 @@ inline constexpr int MidiPortNotConnected = 2800;
 // is no number, below -1 or too large for a device number.
 inline constexpr int MidiDeviceSettingNamesNoDevice = 2822;
 
+// Songs on a stalled server (block 2832-2835).
+// "Looking for %1..." (the song's file name): status panel 1 while the look at a song about to
+// be played or read ahead may wait on a server, in place of the title of the song before.
+inline constexpr int LookingForSong = 2832;
+
 // Printed lists (block 2840-2847).
 // "Page %1" (the page number), the foot of each page of the selected-songs list.
 inline constexpr int SelectedSongsPage = 2840;

@@ -1,13 +1,13 @@
 #include "library/PlayRow.h"
 
 #include "core/MessageNumbers.h"
+#include "core/SongLook.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "library/SongTableModel.h"
 #include "platform/LeadingNumber.h"
-#include "platform/engine/SongFileStatus.h"
 #include "platform/ui/Beeper.h"
 
 #include <limits>
@@ -26,7 +26,7 @@ constexpr int PlayerRefusalCode = 1085;
 void playSongOrReportMissing(const SongRequest &song)
 {
     PlayerServices *player = neighbours().player;
-    const SongFileStatus file = SongFileStatus::of(song.file);
+    const SongFileStatus file = lookForSongToPlay(song.file);
     if (file.isFile()) {
         if (player)
             player->PlaySong(song);

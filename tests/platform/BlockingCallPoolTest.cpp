@@ -4,6 +4,10 @@
 #include "support/MountTableFile.h"
 #include "support/ReadTimeLimit.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +16,8 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <unistd.h>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -133,6 +139,55 @@ TEST(GuardedLook, AServerThatDidNotAnswerIsNotAskedAgainUntilItsLookReturns)
     EXPECT_TRUE(GuardedLook::run("/mnt/nas/other/b.kar", look, 10s));
     EXPECT_TRUE(GuardedLook::run("/srv/songs/c.kar", look, 10s));
     EXPECT_EQ(looks, 6);
+}
+
+// A share reached by another road is the same server: a look given up by one road leaves the
+// share unanswered by its mount point, a second mount point of its file system (a bind mount)
+// and symbolic links on a local disk that lead onto it, until the look returns. A link on the
+// share itself is not read (reading it would ask the server).
+TEST(GuardedLook, AServerThatDidNotAnswerIsNotAskedAgainByAnyRoadThatLeadsToIt)
+{
+    QTemporaryDir dir;
+    const QByteArray top = QFile::encodeName(dir.path());
+    const QByteArray share = top + "/nas", bound = top + "/bound", local = top + "/local";
+    ASSERT_TRUE(QDir().mkpath(share + "/songs") && QDir().mkpath(local));
+    const std::pair<QByteArray, QByteArray> links[] = {
+        {share, top + "/link"},        {"nas/songs", top + "/relative"}, {"link", top + "/chain"},
+        {"local/../nas", top + "/up"}, {local, share + "/songs/inner"},  {local, top + "/toLocal"}};
+    for (const auto &[target, link] : links)
+        ASSERT_EQ(::symlink(target.constData(), link.constData()), 0) << link.constData();
+    MountTableFile table(mountLine("/", "ext4") + mountLine(share, "nfs4", "0:77") +
+                         mountLine(bound, "nfs4", "0:77") + mountLine(top + "/other", "cifs"));
+
+    const QByteArray roads[] = {share + "/a.kar",
+                                bound + "/songs/a.kar",
+                                top + "/link/songs/a.kar",
+                                top + "/relative/a.kar",
+                                top + "/chain/a.kar",
+                                top + "/up/songs/a.kar",
+                                share + "/songs/inner/a.kar"};
+    const QByteArray elsewhere[] = {top + "/other/a.kar", local + "/a.kar", top + "/toLocal/a.kar",
+                                    top};
+    for (const QByteArray &givenUp : {bound + "/b.kar", top + "/link/songs/b.kar"}) {
+        auto release = std::make_shared<std::promise<void>>();
+        std::shared_future<void> released = release->get_future().share();
+        ASSERT_FALSE(GuardedLook::run(
+            givenUp, [released] { released.wait(); }, 20ms));
+
+        std::atomic<int> looks{0};
+        const auto look = [&looks] { ++looks; };
+        for (const QByteArray &road : roads)
+            EXPECT_FALSE(GuardedLook::run(road, look, 10s))
+                << givenUp.constData() << " then " << road.constData();
+        EXPECT_EQ(looks, 0) << "the server was asked again";
+        for (const QByteArray &path : elsewhere)
+            EXPECT_TRUE(GuardedLook::run(path, look, 10s)) << path.constData();
+
+        release->set_value();
+        for (int i = 0; i < 5000 && GuardedLook::unanswered(share); ++i)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(GuardedLook::run(top + "/chain/a.kar", look, 10s));
+    }
 }
 
 // Looks that share a budget hold the caller one read time limit in all: once a stalled look

@@ -2,6 +2,7 @@
 
 #include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
+#include "core/mainwindow/frmMain.h"
 #include "core/neighbours/PlayerServices.h"
 #include "library/BookingQueuePanel.h"
 #include "library/LibraryWindowServices.h"
@@ -14,6 +15,7 @@
 #include "support/ReadTimeLimit.h"
 #include "support/StalledFolder.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -216,6 +218,120 @@ TEST_F(Hostile, WithAllSongsOfOneStalledServerInARowWaitOneReadTimeLimitInAll)
     nas->setExpanded(true);
     EXPECT_FALSE(nas->isExpanded());
     EXPECT_EQ(stalled.asked(), 1) << "the folder tree asked the server again";
+}
+
+namespace {
+
+// The roads to one stalled share: its mount point, a second mount point of its file system (a
+// bind mount) and a symbolic link on the local disk.
+class HostileRoads : public Hostile, public ::testing::WithParamInterface<int> {
+protected:
+    QStringList makeRoads()
+    {
+        const QString share = rig.home.appFolder() + "Audio-Video/shares/nas";
+        const QString bound = rig.home.appFolder() + "mnt/songs";
+        const QString link = rig.home.appFolder() + "nas-songs";
+        rig.home.writeFile("Audio-Video/shares/nas/songs/far.kar", "");
+        rig.home.writeFile("mnt/songs/.keep", "");
+        EXPECT_TRUE(QFile::link(share, link));
+        mounts = std::make_unique<MountTableFile>(mountLine("/", "ext4") +
+                                                  mountLine(share.toUtf8(), "nfs4", "0:61") +
+                                                  mountLine(bound.toUtf8(), "nfs4", "0:61"));
+        return {share, bound, link};
+    }
+};
+
+} // namespace
+
+// With All on, songs of one stalled server cost one read time limit in all whatever road leads
+// to each, and whichever road the first one waited on takes.
+TEST_P(HostileRoads, WithAllSongsOfOneStalledServerByEveryRoadWaitOneReadTimeLimitInAll)
+{
+    QStringList roads = makeRoads();
+    StalledFolder stalled(
+        QList<QByteArray>{roads[0].toUtf8(), roads[1].toUtf8(), roads[2].toUtf8()});
+    ReadTimeLimit limit(50);
+    for (int i = 0; i < GetParam(); ++i)
+        roads.move(0, 2);
+    startOnDatabase({{"One", rig.writeSong("one.kar", 60)},
+                     {"Far", roads[0] + "/a.kar"},
+                     {"Farther", roads[1] + "/songs/b.kar"},
+                     {"Farthest", roads[2] + "/c.kar"},
+                     {"Five", rig.writeSong("five.kar", 67)}});
+    playFirstRowWithAll(6000, nullptr);
+
+    EXPECT_EQ(rig.songsHeard().mid(0, 2), QList<int>({60, 67}));
+    EXPECT_EQ(stalled.asked(), 1) << "one wait of the read time limit, first by "
+                                  << roads[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstRoad, HostileRoads, ::testing::Values(0, 1, 2));
+
+namespace {
+
+// What panel 1 of the status bar paints, each text once in a row, with what `count` said then.
+class PanelPaints : public QObject {
+public:
+    PanelPaints(QLabel *panel, std::function<int()> count)
+        : m_panel(panel), m_count(std::move(count))
+    {
+        panel->installEventFilter(this);
+    }
+    QList<std::pair<QString, int>> painted;
+    // The text painted next after `text`, or "none".
+    QString after(const QString &text) const
+    {
+        for (qsizetype i = 0; i + 1 < painted.size(); ++i)
+            if (painted[i].first == text)
+                return painted[i + 1].first;
+        return QStringLiteral("none");
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_panel && event->type() == QEvent::Paint) {
+            const std::pair<QString, int> now{m_panel->text(), m_count()};
+            if (painted.isEmpty() || painted.last() != now)
+                painted << now;
+        }
+        return false;
+    }
+
+private:
+    QLabel *m_panel;
+    std::function<int()> m_count;
+};
+
+} // namespace
+
+// While All looks at the next song on a server the status bar says so, painted before the
+// wait, in place of the title of the song that ended; a song that answers is then named as
+// playing.
+TEST_F(Hostile, WithAllTheStatusBarSaysTheNextSongIsLookedForWhileItsServerWaits)
+{
+    const QString share = makeShare();
+    StalledFolder stalled(share.toUtf8() + "/slow/");
+    ReadTimeLimit limit(1000); // the share's song that answers is not given up on a busy machine
+    startOnDatabase({{"One", rig.writeSong("one.kar", 60)},
+                     {"Near", rig.writeSongAt("Audio-Video/shares/nas/songs/near.kar", 64)},
+                     {"Far", share + "/slow/far.kar"},
+                     {"Four", rig.writeSong("four.kar", 67)}});
+    PanelPaints paints(rig.program->mainWindow()->findChild<QLabel *>("sBarPanel1"),
+                       [&stalled] { return stalled.asked(); });
+    playFirstRowWithAll(6000, nullptr);
+
+    const QString playing = GetMessageText(711);
+    const QString looking = GetMessageText(MessageNumber::LookingForSong);
+    ASSERT_EQ(rig.songsHeard().mid(0, 3), QList<int>({60, 64, 67}));
+    EXPECT_EQ(paints.after(looking.arg("near.kar")).toStdString(),
+              (playing + "Near - Test").toStdString());
+    QString beforeTheWait;
+    for (const auto &[text, asked] : paints.painted)
+        if (asked == 0)
+            beforeTheWait = text;
+    EXPECT_EQ(beforeTheWait.toStdString(), looking.arg("far.kar").toStdString())
+        << "what the status bar shows while the server is asked";
 }
 
 // With All on, a song the reader refuses ends its turn with the reason in the status bar: the

@@ -67,11 +67,16 @@ struct ProgramRig {
     // A song of `seconds` whose melody is one key, so what is heard tells the songs apart.
     QString writeSong(const QString &name, int key, int seconds = 2)
     {
+        return writeSongAt("songs/" + name, key, seconds);
+    }
+    // The same at `relative` in the program folder.
+    QString writeSongAt(const QString &relative, int key, int seconds = 2)
+    {
         KaraokeSong song;
         song.lengthMs = seconds * 1000;
         song.noteEveryMs = 250;
         song.keys = {key};
-        return home.writeFile("songs/" + name, song.toBytes());
+        return home.writeFile(relative, song.toBytes());
     }
 
     // A song database in the program folder with one row a song: {title, file}.

@@ -3,12 +3,18 @@
 #include "platform/engine/StallFreeMounts.h"
 
 #include <QFile>
+#include <QHashFunctions>
 #include <QTemporaryDir>
 
-// One line of a mount table in the kernel's mountinfo format.
-inline QByteArray mountLine(const char *point, const char *type)
+// One line of a mount table in the kernel's mountinfo format. A file system mounted at one
+// point only has a device ("major:minor") of its own, made from its mount point; a second
+// mount of one file system (a bind mount) names the first one's `device`.
+inline QByteArray mountLine(const QByteArray &point, const char *type,
+                            const QByteArray &device = {})
 {
-    return QByteArray("36 35 98:0 / ") + point + " rw,noatime master:1 - " + type + " /dev/x rw\n";
+    const QByteArray own = "0:" + QByteArray::number(qHash(point) % 1000000);
+    return "36 35 " + (device.isEmpty() ? own : device) + " / " + point +
+           " rw,noatime master:1 - " + type + " /dev/x rw\n";
 }
 
 // Points the check for file systems that can stall at a table of the test's own for the

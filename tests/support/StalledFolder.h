@@ -3,7 +3,9 @@
 #include "platform/engine/SongFileStatus.h"
 
 #include <QByteArray>
+#include <QList>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -16,12 +18,18 @@
 // stall (MountTableFile), or the calls are not guarded at all.
 class StalledFolder {
 public:
-    explicit StalledFolder(const QByteArray &folder)
+    explicit StalledFolder(const QByteArray &folder) : StalledFolder(QList<QByteArray>{folder}) {}
+    // A server reached by several roads (a second mount point, a symbolic link): a call on a
+    // path that starts with any of them waits.
+    explicit StalledFolder(const QList<QByteArray> &roads)
     {
-        SongFileStatus::setStatusCall([folder, gate = m_release.get_future().share(),
+        SongFileStatus::setStatusCall([roads, gate = m_release.get_future().share(),
                                        asked = m_asked,
                                        answered = m_answered](const char *path, struct stat *st) {
-            if (QByteArray(path).startsWith(folder)) {
+            const QByteArray asking(path);
+            if (std::any_of(roads.begin(), roads.end(), [&asking](const QByteArray &road) {
+                    return asking.startsWith(road);
+                })) {
                 ++*asked;
                 gate.wait_for(std::chrono::seconds(30));
                 *answered = true;

@@ -28,6 +28,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -357,6 +358,15 @@ void frmMain::setPanelText(int panel, const QString &text)
 {
     if (panel >= 1 && panel <= m_panels.size())
         m_panels[panel - 1]->setText(text);
+}
+
+void frmMain::showPanelTextNow(int panel, const QString &text)
+{
+    setPanelText(panel, text);
+    // The panels take their widths from their texts: laid out again before the paint.
+    if (QLayout *layout = statusBar()->layout())
+        layout->activate();
+    statusBar()->repaint();
 }
 
 void frmMain::setMetricsSource(std::function<WindowMetrics()> source)

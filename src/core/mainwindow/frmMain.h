@@ -35,6 +35,7 @@ public:
     double statusBarHeight() const override;
     QString panelText(int panel) const override;
     void setPanelText(int panel, const QString &text) override;
+    void showPanelTextNow(int panel, const QString &text) override;
     QMdiArea *mdiArea() override { return m_mdiArea; }
     void setFrameEnabled(bool enabled) override { setEnabled(enabled); }
 

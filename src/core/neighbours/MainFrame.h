@@ -24,6 +24,8 @@ public:
     // Panels 1 transient messages, 2 song and player status, 3 database status, 4 Caps Lock.
     virtual QString panelText(int panel) const = 0;
     virtual void setPanelText(int panel, const QString &text) = 0;
+    // Sets a panel's text and paints it at once, for a wait that holds the window's events.
+    virtual void showPanelTextNow(int panel, const QString &text) { setPanelText(panel, text); }
 
     // Enables or disables the whole main window (while a capture file is finished).
     virtual void setFrameEnabled(bool enabled) { Q_UNUSED(enabled); }

@@ -1,21 +1,38 @@
 #include "platform/engine/GuardedLook.h"
 
 #include "platform/engine/BlockingCallPool.h"
+#include "platform/engine/LocalLinks.h"
 #include "platform/engine/MidiFileApi.h"
 #include "platform/engine/MountInfo.h"
 #include "platform/engine/StallFreeMounts.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 
 namespace {
 
-// The looks given up on that have not returned, by a number of their own, each with the folder
+// Where a path lies: on a server's file system, its device (the same by every mount point of
+// the share); elsewhere, where its local links lead.
+struct Place {
+    QByteArray device; // empty on a local disk
+    QByteArray road;
+
+    // True when a look given up at this place leaves `other` unanswered: on a server's file
+    // system every path of it would wait on the same server; on a slow local disk the path
+    // itself and the paths below it.
+    bool holds(const Place &other) const
+    {
+        return device.isEmpty() ? folderHolds(road, other.road) : device == other.device;
+    }
+};
+
+// The looks given up on that have not returned, by a number of their own, each with the place
 // it shuns.
 struct Unanswered {
     std::mutex mutex;
-    std::map<quint64, QByteArray> paths;
+    std::map<quint64, Place> places;
     quint64 lastNumber = 0;
 };
 
@@ -39,12 +56,19 @@ QByteArray withoutTrailingSlash(QByteArray path)
     return path;
 }
 
-// What a look given up at `path` shuns: the whole mount of a server's file system, whose
-// every path would wait on the same server; elsewhere (a slow local disk) the path alone.
-QByteArray shunnedBy(const QByteArray &path)
+// A symbolic link on a local disk that leads onto a share leads to the share's device.
+Place placeOf(const QByteArray &path)
 {
-    const QByteArray mount = StallFreeMounts::stallingMountOf(path);
-    return mount.isEmpty() ? withoutTrailingSlash(path) : mount;
+    const QByteArray road = withoutTrailingSlash(followLocalLinks(path));
+    return {StallFreeMounts::stallingDeviceOf(road), road};
+}
+
+bool unansweredAt(const Place &asked)
+{
+    Unanswered &looks = unansweredLooks();
+    const std::lock_guard lock(looks.mutex);
+    return std::any_of(looks.places.begin(), looks.places.end(),
+                       [&asked](const auto &entry) { return entry.second.holds(asked); });
 }
 
 } // namespace
@@ -66,16 +90,16 @@ bool GuardedLook::run(const QByteArray &path, std::function<void()> look,
             const std::lock_guard lock(looks.mutex);
             record->returned = true;
             if (record->number != 0)
-                looks.paths.erase(record->number);
+                looks.places.erase(record->number);
         },
         limit);
     if (!answered) {
-        const QByteArray shunned = shunnedBy(path);
+        Place shunned = placeOf(path);
         Unanswered &looks = unansweredLooks();
         const std::lock_guard lock(looks.mutex);
         if (!record->returned) {
             record->number = ++looks.lastNumber;
-            looks.paths.emplace(record->number, shunned);
+            looks.places.emplace(record->number, std::move(shunned));
         }
     }
     return answered;
@@ -88,14 +112,22 @@ bool GuardedLook::run(const QByteArray &path, std::function<void()> look)
 
 bool GuardedLook::unanswered(const QByteArray &path)
 {
-    const QByteArray asked = withoutTrailingSlash(path);
     Unanswered &looks = unansweredLooks();
-    const std::lock_guard lock(looks.mutex);
-    for (const auto &[number, folder] : looks.paths) {
-        if (folderHolds(folder, asked))
-            return true;
+    {
+        const std::lock_guard lock(looks.mutex);
+        if (looks.places.empty())
+            return false;
     }
-    return false;
+    // Following the path's links reads the local folders it passes: not under the lock.
+    return unansweredAt(placeOf(path));
+}
+
+bool GuardedLook::mayWaitOnAServer(const QByteArray &path)
+{
+    if (StallFreeMounts::all())
+        return false;
+    const Place place = placeOf(path);
+    return !place.device.isEmpty() && !unansweredAt(place);
 }
 
 LookBudget::LookBudget()

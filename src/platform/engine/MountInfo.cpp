@@ -34,8 +34,10 @@ QList<MountInfoEntry> mountInfoEntries(const QByteArray &text)
         if (dash >= 0) {
             const QList<QByteArray> before = line.left(dash).split(' ');
             const QList<QByteArray> after = line.mid(dash + 3).split(' ');
-            if (before.size() >= 5)
+            if (before.size() >= 5) {
+                entry.device = before[2];
                 entry.point = unescaped(before[4]);
+            }
             entry.type = after[0];
             if (after.size() >= 2)
                 entry.source = unescaped(after[1]);

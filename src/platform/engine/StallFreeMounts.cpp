@@ -57,6 +57,7 @@ struct Table {
     bool known = false;
     bool local = false;
     struct Mount {
+        QByteArray device;
         QByteArray point;
         bool mayStall = true;
     };
@@ -85,7 +86,7 @@ struct Table {
         const QByteArray text = fd >= 0 ? readAll(fd) : QByteArray();
         mounts.clear();
         for (const MountInfoEntry &entry : mountInfoEntries(text))
-            mounts.append({entry.point, !localTypes().contains(entry.type)});
+            mounts.append({entry.device, entry.point, !localTypes().contains(entry.type)});
         // A table that cannot be read proves nothing: every read is guarded.
         local = !mounts.isEmpty() && std::none_of(mounts.begin(), mounts.end(),
                                                   [](const Mount &m) { return m.mayStall; });
@@ -123,7 +124,7 @@ bool StallFreeMounts::all()
     return t.local;
 }
 
-QByteArray StallFreeMounts::stallingMountOf(const QByteArray &path)
+QByteArray StallFreeMounts::stallingDeviceOf(const QByteArray &path)
 {
     Table &t = table();
     const std::lock_guard lock(t.mutex);
@@ -135,7 +136,7 @@ QByteArray StallFreeMounts::stallingMountOf(const QByteArray &path)
         if (folderHolds(mount.point, path) && (!on || mount.point.size() >= on->point.size()))
             on = &mount;
     }
-    return on && on->mayStall ? on->point : QByteArray();
+    return on && on->mayStall ? on->device : QByteArray();
 }
 
 void StallFreeMounts::setTablePath(const QString &path)

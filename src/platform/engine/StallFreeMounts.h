@@ -17,10 +17,10 @@ public:
     // type it lists is a local one.
     static bool allLocal(const QByteArray &mountinfo);
 
-    // The mount point of the file system that holds `path` when it is one whose reads may
-    // stall; empty when it is a local one. Told by the names alone: a symbolic link on a local
-    // disk that leads onto a server's share is not followed.
-    static QByteArray stallingMountOf(const QByteArray &path);
+    // The device ("major:minor") of the file system that holds `path` when it is one whose
+    // reads may stall; empty when it is a local one. Every mount point of one share (a bind
+    // mount) gives the same device. Told by the names alone: symbolic links are not followed.
+    static QByteArray stallingDeviceOf(const QByteArray &path);
 
     // The mount table's text (the stand-in's while one is set).
     static QByteArray tableText();

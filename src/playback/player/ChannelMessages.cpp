@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/Settings.h"
+#include "core/SongLook.h"
 #include "core/ZelUtilities.h"
 #include "core/mainwindow/DrumKits.h"
 #include "core/neighbours/ChannelMixerServices.h"
@@ -13,7 +14,6 @@
 #include "platform/engine/ControllerScale.h"
 #include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiOutApi.h"
-#include "platform/engine/SongFileStatus.h"
 #include "playback/MidiOutput.h"
 
 #include <QFile>
@@ -212,7 +212,7 @@ qint64 ChannelMessages::LoadSelectedSongFile()
     m_readAheadPath = path;
     // The next song may lie on a server that stalls: it is looked at, and read ahead, with the
     // guard of its read.
-    const SongFileStatus file = SongFileStatus::of(path);
+    const SongFileStatus file = lookForSongToReadAhead(path);
     m_readAheadSize = file.size;
     if (file.isFile())
         BlockingCallPool::instance().runFileRead([path] { hintReadAhead(path); },
