@@ -392,3 +392,58 @@ TEST(SongBookLayout, CutWordJoinsTheNextLineOnce)
         EXPECT_DOUBLE_EQ(b.page.canvas.ops[i].y, first[i].y);
     }
 }
+
+TEST(SongBookLayout, ACutLineJoinsTheNextWhenTheyFitARowAndWordsStayWhole)
+{
+    // Each line as its syllables; a row holds 77 characters. "_" ends a line the builder cut.
+    struct Case {
+        const char *name;
+        QList<QStringList> lines;
+        QStringList rows;
+    };
+    const QStringList fourteenWords(14, "word ");
+    const Case cases[] = {
+        {"cut between words, both fit",
+         {{"Ring ", "the ", "bell ", "and _"}, {"let ", "it ", "ring"}},
+         {"Ring the bell and let it ring"}},
+        {"cut between words, too wide together",
+         {fourteenWords + QStringList{"and _"}, {"let ", "it ", "ring ", "all ", "night"}},
+         {fourteenWords.join("") + "and", "let it ring all night"}},
+        {"cut inside a word that no longer fits the row",
+         {fourteenWords + QStringList{"won", "der_"}, {"ful ", "light"}},
+         {fourteenWords.join("") + " _", "wonderful light"}},
+        {"a word wider than a row",
+         {{QString(40, 'x'), QString(40, 'y')}},
+         {QString(40, 'x') + " _", QString(40, 'y')}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Book b;
+        qint32 time = 0;
+        for (int line = 1; line <= c.lines.size(); ++line) {
+            int position = 1;
+            for (const QString &syllable : c.lines[line - 1]) {
+                b.lyric(syllable, time += 250, line, position);
+                position += int(syllable.size());
+            }
+        }
+        // The preview and then the print: both runs set the same rows.
+        for (int run = 0; run < 2; ++run) {
+            b.page.canvas.ops.clear();
+            b.page.canvas.CurrentX = b.page.canvas.CurrentY = 0;
+            b.run();
+            QStringList rows;
+            double y = -1;
+            for (const auto &op : b.page.canvas.texts()) {
+                if (op.text.startsWith("Pag.") || op.text == "ZELVIO Song Book" ||
+                    op.text == "My Song")
+                    continue;
+                if (op.y != y)
+                    rows << QString();
+                y = op.y;
+                rows.last() += op.text;
+            }
+            EXPECT_EQ(rows.join('\n').toStdString(), c.rows.join('\n').toStdString()) << run;
+        }
+    }
+}

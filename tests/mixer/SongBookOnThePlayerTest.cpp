@@ -3,6 +3,7 @@
 // the sung syllables and the chords heard under them, opens the song book window, and the
 // book printed from it holds the song's lines with their chords.
 #include "PdfPrinters.h"
+#include "PrintBookOnOpen.h"
 
 #include "core/CoreState.h"
 #include "core/neighbours/Neighbours.h"
@@ -26,12 +27,10 @@
 #include "support/SmfWriter.h"
 #include "support/fakes/FakeEngine.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -198,21 +197,6 @@ struct BookOnThePlayer : PlayerTestBed {
         player.PlaySong(request);
     }
     void runUntil(qint64 untilMs) { PlayerOnEngine::runUntil(timers, untilMs); }
-    // Prints the book once its window has drawn its preview, then closes the window.
-    void printWhenTheWindowOpens()
-    {
-        auto *poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
-            auto *window = dynamic_cast<frmChansonnier *>(QApplication::activeModalWidget());
-            if (!window || window->Timer1->isActive())
-                return;
-            poll->deleteLater();
-            window->cmdPrint->click();
-            window->cmdAnnulla->click();
-        });
-        poll->start(20);
-    }
-
     Settings &settings = Settings::instance();
     LyricRenderer renderer{settings.display};
     frmLyric window{settings.display, renderer};
@@ -245,7 +229,7 @@ TEST(SongBookOnThePlayer, SongBookButtonCollectsTheSungLinesAndChordsAndPrintsTh
     b.runUntil(3000);
     ASSERT_TRUE(sharedState().player.Playing);
 
-    b.printWhenTheWindowOpens();
+    printBookWhenItsWindowOpens();
     b.mixer.chords().window().cmdPrint()->click();
     // A second press while the collection runs changes nothing.
     b.mixer.chords().window().cmdPrint()->click();

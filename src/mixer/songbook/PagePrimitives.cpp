@@ -81,12 +81,15 @@ void PagePrimitives::Prn_NewLineTwo()
     toRowStart();
 }
 
-void PagePrimitives::Prn_PrintLyr(const QString &text)
+void PagePrimitives::Prn_PrintLyr(const QString &text, double wordRest)
 {
     SongBookCanvas &t = m_target;
     t.colour = Qt::black;
     QString piece = text;
-    if (t.CurrentX + t.TextWidth(piece) > textEdge()) {
+    const double end = t.CurrentX + t.TextWidth(piece);
+    const bool wordGoesOver =
+        wordRest > 0 && t.CurrentX > columnLeft() && end + wordRest > textEdge();
+    if (end > textEdge() || wordGoesOver) {
         t.printOnRow(QStringLiteral(" _"));
         Prn_NewLineTwo();
         while (piece.startsWith(QLatin1Char(' ')))

@@ -33,7 +33,9 @@ public:
     void Prn_NewLine();
     // A new row with room for a chord row above it.
     void Prn_NewLineTwo();
-    void Prn_PrintLyr(const QString &text);
+    // `wordRest`: the width that the next pieces add to the word this piece ends in; a word
+    // that would not end on the row moves to the next row with the piece.
+    void Prn_PrintLyr(const QString &text, double wordRest = 0);
     void Prn_PrintChord(const QString &text);
     void Prn_PrintStrum(const QString &text);
     // The page header: number, banner, title and a rule; the columns start under it.

@@ -5,6 +5,30 @@
 #include "mixer/songbook/SongBookCanvas.h"
 #include "mixer/songbook/SongBookEvents.h"
 
+namespace {
+
+// The line builder ends a line it cut with "_": right after the last letter when it cut inside
+// a word, after a blank when it cut between words.
+bool endsWithMark(const QString &text)
+{
+    return text.endsWith(QLatin1Char('_'));
+}
+
+bool markCutsWord(const QString &text)
+{
+    return endsWithMark(text) && (text.size() < 2 || text[text.size() - 2] != QLatin1Char(' '));
+}
+
+QString withoutMark(QString text)
+{
+    text.chop(1);
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
 SongBookLayout::SongBookLayout(PagePrimitives &pages, SongBookEvents &events, qint32 chordTime,
                                QString fontName)
     : m_pages(pages), m_events(events), m_chordTime(chordTime), m_fontName(std::move(fontName))
@@ -88,6 +112,7 @@ void SongBookLayout::PrintChansTwo()
     m_pages.StrumMode = false;
     m_firstLyric = true;
     m_capitalise = false;
+    m_wordEnded = true;
     m_pages.PageNumber = 0;
     m_pages.Prn_Intestazione();
 
@@ -106,11 +131,15 @@ void SongBookLayout::layLyric(int i)
     if (skipped(i))
         return;
     SongBookEvent &e = m_events.at(i);
-    if (e.Text.endsWith(QLatin1Char('_'))) {
+    QString text = e.Text;
+    if (endsWithMark(e.Text)) {
         const int next = TrovaProssimoLyr(i);
-        if (next > 0) {
+        if (next > 0 && joinsNextLine(i, next)) {
             m_events.at(next).Position = 2;
             e.Text.chop(1);
+            text = e.Text;
+        } else if (next > 0) {
+            text = withoutMark(e.Text); // the next line keeps its own row
         }
     }
     if (e.Position == 1 || (opt.OptSkipTitle && m_firstLyric)) {
@@ -127,10 +156,11 @@ void SongBookLayout::layLyric(int i)
             m_pages.NewLineOwed = false;
         }
     }
-    QString text = e.Text;
     if (opt.OptLowcase)
         text = m_capitalise ? ProperCase(text) : text.toLower();
-    m_pages.Prn_PrintLyr(text);
+    const bool startsWord = m_wordEnded || text.startsWith(QLatin1Char(' '));
+    m_pages.Prn_PrintLyr(text, startsWord ? wordRestWidth(i, text) : 0);
+    m_wordEnded = text.endsWith(QLatin1Char(' ')) || endsWithMark(e.Text);
     if (opt.OptLowcase)
         m_capitalise = e.Text.trimmed().endsWith(QLatin1Char('.'));
     if (m_pages.PageFull)
@@ -145,6 +175,78 @@ void SongBookLayout::layLyric(int i)
         m_pendingChord.clear();
     }
     m_prevLyricTime = e.Time;
+}
+
+bool SongBookLayout::joinsNextLine(int i, int next) const
+{
+    const SongBookEvent &e = m_events.at(i);
+    if (markCutsWord(e.Text))
+        return true;
+    // A line cut between words joins the next one when the two fit one row of the page.
+    const SongBookCanvas &t = m_pages.target();
+    const bool opensRow = e.Position == 1 || (m_pages.options().OptSkipTitle && m_firstLyric);
+    double x = opensRow ? m_pages.columnLeft() : t.CurrentX;
+    QString own = e.Text;
+    own.chop(1);
+    double width = measured(own);
+    if (x + width > m_pages.textEdge()) { // the piece itself goes on a new row
+        x = m_pages.columnLeft();
+        while (own.startsWith(QLatin1Char(' ')))
+            own.remove(0, 1);
+        width = measured(own);
+    }
+    return x + width + measured(lineFrom(next)) <= m_pages.textEdge();
+}
+
+QString SongBookLayout::lineFrom(int first) const
+{
+    QString line = m_events.at(first).Text;
+    for (int j = first + 1; j <= m_events.count(); ++j) {
+        const SongBookEvent &e = m_events.at(j);
+        if (e.Kind != SongBookEvent::Lyric || skipped(j))
+            continue;
+        if (e.Position == 1)
+            break;
+        line += e.Text;
+    }
+    if (endsWithMark(line))
+        line.chop(1);
+    return line;
+}
+
+double SongBookLayout::wordRestWidth(int i, const QString &printed) const
+{
+    if (printed.isEmpty() || printed.endsWith(QLatin1Char(' ')) ||
+        endsWithMark(m_events.at(i).Text))
+        return 0;
+    QString rest;
+    bool carried = false; // the piece before was cut inside the word and goes on at a line start
+    for (int j = i + 1; j <= m_events.count(); ++j) {
+        const SongBookEvent &e = m_events.at(j);
+        if (e.Kind != SongBookEvent::Lyric || skipped(j))
+            continue;
+        if (e.Position == 1 && !carried)
+            break;
+        QString piece = e.Text;
+        carried = markCutsWord(piece);
+        if (carried)
+            piece.chop(1);
+        const qsizetype blank = piece.indexOf(QLatin1Char(' '));
+        if (blank >= 0) {
+            rest += piece.left(blank);
+            break;
+        }
+        rest += piece;
+    }
+    return rest.isEmpty() ? 0 : measured(rest);
+}
+
+double SongBookLayout::measured(const QString &text) const
+{
+    // With the lower-case option every word is measured with its capital: never narrower
+    // than what gets printed.
+    const QString shown = m_pages.options().OptLowcase ? ProperCase(text) : text;
+    return m_pages.target().TextWidth(shown);
 }
 
 void SongBookLayout::printPendingChord()

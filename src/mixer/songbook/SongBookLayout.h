@@ -14,7 +14,10 @@ public:
                    QString fontName);
 
     // Lays out the whole list from page 1; on the preview it stops at the first full page.
-    // Joins a syllable ending in "_" to the line that follows it, in the list itself.
+    // Joins a syllable ending in "_" to the line that follows it, in the list itself: always
+    // when the line was cut inside a word, and when the two lines fit one row when it was cut
+    // between words (otherwise the mark is left out and the next line keeps its row). A row
+    // that is full moves on to the next one between words, not inside one.
     void PrintChansTwo();
 
     // 1 when the next entry after i is a syllable, 0 a chord, 9 none.
@@ -32,6 +35,12 @@ private:
     void layLyric(int i);
     void layChord(int i);
     void printPendingChord();
+    bool joinsNextLine(int i, int next) const;
+    // The lyric line that starts at entry `first`, without its own "_".
+    QString lineFrom(int first) const;
+    // The width the entries after i add to the word that the printed piece of i ends in.
+    double wordRestWidth(int i, const QString &printed) const;
+    double measured(const QString &text) const;
 
     PagePrimitives &m_pages;
     SongBookEvents &m_events;
@@ -43,4 +52,5 @@ private:
     qint32 m_prevLyricTime = -999999;
     bool m_capitalise = false;
     bool m_firstLyric = true;
+    bool m_wordEnded = true; // the last piece printed ended a word
 };
