@@ -63,8 +63,8 @@ TEST(MediaDevice, ARefusedFilmIsOpenedOnceMoreForItsSoundAlone)
         QStringList calls;
     };
     const Case cases[] = {
-        {{"no video"}, "", {"open video", "open audio", "volume 1000", "play"}},
-        {{"no video", "no codec"}, "no codec", {"open video", "open audio"}},
+        {{"no video"}, "", {"volume 1000", "open video", "open audio", "play"}},
+        {{"no video", "no codec"}, "no codec", {"volume 1000", "open video", "open audio"}},
     };
     for (const Case &c : cases) {
         MediaDeviceBed bed;
@@ -217,7 +217,7 @@ TEST(MediaDevice, ACdStubPlaysItsTrackOfTheDefaultDrive)
     noDisc.backend.answerAtOnce = true;
     noDisc.backend.refusals = {"Could not open CD device for reading."};
     EXPECT_EQ(noDisc.open(noDisc.file("Track03.cda")), "Could not open CD device for reading.");
-    EXPECT_EQ(noDisc.backend.calls.size(), 1);
+    EXPECT_EQ(noDisc.backend.calls.filter("open").size(), 1);
 }
 
 TEST(MediaDevice, ACloseDropsTheAnswerOfAnOpenStillUnderWay)

@@ -1,24 +1,10 @@
 #include "core/Settings.h"
 #include "core/neighbours/SharedState.h"
-#include "platform/engine/Clock.h"
-#include "platform/engine/MidiOutApi.h"
-#include "platform/engine/SystemOutputDevices.h"
-#include "platform/engine/TimedMidiEngine.h"
 #include "platform/media/QtMediaBackend.h"
-#include "playback/SongState.h"
 #include "playback/media/MediaDevice.h"
-#include "playback/player/PlayerDevice.h"
-#include "playback/player/SongPlayer.h"
-#include "playback/timers/QtTimerHost.h"
-#include "support/FakeCoreServices.h"
-#include "support/FakeLyricLineBuilder.h"
-#include "support/FakeLyricsDisplay.h"
-#include "support/PlayerOnSynth.h"
+#include "support/MediaPlayerOnEngine.h"
 #include "support/PulseAudioServer.h"
 #include "support/SinkRecording.h"
-#include "support/fakes/FakeChannelMixer.h"
-#include "support/fakes/FakeMixer.h"
-#include "support/fakes/FakeNeighbours.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -55,40 +41,6 @@ template <typename Done> bool waitFor(Done done, int ms)
     return done();
 }
 
-// The song player on the steady clock and QTimer timers, with media songs on Qt Multimedia.
-struct MediaPlayer {
-    MediaPlayer()
-    {
-        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {127, -1, 0, 0}, {}});
-        fakes.channels.master = 127;
-        installMidiEngine(&engine);
-        mMidiOutInit(-1, 0, 0, 0, settings.player.TimerAccuracy, &registeredMidiEngineCallback);
-        player.InitResetSysex();
-    }
-    ~MediaPlayer()
-    {
-        player.StopSong();
-        engine.finalize();
-        installMidiEngine(nullptr);
-    }
-
-    SteadyClock clock;
-    SystemOutputDevices devices{SystemOutputDevices::Options{
-        {}, [] { return std::string(PlayerOnSynth::SoundFont); }, {"pulseaudio"}}};
-    TimedMidiEngine engine{clock, devices};
-    FakeNeighbours fakes;
-    FakeCoreServices core;
-    QtTimerHost timers;
-    SongState song;
-    Settings settings;
-    FakeLyricLineBuilder lines{&song.Table};
-    FakeLyricsDisplay lyrics;
-    QtMediaBackend backend;
-    MediaDevice media{backend, settings.display};
-    SongPlayer player{
-        {timers, clock, core, song, settings, lines, fakes.mixer, &lyrics, nullptr, &media}};
-};
-
 struct Sound {
     const char *file;
     QString pipeline;
@@ -112,7 +64,7 @@ TEST(MediaPlayback, WavAndMp3SongsPlayAndEndOnTheirOwn)
         SinkRecording recording(server);
         ASSERT_TRUE(recording.start()) << recording.error().toStdString();
 
-        MediaPlayer m;
+        MediaPlayerOnEngine m;
         m.player.PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Library));
         ASSERT_TRUE(waitFor([&] { return !m.player.playState().SongLoading; }, 15000)) << s.file;
         ASSERT_EQ(sharedState().player.CurrentFileType, 2) << m.core.panels[2].toStdString();

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -67,6 +68,27 @@ int SinkRecording::peak(qint64 from, qint64 to) const
     for (qint64 i = std::max<qint64>(from, 0); i < to; ++i)
         most = std::max(most, std::abs(int(m_samples[size_t(i)])));
     return most;
+}
+
+double SinkRecording::rmsDb(qint64 from, qint64 to) const
+{
+    to = std::min<qint64>(to, qint64(m_samples.size()));
+    from = std::max<qint64>(from, 0);
+    double energy = 0;
+    qint64 counted = 0, zeros = 0;
+    for (qint64 i = from; i < to; ++i) {
+        const double x = m_samples[size_t(i)];
+        zeros = x == 0 ? zeros + 1 : 0;
+        // A run of zeros counts until it grows into a gap, then is taken back.
+        if (zeros == GapSamples)
+            counted -= GapSamples - 1;
+        else if (zeros < GapSamples)
+            ++counted;
+        energy += x * x;
+    }
+    if (counted <= 0 || energy <= 0)
+        return -200;
+    return 10 * std::log10(energy / double(counted)) - 20 * std::log10(32768.0);
 }
 
 qint64 SinkRecording::firstAbove(qint64 from, int threshold) const

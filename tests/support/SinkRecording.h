@@ -26,6 +26,11 @@ public:
     const std::vector<qint16> &samples() const { return m_samples; }
     // Largest absolute sample in [from, to).
     int peak(qint64 from, qint64 to) const;
+    // The root-mean-square level in dB of full scale of what sounds in [from, to): runs of
+    // GapSamples or more zero samples, the gaps a stream that fell behind leaves, are left
+    // out. -200 when nothing sounds.
+    double rmsDb(qint64 from, qint64 to) const;
+    static constexpr int GapSamples = 8;
     // The first sample at or after `from` whose magnitude exceeds `threshold`, or -1.
     qint64 firstAbove(qint64 from, int threshold) const;
     // The pitch in Hz of [from, to): the lag of the strongest autocorrelation between the

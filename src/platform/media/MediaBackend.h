@@ -29,7 +29,9 @@ public:
     virtual bool isPlaying() const = 0;
     // The media played to its end, or failed after opening.
     virtual bool ended() const = 0;
-    // Volume on the 0..1000 scale of the player's master level (1000: full).
+    // Volume on the 0..1000 scale of the player's master level (1000: full), heard as the
+    // master level is heard on a MIDI song: 40·log10(volume / 1000) dB. Full until set, and
+    // again after close(); a volume set before open() holds from the media's first sound.
     virtual int volume() const = 0;
     virtual void setVolume(int volume) = 0;
 
@@ -44,6 +46,6 @@ public:
     // Width in pixels of the primary screen.
     virtual int screenWidth() const = 0;
 
-    // Stops and forgets the media; the film window closes.
+    // Stops and forgets the media; the film window closes and the volume is full again.
     virtual void close() = 0;
 };

@@ -1,6 +1,5 @@
 #include "platform/media/QtMediaBackend.h"
 
-#include <QAudio>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -8,6 +7,21 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+constexpr int FullVolume = 1000;
+
+// The linear gain of a volume: a MIDI song's channel volume sounds at 40·log10(v / 127) dB,
+// the curve the master level scales it on, so a media song gets the same: its share of full,
+// squared.
+float gainOf(int volume)
+{
+    const float share = float(std::clamp(volume, 0, FullVolume)) / float(FullVolume);
+    return share * share;
+}
+
+} // namespace
 
 QtMediaBackend::QtMediaBackend()
 {
@@ -125,16 +139,12 @@ bool QtMediaBackend::ended() const
 
 int QtMediaBackend::volume() const
 {
-    const float level = QAudio::convertVolume(m_audio.volume(), QAudio::LinearVolumeScale,
-                                              QAudio::LogarithmicVolumeScale);
-    return int(std::lround(level * 1000.0f));
+    return int(std::lround(std::sqrt(m_audio.volume()) * float(FullVolume)));
 }
 
 void QtMediaBackend::setVolume(int volume)
 {
-    const float level = float(std::clamp(volume, 0, 1000)) / 1000.0f;
-    m_audio.setVolume(
-        QAudio::convertVolume(level, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale));
+    m_audio.setVolume(gainOf(volume));
 }
 
 bool QtMediaBackend::hasVideo() const
@@ -178,6 +188,7 @@ void QtMediaBackend::close()
     m_ended = false;
     m_player.stop();
     m_player.setSource(QUrl());
+    m_audio.setVolume(gainOf(FullVolume));
     if (m_video)
         m_video->hide();
 }

@@ -52,6 +52,8 @@ QString MediaDevice::MPEGOpen(const QString &path, OpenAnswer answer)
     m_path = path;
     m_answer = std::move(answer);
     m_open = true;
+    // The framework reads the song's first sound while it opens: the level is set before.
+    applyMasterVolume();
     const quint64 attempt = ++m_attempt;
     if (isCdStub(path)) {
         CDTrack = trackOfStub(path);
@@ -88,6 +90,12 @@ void MediaDevice::opened(quint64 attempt, bool loaded, const QString &error, boo
         return;
     }
     showFilm();
+    m_backend.play();
+    answer(QString());
+}
+
+void MediaDevice::applyMasterVolume()
+{
     const int reported = m_backend.volume();
     BaseVolume = reported > 0 ? reported : FullVolume;
     BaseLeftVolume = BaseVolume;
@@ -97,8 +105,6 @@ void MediaDevice::opened(quint64 attempt, bool loaded, const QString &error, boo
         MPEGSetVolume(channels->masterLevel(), channels->masterControllers().scale.value(1));
     else
         MPEGSetVolume(127, -1);
-    m_backend.play();
-    answer(QString());
 }
 
 void MediaDevice::showFilm()

@@ -54,6 +54,8 @@ public:
 
 private:
     void opened(quint64 attempt, bool loaded, const QString &error, bool retry);
+    // Reads the base volumes of the closed device and sets the mixer's master level on it.
+    void applyMasterVolume();
     void showFilm();
 
     MediaBackend &m_backend;
