@@ -247,6 +247,11 @@ inline constexpr int DriverKeptForUnsavedRecording = 2810;
 // close was refused.
 inline constexpr int StopRecordingToClose = 2811;
 
+// The recording window and the meeting point of the program's copies (block 2826-2831).
+// "Compressing... Please wait..." The recording window's status line while a video capture's
+// file is finished after Stop.
+inline constexpr int CaptureFileFinishing = 2826;
+
 // The desktop (block 2764-2767).
 // "No program to show folders was found." (Files explorer, with no file manager to start)
 inline constexpr int NoFileManager = 2764;

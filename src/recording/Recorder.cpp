@@ -640,7 +640,7 @@ void Recorder::cmdStop_Click()
     if (m_device && m_state.CaptureActive && !m_state.CaptureError) {
         m_device->CaptureStop();
         setBusy(true);
-        ShowStatusInfo(QStringLiteral("Compressione in corso... Attendere..."));
+        ShowStatusInfo(GetMessageText(MessageNumber::CaptureFileFinishing));
     }
 }
 

@@ -146,7 +146,7 @@ TEST(RecorderVideo, ACaptureRunsFromRecToItsEndAndIsSaved)
 
     rig.timers.runUntil(2000);
     r.cmdStop_Click();
-    EXPECT_EQ(rig.status(), "Compressione in corso... Attendere...");
+    EXPECT_EQ(rig.status().toStdString(), "Compressing... Please wait...") << "the language in use";
     // The recorder removes the callbacks as the capture ends: call a copy.
     const CaptureStatusCallback status = rig.backend->onStatus;
     status(CaptureStatusId::SummaryWithSound, "Captured 30 frames");
