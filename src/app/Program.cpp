@@ -210,7 +210,10 @@ Program::Program(Platform platform)
 
     Main::Services services;
     services.engine = &d->engine;
-    services.socketPath = platform.socketPath.value_or(instanceSocketPath());
+    if (platform.socketPath)
+        services.socketPath = *platform.socketPath;
+    else
+        services.socketPath = instanceSocketPath(&services.refusedSocketFolder);
     if (platform.languageDialog)
         services.languageDialog = platform.languageDialog;
     services.StartPresentationMode = StartPresentationMode;
