@@ -27,6 +27,7 @@
 #include "platform/capture/WaveFormatAudio.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/MidiFileApi.h"
+#include "platform/media/LazyMediaBackend.h"
 #include "platform/media/QtMediaBackend.h"
 #include "platform/media/WaveAudioDevice.h"
 #include "platform/singleinstance/InstanceSocket.h"
@@ -78,7 +79,7 @@ struct Program::Parts {
     Platform platform;
     SteadyClock ownClock;
     QtTimerHost ownTimers;
-    std::unique_ptr<QtMediaBackend> ownMedia;
+    std::unique_ptr<LazyMediaBackend> ownMedia;
     const Clock &clock;
     TimerHost &timers;
 
@@ -182,7 +183,9 @@ MediaBackend &Program::Parts::mediaBackend()
 {
     if (platform.media)
         return *platform.media;
-    ownMedia = std::make_unique<QtMediaBackend>();
+    // Made at the first media song: the media framework starts only then.
+    ownMedia =
+        std::make_unique<LazyMediaBackend>([] { return std::make_unique<QtMediaBackend>(); });
     return *ownMedia;
 }
 
@@ -210,7 +213,10 @@ Program::Program(Platform platform)
 
     Main::Services services;
     services.engine = &d->engine;
-    services.socketPath = platform.socketPath.value_or(instanceSocketPath());
+    if (platform.socketPath)
+        services.socketPath = *platform.socketPath;
+    else
+        services.socketPath = instanceSocketPath(&services.refusedSocketFolder);
     if (platform.languageDialog)
         services.languageDialog = platform.languageDialog;
     services.StartPresentationMode = StartPresentationMode;

@@ -247,6 +247,16 @@ inline constexpr int DriverKeptForUnsavedRecording = 2810;
 // close was refused.
 inline constexpr int StopRecordingToClose = 2811;
 
+// The recording window and the meeting point of the program's copies (block 2826-2831).
+// "Compressing... Please wait..." The recording window's status line while a video capture's
+// file is finished after Stop.
+inline constexpr int CaptureFileFinishing = 2826;
+// "%1 is not a private folder of this user, so the program's copies cannot meet there: a song
+// opened from the desktop now starts another copy." (the folder) Said once at start, in the
+// status bar and on the terminal, when the socket's folder belongs to another user or cannot
+// be made.
+inline constexpr int SocketFolderRefused = 2827;
+
 // The desktop (block 2764-2767).
 // "No program to show folders was found." (Files explorer, with no file manager to start)
 inline constexpr int NoFileManager = 2764;

@@ -52,7 +52,7 @@ void CapturePage::TestCaptureDriver()
         disableAudioFormat();
         return;
     }
-    if (state.CaptureDriverCount == 0)
+    if (m_services.recorder.captureDriverCount() == 0)
         return;
     const bool filling = m_dialog.FillingCombos;
     m_dialog.FillingCombos = true;

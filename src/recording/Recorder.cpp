@@ -114,11 +114,22 @@ void Recorder::Form_Load()
     RemoveAudioFormatLeftovers();
     m_audio.finishKilledRecordings();
     LoadAudioFormat(m_state.AudioFormat);
+    // Video waits for the drivers, counted when the window first shows.
+    m_driversCounted = false;
+    setEnabled({Control::chkVideo}, false);
+    emit loaded();
+}
+
+long Recorder::captureDriverCount()
+{
+    if (m_driversCounted)
+        return m_state.CaptureDriverCount;
+    m_driversCounted = true;
     std::unique_ptr<VidCap> probe = m_services.makeVidCap ? m_services.makeVidCap() : nullptr;
     m_state.CaptureDriverCount = probe ? probe->DriverCount() : 0;
     probe.reset();
     setEnabled({Control::chkVideo}, m_state.CaptureDriverCount > 0);
-    emit loaded();
+    return m_state.CaptureDriverCount;
 }
 
 // ---- controls ----
@@ -616,7 +627,7 @@ void Recorder::cmdStop_Click()
     setEnabled({Control::cmdRec, Control::chkSync, Control::chkAudio}, true);
     m_state.Recording = false;
     if (m_state.RecordMode == 1) {
-        if (m_state.CaptureDriverCount > 0)
+        if (captureDriverCount() > 0)
             setEnabled({Control::chkVideo}, true);
         const int stopped = m_audio.sendString(QStringLiteral("stop ") + Alias);
         if (stopped == 0 || stopped == WaveAudioDevice::DiskFull)
@@ -640,7 +651,7 @@ void Recorder::cmdStop_Click()
     if (m_device && m_state.CaptureActive && !m_state.CaptureError) {
         m_device->CaptureStop();
         setBusy(true);
-        ShowStatusInfo(QStringLiteral("Compressione in corso... Attendere..."));
+        ShowStatusInfo(GetMessageText(MessageNumber::CaptureFileFinishing));
     }
 }
 

@@ -87,6 +87,7 @@ public:
     void setValue(RecordBox box, int value) override;
     bool keptUnsavedRecording() const override { return m_keptUnsaved; }
     RecordingState *recordingState() override { return &m_state; }
+    long captureDriverCount() override;
     bool frmRecord_QueryUnload() override { return Form_QueryUnload(); }
 
     bool isTicked(Control box) const { return m_ticked[index(box)]; }
@@ -205,6 +206,7 @@ private:
     long m_pendingCaptureAction = 0;
     int m_statusColour = 0;
     bool m_loaded = false;
+    bool m_driversCounted = false;
     bool m_busy = false;
     bool m_preview = false;
     bool m_startingWithSong = false; // Rec run by a song's start (Play Sync)

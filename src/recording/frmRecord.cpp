@@ -24,6 +24,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 namespace {
 
@@ -289,6 +290,12 @@ void frmRecord::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layoutControls();
+}
+
+void frmRecord::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_recorder.captureDriverCount();
 }
 
 // ---- window ----

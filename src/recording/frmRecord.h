@@ -31,6 +31,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The capture drivers are counted when the host first sees the window.
+    void showEvent(QShowEvent *event) override;
 
 private:
     using Control = Recorder::Control;

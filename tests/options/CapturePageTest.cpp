@@ -53,6 +53,7 @@ public:
         m_recorder.ShowRecordSettings();
     }
     RecordingState *recordingState() override { return m_recorder.recordingState(); }
+    long captureDriverCount() override { return m_recorder.captureDriverCount(); }
     bool keptUnsavedRecording() const override { return m_recorder.keptUnsavedRecording(); }
     QStringList calls, labels;
 

@@ -7,19 +7,28 @@
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/neighbours/Neighbours.h"
+#include "core/neighbours/OptionsServices.h"
+#include "core/neighbours/RecorderServices.h"
 #include "library/frmDataGrid.h"
 #include "lyrics/LyricsWindowServices.h"
 #include "lyrics/window/frmLyric.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/MixerWindow.h"
 #include "platform/ui/Twips.h"
+#include "recording/RecordingState.h"
+#include "recording/frmRecord.h"
+#include "support/OptionsApply.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -220,4 +229,39 @@ TEST(OrdinaryStart, AKeyTypedAtOnceReachesThePlayersCommands)
     ASSERT_NE(focus, nullptr);
     QTest::keyClick(focus, Qt::Key_A, Qt::NoModifier); // All on
     EXPECT_TRUE(sharedState().player.KAllMode);
+}
+
+// Looking for capture drivers starts the media framework, which a song opened from the desktop
+// does not wait for: the recording window of an ordinary start looks as it shows and offers
+// Video; after a one-file start, where it stays hidden, the options' capture page looks.
+TEST(OneFileStart, CaptureDriversAreLookedForOnlyWhereTheyAreShown)
+{
+    qputenv("ZELVIO_CAPTURE", "testpattern");
+    const auto ordinaryCamera = qScopeGuard([] { qunsetenv("ZELVIO_CAPTURE"); });
+    for (const bool oneFile : {true, false}) {
+        SCOPED_TRACE(oneFile ? "one-file start" : "ordinary start");
+        ProgramRig rig;
+        rig.writeSettings();
+        rig.start(oneFile ? QStringList{rig.writeSong("one.kar", 60, 10)} : QStringList{});
+        rig.runFor(200);
+        auto *window = rig.program->mainWindow()->findChild<frmRecord *>("frmRecord");
+        ASSERT_NE(window, nullptr);
+        const RecordingState &state = *neighbours().recorder->recordingState();
+        EXPECT_EQ(state.CaptureDriverCount, oneFile ? 0 : 1);
+        EXPECT_EQ(window->chkVideo->isEnabled(), !oneFile);
+        if (!oneFile)
+            continue;
+
+        QStringList listed;
+        ASSERT_TRUE(pressOptions([] { neighbours().options->frmOptions_Show(); },
+                                 [&listed](frmOptions &dialog) {
+                                     dialog.tbsOptions->setCurrentIndex(3); // capture
+                                     for (int i = 0; i < dialog.cmbVideoDriver->count(); ++i)
+                                         listed << dialog.cmbVideoDriver->itemText(i);
+                                 },
+                                 {"cmdCancel"}));
+        EXPECT_EQ(listed.size(), 1) << listed.join(", ").toStdString();
+        EXPECT_EQ(state.CaptureDriverCount, 1);
+        EXPECT_TRUE(window->chkVideo->isEnabled());
+    }
 }

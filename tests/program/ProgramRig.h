@@ -102,7 +102,8 @@ struct ProgramRig {
         platform.clock = &engine.clock;
         platform.timers = &timers;
         platform.media = &media;
-        platform.socketPath = home.root() + "/runtime/zelvio-test";
+        if (!desktopSocket)
+            platform.socketPath = home.root() + "/runtime/zelvio-test";
         platform.languageDialog = [](Settings &, IniFile &) {};
         platform.AssociateFiles = [](bool, const QString &) { return true; };
         platform.soundInput = [this] { return std::make_unique<ToneSource>(engine.clock); };
@@ -174,5 +175,8 @@ struct ProgramRig {
     FakeTimerHost timers{engine.clock};
     FakeMediaBackend media;
     std::function<void()> eachMs;
+    // The copies meet where main() puts their socket (the runtime or temporary folder of the
+    // environment), not in the rig's own runtime folder.
+    bool desktopSocket = false;
     std::unique_ptr<Program> program;
 };

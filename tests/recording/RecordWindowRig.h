@@ -12,7 +12,7 @@ struct RecordWindowRig : RecorderRig {
     explicit RecordWindowRig(Lyrics lyrics = Lyrics::None) : RecorderRig(lyrics, false)
     {
         window = std::make_unique<frmRecord>(*recorder);
-        recorder->Form_Load();
+        loadAndShow();
     }
     std::unique_ptr<frmRecord> window;
 };

@@ -71,6 +71,7 @@ struct RecorderRig {
     bool testPattern = false; // capture objects over the test pattern instead of the log
     QStringList drivers{"Test camera"};
     RecordingBackend *backend = nullptr; // of the capture object in use
+    int captureObjectsMade = 0;
     WaveAudioDevice audio{[this]() -> std::unique_ptr<AudioRecordSource> {
                               if (!haveSource)
                                   return nullptr;
@@ -130,12 +131,19 @@ protected:
                                dialogs, core, [this] { return makeVidCap(); }, painted,
                                [this] { ++reinits; }, [this] { return now; }});
         if (load)
-            recorder->Form_Load();
+            loadAndShow();
+    }
+    // Form_Load, then the driver count the window's first showing takes.
+    void loadAndShow()
+    {
+        recorder->Form_Load();
+        recorder->captureDriverCount();
     }
 
 private:
     std::unique_ptr<VidCap> makeVidCap()
     {
+        ++captureObjectsMade;
         if (testPattern) {
             auto pattern =
                 std::make_unique<TestPatternBackend>(clock, [this](const CaptureSetup &) {

@@ -64,23 +64,34 @@ bool isWholeWav(const QString &path)
 
 } // namespace
 
+// Loading makes no capture object: the drivers are counted at the first ask (the window's
+// first showing, the options' capture page), and Video is offered then, with a driver.
 TEST(Recorder, LoadingWaitsForAChoiceAndOffersVideoOnlyWithADriver)
 {
     for (const bool driver : {true, false}) {
         SCOPED_TRACE(driver);
         RecorderRig rig;
-        if (!driver) {
+        if (!driver)
             rig.drivers.clear();
-            rig.recorder->Form_Load();
-        }
-        QStringList usable;
-        for (std::size_t c = 0; c < Recorder::ControlCount; ++c)
-            if (rig.enabled(Recorder::Control(c)))
-                usable << nameOf(Recorder::Control(c));
-        EXPECT_EQ(usable,
+        const auto usable = [&rig] {
+            QStringList names;
+            for (std::size_t c = 0; c < Recorder::ControlCount; ++c)
+                if (rig.enabled(Recorder::Control(c)))
+                    names << nameOf(Recorder::Control(c));
+            return names;
+        };
+        const int made = rig.captureObjectsMade;
+        rig.recorder->Form_Load();
+        EXPECT_EQ(usable(), QStringList({"chkAudio"}));
+        EXPECT_EQ(rig.captureObjectsMade, made) << "loading lists no drivers";
+        EXPECT_EQ(rig.status(), GetMessageText(1343));
+
+        EXPECT_EQ(rig.recorder->captureDriverCount(), driver ? 1 : 0);
+        EXPECT_EQ(rig.recorder->captureDriverCount(), driver ? 1 : 0);
+        EXPECT_EQ(rig.captureObjectsMade, made + 1) << "counted once";
+        EXPECT_EQ(usable(),
                   driver ? QStringList({"chkAudio", "chkVideo"}) : QStringList({"chkAudio"}));
         EXPECT_EQ(rig.state.CaptureDriverCount, driver ? 1 : 0);
-        EXPECT_EQ(rig.status(), GetMessageText(1343));
     }
 }
 

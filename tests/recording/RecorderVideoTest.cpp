@@ -146,7 +146,7 @@ TEST(RecorderVideo, ACaptureRunsFromRecToItsEndAndIsSaved)
 
     rig.timers.runUntil(2000);
     r.cmdStop_Click();
-    EXPECT_EQ(rig.status(), "Compressione in corso... Attendere...");
+    EXPECT_EQ(rig.status().toStdString(), "Compressing... Please wait...") << "the language in use";
     // The recorder removes the callbacks as the capture ends: call a copy.
     const CaptureStatusCallback status = rig.backend->onStatus;
     status(CaptureStatusId::SummaryWithSound, "Captured 30 frames");
@@ -423,60 +423,86 @@ TEST(RecorderVideo, ADriverChangeFromTheOptionsAsksAboutAnUnsavedCaptureFirst)
     }
 }
 
-// A save into a folder that cannot take the file says why in its red line, in the system's
-// words (a full disk, a folder that refuses new files); one that works gives the file the
-// mode of any new file of the host's (0666 less the umask), sound or video alike.
+namespace {
+
+// Records a second of sound, or captures a second of the test pattern, and saves it as
+// `target`.
+void recordAndSave(RecorderRig &rig, bool video, const QString &target)
+{
+    rig.testPattern = true;
+    rig.settings.capture.CapSave = 1;
+    if (video)
+        captureTestPattern(rig);
+    else
+        rig.recordAudio(1000);
+    ASSERT_TRUE(rig.enabled(Recorder::Control::cmdSave));
+    rig.dialogs.saveAnswer = target;
+    rig.recorder->cmdSave_Click();
+}
+
+// A save that failed names the system's `reason` in its red line and keeps the recording.
+void expectKeptFor(const RecorderRig &rig, const QString &target, const QString &reason)
+{
+    ASSERT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(rig.status().contains(reason)) << rig.status().toStdString();
+    EXPECT_EQ(rig.status(), GetMessageText(MessageNumber::RecordingKept).arg(target, reason));
+    EXPECT_EQ(rig.recorder->statusColour(), 12);
+    EXPECT_TRUE(rig.enabled(Recorder::Control::cmdSave)) << "the recording is kept";
+}
+
+QString takeName(bool video)
+{
+    return QStringLiteral("take.") + (video ? "AVI" : "WAV");
+}
+
+} // namespace
+
+// A save into a folder that refuses new files says why in its red line, in the system's words;
+// one that works gives the file the mode of any new file of the host's (0666 less the umask),
+// sound or video alike.
 TEST(RecorderVideo, ASaveNamesTheSystemsReasonWhenItFailsAndGivesANewFilesMode)
+{
+    const ScopedUmask mask(027);
+    for (const bool video : {false, true}) {
+        for (const bool refusing : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(video ? "video" : "sound",
+                                  refusing ? "a folder that refuses files" : "a writable folder")
+                             .toStdString());
+            RecorderRig rig;
+            const QString target = rig.home.root() + "/saved/" + takeName(video);
+            QDir().mkpath(QFileInfo(target).path());
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            if (refusing) {
+                readOnly = std::make_unique<ReadOnlyFolder>(QFileInfo(target).path());
+                if (!readOnly->active())
+                    continue; // this machine cannot make a folder refuse files: the rest runs
+            }
+            const QString reason = reasonCreatingIn(QFileInfo(target).path());
+            recordAndSave(rig, video, target);
+            if (refusing) {
+                expectKeptFor(rig, target, reason);
+                continue;
+            }
+            EXPECT_EQ(rig.status(), GetMessageText(1339) + target);
+            EXPECT_EQ(modeOf(target), mode_t(0640));
+        }
+    }
+}
+
+// A save onto a full disk names the system's reason, sound or video alike.
+TEST(RecorderVideo, ASaveToAFullDiskNamesTheSystemsReason)
 {
     SmallFileSystem full(64 * 1024);
     if (!full.mounted())
         GTEST_SKIP() << "mounting a tmpfs needs root";
     QDir().mkpath(full.path() + "/Audio-Video");
     TempAppHome::writeFileAt(full.path() + "/filler", QByteArray(64 * 1024, 'x'));
-    const ScopedUmask mask(027);
-    enum class Folder { Writable, FullDisk, RefusesFiles };
     for (const bool video : {false, true}) {
-        for (const Folder folder : {Folder::Writable, Folder::FullDisk, Folder::RefusesFiles}) {
-            SCOPED_TRACE(QStringLiteral("%1, folder %2")
-                             .arg(video ? "video" : "sound")
-                             .arg(int(folder))
-                             .toStdString());
-            RecorderRig rig;
-            rig.testPattern = true;
-            rig.settings.capture.CapSave = 1;
-            if (video)
-                captureTestPattern(rig);
-            else
-                rig.recordAudio(1000);
-            ASSERT_TRUE(rig.enabled(Recorder::Control::cmdSave));
-
-            QString target = rig.home.root() + "/saved/take." + QString(video ? "AVI" : "WAV");
-            QDir().mkpath(QFileInfo(target).path());
-            if (folder == Folder::FullDisk)
-                target = full.path() + "/Audio-Video/" + QFileInfo(target).fileName();
-            std::unique_ptr<ReadOnlyFolder> refusing;
-            if (folder == Folder::RefusesFiles) {
-                refusing = std::make_unique<ReadOnlyFolder>(QFileInfo(target).path());
-                if (!refusing->active())
-                    continue; // this machine cannot make a folder refuse files: the rest runs
-            }
-            const QString reason = folder == Folder::FullDisk
-                                       ? QString::fromLocal8Bit(std::strerror(ENOSPC))
-                                       : reasonCreatingIn(QFileInfo(target).path());
-            rig.dialogs.saveAnswer = target;
-            rig.recorder->cmdSave_Click();
-
-            if (folder == Folder::Writable) {
-                EXPECT_EQ(rig.status(), GetMessageText(1339) + target);
-                EXPECT_EQ(modeOf(target), mode_t(0640));
-                continue;
-            }
-            ASSERT_FALSE(reason.isEmpty());
-            EXPECT_TRUE(rig.status().contains(reason)) << rig.status().toStdString();
-            EXPECT_EQ(rig.status(),
-                      GetMessageText(MessageNumber::RecordingKept).arg(target, reason));
-            EXPECT_EQ(rig.recorder->statusColour(), 12);
-            EXPECT_TRUE(rig.enabled(Recorder::Control::cmdSave)) << "the recording is kept";
-        }
+        SCOPED_TRACE(video ? "video" : "sound");
+        RecorderRig rig;
+        const QString target = full.path() + "/Audio-Video/" + takeName(video);
+        recordAndSave(rig, video, target);
+        expectKeptFor(rig, target, QString::fromLocal8Bit(std::strerror(ENOSPC)));
     }
 }

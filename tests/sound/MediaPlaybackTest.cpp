@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 #include "core/neighbours/SharedState.h"
+#include "platform/media/LazyMediaBackend.h"
 #include "platform/media/QtMediaBackend.h"
 #include "playback/media/MediaDevice.h"
 #include "support/MediaPlayerOnEngine.h"
@@ -109,4 +110,34 @@ TEST(MediaPlayback, AFilmShowsInAVisibleWindowWithItsTitle)
     EXPECT_NEAR(media.MPEGGetLength(), 2000, 100);
     media.MPEGClose();
     EXPECT_FALSE(backend.videoWindowVisible());
+}
+
+// The program's media backend is made at the first media song, so a start that plays none
+// never starts the media framework; the song then plays on it.
+TEST(MediaPlayback, TheProgramsBackendIsMadeAtTheFirstSongAndPlaysIt)
+{
+    PulseAudioServer server;
+    if (!server.running())
+        GTEST_SKIP() << "no private PulseAudio server could start: "
+                     << server.error().toStdString();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tone.wav");
+    ASSERT_TRUE(makeMedia(ThreeSeconds + " ! wavenc", path));
+    int made = 0;
+    LazyMediaBackend backend([&made] {
+        ++made;
+        return std::make_unique<QtMediaBackend>();
+    });
+    Settings settings;
+    MediaDevice media(backend, settings.display);
+    media.MPEGClose();
+    EXPECT_EQ(made, 0) << "nothing opened, nothing made";
+
+    QString answer = "pending";
+    EXPECT_EQ(media.MPEGOpen(path, [&](const QString &a) { answer = a; }), "");
+    ASSERT_TRUE(waitFor([&] { return answer != "pending"; }, 15000));
+    EXPECT_EQ(answer, "");
+    EXPECT_TRUE(waitFor([&] { return media.MPEGGetPosition() > 0; }, 3000));
+    media.MPEGClose();
+    EXPECT_EQ(made, 1);
 }

@@ -43,6 +43,11 @@ public:
     // recording, chose to save it and the save was not made: the recording stays as it was.
     virtual bool keptUnsavedRecording() const { return false; }
 
+    // How many capture drivers the recording window found (CaptureDriverCount). They are
+    // counted at the first ask, not at the window's load: listing them starts the media
+    // framework, which a start that plays a song at once does not wait for.
+    virtual long captureDriverCount() { return 0; }
+
     // The recording values the options dialog reads and changes (the capture device in use,
     // the sound format, whether something records); null for a stand-in without them.
     virtual RecordingState *recordingState() { return nullptr; }

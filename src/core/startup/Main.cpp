@@ -118,6 +118,7 @@ std::optional<int> Main::start(const QStringList &arguments, const QString &work
     loadPermanentWindows();
     actOnCommandLine(commandLine);
     showPermanentWindows();
+    tellRefusedSocketFolder();
 
     // 23. Presentation mode.
     if (m_services.StartPresentationMode) {
@@ -384,6 +385,18 @@ void Main::onHandOverText(const QString &text)
         return;
     }
     lblDDE_Change(text);
+}
+
+// Without the socket a song opened from the desktop starts another copy: the host learns why,
+// in the status bar and on the terminal.
+void Main::tellRefusedSocketFolder()
+{
+    if (m_services.refusedSocketFolder.isEmpty())
+        return;
+    const QString text =
+        GetMessageText(MessageNumber::SocketFolderRefused).arg(m_services.refusedSocketFolder);
+    m_frame->setPanelText(2, text);
+    qWarning("%s", qPrintable(text));
 }
 
 void Main::closeServer()

@@ -42,6 +42,9 @@ public:
         std::function<void(IniFile &)> seedDemoLibrary;
         // Where the program's copies meet; empty: no hand-over at all.
         QString socketPath;
+        // The folder refused for the socket (another user's, or not private), when that left
+        // `socketPath` empty: the host is told once the main window shows.
+        QString refusedSocketFolder;
         int handOverTimeoutMs = 500 * 1000;
     };
 
@@ -78,6 +81,7 @@ private:
     void playOneFile(const QString &text);
     void onHandOverText(const QString &text);
     void closeServer();
+    void tellRefusedSocketFolder();
     void setWaitCursor(bool on);
 
     Services m_services;

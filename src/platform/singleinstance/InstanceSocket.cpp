@@ -27,14 +27,17 @@ bool isPrivateFolder(const QString &folder)
            st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
-QString instanceSocketPath()
+QString instanceSocketPath(QString *refusedFolder)
 {
     const QString name = QStringLiteral("zelvio-%1").arg(::geteuid());
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && isPrivateFolder(runtime))
         return QDir(runtime).filePath(name);
     const QString folder = QDir(QDir::tempPath()).filePath(name);
-    if (!makePrivateFolder(folder))
+    if (!makePrivateFolder(folder)) {
+        if (refusedFolder)
+            *refusedFolder = folder;
         return QString();
+    }
     return QDir(folder).filePath(name);
 }
