@@ -3,7 +3,9 @@
 // 1. After a note, over 10 s. Peer: the same with the stream kept running (no pause when idle).
 // 2. After a song dense with controller changes (18 expression changes in each of its 1,000
 //    notes of 20 ms, on strings that ring on), played through the player and the engine: the
-//    5 s from 10 s after its end, and the same after Stop 10 s into it.
+//    5 s from 10 s after its end, and the same after Stop 10 s into it, five times: a Stop
+//    that catches many voices at once does not always leave the synthesizer in the same state.
+//    Each run checks that the song was heard on the sink.
 // Goal: program and sound server together under 2% in each, the stream paused.
 #include "platform/engine/Clock.h"
 #include "platform/engine/FluidSynthOutput.h"
@@ -11,6 +13,7 @@
 #include "support/KaraokeSong.h"
 #include "support/PlayerOnSynth.h"
 #include "support/PulseAudioServer.h"
+#include "support/SinkRecording.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -102,22 +105,58 @@ Idle cpuOver(const PulseAudioServer &server, int ms)
     return result;
 }
 
-// The dense song played to its end, or stopped after `stopAfterMs`; then the CPU of the 5 s
-// from 10 s after the end.
-Idle afterDenseSong(const PulseAudioServer &server, const QString &path, int stopAfterMs)
+// Loudest sample of the sink below which the song was not heard.
+constexpr int Silent = 200;
+constexpr int StopTries = 5;
+
+struct AfterSong {
+    Idle idle;
+    int loudest = -1; // loudest sample on the sink while the song played; -1 unrecorded
+};
+
+// The dense song played to its end, or stopped after `stopAfterMs`, recorded from the sink;
+// then the CPU of the 5 s from 10 s after the end.
+AfterSong afterDenseSong(const PulseAudioServer &server, const QString &path, int stopAfterMs)
 {
+    AfterSong result;
+    SinkRecording recording(server);
+    const bool recorded = recording.start();
+    if (!recorded)
+        std::printf("  cannot record the sink: %s\n", qPrintable(recording.error()));
     PlayerOnSynth synth;
     synth.player.PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Library));
+    // A loaded machine may take a while to start the song: Stop counts from its start.
     QElapsedTimer played;
     played.start();
-    runEvents(200);
+    while (!sharedState().player.Playing && played.elapsed() < 20000)
+        runEvents(10);
+    if (!sharedState().player.Playing)
+        std::printf("  the song did not start\n");
+    played.start();
     while (sharedState().player.Playing && played.elapsed() < 60000) {
         if (stopAfterMs > 0 && played.elapsed() >= stopAfterMs)
             synth.player.StopSong();
         runEvents(10);
+        recording.poll();
     }
+    // The recording client keeps the sink running: it ends with the song.
+    recording.stop();
+    if (recorded)
+        result.loudest = recording.peak(0, qint64(recording.samples().size()));
     runEvents(10000);
-    return cpuOver(server, 5000);
+    result.idle = cpuOver(server, 5000);
+    const auto *output = dynamic_cast<const FluidSynthOutput *>(synth.engine.output());
+    result.idle.paused = output && output->pausedWhenIdle();
+    return result;
+}
+
+void printAfterSong(const char *name, const AfterSong &after)
+{
+    const Idle &idle = after.idle;
+    std::printf("  %-10s %5.1f + %5.1f = %5.1f   %s, loudest sample %d%s\n", name,
+                idle.programPercent, idle.serverPercent, idle.total(),
+                idle.paused ? "paused" : "NOT paused", after.loudest,
+                after.loudest < Silent ? " (NOT HEARD)" : "");
 }
 
 void reportDenseSong(const PulseAudioServer &server)
@@ -133,13 +172,15 @@ void reportDenseSong(const PulseAudioServer &server)
         std::printf("  cannot write the song in %s\n", qPrintable(folder.path()));
         return;
     }
-    const Idle ended = afterDenseSong(server, path, 0);
-    const Idle stopped = afterDenseSong(server, path, 10000);
-    std::printf("after a song dense with controller changes, 10-15 s after, %% of one core:\n"
-                "  its end    %5.1f + %5.1f = %5.1f\n"
-                "  Stop       %5.1f + %5.1f = %5.1f   goal: each under 2.0\n",
-                ended.programPercent, ended.serverPercent, ended.total(),
-                stopped.programPercent, stopped.serverPercent, stopped.total());
+    std::printf("after a song dense with controller changes, 10-15 s after, %% of one core\n"
+                "(program + sound server), goal: each under 2.0, paused, heard:\n");
+    std::fflush(stdout);
+    printAfterSong("its end", afterDenseSong(server, path, 0));
+    for (int i = 1; i <= StopTries; ++i) {
+        std::fflush(stdout);
+        const QByteArray name = "Stop " + QByteArray::number(i);
+        printAfterSong(name.constData(), afterDenseSong(server, path, 10000));
+    }
 }
 
 } // namespace

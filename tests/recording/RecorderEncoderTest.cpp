@@ -18,6 +18,7 @@
 #include "support/PlayerOnEngine.h"
 #include "support/RiffReader.h"
 #include "support/SilentSynthHarness.h"
+#include "support/SongOnSilentSynth.h"
 #include "support/TempAppHome.h"
 #include "support/ToneAnalysis.h"
 
@@ -31,29 +32,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The song player on the synthesizer, on the virtual clock; no audio driver.
-struct SongOnSilentSynth {
-    explicit SongOnSilentSynth(const QString &song)
-    {
-        fakes.channels.setMasterControllers({{7, 10, 93, 91}, {}, {}});
-        settings.player.TurboStart = false;
-        PlayerOnEngine::open(player, settings);
-        player.PlaySong(SongRequest::ofFile(song, SongRequest::Origin::Library));
-    }
-    ~SongOnSilentSynth() { player.InterrompiTutto(); }
-
-    SilentSynthHarness synth;
-    FakeTimerHost timers{synth.clock};
-    FakeNeighbours fakes;
-    FakeCoreServices core;
-    SongState song;
-    Settings settings;
-    FakeLyricLineBuilder lines{&song.Table};
-    FakeLyricsDisplay lyrics;
-    SongPlayer player{{timers, synth.clock, core, song, settings, lines, fakes.mixer, &lyrics}};
-    frmPlay window{player};
-};
 
 // The recorder over the real sound sources with no sound input, saving at once into a private
 // personal folder, with the English texts.

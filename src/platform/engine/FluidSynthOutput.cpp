@@ -4,6 +4,7 @@
 #include "platform/engine/TimedMidiEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 namespace {
@@ -16,6 +17,14 @@ constexpr ClockMicros IdleCheckUs = 250'000;
 constexpr ClockMicros ReopenEveryUs = 2'000'000;
 // The audio thread's real-time priority: below the engine's scheduler, which feeds it.
 constexpr int AudioPriority = TimedMidiEngine::SchedulerPriority - 10;
+// Samples at or below this level (half a step of 16-bit sound) are silence.
+constexpr float SilenceLevel = 1.0f / 65536;
+
+bool sounds(const float *samples, int count)
+{
+    return std::any_of(samples, samples + count,
+                       [](float v) { return std::fabs(v) > SilenceLevel; });
+}
 } // namespace
 
 FluidSynthOutput::FluidSynthOutput(Clock &clock, Options options)
@@ -39,6 +48,7 @@ bool FluidSynthOutput::open()
     m_anchored = false;
     m_horizon = NoDeadline;
     m_lastActivity = m_clock.now();
+    m_lastSound = m_lastActivity.load();
     m_pausedIdle = false;
 
     fluid_settings_t *settings = m_renderer->settings();
@@ -168,10 +178,15 @@ void FluidSynthOutput::noteActivity()
 bool FluidSynthOutput::idle(ClockMicros now) const
 {
     // A recorder's tap hears the quiet too: silence is part of a recording.
-    return m_options.pauseWhenIdleUs > 0 && m_horizon.load() == NoDeadline &&
-           m_tap.load(std::memory_order_relaxed) == nullptr &&
-           now - m_lastActivity.load() >= m_options.pauseWhenIdleUs &&
-           m_renderer->activeVoices() == 0;
+    const ClockMicros wait = m_options.pauseWhenIdleUs;
+    if (wait <= 0 || m_horizon.load() != NoDeadline ||
+        m_tap.load(std::memory_order_relaxed) != nullptr || now - m_lastActivity.load() < wait)
+        return false;
+    // FluidSynth notes the voices that end while it renders in a list as long as its
+    // polyphony; when more end at once (a note that takes over a ringing voice and All Sound
+    // Off, both before the same block), the rest stay counted as sounding for good. Output
+    // silent for as long tells the same quiet.
+    return m_renderer->activeVoices() == 0 || now - m_lastSound.load() >= wait;
 }
 
 void FluidSynthOutput::streamLoop()
@@ -260,7 +275,7 @@ void FluidSynthOutput::renderForDriver(int frames, float *left, float *right)
         m_anchored = true;
     }
     m_renderer->render(left, right, frames, m_framesDone);
-    passToTap(left, right, frames);
+    rendered(left, right, frames);
     m_framesDone += frames;
 }
 
@@ -300,7 +315,7 @@ bool FluidSynthOutput::renderQuietly(std::unique_lock<std::mutex> &lock, ClockMi
         m_quietRight.resize(SilentChunk);
         lock.unlock();
         m_renderer->render(m_quietLeft.data(), m_quietRight.data(), count, m_framesDone);
-        passToTap(m_quietLeft.data(), m_quietRight.data(), count);
+        rendered(m_quietLeft.data(), m_quietRight.data(), count);
         if (m_options.keepRendered) {
             std::lock_guard kept(m_keptMutex);
             m_kept.insert(m_kept.end(), m_quietLeft.begin(), m_quietLeft.begin() + count);
@@ -322,6 +337,13 @@ bool FluidSynthOutput::setAudioTap(SynthAudioTap *tap)
     while (m_tapUsers.load(std::memory_order_seq_cst) != 0)
         std::this_thread::yield();
     return true;
+}
+
+void FluidSynthOutput::rendered(const float *left, const float *right, int frames)
+{
+    passToTap(left, right, frames);
+    if (sounds(left, frames) || sounds(right, frames))
+        m_lastSound = m_renderer->timeOfFrame(m_framesDone + frames);
 }
 
 void FluidSynthOutput::passToTap(const float *left, const float *right, int frames)

@@ -31,7 +31,7 @@ public:
         // Silent mode keeps what it renders (tests and benchmarks).
         bool keepRendered = false;
         // Microseconds without a message, a plan or a sounding voice before the stream pauses;
-        // 0 keeps it running.
+        // 0 keeps it running. Output silent for as long counts as no voice sounding.
         ClockMicros pauseWhenIdleUs = 2'000'000;
     };
 
@@ -71,6 +71,8 @@ private:
     bool idle(ClockMicros now) const;
     int wantedAudioPriority() const;
     void noteActivity();
+    // Hands a rendered block on to the recorder's tap and notes when it was last heard.
+    void rendered(const float *left, const float *right, int frames);
     void passToTap(const float *left, const float *right, int frames);
 
     Clock &m_clock;
@@ -82,6 +84,7 @@ private:
     std::atomic<bool> m_realTime{false};
     std::atomic<bool> m_silent{false};
     std::atomic<ClockMicros> m_lastActivity{0};
+    std::atomic<ClockMicros> m_lastSound{0}; // clock time of the last rendered frame above silence
     std::atomic<bool> m_pausedIdle{false};
     std::atomic<SynthAudioTap *> m_tap{nullptr};
     std::atomic<int> m_tapUsers{0};
