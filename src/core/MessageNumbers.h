@@ -290,7 +290,7 @@ inline constexpr int MidiDeviceSettingNamesNoDevice = 2822;
 // be played or read ahead may wait on a server, in place of the title of the song before.
 inline constexpr int LookingForSong = 2832;
 
-// Printed lists (block 2840-2847).
+// Printed lists (block 2840).
 // "Page %1" (the page number), the foot of each page of the selected-songs list.
 inline constexpr int SelectedSongsPage = 2840;
 
