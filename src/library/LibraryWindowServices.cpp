@@ -1,8 +1,8 @@
 #include "library/LibraryWindowServices.h"
-#include "core/MessageNumbers.h"
-#include "core/ZelLocalize.h"
 
+#include "core/MessageNumbers.h"
 #include "core/Settings.h"
+#include "core/ZelLocalize.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"

@@ -1,7 +1,7 @@
 #include "lyrics/LyricsWindowServices.h"
-#include "core/MessageNumbers.h"
 
 #include "core/CoreState.h"
+#include "core/MessageNumbers.h"
 #include "core/SettingsNotice.h"
 #include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeWindows.h"

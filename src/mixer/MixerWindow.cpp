@@ -1,9 +1,9 @@
 #include "mixer/MixerWindow.h"
-#include "core/MessageNumbers.h"
-#include "core/ZelLocalize.h"
 
 #include "core/CoreState.h"
+#include "core/MessageNumbers.h"
 #include "core/Settings.h"
+#include "core/ZelLocalize.h"
 #include "core/ZelvioMod.h"
 #include "core/mainwindow/SongPopup.h"
 #include "core/neighbours/MainFrame.h"

@@ -1,7 +1,7 @@
 #include "playback/player/frmPlay.h"
-#include "core/MessageNumbers.h"
 
 #include "core/CoreState.h"
+#include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/ChannelMixerServices.h"
