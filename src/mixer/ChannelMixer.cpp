@@ -221,7 +221,8 @@ void ChannelMixer::setMasterLevel(int level)
 }
 
 // A master's new value reaches what it scales: a media song's volume, or the channels that
-// are on. Outside a fade the settings file keeps it.
+// are on. Outside a fade the settings file keeps it; while a song plays at its own stored
+// volume, the file keeps the host's level that comes back after it.
 void ChannelMixer::sendMaster(int entry)
 {
     if (playerState().CurrentFileType == MediaFile) {
@@ -229,8 +230,11 @@ void ChannelMixer::sendMaster(int entry)
             m_output.setMediaVolume(m_masters.scale.value(0), m_masters.scale.value(1));
         return;
     }
-    if (!m_fading)
-        m_output.saveMaster(m_masters.numbers[entry], m_masters.scale[entry]);
+    if (!m_fading) {
+        const bool songLevel = entry == 0 && m_savedMaster >= 0;
+        m_output.saveMaster(m_masters.numbers[entry],
+                            songLevel ? m_savedMaster : m_masters.scale[entry]);
+    }
     for (int ch = 0; ch < Channels; ++ch) {
         const int value = m_values.value(entry, ch);
         if (channelOn(ch) && value >= 0)

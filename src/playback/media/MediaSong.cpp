@@ -117,8 +117,9 @@ bool MediaSong::LoadMp3Song()
 void MediaSong::applySongVolume()
 {
     ChannelMixerServices *channels = neighbours().channels;
+    // The level a song before saved is the host's: it comes back before this song saves it.
     if (channels)
-        channels->setSavedMasterLevel(-1);
+        channels->RestoreMasterVolume();
     const int change = m_context.play.Song.volume;
     if (change == 0 || !channels)
         return;

@@ -160,6 +160,10 @@ void SongLoader::PlaySong()
     m_links.controls.setEnabled(PlayerControls::sliOut, false);
     play.Timer2Interval = PlayerTimers::Timer2LoadInterval;
     m_links.lyrics.setCmdVideo2Enabled(true);
+    // The song before may have set the master to its own stored volume; the host's level is
+    // back before this song's controllers are reset, so they go out at it.
+    if (ChannelMixerServices *channels = neighbours().channels)
+        channels->RestoreMasterVolume();
     resetForNewSong();
 
     player.CurrentFileType = group;
