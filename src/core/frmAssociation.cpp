@@ -79,7 +79,7 @@ frmAssociation::frmAssociation(QWidget *parent) : QDialog(parent)
     frmAss = new QGroupBox(this);
     frmAss->setGeometry(px(90), px(120), px(4335), px(4905));
     for (int i = 0; i < 2; ++i)
-        cmdRegister[size_t(i)] = new QPushButton(QStringLiteral("Register!"), this);
+        cmdRegister[size_t(i)] = new QPushButton(QStringLiteral("Register !"), this);
     cmdRegister[1]->setGeometry(px(1200), px(5100), px(1485), px(615));
     cmdRegister[0]->setGeometry(px(2670), px(5100), px(1755), px(615));
     cmdAnnulla = new QPushButton(QStringLiteral("Cancel"), this);

@@ -34,7 +34,7 @@ frmSaveParam::frmSaveParam(SongTableModel &model, int row, MixerValues mixer, QW
     txtSong->setReadOnly(true);
     txtSong->setMaximumHeight(3 * fontMetrics().height());
     lstParam = new QListWidget(this);
-    lblWarning = new QLabel(QStringLiteral("Warning! Volume value is relative to 100"), this);
+    lblWarning = new QLabel(QStringLiteral("Warning ! Volume value is relative to 100"), this);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setDefault(true);
     cmdAnnulla = new QPushButton(QStringLiteral("Cancel"), this);

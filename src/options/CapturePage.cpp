@@ -131,7 +131,7 @@ void CapturePage::cmbVideoDriver_Click()
     if (!state.CaptureDevice) {
         Beeper::instance().beep();
         showTesting(m_dialog.cmbVideoDriver->currentText() +
-                    GetMessageText(1305, QStringLiteral(" Not ready!!")));
+                    GetMessageText(1305, QStringLiteral(" Not ready !!")));
         index = old;
         TestCaptureDriver();
         return;

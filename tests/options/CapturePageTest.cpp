@@ -204,7 +204,7 @@ TEST_F(CapturePageTest, ADriverThatCannotBeConnectedIsNamedAndTheOldOneComesBack
     const int beeps = beeper.count;
     d.cmbVideoDriver->setCurrentIndex(1);
     EXPECT_GT(beeper.count, beeps);
-    EXPECT_EQ(testing(), "B Not ready!!");
+    EXPECT_EQ(testing(), "B Not ready !!");
     EXPECT_EQ(settings.capture.DriverIndex, 0);
     EXPECT_EQ(d.cmbVideoDriver->currentIndex(), 0);
     EXPECT_EQ(connectedDriver(), 0) << "A is connected again";
@@ -246,7 +246,7 @@ TEST_F(CapturePageTest, AStoredDriverBeyondTheListSelectsNone)
     EXPECT_EQ(settings.capture.DriverIndex, -1);
     EXPECT_EQ(d.cmbVideoDriver->currentIndex(), -1);
     EXPECT_EQ(connectedDriver(), -1);
-    EXPECT_EQ(testing(), " Not ready!!") << "no driver name before the message";
+    EXPECT_EQ(testing(), " Not ready !!") << "no driver name before the message";
 }
 
 TEST_F(CapturePageTest, WithoutDriversNothingIsListedOrEnabled)
@@ -396,7 +396,7 @@ TEST_F(CapturePageTest, AfterOkTheRecorderUsesTheNewDriverWithoutARestart)
 // A recording stopped and not saved when the host picks another driver, or opens the page
 // while Audio is ticked (the page's test ticks Video, which lets the sound recording go): the
 // host is asked about it first. Yes with the save dialog cancelled keeps the recording and
-// the driver in use, and the page says so, not "Not ready!!". No, the next time, lets the
+// the driver in use, and the page says so, not "Not ready !!". No, the next time, lets the
 // recording go and the driver test goes on.
 struct KeptRecordingCase {
     const char *road;
@@ -458,7 +458,7 @@ TEST_P(KeptRecordingTest, ARecordingKeptUnsavedKeepsTheDriverAndThePageSaysWhy)
     boxes.answers = {MessageBoxes::No};
     d.cmbVideoDriver->setCurrentIndex(next);
     EXPECT_EQ(boxes.shown.size(), 2);
-    EXPECT_EQ(testing(), next == 1 ? "B Not ready!!" : "");
+    EXPECT_EQ(testing(), next == 1 ? "B Not ready !!" : "");
     EXPECT_EQ(connectedDriver(), next == 2 ? 2 : 0);
     EXPECT_EQ(storedDriver(), next == 2 ? "2" : "<none>");
     EXPECT_FALSE(record->isEnabled(Recorder::Control::cmdSave));

@@ -35,11 +35,12 @@ TEST(Catalogues, EveryInstalledLanguageMatchesTheEnglishCatalogue)
     }
 }
 
-// French puts a blank before "?" and "!"; no other language does, so no other catalogue has
-// one there (a translation that kept the English blank of a question, say).
-TEST(Catalogues, OnlyFrenchTextsHaveABlankBeforeAQuestionOrExclamationMark)
+// French puts a blank before "?" and "!"; the other translations do not, so none of them
+// keeps the blank of an English text ("Message Box Confirmation ?"), which stands as the
+// program has always written it.
+TEST(Catalogues, NoTranslationButFrenchHasABlankBeforeAQuestionOrExclamationMark)
 {
-    for (QChar letter : QStringLiteral("EISDP")) {
+    for (QChar letter : QStringLiteral("ISDP")) {
         const QStringList faults = blankBeforeMarkFaults(installedCatalogue(letter));
         EXPECT_TRUE(faults.isEmpty()) << "ZelMess" << letter.toLatin1() << ".txt:\n"
                                       << lines(faults);

@@ -266,7 +266,7 @@ TEST(PlayerWindow, CaptionsAndToolTipsComeFromTheMessages)
     EXPECT_EQ(h.window.chkRandom->text(), "Random");
     EXPECT_EQ(h.window.chkRandom->toolTip(), "Random next song");
     EXPECT_EQ(h.window.chKAll->text(), "All");
-    EXPECT_EQ(h.window.chKAll->toolTip(), "Auto Next-song");
+    EXPECT_EQ(h.window.chKAll->toolTip(), "Auto Next-song ");
     EXPECT_EQ(h.window.cmdPrint->toolTip(), "Song Book");
 }
 
