@@ -301,4 +301,19 @@ inline constexpr int LibraryWindowTitle = 2842;
 inline constexpr int LyricsWindowTitle = 2843;
 inline constexpr int MixerWindowTitle = 2844;
 
+// Captures and dialog titles in the host's language (block 2850-2855).
+// "%1 frames (%2 dropped) %3 seconds": a video capture's progress, once a second.
+inline constexpr int CaptureProgress = 2850;
+// "Captured %1 seconds: %2 frames (%3 dropped) (%4 fps)": a video capture's summary after
+// Stop; the seconds and frames per second with two decimals.
+inline constexpr int CaptureSummary = 2851;
+// The same followed by ", %5 sound bytes (%6 Hz)": the summary of a capture with sound.
+inline constexpr int CaptureSummaryWithSound = 2852;
+// "Choose %1..." (the colour button's caption): the title of the options' colour dialog.
+inline constexpr int ChooseColourTitle = 2853;
+// "Choose Background Picture...": the title of the options' background picture dialog.
+inline constexpr int ChooseBackgroundPictureTitle = 2854;
+// "Audio Recording... - %1 Kb - %2 Sec.": a sound recording's progress, about once a second.
+inline constexpr int AudioRecordingProgress = 2855;
+
 } // namespace MessageNumber

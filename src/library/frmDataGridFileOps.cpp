@@ -142,8 +142,7 @@ void frmDataGrid::CopyOrMoveFilesTo(const QString &source, const QString &baseNa
         FileNameOfPath(baseName) + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
     LibraryDialogs::FileRequest request;
     // The title names the file itself; the name proposed for the copy is the song's.
-    request.title = GetMessageText(move ? 1156 : 1157) + FileNameOfPath(source) +
-                    QStringLiteral("' file to...");
+    request.title = GetMessageText(move ? 1156 : 1157).arg(FileNameOfPath(source));
     request.folder = FolderOps::CopyStartFolder(remembered, sharedState().library.CurrentFolder);
     request.filter = extension.isEmpty()
                          ? QString()

@@ -122,8 +122,8 @@ void frmOptions::cmdKarColor_Click(int index)
     long *colours[] = {&look.BackColor, &look.ForeColor, &look.PlayColor};
     long &colour = *colours[index];
     const QString caption = button(QStringLiteral("cmdKarColor(%1)").arg(index))->text();
-    const std::optional<long> chosen =
-        m_services.dialogs.chooseColour("Choose " + caption + "...", colour);
+    const std::optional<long> chosen = m_services.dialogs.chooseColour(
+        GetMessageText(MessageNumber::ChooseColourTitle).arg(caption), colour);
     if (!chosen)
         return;
     colour = *chosen;
@@ -137,7 +137,7 @@ void frmOptions::cmdKarColor_Click(int index)
 void frmOptions::cmdBackPic_Click()
 {
     OptionsDialogs::FileRequest request;
-    request.title = QStringLiteral("Choose Background Picture...");
+    request.title = GetMessageText(MessageNumber::ChooseBackgroundPictureTitle);
     request.folder = folderOrHome(look.BackPicture);
     request.filter = pictureFilter();
     request.defaultSuffix = QStringLiteral("BMP");

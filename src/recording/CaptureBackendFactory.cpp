@@ -33,6 +33,17 @@ int AskCameraFormat(const QStringList &formats, int current)
     return ok ? int(formats.indexOf(chosen)) : -1;
 }
 
+// The capture's status texts in the host's language; the start's stay as the backend has them.
+CaptureTexts CaptureStatusTexts()
+{
+    CaptureTexts texts;
+    texts.progress = GetMessageText(MessageNumber::CaptureProgress, texts.progress);
+    texts.summary = GetMessageText(MessageNumber::CaptureSummary, texts.summary);
+    texts.summaryWithSound =
+        GetMessageText(MessageNumber::CaptureSummaryWithSound, texts.summaryWithSound);
+    return texts;
+}
+
 FrameCaptureBackend::SoundSourceFactory ProgramSoundSources()
 {
     return [](const CaptureSetup &setup) { return CaptureSoundSource(setup, HasSoundInput()); };
@@ -62,6 +73,7 @@ std::unique_ptr<CaptureBackend> MakeCaptureBackend(Clock &clock)
         backend = std::move(camera);
     }
     backend->setQualityChooser(AskJpegQuality);
+    backend->setTexts(CaptureStatusTexts());
     return backend;
 }
 

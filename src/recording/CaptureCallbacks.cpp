@@ -1,13 +1,38 @@
 #include "recording/CaptureCallbacks.h"
 
+#include "core/ZelLocalize.h"
 #include "platform/capture/CaptureRun.h"
 #include "recording/RecordingState.h"
 
 #include <algorithm>
 
 namespace {
+
 constexpr ClockMicros StatusInterval = 980'000;
+
+// The capture's own errors come as their message numbers and a detail (the file, the reason)
+// that follows the message's text, which ends in a colon for it; without a detail the colon
+// goes. A driver's error comes as its whole text.
+QString errorText(int id, const QString &detail)
+{
+    switch (id) {
+    case CaptureRun::CameraLost:
+    case CaptureRun::FileNotWritten:
+    case CaptureRun::SoundFailed:
+        break;
+    default:
+        return detail;
+    }
+    QString text = GetMessageText(id);
+    if (!detail.isEmpty())
+        return text + detail;
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text = text.chopped(1).trimmed();
+    return text;
 }
+
+} // namespace
 
 CaptureCallbacks::CaptureCallbacks(CaptureCallbackHost &host, RecordingState &state,
                                    const Clock &clock)
@@ -25,7 +50,7 @@ void CaptureCallbacks::CaptureErrorCallback(int id, const QString &text)
 {
     if (m_state.CaptureError || id == 0)
         return;
-    m_host.ShowStatusError(text);
+    m_host.ShowStatusError(errorText(id, text));
     m_state.CaptureError = true;
     m_host.abortCapture();
     m_host.RecordingEnded();

@@ -596,7 +596,7 @@ void Recorder::timStatus_Timer()
     const int error = m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &bytes);
     m_audio.sendString(QStringLiteral("set %1 time format ms").arg(Alias));
     m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &ms);
-    m_progress = QStringLiteral("Audio Recording...  - %1 Kb - %2 Sec.")
+    m_progress = GetMessageText(MessageNumber::AudioRecordingProgress)
                      .arg(qRound64(bytes.toDouble() / 1024))
                      .arg(qRound64(ms.toDouble() / 1000));
     showProgress();

@@ -195,6 +195,65 @@ TEST_F(NormaliserWindowTest, ACorrectionMadeOnceIsProposedAgain)
     EXPECT_EQ(window->cmbAut->currentText(), "The Red Moon");
 }
 
+// A correction is offered again only where the cleaning proposes the author it corrected,
+// whichever rows were opened in between; a Cancel or an OK as proposed remembers nothing.
+TEST_F(NormaliserWindowTest, ACorrectionIsOfferedOnlyForTheProposalItCorrected)
+{
+    enum Row { A, B, SameAsB, Empty, AnotherEmpty };
+    constexpr const char *Cancel = nullptr;
+    constexpr const char *AsProposed = "";
+    struct Opening {
+        Row row;
+        QString offered;    // the author the window opens with
+        const char *answer; // Cancel, OK as proposed, or OK with this author typed
+    };
+    struct Case {
+        const char *name;
+        QList<Opening> openings;
+    };
+    const Case cases[] = {
+        {"OK as proposed, then another row opened twice",
+         {{A, "Blue Band", AsProposed}, {B, "Corrupção", Cancel}, {B, "Corrupção", AsProposed}}},
+        {"a correction, then another row with the same proposal",
+         {{B, "Corrupção", "Y Band"}, {SameAsB, "Y Band", AsProposed}}},
+        {"a correction, then a row with another proposal",
+         {{B, "Corrupção", "Y Band"}, {A, "Blue Band", Cancel}, {A, "Blue Band", AsProposed}}},
+        {"a correction serves its proposal after other rows",
+         {{B, "Corrupção", "Y Band"}, {A, "Blue Band", AsProposed}, {SameAsB, "Y Band", Cancel}}},
+        {"a correction taken back",
+         {{B, "Corrupção", "Y Band"},
+          {SameAsB, "Y Band", "Corrupção"},
+          {SameAsB, "Corrupção", Cancel}}},
+        {"an empty row's author is no proposal to correct",
+         {{Empty, "", "Y Band"}, {AnotherEmpty, "", Cancel}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RememberedAuthors() = {};
+        connect()->exec("DELETE FROM [All Songs]");
+        songs({{"", "02 Sky Song (Blue Band)"},
+               {"", "Corrupção - truncated"},
+               {"", "Corrupção - Other Song"},
+               {"", ""},
+               {"", ""}});
+        for (const Opening &o : c.openings) {
+            library.row = o.row;
+            auto window = open();
+            EXPECT_EQ(window->cmbAut->currentText().toStdString(), o.offered.toStdString())
+                << "row " << o.row;
+            if (o.answer == Cancel) {
+                window->cmdAnnulla->click();
+                continue;
+            }
+            const QString written = *o.answer ? QString::fromUtf8(o.answer) : o.offered;
+            window->cmbAut->setEditText(written);
+            window->cmdOK->click();
+            ASSERT_EQ(window->result(), QDialog::Accepted);
+            EXPECT_EQ(library.data1.model().fieldText(o.row, SongField::Author), written);
+        }
+    }
+}
+
 TEST_F(NormaliserWindowTest, ARefusedWriteKeepsTheWindowOpen)
 {
     songs({{"Blue Moon Band", "Night Sky"}});

@@ -37,8 +37,8 @@
 #include <atomic>
 #include <chrono>
 #include <future>
-#include <thread>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -449,7 +449,7 @@ TEST_F(FolderBrowser, CopyAndMoveStartInTheLastTargetAndAskBeforeReplacing)
     w.CopyOrMoveFilesTo(song, "song", false);
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests[0].folder, songs + "/");
-    EXPECT_EQ(dialogs.requests[0].title, GetMessageText(1157) + "song.kar' file to...");
+    EXPECT_EQ(dialogs.requests[0].title, "Copy the 'song.kar' file to...");
     EXPECT_EQ(dialogs.requests[0].filter, "KAR Files (*.KAR *.kar)");
     EXPECT_FALSE(dialogs.requests[0].confirmOverwrite);
     EXPECT_EQ(readAll(target + "/copy.kar"), "S");
@@ -461,7 +461,7 @@ TEST_F(FolderBrowser, CopyAndMoveStartInTheLastTargetAndAskBeforeReplacing)
     boxes.next = MessageBoxes::No;
     w.CopyOrMoveFilesTo(song, "song", true);
     EXPECT_EQ(dialogs.requests[1].folder, target + "/");
-    EXPECT_EQ(dialogs.requests[1].title, GetMessageText(1156) + "song.kar' file to...");
+    EXPECT_EQ(dialogs.requests[1].title, "Move the 'song.kar' file to...");
     EXPECT_EQ(readAll(target + "/moved.kar"), "OLD") << "No keeps the target";
     EXPECT_TRUE(QFile::exists(song));
 
@@ -479,7 +479,7 @@ TEST_F(FolderBrowser, CopyOfADatabaseSongNamesItsFileAndProposesItsTitle)
     frmDataGrid &w = load(songs);
     w.CopyOrMoveFilesTo(song, "Jingle Bells", false);
     ASSERT_EQ(dialogs.requests.size(), 1);
-    EXPECT_EQ(dialogs.requests[0].title, GetMessageText(1157) + "JingleBells.kar' file to...");
+    EXPECT_EQ(dialogs.requests[0].title, "Copy the 'JingleBells.kar' file to...");
     EXPECT_EQ(dialogs.requests[0].proposedName, "Jingle Bells.kar");
 }
 
@@ -604,4 +604,30 @@ TEST_F(FolderBrowser, EachFolderSettingThatCannotBeWrittenIsSaidWithThePath)
             << name;
     }
     EXPECT_EQ(readAll(home.root() + "/Target/copy.kar"), "S");
+}
+
+// The copy and move dialogs' titles read as one sentence of the host's language, the file's
+// name inside it.
+TEST_F(FolderBrowser, CopyAndMoveTitlesNameTheFileInTheHostsLanguage)
+{
+    const QString song = file("Songs/song.kar", "S");
+    frmDataGrid &w = load(songs);
+    struct Case {
+        int language;
+        bool move;
+        const char *title;
+    };
+    const Case cases[] = {
+        {1, true, "Sposta il file 'song.kar' in..."},
+        {3, false, "'song.kar' kopieren nach..."},
+        {4, true, "Déplacer le fichier 'song.kar' vers..."},
+    };
+    for (const Case &c : cases) {
+        useLanguageCatalogue(c.language);
+        w.CopyOrMoveFilesTo(song, "song", c.move); // the dialog is cancelled
+        ASSERT_FALSE(dialogs.requests.isEmpty());
+        EXPECT_EQ(dialogs.requests.last().title.toStdString(), c.title);
+    }
+    useLanguageCatalogue(0);
+    EXPECT_TRUE(QFile::exists(song));
 }

@@ -120,3 +120,17 @@ QStringList catalogueFaults(const QString &englishPath, const QString &translate
     }
     return faults;
 }
+
+QStringList blankBeforeMarkFaults(const QString &path)
+{
+    static const QRegularExpression blankBeforeMark(QStringLiteral("\\s+([?!])"));
+    QStringList faults;
+    for (const auto &[number, text] : readEntries(path, faults)) {
+        const QRegularExpressionMatch m = blankBeforeMark.match(text);
+        if (m.hasMatch())
+            faults << QStringLiteral("message %1: a blank before \"%2\" in \"%3\"")
+                          .arg(number)
+                          .arg(m.captured(1), text);
+    }
+    return faults;
+}

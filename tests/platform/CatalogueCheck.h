@@ -10,3 +10,8 @@
 // "&" marks, "\n" line breaks, or leading and trailing blanks differ from the English text.
 // The blanks matter because the program joins texts with numbers and other texts.
 QStringList catalogueFaults(const QString &englishPath, const QString &translatedPath);
+
+// The texts of a catalogue written with a blank before "?" or "!", one line each naming the
+// message number: English typography and that of the other languages but French, which puts
+// a blank there on purpose.
+QStringList blankBeforeMarkFaults(const QString &path);

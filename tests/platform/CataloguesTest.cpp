@@ -35,6 +35,24 @@ TEST(Catalogues, EveryInstalledLanguageMatchesTheEnglishCatalogue)
     }
 }
 
+// French puts a blank before "?" and "!"; the other translations do not, so none of them
+// keeps the blank of an English text ("Message Box Confirmation ?"), which stands as the
+// program has always written it.
+TEST(Catalogues, NoTranslationButFrenchHasABlankBeforeAQuestionOrExclamationMark)
+{
+    for (QChar letter : QStringLiteral("ISDP")) {
+        const QStringList faults = blankBeforeMarkFaults(installedCatalogue(letter));
+        EXPECT_TRUE(faults.isEmpty()) << "ZelMess" << letter.toLatin1() << ".txt:\n"
+                                      << lines(faults);
+    }
+    TempAppHome home;
+    const QString sample = home.writeFile(
+        "D.txt", "1\tMit Meldung bestätigen ?\n2\tFertig!\n3\t!Kein Lied\n4\tAchtung !! Nein\n");
+    EXPECT_EQ(lines(blankBeforeMarkFaults(sample)),
+              "message 1: a blank before \"?\" in \"Mit Meldung bestätigen ?\"\n"
+              "message 4: a blank before \"!\" in \"Achtung !! Nein\"");
+}
+
 TEST(Catalogues, EachKindOfFaultIsNamedWithItsNumber)
 {
     TempAppHome home;

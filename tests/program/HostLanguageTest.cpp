@@ -8,14 +8,18 @@
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/MenuCommands.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/OptionsServices.h"
 #include "library/LibraryWindowServices.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/MixerWindow.h"
 #include "mixer/frmIndic.h"
 #include "support/CaptionCuts.h"
 #include "support/DrawnTexts.h"
+#include "support/OptionsApply.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -147,6 +151,48 @@ TEST(HostLanguage, AnInputBoxWithoutATitleCarriesTheProgramsName)
         QTest::keyClick(rig.program->library().window()->grdDataGrid, Qt::Key_F4);
         EXPECT_EQ(title.toStdString(), "Zelvio");
         EXPECT_EQ(cancelText.toStdString(), cancel);
+    }
+}
+
+// The options' karaoke page: the colour dialog of a colour button is titled in the host's
+// language with the button's caption inside, and so is the background picture's chooser.
+TEST(HostLanguage, TheOptionsColourAndPictureDialogsAreTitledInTheHostsLanguage)
+{
+    struct Case {
+        int language;
+        const char *colourTitle, *pictureTitle;
+    };
+    const Case cases[] = {
+        {0, "Choose Foreground Color...", "Choose Background Picture..."},
+        {1, "Scegli Colore del testo...", "Scegli l'immagine di sfondo..."},
+        {3, "Textfarbe wählen...", "Hintergrundbild wählen..."},
+        {4, "Choisir Couleur du texte...", "Choisir l'image de fond..."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(Languages[c.language].name);
+        ProgramRig rig;
+        rig.language = c.language;
+        rig.writeSettings();
+        rig.start({});
+
+        QString colourTitle, pictureTitle;
+        ASSERT_TRUE(pressOptions([] { neighbours().options->frmOptions_Show(); },
+                                 [&](frmOptions &dialog) {
+                                     dialog.tbsOptions->setCurrentIndex(2); // karaoke
+                                     whenShown<QColorDialog>([&](QColorDialog &chooser) {
+                                         colourTitle = chooser.windowTitle();
+                                         chooser.reject();
+                                     });
+                                     dialog.button("cmdKarColor(1)")->click();
+                                     whenShown<QFileDialog>([&](QFileDialog &chooser) {
+                                         pictureTitle = chooser.windowTitle();
+                                         chooser.reject();
+                                     });
+                                     dialog.button("cmdBackPic")->click();
+                                 },
+                                 {"cmdCancel"}));
+        EXPECT_EQ(colourTitle.toStdString(), c.colourTitle);
+        EXPECT_EQ(pictureTitle.toStdString(), c.pictureTitle);
     }
 }
 

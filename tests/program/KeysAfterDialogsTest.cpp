@@ -4,13 +4,19 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SongRequest.h"
+#include "dbtools/normaliser/frmAutName.h"
+#include "library/LibraryWindowServices.h"
+#include "library/SongTableModel.h"
+#include "library/frmDataGrid.h"
 #include "recording/frmRecord.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -43,6 +49,18 @@ void answerFileDialogWith(Qt::Key key)
     });
 }
 
+// Notes the author the normaliser offers once it shows, then presses `key` in it.
+void answerNormaliserWith(Qt::Key key, QString &offered)
+{
+    offered = QStringLiteral("(no normaliser)");
+    QTimer::singleShot(200, [key, &offered] {
+        if (auto *window = qobject_cast<frmAutName *>(QApplication::activeModalWidget())) {
+            offered = window->cmbAut->currentText();
+            QTest::keyClick(window, key);
+        }
+    });
+}
+
 } // namespace
 
 TEST(KeysAfterDialogs, TheStopKeyWorksAfterTheAudioRecordingWasSavedWithEnter)
@@ -68,4 +86,58 @@ TEST(KeysAfterDialogs, TheStopKeyWorksAfterTheAudioRecordingWasSavedWithEnter)
 
     type(Qt::Key_H);
     EXPECT_FALSE(sharedState().player.Playing);
+}
+
+// G on one row, OK; G on the next, Esc; G there again offers that row's own author, and OK
+// (Enter) writes it. The grid keeps the keys after each dialog: the next row, the next G.
+TEST(KeysAfterDialogs, TheNormaliserOffersEachRowItsOwnAuthorAndTheGridGoesOn)
+{
+    RememberedAuthors() = {};
+    ProgramRig rig;
+    const QString database =
+        rig.writeDatabase({{"02 Sky Song (Blue Band)", rig.writeSong("one.kar", 60)},
+                           {"Corrupção - truncated", rig.writeSong("two.kar", 64)},
+                           {"Night Sky (Red Band)", rig.writeSong("three.kar", 67)}});
+    {
+        DbError error;
+        openSongDatabase(database, error)->exec("UPDATE [All Songs] SET Author = ''");
+    }
+    rig.writeSettings();
+    rig.home.writeFile("ZELVIO.INI", ("[SETUP]\nLanguage=0\nRegistryUpdate=0\n"
+                                      "[DATABASE]\nDBorFiles=1\nCurDB=" +
+                                      database + "\n")
+                                         .toUtf8());
+    rig.start({});
+    ASSERT_EQ(rig.program->library().optDBFile(), 1);
+    QTableView *grid = rig.program->library().window()->grdDataGrid;
+    grid->activateWindow();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    const auto author = [grid](int row) {
+        return static_cast<SongTableModel *>(grid->model())->fieldText(row, SongField::Author);
+    };
+
+    QString offered;
+    answerNormaliserWith(Qt::Key_Return, offered);
+    type(Qt::Key_G);
+    EXPECT_EQ(offered, "Blue Band");
+    EXPECT_EQ(author(0), "Blue Band");
+
+    type(Qt::Key_Down);
+    ASSERT_EQ(grid->currentIndex().row(), 1);
+    answerNormaliserWith(Qt::Key_Escape, offered);
+    type(Qt::Key_G);
+    EXPECT_EQ(offered, "Corrupção");
+    answerNormaliserWith(Qt::Key_Return, offered);
+    type(Qt::Key_G);
+    EXPECT_EQ(offered, "Corrupção");
+    EXPECT_EQ(author(1), "Corrupção");
+
+    type(Qt::Key_Down);
+    ASSERT_EQ(grid->currentIndex().row(), 2);
+    answerNormaliserWith(Qt::Key_Escape, offered);
+    type(Qt::Key_G);
+    EXPECT_EQ(offered, "Red Band");
+    EXPECT_EQ(author(2), "");
+    RememberedAuthors() = {};
 }

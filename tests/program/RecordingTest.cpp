@@ -24,6 +24,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -401,4 +403,62 @@ TEST(Recording, StartUpRemovesWhatAKilledFormatSaveLeft)
     frmRecord &window = recordWindow(rig);
     window.chkAudio->click();
     EXPECT_EQ(window.lblStatus->text(), "PCM; " + PcmFormatName(mono));
+}
+
+// A host who chose Italian reads the recordings' status in Italian: the sound recording's
+// progress, and the video capture's progress and its summary after Stop.
+TEST(Recording, TheProgressAndTheCaptureSummaryReadInTheHostsLanguage)
+{
+    {
+        SCOPED_TRACE("sound recording");
+        ProgramRig rig;
+        rig.language = 1;
+        rig.writeSettings("[VideoCapture]\nCapSave=1\n");
+        rig.start({});
+        frmRecord &window = recordWindow(rig);
+        window.chkAudio->click();
+        window.cmdRec->click();
+        rig.runFor(2000);
+        ASSERT_TRUE(recording());
+        const QString status = window.lblStatus->text();
+        EXPECT_TRUE(QRegularExpression(R"(^Registrazione audio\.\.\. - \d+ Kb - 2 s$)")
+                        .match(status)
+                        .hasMatch())
+            << status.toStdString();
+        window.cmdStop->click();
+    }
+
+    SCOPED_TRACE("video capture of the test pattern");
+    qputenv("ZELVIO_CAPTURE", "testpattern");
+    const auto ordinaryCamera = qScopeGuard([] { qunsetenv("ZELVIO_CAPTURE"); });
+    ProgramRig rig;
+    rig.language = 1;
+    rig.writeSettings("[VideoCapture]\nCapSave=1\nAudioCapture=0\n");
+    rig.start({});
+    rig.runFor(200);
+    frmRecord &window = recordWindow(rig);
+    ASSERT_TRUE(window.chkVideo->isEnabled());
+    window.chkVideo->click();
+    window.cmdRec->click();
+    // The capture runs on the machine's clock, its status on the program's.
+    QStringList statuses;
+    for (int i = 0; i < 25; ++i) {
+        QTest::qWait(100);
+        rig.runFor(100);
+        if (statuses.isEmpty() || statuses.last() != window.lblStatus->text())
+            statuses << window.lblStatus->text();
+    }
+    const QRegularExpression progress(R"(^\d+ fotogrammi \(\d+ persi\) \d+\.\d secondi$)");
+    EXPECT_TRUE(statuses.indexOf(progress) >= 0) << statuses.join(" | ").toStdString();
+
+    window.cmdStop->click();
+    const QRegularExpression summary(
+        R"(^Acquisiti \d+\.\d\d secondi: \d+ fotogrammi \(\d+ persi\) \(\d+\.\d\d fps\)$)");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            rig.runFor(10);
+            return summary.match(window.lblStatus->text()).hasMatch();
+        },
+        5000))
+        << window.lblStatus->text().toStdString();
 }

@@ -46,7 +46,7 @@ TEST(RecordWindow, ShowsTheRecordersStateAndHandsItTheClicks)
     EXPECT_TRUE(w.chkAudio->isChecked());
     EXPECT_TRUE(w.cmdStop->isEnabled());
     rig.timers.runUntil(rig.timers.nowMs() + 1000);
-    EXPECT_TRUE(w.lblStatus->text().startsWith("Audio Recording...  - "));
+    EXPECT_TRUE(w.lblStatus->text().startsWith("Audio Recording... - "));
     EXPECT_EQ(w.lblStatus->text(), r.statusText());
     EXPECT_NE(statusColour(w), note);
 

@@ -129,7 +129,7 @@ TEST(Recorder, TheStatusTickShowsKilobytesAndSeconds)
 
     EXPECT_EQ(rig.audioLog, (QStringList{"set audiocap time format bytes", "status audiocap length",
                                          "set audiocap time format ms", "status audiocap length"}));
-    EXPECT_EQ(rig.status(), "Audio Recording...  - 172 Kb - 2 Sec.");
+    EXPECT_EQ(rig.status(), "Audio Recording... - 172 Kb - 2 Sec.");
     EXPECT_EQ(rig.recorder->statusColour(), 0);
 }
 

@@ -232,6 +232,32 @@ TEST(RecorderVideo, AnErrorEndsTheCaptureOnceWithoutSaving)
     EXPECT_FALSE(rig.captureLog.join('\n').contains("save as"));
 }
 
+// The capture's own errors read their message, then the detail the capture gave.
+TEST(RecorderVideo, TheCapturesOwnErrorsReadTheirMessage)
+{
+    struct Case {
+        int id;
+        const char *detail, *shown;
+    };
+    const Case cases[] = {
+        {2562, "", "The camera was lost during the capture."},
+        {2563, "/w/CAPTURE.AVI: No space left on device",
+         "The capture file could not be written (disk full or not writable): /w/CAPTURE.AVI: "
+         "No space left on device"},
+        {2564, "", "The sound could not be recorded"},
+        {7, "Disk full", "Disk full"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        RecorderRig rig;
+        rig.recorder->setTicked(Recorder::Control::chkVideo, true);
+        rig.recorder->cmdRec_Click();
+        rig.timers.runUntil(20);
+        rig.backend->onError(c.id, c.detail);
+        EXPECT_EQ(rig.status().toStdString(), c.shown);
+    }
+}
+
 TEST(RecorderVideo, StatusTextsAreThrottledToAboutOnePerSecond)
 {
     RecorderRig rig;

@@ -40,6 +40,24 @@ QStringList entries(const QComboBox *list)
 
 } // namespace
 
+QString NormaliserMemory::offerFor(const QString &proposal) const
+{
+    const bool corrected = !proposal.isEmpty() && proposal == CorrectedProposal;
+    return corrected ? Correction : proposal;
+}
+
+void NormaliserMemory::confirm(const QString &proposal, const QString &chosen)
+{
+    if (chosen != proposal) {
+        CorrectedProposal = proposal;
+        Correction = chosen;
+    } else if (proposal == CorrectedProposal) {
+        // The host took the proposal back over the correction: it is no longer one.
+        CorrectedProposal.clear();
+        Correction.clear();
+    }
+}
+
 NormaliserMemory &RememberedAuthors()
 {
     static NormaliserMemory remembered;
@@ -133,12 +151,8 @@ void frmAutName::NormalizeNameAuthor()
     if (cmbAut->currentText().size() >= MinimumSearchLength)
         SearchAuthorInDB();
 
-    NormaliserMemory &memory = RememberedAuthors();
-    const QString author = cmbAut->currentText();
-    if (author != memory.LastProposedAuthor)
-        memory.LastProposedAuthor = author;
-    else if (!memory.LastChosenAuthor.isEmpty())
-        cmbAut->setEditText(memory.LastChosenAuthor);
+    m_proposedAuthor = cmbAut->currentText();
+    cmbAut->setEditText(RememberedAuthors().offerFor(m_proposedAuthor));
 }
 
 void frmAutName::SearchAuthorInDB()
@@ -179,7 +193,7 @@ void frmAutName::cmdOK_Click()
         ShowDbError(error);
         return;
     }
-    RememberedAuthors().LastChosenAuthor = cmbAut->currentText();
+    RememberedAuthors().confirm(m_proposedAuthor, cmbAut->currentText());
     accept();
 }
 

@@ -8,11 +8,15 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-// Author texts the normaliser keeps while the program runs, never saved: the last proposal
-// that differed from the one before, and the author last confirmed with OK.
+// The author correction the normaliser keeps while the program runs, never saved: the
+// proposal the host last changed before OK, and the author confirmed in its place. It is
+// offered again only where the cleaning proposes that same author.
 struct NormaliserMemory {
-    QString LastProposedAuthor;
-    QString LastChosenAuthor;
+    QString CorrectedProposal;
+    QString Correction;
+
+    QString offerFor(const QString &proposal) const;
+    void confirm(const QString &proposal, const QString &chosen);
 };
 NormaliserMemory &RememberedAuthors();
 
@@ -48,4 +52,5 @@ private:
     int m_row = -1;
     QString m_workAuthor;
     QString m_workName;
+    QString m_proposedAuthor; // the cleaning's author, before a remembered correction
 };

@@ -47,8 +47,8 @@ bool CaptureRun::start()
         }
     }
     m_events.status(CaptureStatusId::Started,
-                    m_settings.toFile ? QStringLiteral("Capturing to %1").arg(m_settings.file.path)
-                                      : QStringLiteral("Capturing without a file"));
+                    m_settings.toFile ? m_settings.texts.capturingTo.arg(m_settings.file.path)
+                                      : m_settings.texts.capturingWithoutFile);
     m_running = true;
     m_settings.clock->attach(m_wake);
     m_thread = std::thread([this] { loop(); });
@@ -190,8 +190,7 @@ void CaptureRun::loop()
         }
         if (m_elapsedUs >= nextStatusUs) {
             nextStatusUs += MicrosPerSecond;
-            const QString text = QStringLiteral("%1 frames (%2 dropped) %3 seconds")
-                                     .arg(m_framesDone)
+            const QString text = m_settings.texts.progress.arg(m_framesDone)
                                      .arg(m_dropped)
                                      .arg(double(m_elapsedUs) / MicrosPerSecond, 0, 'f', 1);
             lock.unlock();
@@ -213,15 +212,15 @@ QString CaptureRun::summaryText(bool withSound) const
 {
     const double seconds = double(m_elapsedUs) / MicrosPerSecond;
     const double fps = seconds > 0 ? m_framesDone / seconds : 0;
-    QString text = QStringLiteral("Captured %1 seconds: %2 frames (%3 dropped) (%4 fps)")
+    const CaptureTexts &texts = m_settings.texts;
+    QString text = (withSound ? texts.summaryWithSound : texts.summary)
                        .arg(seconds, 0, 'f', 2)
                        .arg(m_framesDone)
                        .arg(m_dropped)
                        .arg(fps, 0, 'f', 2);
     if (withSound)
-        text += QStringLiteral(", %1 sound bytes (%2 Hz)")
-                    .arg(m_soundWritten * m_settings.sound.blockAlign)
-                    .arg(m_settings.sound.samplesPerSec);
+        text = text.arg(m_soundWritten * m_settings.sound.blockAlign)
+                   .arg(m_settings.sound.samplesPerSec);
     return text;
 }
 

@@ -25,6 +25,20 @@ inline constexpr int SummaryWithSound = 511;
 inline constexpr int Summary = 512;
 } // namespace CaptureStatusId
 
+// The texts a capture reports in its status, with their values as %1, %2, ... English unless
+// the program gives its own language's.
+struct CaptureTexts {
+    QString capturingTo = QStringLiteral("Capturing to %1"); // the file
+    QString capturingWithoutFile = QStringLiteral("Capturing without a file");
+    // frames, dropped, seconds
+    QString progress = QStringLiteral("%1 frames (%2 dropped) %3 seconds");
+    // seconds, frames, dropped, frames per second
+    QString summary = QStringLiteral("Captured %1 seconds: %2 frames (%3 dropped) (%4 fps)");
+    // the same, then sound bytes and samples per second
+    QString summaryWithSound = QStringLiteral(
+        "Captured %1 seconds: %2 frames (%3 dropped) (%4 fps), %5 sound bytes (%6 Hz)");
+};
+
 // One capture, on a thread of its own: each tick of the frame period takes the camera's
 // newest frame (a tick without a new one repeats the last and counts as dropped), writes it
 // and the sound up to the same time into the file, and reports. The sound written always
@@ -44,6 +58,7 @@ public:
         bool toFile = true;
         AviFileEncoder::Settings file; // path, size, quality, tags; the rest is set here
         WaveFormat sound;
+        CaptureTexts texts;
     };
     // Error numbers, the same as the message numbers of their texts.
     static constexpr int CameraLost = 2562;

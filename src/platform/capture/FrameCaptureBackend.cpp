@@ -305,6 +305,7 @@ bool FrameCaptureBackend::startCapture(bool toFile)
     settings.file.copyright = QString::fromLatin1(m_copyright.left(m_copyright.indexOf('\0')));
     settings.file.artist = QString::fromLatin1(m_artist.left(m_artist.indexOf('\0')));
     settings.sound = m_soundFormat;
+    settings.texts = m_texts;
     m_copyright.clear();
     m_artist.clear();
     m_sound = toFile && m_setup.captureAudio && m_soundFactory ? m_soundFactory(m_setup) : nullptr;

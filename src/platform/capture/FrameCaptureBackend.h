@@ -30,6 +30,8 @@ public:
     ~FrameCaptureBackend() override;
 
     void setQualityChooser(QualityChooser chooser) { m_qualityChooser = std::move(chooser); }
+    // The status texts of the captures started from now on.
+    void setTexts(const CaptureTexts &texts) { m_texts = texts; }
     int jpegQuality() const { return m_quality; }
 
     void setPreviewWindow(QWidget *window) override;
@@ -82,6 +84,7 @@ private:
     SoundSourceFactory m_soundFactory;
     QualityChooser m_qualityChooser;
     int m_quality = 85;
+    CaptureTexts m_texts;
 
     CaptureErrorCallback m_onError;
     CaptureStatusCallback m_onStatus;
