@@ -316,4 +316,9 @@ inline constexpr int ChooseBackgroundPictureTitle = 2854;
 // "Audio Recording... - %1 Kb - %2 Sec.": a sound recording's progress, about once a second.
 inline constexpr int AudioRecordingProgress = 2855;
 
+// A video capture's start in the host's language (block 2865-2866).
+// "Capturing to %1" (the work file) and "Capturing without a file": a capture's first status.
+inline constexpr int CapturingTo = 2865;
+inline constexpr int CapturingWithoutFile = 2866;
+
 } // namespace MessageNumber

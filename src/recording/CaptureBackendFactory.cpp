@@ -33,10 +33,13 @@ int AskCameraFormat(const QStringList &formats, int current)
     return ok ? int(formats.indexOf(chosen)) : -1;
 }
 
-// The capture's status texts in the host's language; the start's stay as the backend has them.
+// The capture's status texts in the host's language.
 CaptureTexts CaptureStatusTexts()
 {
     CaptureTexts texts;
+    texts.capturingTo = GetMessageText(MessageNumber::CapturingTo, texts.capturingTo);
+    texts.capturingWithoutFile =
+        GetMessageText(MessageNumber::CapturingWithoutFile, texts.capturingWithoutFile);
     texts.progress = GetMessageText(MessageNumber::CaptureProgress, texts.progress);
     texts.summary = GetMessageText(MessageNumber::CaptureSummary, texts.summary);
     texts.summaryWithSound =

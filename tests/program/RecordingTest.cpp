@@ -406,7 +406,7 @@ TEST(Recording, StartUpRemovesWhatAKilledFormatSaveLeft)
 }
 
 // A host who chose Italian reads the recordings' status in Italian: the sound recording's
-// progress, and the video capture's progress and its summary after Stop.
+// progress, and the video capture's start, its progress and its summary after Stop.
 TEST(Recording, TheProgressAndTheCaptureSummaryReadInTheHostsLanguage)
 {
     {
@@ -450,6 +450,8 @@ TEST(Recording, TheProgressAndTheCaptureSummaryReadInTheHostsLanguage)
     }
     const QRegularExpression progress(R"(^\d+ fotogrammi \(\d+ persi\) \d+\.\d secondi$)");
     EXPECT_TRUE(statuses.indexOf(progress) >= 0) << statuses.join(" | ").toStdString();
+    EXPECT_TRUE(statuses.indexOf(QRegularExpression("^Acquisizione in .*Work\\.AVI$")) >= 0)
+        << statuses.join(" | ").toStdString();
 
     window.cmdStop->click();
     const QRegularExpression summary(
