@@ -409,12 +409,31 @@ TEST(SongBookLayout, ACutLineJoinsTheNextWhenTheyFitARowAndWordsStayWhole)
         {"cut between words, too wide together",
          {fourteenWords + QStringList{"and _"}, {"let ", "it ", "ring ", "all ", "night"}},
          {fourteenWords.join("") + "and", "let it ring all night"}},
+        {"cut between words, the mark a syllable of its own",
+         {fourteenWords + QStringList{"and ", "_"}, {"let ", "it ", "ring ", "all ", "night"}},
+         {fourteenWords.join("") + "and ", "let it ring all night"}},
         {"cut inside a word that no longer fits the row",
          {fourteenWords + QStringList{"won", "der_"}, {"ful ", "light"}},
-         {fourteenWords.join("") + " _", "wonderful light"}},
+         {fourteenWords.join("") + "_", "wonderful light"}},
         {"a word wider than a row",
          {{QString(40, 'x'), QString(40, 'y')}},
          {QString(40, 'x') + " _", QString(40, 'y')}},
+        // A word ends at a blank of the text, wherever the syllables part it.
+        {"a syllable ends one word and starts the next",
+         {QStringList(11, "word ") +
+          QStringList{"Hal", "le", "lu", "jah, Hal", "le", "lu", "jah!"}},
+         {QStringList(11, "word ").join("") + "Hallelujah, _", "Hallelujah!"}},
+        {"a syllable holds whole words between two parts of words",
+         {QStringList(13, "word ") + QStringList{"for e", "ver and e", "ver."}},
+         {QStringList(13, "word ").join("") + "for ever and _", "ever."}},
+        {"blanks after a syllable run into the margin",
+         {QStringList(12, "word ") +
+          QStringList{"Hal", "le", "lu", "jah, ", "A", "men, ", "a", "men."}},
+         {QStringList(12, "word ").join("") + "Hallelujah, Amen, _", "amen."}},
+        {"a line cut in a word goes on in a syllable that ends it and starts the next",
+         {QStringList(11, "word ") + QStringList{"Hal", "le_"},
+          {"lu", "jah, Hal", "le", "lu", "jah!"}},
+         {QStringList(11, "word ").join("") + "Hallelujah, _", "Hallelujah!"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -445,5 +464,72 @@ TEST(SongBookLayout, ACutLineJoinsTheNextWhenTheyFitARowAndWordsStayWhole)
             }
             EXPECT_EQ(rows.join('\n').toStdString(), c.rows.join('\n').toStdString()) << run;
         }
+    }
+}
+
+TEST(SongBookLayout, AChordBetweenTwoPartsOfAVerseLineWaitsForItsSyllable)
+{
+    // Entries in order: a lyric is {text, line, position}, a chord {"=name"}; a row holds 77
+    // characters. The chord `over` is printed over the start of the syllable `under`.
+    struct Entry {
+        QString text;
+        int line = 0, position = 0;
+    };
+    struct Case {
+        const char *name;
+        QList<Entry> entries;
+        const char *over, *under;
+        int strumRows;
+    };
+    QList<Entry> filler;
+    for (int k = 0; k < 14; ++k)
+        filler.append({"word ", 1, 1 + 5 * k});
+    QList<Entry> cutInWord = filler, cutBetweenWords = filler;
+    cutInWord << Entry{"Hal", 1, 71} << Entry{"le_", 1, 74} << Entry{"=G"} << Entry{"=Am"}
+              << Entry{"lu", 2, 1} << Entry{"jah!", 2, 3};
+    cutBetweenWords << Entry{"and _", 1, 71} << Entry{"=G"} << Entry{"=Am"} << Entry{"let", 2, 1}
+                    << Entry{" it", 2, 4};
+    QList<Entry> wrapsInPiece;
+    for (int k = 0; k < 11; ++k)
+        wrapsInPiece.append({"word ", 1, 1 + 5 * k});
+    wrapsInPiece << Entry{"Hal", 1, 56} << Entry{"le", 1, 59} << Entry{"lu", 1, 61} << Entry{"=F"}
+                 << Entry{"jah, Hal", 1, 63} << Entry{"le", 1, 71} << Entry{"lu", 1, 73}
+                 << Entry{"jah!", 1, 75};
+    const Case cases[] = {
+        {"a line cut inside a word", cutInWord, "Am", "lu", 0},
+        {"a line cut between words that keeps its row", cutBetweenWords, "Am", "let", 0},
+        {"a syllable whose second word goes on the next row", wrapsInPiece, "F", "jah,", 0},
+        {"a line that ends",
+         {{"Hal", 1, 1},
+          {"le", 1, 4},
+          {"lu", 1, 6},
+          {"jah!", 1, 8},
+          {"=G"},
+          {"=Am"},
+          {"Hal", 2, 1},
+          {"le", 2, 4}},
+         "Am",
+         "Hal",
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Book b;
+        qint32 time = 0;
+        int line = 0;
+        for (const Entry &e : c.entries) {
+            time += 250;
+            if (e.text.startsWith('='))
+                b.chord(e.text.mid(1), time, line);
+            else
+                b.lyric(e.text, time, line = e.line, e.position);
+        }
+        b.run();
+        EXPECT_EQ(b.drawn().count("[..]"), c.strumRows) << b.drawn().join('|').toStdString();
+        const auto *chord = b.page.canvas.find(c.over);
+        const auto *syllable = b.page.canvas.find(c.under, c.strumRows);
+        ASSERT_TRUE(chord && syllable) << b.drawn().join('|').toStdString();
+        EXPECT_DOUBLE_EQ(chord->x, syllable->x);
+        EXPECT_DOUBLE_EQ(chord->y, syllable->y - 0.83 * 0.4 * 9);
     }
 }

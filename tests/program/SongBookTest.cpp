@@ -1,7 +1,9 @@
 // The song book of a host's song on the assembled program: Song Book from the library's popup,
 // printed to a PDF file. The song's first verse line is wider than the lyrics window, so the
 // line builder cuts it; the book prints every word of it whole, also on a second book of the
-// same song and on a book taken while the song plays.
+// same song and on a book taken while the song plays. A chorus whose lyric events end one word
+// and start the next, under a chord on every syllable, reads word for word with each chord
+// over its syllable.
 #include "ProgramRig.h"
 
 #include "core/mainwindow/frmMain.h"
@@ -14,6 +16,9 @@
 #include "support/SmfWriter.h"
 
 #include <QAction>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -81,13 +86,328 @@ QByteArray morenaSong()
     return w.toBytes();
 }
 
+// A chorus as its lyric events carry it: "|" parts two events, "/" opens a line. Events hold
+// the end of one word and the start of the next ("jah, Hal"), leading and trailing blanks and
+// punctuation; every line is wider than the lyrics window.
+const char *const Chorus[] = {
+    "/Hal|le|lu|jah, Hal|le|lu|jah, Hal|le|lu|jah, for e|ver and e|ver, Hal|le|lu|jah, "
+    "Hal|le|lu|jah!",
+    "/The| King| of| kings, and| Lord| of| lords, Hal|le|lu|jah, Hal|le|lu|jah, for |e|ver "
+    "|and |e|ver.",
+    "/Hal|le|lu|jah, Hal|le|lu|jah, Hal|le|lu|jah, for e|ver and e|ver, A|men, a|men, "
+    "Hal|le|lu|jah!",
+};
+
+// The triads of the chorus, one after the other on each event: root key and minor third.
+struct Triad {
+    int root;
+    bool minor;
+    const char *name;
+};
+const Triad Triads[] = {{48, false, "C"}, {52, true, "Em"}, {45, true, "Am"},
+                        {53, false, "F"}, {55, false, "G"}, {50, true, "Dm"}};
+// The harmony also passes through this one within each syllable but a line's last, so two
+// chords stand between two syllables (the book prints the second).
+const Triad Passing{46, false, "Bb"};
+
+QStringList chorusEvents(int line)
+{
+    return QString::fromLatin1(Chorus[line]).mid(1).split('|');
+}
+
+// The chorus with a triad on each event and a passing one 160 ms into it, three triads alone
+// between its second and third line, and a melody note on each event: format 1, a tick a
+// millisecond, events 250 ms apart. `chords` receives the names of the triads that start
+// on an event or in the interlude, in order.
+QByteArray chorusSong(QStringList *chords = nullptr)
+{
+    constexpr quint32 Step = 250, PassingAt = 160, LineGap = 2000;
+    constexpr int MelodyChannel = 3, ChordChannel = 1;
+    SmfWriter w(1, 500);
+    w.addTrack().tempo(0, 500000).timeSignature(0, 4, 4);
+    struct Note {
+        quint32 time;
+        int channel, key, velocity;
+    };
+    QList<Note> notes;
+    QList<std::pair<quint32, QByteArray>> lyrics;
+    auto triadAt = [&](quint32 t, quint32 length, const Triad &c) {
+        for (int key : {c.root, c.root + (c.minor ? 3 : 4), c.root + 7}) {
+            notes.append({t, ChordChannel, key, 80});
+            notes.append({t + length, ChordChannel, key, 0});
+        }
+    };
+    int next = 0;
+    // `passing`: the syllable goes on to another one of its line.
+    auto chordAt = [&](quint32 t, bool sung, bool passing) {
+        const Triad &c = Triads[next++ % std::size(Triads)];
+        if (chords)
+            *chords << c.name;
+        if (!sung) {
+            triadAt(t, 2 * Step - 20, c);
+            return;
+        }
+        triadAt(t, PassingAt - 10, c);
+        if (passing)
+            triadAt(t + PassingAt, Step - PassingAt - 10, Passing);
+        notes.append({t, MelodyChannel, c.root + 24, 100});
+        notes.append({t + PassingAt - 20, MelodyChannel, c.root + 24, 0});
+    };
+    quint32 t = LineGap;
+    for (int line = 0; line < int(std::size(Chorus)); ++line) {
+        if (line == 2) { // an interlude without words
+            for (int k = 0; k < 3; ++k, t += 2 * Step)
+                chordAt(t, false, false);
+            t += LineGap;
+        }
+        QString opening = "/";
+        const QStringList events = chorusEvents(line);
+        for (int k = 0; k < events.size(); ++k) {
+            lyrics.append({t, (opening + events[k]).toLatin1()});
+            opening.clear();
+            chordAt(t, true, k + 1 < events.size());
+            t += Step;
+        }
+        t += LineGap;
+    }
+    SmfTrack &words = w.addTrack();
+    words.trackName(0, "Words");
+    quint32 last = 0;
+    for (const auto &[time, text] : lyrics) {
+        words.lyric(time - last, text);
+        last = time;
+    }
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const Note &a, const Note &b) { return a.time < b.time; });
+    SmfTrack &music = w.addTrack();
+    last = 0;
+    for (const Note &n : notes) {
+        music.noteOn(n.time - last, n.channel, n.key, n.velocity);
+        last = n.time;
+    }
+    return w.toBytes();
+}
+
+// The chorus lines as they are sung, without the parting of their events.
+QStringList chorusLines()
+{
+    QStringList lines;
+    for (int line = 0; line < int(std::size(Chorus)); ++line)
+        lines << chorusEvents(line).join(QString());
+    return lines;
+}
+
+QStringList chorusWords()
+{
+    return chorusLines().join(' ').split(' ', Qt::SkipEmptyParts);
+}
+
+// The words of the first `lines` lines of the chorus.
+int chorusWordCount(int lines)
+{
+    return int(chorusLines().mid(0, lines).join(' ').split(' ', Qt::SkipEmptyParts).size());
+}
+
+// Where each event's first letter stands: the word (counted over the whole chorus) and the
+// letter's place in it.
+QList<std::pair<int, int>> chorusEventStarts()
+{
+    QList<std::pair<int, int>> starts;
+    int word = -1, offset = 0;
+    bool inWord = false;
+    for (int line = 0; line < int(std::size(Chorus)); ++line) {
+        inWord = false; // a line ends its last word
+        for (const QString &event : chorusEvents(line)) {
+            bool first = true;
+            for (QChar ch : event) {
+                if (ch == ' ') {
+                    inWord = false;
+                    continue;
+                }
+                if (!inWord) {
+                    ++word;
+                    offset = 0;
+                    inWord = true;
+                }
+                if (first)
+                    starts.append({word, offset});
+                first = false;
+                ++offset;
+            }
+        }
+    }
+    return starts;
+}
+
+constexpr double MmInPoints = 72 / 25.4;
+
+// The body of a song book PDF as pdftotext's boxes show it, in points from the top left of
+// its first page: each drawn piece of text is a box of its own, blanks part boxes too.
+struct PdfBook {
+    struct Piece {
+        QString text;
+        double x = 0, y = 0, right = 0;
+    };
+    // Pieces that touch make one word.
+    struct Word {
+        QList<Piece> pieces;
+        QString text() const
+        {
+            QString t;
+            for (const Piece &p : pieces)
+                t += p.text;
+            return t;
+        }
+    };
+    struct Row {
+        double y = 0;
+        QList<Word> words;
+    };
+    struct Chord {
+        QString text;
+        double x = 0, y = 0;
+        bool strum = false;
+        QString name() const { return text.startsWith('/') ? text.mid(1) : text; }
+    };
+
+    // The pages of the PDF file, each from just after the header's last word `headerEnd`.
+    static PdfBook read(const QString &path, const QString &headerEnd)
+    {
+        const QString html = runTool("pdftotext", {"-bbox", path, "-"});
+        static const QRegularExpression pageOrWord(
+            R"re(<page width="[\d.]+" height="([\d.]+)">|<word xMin="([\d.]+)" )re"
+            R"re(yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re");
+        struct Box {
+            Piece piece;
+            double height;
+        };
+        QList<Box> boxes;
+        double pageTop = 0, nextPageTop = 0;
+        bool inBody = false;
+        for (const auto &m : pageOrWord.globalMatch(html)) {
+            if (!m.captured(1).isEmpty()) {
+                pageTop = nextPageTop;
+                nextPageTop += m.captured(1).toDouble();
+                inBody = false;
+                continue;
+            }
+            QString text = m.captured(6);
+            text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
+            text.replace("&apos;", "'").replace("&amp;", "&");
+            if (!inBody) {
+                inBody = text == headerEnd;
+                continue;
+            }
+            const double top = pageTop + m.captured(3).toDouble();
+            boxes.append({{text, m.captured(2).toDouble(), top, m.captured(4).toDouble()},
+                          m.captured(5).toDouble() - m.captured(3).toDouble()});
+        }
+        PdfBook book;
+        for (const Box &b : boxes)
+            book.lyricHeight = std::max(book.lyricHeight, b.height);
+        QList<Piece> lyrics, chords, strums;
+        for (const Box &b : boxes)
+            (b.piece.text == "[..]"              ? strums
+             : b.height > 0.9 * book.lyricHeight ? lyrics
+                                                 : chords)
+                .append(b.piece);
+        auto byRowThenX = [](const Piece &a, const Piece &b) {
+            return std::abs(a.y - b.y) > 1 ? a.y < b.y : a.x < b.x;
+        };
+        std::sort(lyrics.begin(), lyrics.end(), byRowThenX);
+        std::sort(chords.begin(), chords.end(), byRowThenX);
+        for (const Piece &p : lyrics) {
+            if (book.lyricRows.isEmpty() || std::abs(book.lyricRows.last().y - p.y) > 1)
+                book.lyricRows.append(Row{p.y, {}});
+            QList<Word> &words = book.lyricRows.last().words;
+            if (words.isEmpty() || p.x - words.last().pieces.last().right > 0.5)
+                words.append(Word{});
+            words.last().pieces.append(p);
+        }
+        for (Row &row : book.lyricRows) // the book's mark of a row it continues on the next
+            if (row.words.size() > 1 && row.words.last().text() == "_")
+                row.words.removeLast();
+        for (const Piece &p : strums)
+            book.strumRows.append(Row{p.y, {}});
+        for (const Piece &p : chords) {
+            bool onStrumRow = false;
+            for (const Row &row : book.strumRows)
+                onStrumRow = onStrumRow || std::abs(row.y - p.y) < book.lyricHeight / 2;
+            book.chords.append({p.text, p.x, p.y, onStrumRow});
+        }
+        return book;
+    }
+
+    // The row of the n-th word (0-based) of the book.
+    const Row &rowOfWord(int n) const
+    {
+        for (const Row &row : lyricRows) {
+            if (n < row.words.size())
+                return row;
+            n -= int(row.words.size());
+        }
+        static const Row none{-1, {}};
+        ADD_FAILURE() << "no word " << n;
+        return none;
+    }
+
+    // Where each of `starts` ({word, letter}) stands: the text of the word from that letter,
+    // at the letter's x. Boxes that touch may be one box; a letter inside one is placed by
+    // the advances of the lyrics font `font`.
+    QList<Piece> eventStarts(const QList<std::pair<int, int>> &starts, const QFont &font) const
+    {
+        const QFontMetricsF metrics(font);
+        QList<const Word *> words;
+        for (const Row &row : lyricRows)
+            for (const Word &word : row.words)
+                words << &word;
+        QList<Piece> found;
+        for (const auto &[word, letter] : starts) {
+            Piece at{"?", -1000, -1000, -1000};
+            int first = 0;
+            for (const Piece &p : word < words.size() ? words[word]->pieces : QList<Piece>()) {
+                if (letter >= first && letter < first + p.text.size()) {
+                    const double share = metrics.horizontalAdvance(p.text.left(letter - first)) /
+                                         metrics.horizontalAdvance(p.text);
+                    at = {words[word]->text().mid(letter), p.x + share * (p.right - p.x), p.y,
+                          p.right};
+                }
+                first += int(p.text.size());
+            }
+            if (at.text == "?")
+                ADD_FAILURE() << "no letter " << letter << " in word " << word;
+            found << at;
+        }
+        return found;
+    }
+
+    QString rowsText() const
+    {
+        QStringList rows;
+        for (const Row &row : lyricRows) {
+            QStringList words;
+            for (const Word &word : row.words)
+                words << word.text();
+            rows << words.join(' ');
+        }
+        return rows.join('\n');
+    }
+
+    double lyricHeight = 0; // of a lyric box
+    QList<Row> lyricRows;
+    QList<Row> strumRows;
+    QList<Chord> chords; // in the order they read, strum rows included
+};
+
 // The program with the song in its database view, the song's row selected, and the lyrics
 // window's font at `fontSize` points. The song book window prints to a PDF file.
 struct BookOnTheProgram {
-    explicit BookOnTheProgram(int fontSize)
+    explicit BookOnTheProgram(int fontSize, const QString &title = "Morena",
+                              const QByteArray &song = morenaSong())
+        : title(title)
     {
         const QString db =
-            rig.writeDatabase({{"Morena", rig.home.writeFile("songs/morena.kar", morenaSong())}});
+            rig.writeDatabase({{title, rig.home.writeFile("songs/" + title + ".kar", song)}});
         const QString settings = QStringLiteral("[SETUP]\nLanguage=0\nRegistryUpdate=0\n"
                                                 "[DATABASE]\nCurDB=%1\nDBorFiles=1\n"
                                                 "[OPTIONS]\nKaraokeFontSize=%2\n")
@@ -101,21 +421,25 @@ struct BookOnTheProgram {
         rig.program->mixer().songBook().links().showBook = [this](SongBookCollector &book) {
             ++booksOpened;
             firstLine.clear();
-            for (int i = 1; i <= book.events().count(); ++i)
-                if (const SongBookEvent &e = book.events().at(i);
-                    e.Kind == SongBookEvent::Lyric && e.Line == 1)
+            collected.clear();
+            for (int i = 1; i <= book.events().count(); ++i) {
+                const SongBookEvent &e = book.events().at(i);
+                collected << e;
+                if (e.Kind == SongBookEvent::Lyric && e.Line == 1)
                     firstLine += e.Text;
+            }
             ShowSongBookWindow(book, {printers, [] { return QString(); }});
         };
     }
     QTableView *grid() { return rig.program->library().window()->grdDataGrid; }
 
-    // Song Book from the library's popup; the book window prints once its preview is drawn.
+    // Song Book from the library's popup; the book window prints once its preview is drawn,
+    // in the character size of its entry `sizeEntry` when one is given.
     // Returns the rows of lyrics the PDF file shows.
-    QStringList songBook()
+    QStringList songBook(int sizeEntry = -1)
     {
         QFile::remove(printers.pdfPath("A4 printer"));
-        printBookWhenItsWindowOpens();
+        printBookWhenItsWindowOpens(sizeEntry);
         const int before = booksOpened;
         rig.program->mainWindow()->menuItem("mnupData", 93)->trigger();
         const qint64 end = rig.now() + 30000;
@@ -124,7 +448,7 @@ struct BookOnTheProgram {
         EXPECT_EQ(booksOpened, before + 1);
         const QString text = runTool("pdftotext", {"-layout", printers.pdfPath("A4 printer"), "-"});
         // The rows under the header, whose last line is the song's title.
-        QStringList rows = text.section("Morena - Test", 1).split('\n', Qt::SkipEmptyParts);
+        QStringList rows = text.section(title + " - Test", 1).split('\n', Qt::SkipEmptyParts);
         for (QString &row : rows)
             row = row.simplified();
         rows.removeAll(QString());
@@ -146,11 +470,13 @@ struct BookOnTheProgram {
             << rows.join('\n').toStdString();
     }
 
+    QString title;
     ProgramRig rig;
     QTemporaryDir pdfFolder;
     PdfPrinters printers;
     int booksOpened = 0;
     QString firstLine; // the list's first lyric line as the collection left it
+    QList<SongBookEvent> collected;
 };
 
 } // namespace
@@ -205,4 +531,65 @@ TEST(SongBookFromTheLibrary, ASecondBookAndABookWhileTheSongPlaysPrintTheSameRow
     EXPECT_EQ(b.songBook().join('\n').toStdString(), first.join('\n').toStdString())
         << "a book while the song plays";
     EXPECT_FALSE(sharedState().player.Playing);
+}
+
+TEST(SongBookFromTheLibrary, AChorusWithAChordOnEverySyllablePrintsItsWordsWholeUnderTheirChords)
+{
+    struct Case {
+        const char *name;
+        int windowFontSize; // where the lyrics window cuts the chorus lines
+        int bookSizeEntry;  // the book's character sizes
+    };
+    const Case cases[] = {
+        {"lyrics 14 pt, book 12 pt", 14, 1},
+        {"lyrics 20 pt, book 16 pt", 20, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList chords;
+        BookOnTheProgram b(c.windowFontSize, "Hallelujah", chorusSong(&chords));
+        b.songBook(c.bookSizeEntry);
+        const PdfBook book = PdfBook::read(b.printers.pdfPath("A4 printer"), "Test");
+        ASSERT_FALSE(book.lyricRows.isEmpty());
+        const QString shown = book.rowsText();
+        SCOPED_TRACE(shown.toStdString());
+
+        // Every word whole; the book's own " _" only between two words at a row's end.
+        QStringList words;
+        for (const PdfBook::Row &row : book.lyricRows)
+            for (const PdfBook::Word &word : row.words)
+                words << word.text();
+        EXPECT_EQ(words.join(' ').toStdString(), chorusWords().join(' ').toStdString());
+
+        // One strum row, the interlude's, between the second line and the third.
+        ASSERT_EQ(book.strumRows.size(), 1);
+        const PdfBook::Row &lastOfSecond = book.rowOfWord(chorusWordCount(2) - 1);
+        const PdfBook::Row &firstOfThird = book.rowOfWord(chorusWordCount(2));
+        EXPECT_GT(book.strumRows[0].y, lastOfSecond.y);
+        EXPECT_LT(book.strumRows[0].y, firstOfThird.y);
+
+        // Every chord in order: each over the first letter of its event (or the blank before
+        // it), or, where the chord before it still runs, joined on with "/".
+        QStringList printed;
+        for (const PdfBook::Chord &chord : book.chords)
+            printed << chord.name();
+        ASSERT_EQ(printed.join(' ').toStdString(), chords.join(' ').toStdString());
+        QFont lyricsFont(Settings::instance().display.KaraokeFont);
+        lyricsFont.setPixelSize(1000);
+        const QList<PdfBook::Piece> starts = book.eventStarts(chorusEventStarts(), lyricsFont);
+        int onEvent = 0;
+        for (const PdfBook::Chord &chord : book.chords) {
+            if (chord.strum)
+                continue;
+            const PdfBook::Piece &syllable = starts[onEvent++];
+            SCOPED_TRACE(QStringLiteral("%1 over %2").arg(chord.text, syllable.text).toStdString());
+            EXPECT_LT(chord.y, syllable.y) << "the chord row right above its syllable's row";
+            EXPECT_GT(chord.y, syllable.y - 1.5 * book.lyricHeight);
+            const double blank = 0.3 * book.lyricHeight;
+            if (chord.text.startsWith('/'))
+                EXPECT_GT(chord.x, syllable.x - blank - MmInPoints * 1.5);
+            else
+                EXPECT_NEAR(chord.x, syllable.x - blank / 2, blank / 2 + 0.5);
+        }
+    }
 }

@@ -59,6 +59,7 @@ bool PagePrimitives::Prn_CheckForPage(int lines)
 
 void PagePrimitives::toRowStart()
 {
+    m_rowEndsInBlank = false;
     m_target.CurrentX = columnLeft();
     LastChordEndX = m_target.CurrentX;
 }
@@ -86,11 +87,16 @@ void PagePrimitives::Prn_PrintLyr(const QString &text, double wordRest)
     SongBookCanvas &t = m_target;
     t.colour = Qt::black;
     QString piece = text;
-    const double end = t.CurrentX + t.TextWidth(piece);
+    // Blanks after the text may run into the margin: nothing shows there.
+    QString shown = piece;
+    while (shown.endsWith(QLatin1Char(' ')))
+        shown.chop(1);
+    const double end = t.CurrentX + t.TextWidth(shown);
     const bool wordGoesOver =
         wordRest > 0 && t.CurrentX > columnLeft() && end + wordRest > textEdge();
     if (end > textEdge() || wordGoesOver) {
-        t.printOnRow(QStringLiteral(" _"));
+        // The mark keeps one blank after the row's last word.
+        t.printOnRow(m_rowEndsInBlank ? QStringLiteral("_") : QStringLiteral(" _"));
         Prn_NewLineTwo();
         while (piece.startsWith(QLatin1Char(' ')))
             piece.remove(0, 1);
@@ -101,6 +107,8 @@ void PagePrimitives::Prn_PrintLyr(const QString &text, double wordRest)
     t.font.bold = m_options.OptLyrBold;
     t.printOnRow(piece);
     t.font.bold = false;
+    if (!piece.isEmpty())
+        m_rowEndsInBlank = piece.endsWith(QLatin1Char(' '));
 }
 
 void PagePrimitives::Prn_PrintChord(const QString &text)
@@ -199,4 +207,5 @@ void PagePrimitives::Prn_Intestazione()
     NewLineOwed = true;
     CurrentColumn = 1;
     t.CurrentX = 0;
+    m_rowEndsInBlank = false;
 }

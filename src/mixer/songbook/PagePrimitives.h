@@ -69,4 +69,5 @@ private:
     SongBookCanvas &m_target;
     SongBookOptions m_options;
     bool m_toPrinter;
+    bool m_rowEndsInBlank = false; // the row's last lyric ends with a blank
 };

@@ -5,6 +5,8 @@
 #include "mixer/songbook/SongBookCanvas.h"
 #include "mixer/songbook/SongBookEvents.h"
 
+#include <QStringList>
+
 namespace {
 
 // The line builder ends a line it cut with "_": right after the last letter when it cut inside
@@ -25,6 +27,27 @@ QString withoutMark(QString text)
     while (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
     return text;
+}
+
+// A piece of lyric parted where its words start: each part is the blanks before a word and
+// the word (or the end of the word the piece goes on with); blanks at the end stay with the
+// last part. "jah, for e" gives "jah,", " for", " e".
+QStringList wordParts(const QString &text)
+{
+    QStringList parts{QString()};
+    for (const QChar c : text) {
+        QString &part = parts.last();
+        if (c != QLatin1Char(' ') && part.endsWith(QLatin1Char(' ')) && !part.trimmed().isEmpty()) {
+            qsizetype wordEnd = part.size();
+            while (part[wordEnd - 1] == QLatin1Char(' '))
+                --wordEnd;
+            const QString blanks = part.mid(wordEnd);
+            part.truncate(wordEnd);
+            parts.append(blanks);
+        }
+        parts.last() += c;
+    }
+    return parts;
 }
 
 } // namespace
@@ -76,6 +99,24 @@ int SongBookLayout::TrovaProssimoLyr(int i) const
         if (m_events.at(j).Kind == SongBookEvent::Lyric)
             return m_events.at(j).Position == 1 ? j : -1;
     return 0;
+}
+
+bool SongBookLayout::insideCutLine(int i) const
+{
+    auto isLyric = [this](int j) {
+        return m_events.at(j).Kind == SongBookEvent::Lyric && !skipped(j);
+    };
+    int before = i - 1;
+    while (before >= 1 && !isLyric(before))
+        --before;
+    int after = i + 1;
+    while (after <= m_events.count() && !isLyric(after))
+        ++after;
+    if (before < 1 || after > m_events.count())
+        return false;
+    // The syllable after it was joined to the row before, or the line before it carries the
+    // line builder's mark of a line it cut.
+    return m_events.at(after).Position != 1 || endsWithMark(m_events.at(before).Text);
 }
 
 bool SongBookLayout::SenzaChordTraLyr(int i) const
@@ -144,6 +185,7 @@ void SongBookLayout::layLyric(int i)
     }
     if (e.Position == 1 || (opt.OptSkipTitle && m_firstLyric)) {
         m_firstLyric = false;
+        m_wordEnded = true; // the row before ended its last word
         if (opt.OptLowcase && e.Time - m_prevLyricTime > 2850)
             m_capitalise = true;
         if (!m_pages.AtLineStart) {
@@ -158,29 +200,53 @@ void SongBookLayout::layLyric(int i)
     }
     if (opt.OptLowcase)
         text = m_capitalise ? ProperCase(text) : text.toLower();
-    const bool startsWord = m_wordEnded || text.startsWith(QLatin1Char(' '));
-    m_pages.Prn_PrintLyr(text, startsWord ? wordRestWidth(i, text) : 0);
-    m_wordEnded = text.endsWith(QLatin1Char(' ')) || endsWithMark(e.Text);
+    // A piece that does not end on the row is printed word by word, so that the row moves on
+    // between two words wherever the piece's blanks part them; the chord goes over the
+    // piece's start.
+    QStringList parts = wordParts(text);
+    if (parts.size() > 1 && endsOnRow(i, text))
+        parts = QStringList{text};
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const QString &part = parts[k];
+        const bool startsWord = k > 0 || m_wordEnded || part.startsWith(QLatin1Char(' '));
+        const bool wordGoesOn = k + 1 == parts.size() && !part.endsWith(QLatin1Char(' '));
+        m_pages.Prn_PrintLyr(part, startsWord && wordGoesOn ? wordRestWidth(i) : 0);
+        if (m_pages.PageFull)
+            return;
+        if (k > 0)
+            continue;
+        m_pages.AtLineStart = false;
+        if (!m_pendingChord.isEmpty()) {
+            const double keptX = t.CurrentX, keptY = t.CurrentY;
+            printPendingChord();
+            t.CurrentX = keptX;
+            t.CurrentY = keptY;
+            m_pendingChord.clear();
+        }
+    }
+    if (!text.isEmpty() || endsWithMark(e.Text))
+        m_wordEnded = text.endsWith(QLatin1Char(' ')) || endsWithMark(e.Text);
     if (opt.OptLowcase)
         m_capitalise = e.Text.trimmed().endsWith(QLatin1Char('.'));
-    if (m_pages.PageFull)
-        return;
-
-    const double keptX = t.CurrentX, keptY = t.CurrentY;
-    m_pages.AtLineStart = false;
-    if (!m_pendingChord.isEmpty()) {
-        printPendingChord();
-        t.CurrentX = keptX;
-        t.CurrentY = keptY;
-        m_pendingChord.clear();
-    }
     m_prevLyricTime = e.Time;
+}
+
+bool SongBookLayout::endsOnRow(int i, const QString &text) const
+{
+    const SongBookCanvas &t = m_pages.target();
+    QString shown = text;
+    while (shown.endsWith(QLatin1Char(' ')))
+        shown.chop(1);
+    const double rest = text.endsWith(QLatin1Char(' ')) ? 0 : wordRestWidth(i);
+    return t.CurrentX + t.TextWidth(shown) + rest <= m_pages.textEdge();
 }
 
 bool SongBookLayout::joinsNextLine(int i, int next) const
 {
     const SongBookEvent &e = m_events.at(i);
-    if (markCutsWord(e.Text))
+    // A mark alone cuts the word the pieces before it printed, if they ended inside one.
+    const bool markAlone = e.Text.size() == 1;
+    if (markAlone ? !m_wordEnded : markCutsWord(e.Text))
         return true;
     // A line cut between words joins the next one when the two fit one row of the page.
     const SongBookCanvas &t = m_pages.target();
@@ -214,10 +280,9 @@ QString SongBookLayout::lineFrom(int first) const
     return line;
 }
 
-double SongBookLayout::wordRestWidth(int i, const QString &printed) const
+double SongBookLayout::wordRestWidth(int i) const
 {
-    if (printed.isEmpty() || printed.endsWith(QLatin1Char(' ')) ||
-        endsWithMark(m_events.at(i).Text))
+    if (endsWithMark(m_events.at(i).Text)) // a line cut between words that keeps its row
         return 0;
     QString rest;
     bool carried = false; // the piece before was cut inside the word and goes on at a line start
@@ -280,7 +345,7 @@ void SongBookLayout::layChord(int i)
         }
         return;
     }
-    if (mLyrSameRow(i) || mNextTypo(i) == 1) {
+    if (mLyrSameRow(i) || mNextTypo(i) == 1 || insideCutLine(i)) {
         m_pendingChord = text;
         return;
     }

@@ -17,7 +17,8 @@ public:
     // Joins a syllable ending in "_" to the line that follows it, in the list itself: always
     // when the line was cut inside a word, and when the two lines fit one row when it was cut
     // between words (otherwise the mark is left out and the next line keeps its row). A row
-    // that is full moves on to the next one between words, not inside one.
+    // that is full moves on to the next one between words, not inside one: a word ends at a
+    // blank of the text, wherever the entries part it.
     void PrintChansTwo();
 
     // 1 when the next entry after i is a syllable, 0 a chord, 9 none.
@@ -35,11 +36,17 @@ private:
     void layLyric(int i);
     void layChord(int i);
     void printPendingChord();
+    // The piece `text` of entry i and the rest of its last word fit the row.
+    bool endsOnRow(int i, const QString &text) const;
     bool joinsNextLine(int i, int next) const;
     // The lyric line that starts at entry `first`, without its own "_".
     QString lineFrom(int first) const;
-    // The width the entries after i add to the word that the printed piece of i ends in.
-    double wordRestWidth(int i, const QString &printed) const;
+    // The width the entries after i add to the word that the piece of i ends in: their text
+    // up to the first blank, across a line joined to the next.
+    double wordRestWidth(int i) const;
+    // Chord entry i falls between two syllables of one verse line that the line builder cut
+    // in two rows: it waits for the syllable after it like a chord inside a row.
+    bool insideCutLine(int i) const;
     double measured(const QString &text) const;
 
     PagePrimitives &m_pages;
