@@ -48,9 +48,7 @@ void DbToolsWindows::frmReport_Show()
         return;
     frmReport::Services services{
         m_printers,
-        [] {
-            return FileDialogs::chooseFileToSave(nullptr, QStringLiteral("PDF (*.pdf)"));
-        },
+        [] { return FileDialogs::chooseFileToSave(nullptr, QStringLiteral("PDF (*.pdf)")); },
         [] { return QDate::currentDate(); }, [] { QCoreApplication::processEvents(); }};
     frmReport window(services, {library.DatabaseName, library.CurrentSQL, library.SortOrder, true});
     window.exec();

@@ -48,15 +48,16 @@ QStringList sampleCells(const QFileDialog &dialog, int column)
         const QMimeDatabase mimes;
         for (const QString &filter : dialog.nameFilters()) {
             for (auto it = suffix.globalMatch(filter); it.hasNext();) {
-                const QMimeType type = mimes.mimeTypeForFile(QLatin1String("x.") + it.next().captured(1),
-                                                             QMimeDatabase::MatchExtension);
+                const QMimeType type = mimes.mimeTypeForFile(
+                    QLatin1String("x.") + it.next().captured(1), QMimeDatabase::MatchExtension);
                 types << (type.comment().isEmpty() ? type.name() : type.comment());
             }
         }
         return types;
     }
     case 3:
-        return {locale.toString(QDateTime(QDate(2028, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
+        return {
+            locale.toString(QDateTime(QDate(2028, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
     default:
         return {};
     }
@@ -65,7 +66,8 @@ QStringList sampleCells(const QFileDialog &dialog, int column)
 // What `column` needs to read whole: its heading, the sample texts and the rows listed now.
 int neededWidth(QFileDialog &dialog, QTreeView &view, int column)
 {
-    const int cellMargin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    const int cellMargin =
+        2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
     int width = view.header()->sectionSizeHint(column);
     const QFontMetrics metrics(view.font());
     for (const QString &text : sampleCells(dialog, column))
@@ -80,8 +82,8 @@ void fitColumns(QFileDialog &dialog, QTreeView &view)
 {
     QHeaderView &header = *view.header();
     for (int column = FirstDetailColumn; column < header.count(); ++column)
-        header.resizeSection(column, std::max(header.sectionSize(column),
-                                              neededWidth(dialog, view, column)));
+        header.resizeSection(
+            column, std::max(header.sectionSize(column), neededWidth(dialog, view, column)));
 }
 
 // The width the detail view asks for: its columns, a name column of NameLetters letters,
