@@ -1,6 +1,6 @@
 // Qt's file chooser as the program opens it (Database > Open, Database > New): the headings of
-// its detail view and the sizes, types and dates under them read whole in the host's language,
-// and a size the host gives a chooser is the size of the next one.
+// its detail view, the sizes, types and dates under them and the places beside them read whole
+// in the host's language, and a size the host gives a chooser is the size of the next one.
 
 #include "ProgramRig.h"
 
@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QListView>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
@@ -103,6 +104,15 @@ TEST(FileDialogs, EveryHeadingAndCellReadsWholeInTheHostsLanguage)
         whenListed([&](QFileDialog &chooser, QTreeView &view) {
             ++shown;
             expectReadable(view);
+            const auto *places = chooser.findChild<QListView *>("sidebar");
+            ASSERT_TRUE(places);
+            for (int row = 0; row < places->model()->rowCount(); ++row) {
+                const QModelIndex place = places->model()->index(row, 0);
+                EXPECT_LE(places->visualRect(place).left() +
+                              places->sizeHintForIndex(place).width(),
+                          places->viewport()->width())
+                    << "the place " << place.data().toString().toStdString() << " reads whole";
+            }
             const QRect screen = chooser.screen()->availableGeometry();
             EXPECT_LE(chooser.width(), screen.width()) << "the chooser fits the screen";
             EXPECT_LE(chooser.height(), screen.height());

@@ -6,10 +6,12 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QListView>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
 
@@ -120,6 +122,23 @@ void widenForColumns(QFileDialog &dialog, QTreeView &view)
     }
 }
 
+// Gives the side bar the width its places' names need, taken from the detail view.
+void widenSideBar(QFileDialog &dialog)
+{
+    auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
+    auto *places = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+    if (!splitter || !places || splitter->count() != 2 || splitter->widget(0) != places)
+        return;
+    const int needed = static_cast<const QAbstractItemView &>(*places).sizeHintForColumn(0) +
+                       2 * places->frameWidth();
+    QList<int> sizes = splitter->sizes();
+    if (sizes.size() != 2 || sizes[0] >= needed)
+        return;
+    sizes[1] = std::max(0, sizes[1] - (needed - sizes[0]));
+    sizes[0] = needed;
+    splitter->setSizes(sizes);
+}
+
 // Moves `dialog` back inside its screen's work area where a new size pushed it out.
 void keepOnScreen(QWidget &dialog)
 {
@@ -171,8 +190,10 @@ protected:
         if (watched == &m_dialog && event->type() == QEvent::Show && !m_given.isValid()) {
             if (g_hostSize.isValid())
                 m_dialog.resize(g_hostSize.boundedTo(screenRoom(m_dialog).size()));
-            else
+            else {
+                widenSideBar(m_dialog);
                 widenForColumns(m_dialog, m_view);
+            }
             keepOnScreen(m_dialog);
             fitWhileShown(m_dialog, m_view);
             m_given = m_dialog.size();
