@@ -11,6 +11,8 @@
 #include "core/mainwindow/FrameSizeRule.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/neighbours/SongRequest.h"
+#include "library/LibraryWindowServices.h"
+#include "library/frmDataGrid.h"
 #include "platform/ui/Twips.h"
 #include "playback/player/SongPlayer.h"
 #include "support/DrawnTexts.h"
@@ -18,16 +20,20 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -173,7 +179,8 @@ TEST(MainScreen, OnEachScreenNoControlCoversAnotherAndNoticesReadWhole)
     }
 }
 
-// The frame maximized on the screen.
+// The frame maximized on the screen, with the library's file view, then its database view, then
+// the lyrics enlarged.
 TEST(MainScreenOnThisScreen, NoControlCoversAnotherInAnyLanguage)
 {
     if (ScreenRun::screens().isEmpty())
@@ -182,15 +189,34 @@ TEST(MainScreenOnThisScreen, NoControlCoversAnotherInAnyLanguage)
         SCOPED_TRACE(language.name);
         ProgramRig rig;
         rig.language = language.index;
+        const QString database = rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)}});
         rig.writeSettings();
+        rig.home.writeFile("ZELVIO.INI",
+                           "[SETUP]\nLanguage=" + QByteArray::number(language.index) +
+                               "\nRegistryUpdate=0\n[DATABASE]\nCurDB=" + database.toUtf8() +
+                               "\nDBorFiles=0\nCurDir=" + rig.home.appFolder().toUtf8() +
+                               "empty/\n");
         rig.start({});
         rig.runFor(100);
         frmMain &frame = *rig.program->mainWindow();
         ASSERT_EQ(frame.frameState(), WindowState::Maximized);
-        QStringList found = overlapsOnScreen(frame);
-        EXPECT_TRUE(found.isEmpty()) << frame.width() << " px wide:\n"
-                                     << found.join('\n').toStdString();
-        saveShot(frame, QStringLiteral("screen-%1-%2").arg(ScreenRun::screens(), language.name));
+        frmDataGrid &library = *rig.program->library().window();
+        const std::pair<const char *, std::function<void()>> views[] = {
+            {"file view", [] {}},
+            {"database view", [&library] { library.optDBFile->click(); }},
+            {"lyrics enlarged",
+             [&rig] { rig.program->mainWindow()->findChild<QPushButton *>("cmdMinMax")->click(); }},
+        };
+        for (const auto &[view, show] : views) {
+            show();
+            rig.runFor(100);
+            const QStringList found = overlapsOnScreen(frame);
+            EXPECT_TRUE(found.isEmpty()) << view << ", " << frame.width() << " px wide:\n"
+                                         << found.join('\n').toStdString();
+            saveShot(
+                frame,
+                QStringLiteral("screen-%1-%2-%3").arg(ScreenRun::screens(), language.name, view));
+        }
     }
 }
 
