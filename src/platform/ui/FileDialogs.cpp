@@ -22,8 +22,11 @@ namespace {
 // The size the host last gave a chooser in this session; empty while the host gave none.
 QSize g_hostSize;
 
-// The detail view's columns after the name: size, type and date.
-constexpr int FirstDetailColumn = 1;
+// The detail view's columns after the name.
+constexpr int SizeColumn = 1;
+constexpr int TypeColumn = 2;
+constexpr int DateColumn = 3;
+constexpr int FirstDetailColumn = SizeColumn;
 // The name column's share when the chooser opens, in average letters beside the icon.
 constexpr int NameLetters = 48;
 // Room kept between a chooser and the screen's edges.
@@ -40,9 +43,9 @@ QStringList sampleCells(const QFileDialog &dialog, int column)
 {
     const QLocale locale = QLocale::system();
     switch (column) {
-    case 1:
+    case SizeColumn:
         return {locale.formattedDataSize(qint64(1023.99 * 1024 * 1024))};
-    case 2: {
+    case TypeColumn: {
         // As the file system model names a folder.
         QStringList types = {QCoreApplication::translate("QAbstractFileIconProvider", "Folder",
                                                          "All other platforms")};
@@ -52,12 +55,13 @@ QStringList sampleCells(const QFileDialog &dialog, int column)
             for (auto it = suffix.globalMatch(filter); it.hasNext();) {
                 const QMimeType type = mimes.mimeTypeForFile(
                     QLatin1String("x.") + it.next().captured(1), QMimeDatabase::MatchExtension);
-                types << (type.comment().isEmpty() ? type.name() : type.comment());
+                if (!type.isDefault())
+                    types << (type.comment().isEmpty() ? type.name() : type.comment());
             }
         }
         return types;
     }
-    case 3:
+    case DateColumn:
         return {
             locale.toString(QDateTime(QDate(2028, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
     default:
