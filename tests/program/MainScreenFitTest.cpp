@@ -13,6 +13,7 @@
 #include "core/neighbours/SongRequest.h"
 #include "library/LibraryWindowServices.h"
 #include "library/frmDataGrid.h"
+#include "lyrics/window/frmLyric.h"
 #include "platform/ui/Twips.h"
 #include "playback/player/SongPlayer.h"
 #include "support/DrawnTexts.h"
@@ -206,6 +207,12 @@ TEST(MainScreenOnThisScreen, NoControlCoversAnotherInAnyLanguage)
             {"database view", [&library] { library.optDBFile->click(); }},
             {"lyrics enlarged",
              [&rig] { rig.program->mainWindow()->findChild<QPushButton *>("cmdMinMax")->click(); }},
+            {"lyrics maximized",
+             [&frame] {
+                 for (QMdiSubWindow *window : frame.mdiArea()->subWindowList())
+                     if (dynamic_cast<frmLyric *>(window->widget()))
+                         window->showMaximized();
+             }},
         };
         for (const auto &[view, show] : views) {
             show();
