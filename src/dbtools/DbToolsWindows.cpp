@@ -13,9 +13,10 @@
 #include "dbtools/select/frmQueryes.h"
 #include "dbtools/select/frmSelect.h"
 #include "library/SongFields.h"
+#include "platform/ui/FileDialogs.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
+#include <QDate>
 
 DbToolsWindows::DbToolsWindows(LibraryLink &library, const DisplaySettings &display,
                                ImportRun::LyricReader reader)
@@ -47,10 +48,7 @@ void DbToolsWindows::frmReport_Show()
         return;
     frmReport::Services services{
         m_printers,
-        [] {
-            return QFileDialog::getSaveFileName(nullptr, QString(), QString(),
-                                                QStringLiteral("PDF (*.pdf)"));
-        },
+        [] { return FileDialogs::chooseFileToSave(nullptr, QStringLiteral("PDF (*.pdf)")); },
         [] { return QDate::currentDate(); }, [] { QCoreApplication::processEvents(); }};
     frmReport window(services, {library.DatabaseName, library.CurrentSQL, library.SortOrder, true});
     window.exec();

@@ -1,6 +1,7 @@
 #include "library/LibraryDialogs.h"
 
 #include "core/AppTitle.h"
+#include "platform/ui/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,7 @@ QString runFileDialog(QWidget *parent, const LibraryDialogs::FileRequest &r, boo
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
     if (!r.proposedName.isEmpty())
         dialog.selectFile(r.proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogs::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }

@@ -63,7 +63,7 @@ LibraryLayoutResult computeLibraryLayout(const LibraryLayoutInput &in)
     out.files = out.grid;
     const int treeWidth = roundTwips(out.files.width() * 0.425) - 90;
     out.tree = QRect(30, 30, treeWidth, out.files.height() - 60);
-    out.pathLabel = QRect(0, out.tree.height(), treeWidth, 0);
+    out.pathLabel = QRect(0, out.tree.top() + out.tree.height(), treeWidth, 0); // below the tree
     const int listLeft = treeWidth + 60;
     out.fileList = QRect(listLeft, 30, out.files.width() - listLeft - 60, out.files.height() - 60);
 

@@ -1,6 +1,7 @@
 #include "options/OptionsDialogs.h"
 
 #include "lyrics/surface/KaraokeColors.h"
+#include "platform/ui/FileDialogs.h"
 
 #include <QColorDialog>
 #include <QCursor>
@@ -21,7 +22,7 @@ QString QtOptionsDialogs::openPicture(const FileRequest &request)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(request.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogs::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
 }
@@ -32,7 +33,7 @@ QString QtOptionsDialogs::saveFile(const FileRequest &request)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.selectFile(request.proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogs::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
 }

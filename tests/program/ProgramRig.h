@@ -9,6 +9,7 @@
 #include "platform/AppFolder.h"
 #include "platform/db/DbConnection.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/ui/FileDialogs.h"
 #include "support/EngineHarness.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeMediaBackend.h"
@@ -40,6 +41,7 @@ struct ProgramRig {
         coreState().PresentationMode = false;
         coreState().ProgramClosing = false;
         media.answerAtOnce = true;
+        FileDialogs::forgetHostSize(); // a session of its own
     }
     ~ProgramRig()
     {

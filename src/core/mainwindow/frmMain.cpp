@@ -9,6 +9,7 @@
 #include "core/mainwindow/DrumKits.h"
 #include "core/mainwindow/FrameSizeRule.h"
 #include "core/mainwindow/MenuCommands.h"
+#include "core/mainwindow/NoticePanel.h"
 #include "core/mainwindow/SongPopup.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LyricsServices.h"
@@ -27,7 +28,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMenu>
@@ -69,7 +69,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(m_mdiArea);
 
     for (int panel = 1; panel <= PanelCount; ++panel) {
-        auto *label = new QLabel(this);
+        auto *label = new NoticePanel(this);
         label->setObjectName(QStringLiteral("sBarPanel%1").arg(panel));
         if (panel == PanelCount)
             statusBar()->addPermanentWidget(label);
@@ -351,13 +351,13 @@ QString frmMain::panelText(int panel) const
 {
     if (panel < 1 || panel > m_panels.size())
         return QString();
-    return m_panels[panel - 1]->text();
+    return m_panels[panel - 1]->notice();
 }
 
 void frmMain::setPanelText(int panel, const QString &text)
 {
     if (panel >= 1 && panel <= m_panels.size())
-        m_panels[panel - 1]->setText(text);
+        m_panels[panel - 1]->setNotice(text);
 }
 
 void frmMain::showPanelTextNow(int panel, const QString &text)

@@ -13,7 +13,7 @@
 
 class CapsLockIndicator;
 class EngineControl;
-class QLabel;
+class NoticePanel;
 class QMdiArea;
 class QMenu;
 class QMimeData;
@@ -106,7 +106,7 @@ private:
     QSize outerSize() const;
 
     QMdiArea *m_mdiArea = nullptr;
-    QList<QLabel *> m_panels;
+    QList<NoticePanel *> m_panels;
     CapsLockIndicator *m_capsLock = nullptr;
     QHash<QString, QAction *> m_items;
     QHash<QString, QMenu *> m_menus;

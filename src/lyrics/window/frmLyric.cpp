@@ -56,6 +56,12 @@ constexpr int RefreshAfterList = 3;
 constexpr int StretchedAfterList = 27;
 constexpr int OptionsAfterList = 53;
 constexpr int ButtonsAfterList = 77; // to the right edge of the options button
+// The rows strip's top on the band's first line, and the band's third line below the title.
+constexpr int StripTop = 2;
+constexpr int ThirdLineTop = 45;
+// The two chord labels, side by side.
+constexpr int ChordLabelWidth = 58;
+constexpr int ChordLabelGap = 2;
 
 // Message numbers of the window's captions.
 constexpr int MsgVideo2 = 1028;
@@ -112,7 +118,7 @@ frmLyric::frmLyric(DisplaySettings &settings, LyricRenderer &renderer, QWidget *
     lblNLyr = label(this, 76, 20, 100, 14);
     Label1 = label(this, 76, 2, 100, 14);
     for (int i = 0; i < 2; ++i)
-        lblAccordoLabels[std::size_t(i)] = label(this, 360 + i * 60, 2, 58, 16);
+        lblAccordoLabels[std::size_t(i)] = label(this, 0, StripTop, ChordLabelWidth, 16);
     picTime1 = label(this, 0, 0, 50, 16);
     picTime2 = label(this, 0, 0, 50, 16);
     picBar1 = label(this, 0, 0, 50, 16);
@@ -130,7 +136,7 @@ frmLyric::frmLyric(DisplaySettings &settings, LyricRenderer &renderer, QWidget *
 
     m_picCmd = new QWidget(this);
     // Wider than the boxes of an 8-point system font: the panel font's captions need it.
-    m_picCmd->setGeometry(406, 2, 167, 19);
+    m_picCmd->setGeometry(406, StripTop, 167, 19);
     auto *rowsCaption = label(m_picCmd, 0, 0, 38, 18);
     rowsCaption->setObjectName("rowsCaption");
     HSRows = new QScrollBar(Qt::Horizontal, m_picCmd);
@@ -528,8 +534,6 @@ void frmLyric::applyWindowState(bool maximized)
 {
     m_maximized = maximized;
     const int w = width();
-    m_title->resize(std::max(0, w - m_title->x() - 6), m_title->height());
-    placeTopBand();
     if (maximized) {
         cmdVideo2->setEnabled(false);
         for (QLabel *l : {picBar1, picTime1, picTime2}) {
@@ -542,6 +546,7 @@ void frmLyric::applyWindowState(bool maximized)
                        picTime1->y());
         m_lyrView->setToolTip(QString());
         m_sysexView->setToolTip(QString());
+        placeTopBand();
         if (SavedFontSize > 0)
             m_settings.KaraokeFontSize = int(SavedFontSize);
         cmdMinMax->hide();
@@ -552,6 +557,7 @@ void frmLyric::applyWindowState(bool maximized)
             l->hide();
         m_lyrView->setToolTip(GetMessageText(MsgPictureTip));
         m_sysexView->setToolTip(GetMessageText(MsgPictureTip));
+        placeTopBand();
         cmdMinMax->show();
         sharedState().lyrics.LyricFullScreen = false;
     }
@@ -565,17 +571,36 @@ void frmLyric::RefreshLyricLayout()
 }
 
 // The rows strip keeps to the right edge. A window narrower than the band's design takes the
-// difference from the desktop list, so that the buttons after it stay clear of the strip.
+// difference from the desktop list; one too narrow for the list, its buttons and the strip on
+// the top line puts the strip on the band's third line, below the title, so that no control
+// covers another. The chord labels follow the buttons when the top line has room for them, else
+// they open the third line.
 void frmLyric::placeTopBand()
 {
-    m_picCmd->move(std::max(0, width() - m_picCmd->width() - 8), m_picCmd->y());
-    const int room = m_picCmd->x() - 2 - DesktopListLeft - ButtonsAfterList;
-    const int listWidth = std::clamp(room, NarrowestDesktopList, DesktopListWidth);
+    const int w = width();
+    const int stripX = std::max(0, w - m_picCmd->width() - 8);
+    const int topRoom = stripX - 2 - DesktopListLeft - ButtonsAfterList;
+    const bool stripOnTop = topRoom >= NarrowestDesktopList;
+    m_picCmd->move(stripX, stripOnTop ? StripTop : ThirdLineTop);
+    const int listRoom = stripOnTop ? topRoom : w - 8 - DesktopListLeft - ButtonsAfterList;
+    const int listWidth = std::clamp(listRoom, NarrowestDesktopList, DesktopListWidth);
     cmbKarDesk->resize(listWidth, cmbKarDesk->height());
     const int listEnd = DesktopListLeft + listWidth;
     cmdRefresh->move(listEnd + RefreshAfterList, 0);
     chkStretched->move(listEnd + StretchedAfterList, 0);
     cmdOptions->move(listEnd + OptionsAfterList, 0);
+
+    const int chordsWidth = 2 * ChordLabelWidth + ChordLabelGap;
+    const int afterButtons = listEnd + ButtonsAfterList + ChordLabelGap;
+    const bool chordsOnTop = stripOnTop && afterButtons + chordsWidth + ChordLabelGap <= stripX;
+    const QPoint chords = chordsOnTop ? QPoint(afterButtons, StripTop) : QPoint(2, ThirdLineTop);
+    for (int i = 0; i < 2; ++i)
+        lblAccordoLabels[std::size_t(i)]->move(chords.x() + i * (ChordLabelWidth + ChordLabelGap),
+                                               chords.y());
+
+    // The title ends where the maximized window's time and bar displays begin.
+    const int titleEnd = m_maximized ? picTime1->x() - 4 : w - 6;
+    m_title->resize(std::max(0, titleEnd - m_title->x()), m_title->height());
 }
 
 void frmLyric::placePictures()
@@ -692,7 +717,6 @@ void frmLyric::resizeEvent(QResizeEvent *event)
         applyWindowState(maximized);
         return;
     }
-    m_title->resize(std::max(0, width() - m_title->x() - 6), m_title->height());
     placeTopBand();
     if (LyricRelayout)
         return;

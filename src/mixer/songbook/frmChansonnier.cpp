@@ -10,13 +10,13 @@
 #include "core/mainwindow/WaitCursor.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/print/PrinterList.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/ZelvioLogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -340,8 +340,7 @@ void ShowSongBookWindow(SongBookCollector &collector)
 {
     SystemPrinterList printers;
     const auto choosePdf = [] {
-        return QFileDialog::getSaveFileName(nullptr, QString(), QString(),
-                                            QStringLiteral("PDF (*.pdf)"));
+        return FileDialogs::chooseFileToSave(nullptr, QStringLiteral("PDF (*.pdf)"));
     };
     ShowSongBookWindow(collector, {printers, choosePdf});
 }

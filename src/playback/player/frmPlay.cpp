@@ -48,6 +48,16 @@ QColor paletteColour(int index)
     return QColor::fromRgb(palette[std::size_t(index & 15)]);
 }
 
+// A time or bar display: its design width where the row has room, narrower where the window
+// is, so that it never runs under its neighbours.
+class DisplayLabel : public QLabel {
+public:
+    static constexpr int DesignWidth = 48;
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(DesignWidth, 0)); }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+};
+
 } // namespace
 
 frmPlay::frmPlay(SongPlayer &player, QWidget *parent) : QWidget(parent), m_player(player)
@@ -95,9 +105,9 @@ void frmPlay::buildControls()
     lblWarn->setObjectName(QStringLiteral("lblWarn"));
     lblWarn->setEnabled(false);
     for (int i = 0; i < 2; ++i) {
-        picTime[size_t(i)] = new QLabel(this);
+        picTime[size_t(i)] = new DisplayLabel(this);
         picTime[size_t(i)]->setObjectName(QStringLiteral("picTime%1").arg(i + 1));
-        picBar[size_t(i)] = new QLabel(this);
+        picBar[size_t(i)] = new DisplayLabel(this);
         picBar[size_t(i)]->setObjectName(QStringLiteral("picBar%1").arg(i + 1));
     }
 
@@ -122,8 +132,6 @@ void frmPlay::buildControls()
     row({cmdInizio, cmdRewind, cmdPlay, cmdPause, cmdStop, cmdForward, cmdNext, cmdFadeOut},
         {chkLoop, lblErrore, lblWarn});
     rows->addWidget(sliOut);
-    for (QLabel *display : {picTime[0], picTime[1], picBar[0], picBar[1]})
-        display->setMinimumWidth(48);
     row({picTime[0], picTime[1], picBar[0], picBar[1]},
         {picAll, chKAll, picRandom, chkRandom, picScan, chkScan, cmdPrint, cmdOptions});
 
