@@ -42,13 +42,32 @@ QString NoticePanel::shortened(const QString &notice, const QFontMetrics &metric
 {
     if (metrics.horizontalAdvance(notice) <= width)
         return notice;
-    // The longest run of whole words that fits with the mark after it.
-    for (qsizetype end = notice.lastIndexOf(QLatin1Char(' ')); end > 0;
-         end = notice.lastIndexOf(QLatin1Char(' '), end - 1)) {
-        const QString words = notice.left(end).trimmed();
-        if (!words.isEmpty() && metrics.horizontalAdvance(words + Ellipsis) <= width)
-            return words + Ellipsis;
+    // The longest run of whole words that fits with the mark after it. A longer run is never
+    // narrower, so the blanks are searched by halves: a notice may be a tag of many thousand
+    // words.
+    qsizetype firstLetter = 0;
+    while (firstLetter < notice.size() && notice[firstLetter].isSpace())
+        ++firstLetter;
+    QList<qsizetype> blanks; // the blanks after a word
+    for (qsizetype at = notice.indexOf(QLatin1Char(' '), firstLetter); at >= 0;
+         at = notice.indexOf(QLatin1Char(' '), at + 1))
+        blanks << at;
+    auto fits = [&](qsizetype end) {
+        return metrics.horizontalAdvance(notice.left(end).trimmed() + Ellipsis) <= width;
+    };
+    qsizetype low = 0, high = blanks.size(); // blanks[low..high) are still open
+    qsizetype best = -1;
+    while (low < high) {
+        const qsizetype middle = (low + high) / 2;
+        if (fits(blanks[middle])) {
+            best = blanks[middle];
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
     }
+    if (best > 0)
+        return notice.left(best).trimmed() + Ellipsis;
     return metrics.elidedText(notice, Qt::ElideRight, width);
 }
 
