@@ -2,14 +2,20 @@
 // time of this program and of the sound server, sampled from /proc, in percent of one core.
 // 1. After a note, over 10 s. Peer: the same with the stream kept running (no pause when idle).
 // 2. After a song dense with controller changes (18 expression changes in each of its 1,000
-//    notes of 20 ms, on strings that ring on), played through the player and the engine: the
+//    notes of 20 ms, on strings that ring on), played through the player and the engine as a
+//    song played 3 s after the window shows (the stream has paused; the song opens it): the
 //    5 s from 10 s after its end, and the same after Stop 10 s into it, five times: a Stop
 //    that catches many voices at once does not always leave the synthesizer in the same state.
-//    Each run checks that the song was heard on the sink.
+//    Then after a Stop 0.1, 0.5 and 1 s after the song was asked for (on a busy machine its
+//    table may still be built or queued then, or the engine has just started), and after a
+//    Stop as its first records are queued, before the engine starts it. Each run checks that
+//    the song was heard on the sink (not after a Stop before the engine started).
 // Goal: program and sound server together under 2% in each, the stream paused.
 #include "platform/engine/Clock.h"
 #include "platform/engine/FluidSynthOutput.h"
 #include "platform/engine/MidiCodes.h"
+#include "playback/player/PlayState.h"
+#include "playback/player/PlayerTimers.h"
 #include "support/KaraokeSong.h"
 #include "support/PlayerOnSynth.h"
 #include "support/PulseAudioServer.h"
@@ -111,12 +117,29 @@ constexpr int StopTries = 5;
 
 struct AfterSong {
     Idle idle;
-    int loudest = -1; // loudest sample on the sink while the song played; -1 unrecorded
+    int loudest = -1;         // loudest sample on the sink while the song played; -1 unrecorded
+    bool beforeStart = false; // the Stop came before the engine started the song
 };
 
-// The dense song played to its end, or stopped after `stopAfterMs`, recorded from the sink;
-// then the CPU of the 5 s from 10 s after the end.
-AfterSong afterDenseSong(const PulseAudioServer &server, const QString &path, int stopAfterMs)
+// When the host presses Stop: never (the song plays to its end), some ms after the song
+// started in the engine or after it was asked for, or as its first records are queued.
+struct StopAt {
+    enum class From { Never, Start, Request, Queueing };
+    From from = From::Never;
+    int ms = 0;
+};
+
+// The player is queueing the song's first records, or has armed the engine's start.
+bool queueing(PlayerOnSynth &synth)
+{
+    const PlayState &play = synth.player.playState();
+    return play.QueueingEvents || play.QueuePending ||
+           synth.player.timers().TimerGoPlay->isActive();
+}
+
+// The dense song played to its end, or stopped, recorded from the sink; then the CPU of the
+// 5 s from 10 s after the end.
+AfterSong afterDenseSong(const PulseAudioServer &server, const QString &path, StopAt stop)
 {
     AfterSong result;
     SinkRecording recording(server);
@@ -124,21 +147,49 @@ AfterSong afterDenseSong(const PulseAudioServer &server, const QString &path, in
     if (!recorded)
         std::printf("  cannot record the sink: %s\n", qPrintable(recording.error()));
     PlayerOnSynth synth;
+    runEvents(3000);
+    QElapsedTimer asked, played;
+    asked.start();
     synth.player.PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Library));
-    // A loaded machine may take a while to start the song: Stop counts from its start.
-    QElapsedTimer played;
-    played.start();
-    while (!sharedState().player.Playing && played.elapsed() < 20000)
-        runEvents(10);
-    if (!sharedState().player.Playing)
-        std::printf("  the song did not start\n");
-    played.start();
-    while (sharedState().player.Playing && played.elapsed() < 60000) {
-        if (stopAfterMs > 0 && played.elapsed() >= stopAfterMs)
+    // A loaded machine may take a while to start the song: a Stop 10 s in counts from its
+    // start in the engine.
+    bool started = false;
+    while (asked.elapsed() < 80000) {
+        if (!started && sharedState().player.Playing) {
+            started = true;
+            played.start();
+        }
+        bool stopNow = false;
+        switch (stop.from) {
+        case StopAt::From::Never:
+            break;
+        case StopAt::From::Start:
+            stopNow = started && played.elapsed() >= stop.ms;
+            break;
+        case StopAt::From::Request:
+            stopNow = asked.elapsed() >= stop.ms;
+            break;
+        case StopAt::From::Queueing:
+            // When the start was missed, at once: the line then says so.
+            stopNow = started || queueing(synth);
+            break;
+        }
+        if (stopNow) {
+            result.beforeStart = !started;
             synth.player.StopSong();
-        runEvents(10);
+            break;
+        }
+        if (started && !sharedState().player.Playing)
+            break;
+        if (!started && asked.elapsed() >= 20000) {
+            std::printf("  the song did not start\n");
+            break;
+        }
+        runEvents(stop.from == StopAt::From::Queueing ? 1 : 10);
         recording.poll();
     }
+    runEvents(10);
+    recording.poll();
     // The recording client keeps the sink running: it ends with the song.
     recording.stop();
     if (recorded)
@@ -153,10 +204,12 @@ AfterSong afterDenseSong(const PulseAudioServer &server, const QString &path, in
 void printAfterSong(const char *name, const AfterSong &after)
 {
     const Idle &idle = after.idle;
-    std::printf("  %-10s %5.1f + %5.1f = %5.1f   %s, loudest sample %d%s\n", name,
+    const char *heard = after.beforeStart        ? " (Stop before the engine started)"
+                        : after.loudest < Silent ? " (NOT HEARD)"
+                                                 : "";
+    std::printf("  %-22s %5.1f + %5.1f = %5.1f   %s, loudest sample %d%s\n", name,
                 idle.programPercent, idle.serverPercent, idle.total(),
-                idle.paused ? "paused" : "NOT paused", after.loudest,
-                after.loudest < Silent ? " (NOT HEARD)" : "");
+                idle.paused ? "paused" : "NOT paused", after.loudest, heard);
 }
 
 void reportDenseSong(const PulseAudioServer &server)
@@ -175,12 +228,19 @@ void reportDenseSong(const PulseAudioServer &server)
     std::printf("after a song dense with controller changes, 10-15 s after, %% of one core\n"
                 "(program + sound server), goal: each under 2.0, paused, heard:\n");
     std::fflush(stdout);
-    printAfterSong("its end", afterDenseSong(server, path, 0));
+    printAfterSong("its end", afterDenseSong(server, path, {}));
     for (int i = 1; i <= StopTries; ++i) {
         std::fflush(stdout);
-        const QByteArray name = "Stop " + QByteArray::number(i);
-        printAfterSong(name.constData(), afterDenseSong(server, path, 10000));
+        const QByteArray name = "Stop 10 s in " + QByteArray::number(i);
+        printAfterSong(name.constData(),
+                       afterDenseSong(server, path, {StopAt::From::Start, 10000}));
     }
+    for (const int ms : {100, 500, 1000}) {
+        std::fflush(stdout);
+        const QByteArray name = "Stop " + QByteArray::number(ms / 1000.0) + " s after Play";
+        printAfterSong(name.constData(), afterDenseSong(server, path, {StopAt::From::Request, ms}));
+    }
+    printAfterSong("Stop as it is queued", afterDenseSong(server, path, {StopAt::From::Queueing}));
 }
 
 } // namespace

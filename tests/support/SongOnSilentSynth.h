@@ -18,14 +18,21 @@
 #include "support/fakes/FakeNeighbours.h"
 
 struct SongOnSilentSynth {
-    explicit SongOnSilentSynth(const QString &song)
+    // Plays `song` at once; with none the player stands open and idle.
+    explicit SongOnSilentSynth(const QString &song = QString())
     {
         fakes.channels.setMasterControllers({{7, 10, 93, 91}, {}, {}});
         settings.player.TurboStart = false;
         PlayerOnEngine::open(player, settings);
-        player.PlaySong(SongRequest::ofFile(song, SongRequest::Origin::Library));
+        if (!song.isEmpty())
+            play(song);
     }
     ~SongOnSilentSynth() { player.InterrompiTutto(); }
+
+    void play(const QString &song)
+    {
+        player.PlaySong(SongRequest::ofFile(song, SongRequest::Origin::Library));
+    }
 
     SilentSynthHarness synth;
     FakeTimerHost timers{synth.clock};

@@ -98,8 +98,9 @@ void SongStopper::StopSong()
         lyrics.LoadBackground(QString());
     }
     if (player.CurrentFileType == 1) {
-        if (player.Playing)
-            InterrompiTutto();
+        // Also before the engine has started: the table's build, the queueing of its first
+        // records and the armed start each go on to start the song after the Stop otherwise.
+        InterrompiTutto();
     } else if (player.CurrentFileType == 2) {
         m_context.timers.Timer1->stop();
         m_context.timers.Timer2->stop();
