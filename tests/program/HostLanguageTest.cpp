@@ -2,6 +2,7 @@
 // speak it, and on real screen sizes every child window's title and every mixer label shows
 // its whole text.
 
+#include "HostLanguages.h"
 #include "ProgramRig.h"
 #include "ScreenRun.h"
 
@@ -36,13 +37,6 @@
 #include <functional>
 
 namespace {
-
-struct Language {
-    int index;
-    const char *name;
-};
-constexpr Language Languages[] = {{0, "English"}, {1, "Italian"}, {2, "Spanish"},
-                                  {3, "German"},  {4, "French"},  {5, "Portuguese"}};
 
 // Runs `look` on the modal dialog of kind `Dialog` if one shows within two seconds; `look`
 // closes it.
@@ -220,7 +214,7 @@ TEST(InEveryLanguageOnThisScreen, EveryTitleAndMixerLabelShowsWhole)
         {"Wiedergabe", "Songarchiv", "Liedtexte", "Mischpult"},
         {"Lecteur", "Bibliothèque de chansons", "Paroles", "Table de mixage"},
         {"Leitor", "Biblioteca de músicas", "Letras", "Misturador"}};
-    for (const Language &language : Languages) {
+    for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
         rig.language = language.index;

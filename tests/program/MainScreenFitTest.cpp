@@ -3,6 +3,7 @@
 // the smallest size the frame allows, in every language; a notice longer than its panel of the
 // status bar reads whole, in the panel or in the panel's tool tip.
 
+#include "HostLanguages.h"
 #include "ProgramRig.h"
 #include "ScreenRun.h"
 
@@ -39,13 +40,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Language {
-    int index;
-    const char *name;
-};
-constexpr Language Languages[] = {{0, "English"}, {1, "Italian"}, {2, "Spanish"},
-                                  {3, "German"},  {4, "French"},  {5, "Portuguese"}};
 
 // A control keeps its inside to itself: a list's rows, a combo box's button.
 bool isWhole(const QWidget &widget)
@@ -186,7 +180,7 @@ TEST(MainScreenOnThisScreen, NoControlCoversAnotherInAnyLanguage)
 {
     if (ScreenRun::screens().isEmpty())
         GTEST_SKIP() << "runs inside MainScreen, on a screen of a given size";
-    for (const Language &language : Languages) {
+    for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
         rig.language = language.index;

@@ -74,7 +74,7 @@ int SongBookLayout::mNextTypo(int i) const
     return 9;
 }
 
-bool SongBookLayout::mLyrSameRow(int i) const
+std::optional<std::pair<int, int>> SongBookLayout::lyricsAround(int i) const
 {
     auto isLyric = [this](int j) {
         return m_events.at(j).Kind == SongBookEvent::Lyric && !skipped(j);
@@ -86,9 +86,17 @@ bool SongBookLayout::mLyrSameRow(int i) const
     while (after <= m_events.count() && !isLyric(after))
         ++after;
     if (before < 1 || after > m_events.count())
+        return std::nullopt;
+    return std::pair{before, after};
+}
+
+bool SongBookLayout::mLyrSameRow(int i) const
+{
+    const auto around = lyricsAround(i);
+    if (!around)
         return false;
-    const int line = m_events.at(before).Line;
-    return line > 0 && line == m_events.at(after).Line;
+    const int line = m_events.at(around->first).Line;
+    return line > 0 && line == m_events.at(around->second).Line;
 }
 
 int SongBookLayout::TrovaProssimoLyr(int i) const
@@ -103,20 +111,13 @@ int SongBookLayout::TrovaProssimoLyr(int i) const
 
 bool SongBookLayout::insideCutLine(int i) const
 {
-    auto isLyric = [this](int j) {
-        return m_events.at(j).Kind == SongBookEvent::Lyric && !skipped(j);
-    };
-    int before = i - 1;
-    while (before >= 1 && !isLyric(before))
-        --before;
-    int after = i + 1;
-    while (after <= m_events.count() && !isLyric(after))
-        ++after;
-    if (before < 1 || after > m_events.count())
+    const auto around = lyricsAround(i);
+    if (!around)
         return false;
     // The syllable after it was joined to the row before, or the line before it carries the
     // line builder's mark of a line it cut.
-    return m_events.at(after).Position != 1 || endsWithMark(m_events.at(before).Text);
+    return m_events.at(around->second).Position != 1 ||
+           endsWithMark(m_events.at(around->first).Text);
 }
 
 bool SongBookLayout::SenzaChordTraLyr(int i) const

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+#include <utility>
+
 class PagePrimitives;
 class SongBookEvents;
 
@@ -33,6 +36,8 @@ public:
 
 private:
     bool skipped(int i) const;
+    // The syllables before and after entry i that are printed, if it has both.
+    std::optional<std::pair<int, int>> lyricsAround(int i) const;
     void layLyric(int i);
     void layChord(int i);
     void printPendingChord();
