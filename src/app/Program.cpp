@@ -183,9 +183,14 @@ MediaBackend &Program::Parts::mediaBackend()
 {
     if (platform.media)
         return *platform.media;
-    // Made at the first media song: the media framework starts only then.
-    ownMedia =
-        std::make_unique<LazyMediaBackend>([] { return std::make_unique<QtMediaBackend>(); });
+    // Made at the first media song: the media framework starts only then, away from the window.
+    LazyMediaBackend::Start start = platform.startMediaFramework;
+    if (!start)
+        start = &QtMediaBackend::startFramework;
+    LazyMediaBackend::Factory make = platform.makeMediaBackend;
+    if (!make)
+        make = [] { return std::make_unique<QtMediaBackend>(); };
+    ownMedia = std::make_unique<LazyMediaBackend>(std::move(start), std::move(make));
     return *ownMedia;
 }
 

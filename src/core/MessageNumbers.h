@@ -301,4 +301,9 @@ inline constexpr int LibraryWindowTitle = 2842;
 inline constexpr int LyricsWindowTitle = 2843;
 inline constexpr int MixerWindowTitle = 2844;
 
+// The media framework's first start (block 2856-2858).
+// "Opening %1: the media player is starting..." (the song's file name): status panel 2 while a
+// media song waits for the media framework's first start, which may take seconds.
+inline constexpr int MediaPlayerStarting = 2856;
+
 } // namespace MessageNumber
