@@ -65,6 +65,7 @@ QString openOf(const QString &file)
 TEST(MediaStart, TheWindowAnswersWhileTheFrameworkStartsAndTheSongThenPlays)
 {
     ProgramRig rig;
+    rig.mediaStart.limitMs = 30000; // far beyond the player's 12 s below in real time
     startWithOwnMedia(rig);
     const QString song = mediaSong(rig, "first.mp3");
     bool answeredWhileStarting = false;
