@@ -6,6 +6,7 @@
 #include "core/MessageNumbers.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/neighbours/SongRequest.h"
+#include "mixer/ChannelMixer.h"
 #include "playback/player/SongPlayer.h"
 
 #include <QTimer>
@@ -60,8 +61,8 @@ QString openOf(const QString &file)
 } // namespace
 
 // The window takes its events while the framework starts, longer than an open may take on its
-// own: the status bar says the song is opening, and no time-out ends it. Once started, the
-// song plays and the notice goes.
+// own: the status bar says the song is opening, and no time-out ends it; the master level the
+// host sets meanwhile is kept. Once started, the song plays at that level and the notice goes.
 TEST(MediaStart, TheWindowAnswersWhileTheFrameworkStartsAndTheSongThenPlays)
 {
     ProgramRig rig;
@@ -72,7 +73,9 @@ TEST(MediaStart, TheWindowAnswersWhileTheFrameworkStartsAndTheSongThenPlays)
     play(rig, song);
     ASSERT_TRUE(rig.runUntil([&] { return rig.mediaStart.holding(); }));
     QTimer::singleShot(0, [&] { answeredWhileStarting = rig.mediaStart.holding(); });
-    rig.runFor(12000);
+    rig.runFor(6000);
+    rig.program->channels().setMasterLevel(0);
+    rig.runFor(6000);
     EXPECT_TRUE(answeredWhileStarting) << "the window took no events while the framework started";
     EXPECT_EQ(notice(rig), startingNotice("first.mp3"));
     EXPECT_EQ(rig.beeper.count, 0) << "no time-out";
@@ -82,6 +85,7 @@ TEST(MediaStart, TheWindowAnswersWhileTheFrameworkStartsAndTheSongThenPlays)
     ASSERT_TRUE(rig.runUntil([&] { return rig.startedMedia && rig.startedMedia->playing; }));
     EXPECT_TRUE(rig.mediaStart.releasedInTime());
     EXPECT_EQ(opens(rig), QStringList{openOf(song)});
+    EXPECT_EQ(rig.startedMedia->volumeSet, 0) << "the master level set during the start";
     EXPECT_EQ(notice(rig), "");
     EXPECT_TRUE(rig.program->player().isEnabled(PlayerServices::cmdPause)) << "it plays";
     EXPECT_EQ(rig.beeper.count, 0);
