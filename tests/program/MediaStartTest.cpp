@@ -1,14 +1,21 @@
-// The first media song of a program whose media framework has not started yet: the framework
-// starts away from the window, which goes on answering; what the host does meanwhile (Stop,
-// another song, closing the program) is what happens.
+// The first media song, or the recording window's first look for capture drivers, in a program
+// whose media framework has not started yet: the framework starts away from the window, which
+// goes on answering; what the host does meanwhile (Stop, another song, closing the program) is
+// what happens.
 #include "ProgramRig.h"
 
 #include "core/MessageNumbers.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SongRequest.h"
 #include "mixer/ChannelMixer.h"
 #include "playback/player/SongPlayer.h"
+#include "recording/RecordingState.h"
+#include "recording/frmRecord.h"
 
+#include <QCheckBox>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 
@@ -149,11 +156,11 @@ TEST(MediaStart, StopOrAnotherSongWhileTheFrameworkStartsIsWhatHappens)
             << "a KAR song does not wait for the media framework, and a stop stops";
 
         rig.mediaStart.release();
-        ASSERT_TRUE(rig.runUntil([&] { return rig.startedMedia != nullptr; }));
+        ASSERT_TRUE(rig.runUntil([&] { return rig.mediaStart.releasedInTime(); }));
         rig.runFor(500);
         EXPECT_EQ(opens(rig),
                   c.then == Then::MediaSong ? QStringList{openOf(second)} : QStringList{});
-        EXPECT_EQ(rig.startedMedia->playing, c.then == Then::MediaSong);
+        EXPECT_EQ(rig.startedMedia && rig.startedMedia->playing, c.then == Then::MediaSong);
         EXPECT_EQ(sharedState().player.Playing, c.then == Then::KarSong);
         EXPECT_EQ(rig.program->player().isEnabled(PlayerServices::cmdStop), !stop);
         EXPECT_EQ(rig.songsHeard(), c.then == Then::KarSong ? QList<int>{67} : QList<int>{})
@@ -164,6 +171,7 @@ TEST(MediaStart, StopOrAnotherSongWhileTheFrameworkStartsIsWhatHappens)
         // The next media song opens on the started framework at once.
         play(rig, first);
         rig.runFor(100);
+        ASSERT_NE(rig.startedMedia, nullptr);
         EXPECT_TRUE(rig.startedMedia->playing);
         EXPECT_EQ(opens(rig).last(), openOf(first));
         EXPECT_EQ(notice(rig), "");
@@ -190,4 +198,38 @@ TEST(MediaStart, TheProgramClosesWhileTheFrameworkStarts)
     EXPECT_TRUE(rig.mediaStart.releasedInTime());
     QCoreApplication::processEvents();
     EXPECT_EQ(rig.startedMedia, nullptr);
+}
+
+// The recording window of an ordinary start looks for capture drivers, which starts the media
+// framework: the window answers meanwhile, Video is offered once the framework has started, and
+// a media song after it opens without waiting.
+TEST(MediaStart, TheRecordingWindowLooksForCaptureDriversOnceTheFrameworkHasStarted)
+{
+    qputenv("ZELVIO_CAPTURE", "testpattern");
+    const auto ordinaryCamera = qScopeGuard([] { qunsetenv("ZELVIO_CAPTURE"); });
+    ProgramRig rig;
+    startWithOwnMedia(rig);
+    auto *window = rig.program->mainWindow()->findChild<frmRecord *>("frmRecord");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    const RecordingState &state = *neighbours().recorder->recordingState();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.mediaStart.holding(); }))
+        << "the drivers are looked for once the framework has started away from the window";
+    bool answeredWhileStarting = false;
+    QTimer::singleShot(0, [&] { answeredWhileStarting = rig.mediaStart.holding(); });
+    rig.runFor(500);
+    EXPECT_TRUE(answeredWhileStarting);
+    EXPECT_EQ(state.CaptureDriverCount, 0);
+    EXPECT_FALSE(window->chkVideo->isEnabled());
+
+    rig.mediaStart.release();
+    ASSERT_TRUE(rig.runUntil([&] { return state.CaptureDriverCount == 1; }));
+    EXPECT_TRUE(window->chkVideo->isEnabled());
+    EXPECT_EQ(rig.startedMedia, nullptr) << "no media song, no media backend";
+
+    play(rig, mediaSong(rig, "first.mp3"));
+    rig.runFor(100);
+    ASSERT_NE(rig.startedMedia, nullptr);
+    EXPECT_TRUE(rig.startedMedia->playing);
+    EXPECT_EQ(notice(rig), "");
 }

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <utility>
+
 LazyMediaBackend::LazyMediaBackend(Start start, Factory make)
     : m_start(std::move(start)), m_make(std::move(make))
 {
@@ -15,7 +17,17 @@ LazyMediaBackend::~LazyMediaBackend()
 
 bool LazyMediaBackend::starting() const
 {
-    return !m_backend && m_starter.joinable();
+    return m_starter.joinable() && !m_started;
+}
+
+void LazyMediaBackend::whenStarted(std::function<void()> then)
+{
+    if (m_started) {
+        then();
+        return;
+    }
+    m_afterStart.push_back(std::move(then));
+    startFramework();
 }
 
 void LazyMediaBackend::startFramework()
@@ -33,19 +45,29 @@ void LazyMediaBackend::startFramework()
 
 void LazyMediaBackend::started()
 {
-    m_backend = m_make();
-    m_backend->setVolume(m_volume);
+    m_started = true;
+    for (const std::function<void()> &then : std::exchange(m_afterStart, {}))
+        then();
     if (!m_waiting)
         return;
     Open open = std::move(*m_waiting);
     m_waiting.reset();
-    m_backend->open(open.source, open.withVideo, std::move(open.answer));
+    made().open(open.source, open.withVideo, std::move(open.answer));
+}
+
+MediaBackend &LazyMediaBackend::made()
+{
+    if (!m_backend) {
+        m_backend = m_make();
+        m_backend->setVolume(m_volume);
+    }
+    return *m_backend;
 }
 
 void LazyMediaBackend::open(const QUrl &source, bool withVideo, Answer answer)
 {
-    if (m_backend) {
-        m_backend->open(source, withVideo, std::move(answer));
+    if (m_started) {
+        made().open(source, withVideo, std::move(answer));
         return;
     }
     // A new open drops the answer of the one before.

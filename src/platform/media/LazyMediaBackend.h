@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 // A media backend made at its first use, once its media framework has started. The framework's
 // first start (its plug-in scan: seconds on a fresh cache) runs on a thread of its own, so the
@@ -24,6 +25,10 @@ public:
     LazyMediaBackend(Start start, Factory make);
     // Waits for a start under way: the framework cannot be stopped halfway.
     ~LazyMediaBackend() override;
+
+    // Starts the framework when nothing has yet, and runs `then` on the window's thread once it
+    // has started: at once when it has.
+    void whenStarted(std::function<void()> then);
 
     bool starting() const override;
     void open(const QUrl &source, bool withVideo, Answer answer) override;
@@ -54,12 +59,15 @@ private:
     void startFramework();
     // On the window's thread, once the framework has started.
     void started();
+    MediaBackend &made();
 
     Start m_start;
     Factory m_make;
     std::unique_ptr<MediaBackend> m_backend;
     std::optional<Open> m_waiting; // the open made while the framework starts
-    int m_volume = FullVolume;     // what the backend gets when it is made
+    std::vector<std::function<void()>> m_afterStart;
+    bool m_started = false;
+    int m_volume = FullVolume; // what the backend gets when it is made
     std::thread m_starter;
     // Receives the start's end on the window's thread. Destroyed first, which drops an end
     // still on its way.
