@@ -17,6 +17,10 @@
 //    run with --first-media-song) times its own event loop: the window's longest stall from the
 //    MP3's request until a second after its first sound; and the time from the request to that
 //    sound. Then the same with the media cache in place. Goal: no stall of 250 ms or more.
+// 4. An ordinary start in a fresh home whose settings hold only the language (this file run
+//    with --ordinary-start): how long the program's start holds the window it shows (its
+//    recording window looks for capture drivers, which starts the media framework), and the
+//    window's longest stall in the 3 s after. Then the same with the media cache in place.
 
 #include "app/Program.h"
 #include "core/neighbours/SongRequest.h"
@@ -47,6 +51,8 @@ constexpr const char *Asked = "asked";
 constexpr const char *FirstMediaSong = "--first-media-song";
 constexpr const char *Requested = "requested";
 constexpr const char *Stall = "stall ";
+constexpr const char *OrdinaryStart = "--ordinary-start";
+constexpr const char *Started = "started ";
 constexpr int GiveUpMs = 60000;
 
 // The program as main() makes it, whose language dialog says on the standard output that it
@@ -102,6 +108,36 @@ int playFirstMediaSong(int argc, char **argv)
         sinceBeat.start();
         beat.start(BeatMs);
         program.player().PlaySong(SongRequest::ofFile(media, SongRequest::Origin::Library));
+    });
+    return app.exec();
+}
+
+// The program as main() makes it in an ordinary start: says how long its start took
+// ("started <ms>"), then times its event loop for 3 s and says its longest stall, and ends.
+int timeOrdinaryStart(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    QApplication app(argc, argv);
+    Program program;
+    QElapsedTimer timer;
+    timer.start();
+    if (const std::optional<int> code = program.start({}, QDir::currentPath()))
+        return *code;
+    std::printf("%s%lld\n", Started, qint64(timer.elapsed()));
+    constexpr int BeatMs = 5;
+    constexpr int WatchMs = 3000;
+    QElapsedTimer sinceBeat;
+    sinceBeat.start();
+    qint64 longest = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout,
+                     [&] { longest = std::max(longest, sinceBeat.restart()); });
+    beat.start(BeatMs);
+    QTimer::singleShot(WatchMs, [&] {
+        std::printf("%s%lld\n", Stall, qint64(longest));
+        std::fflush(stdout);
+        std::_Exit(0);
     });
     return app.exec();
 }
@@ -209,7 +245,18 @@ double toFirstSound(const PulseAudioServer &server, const FreshHome &home, const
     return onset < 0 ? -1 : SinkRecording::msOfSamples(onset - anchor);
 }
 
-// The first media song of an ordinary start in `home`: the window's longest stall from the
+// A number the program said after `label`, -1 when it did not say it.
+double saidNumber(const QByteArray &said, const char *label)
+{
+    const qsizetype at = said.lastIndexOf(label);
+    if (at < 0)
+        return -1;
+    const qsizetype from = at + qsizetype(qstrlen(label));
+    const qsizetype end = said.indexOf('\n', from);
+    return said.mid(from, end < 0 ? -1 : end - from).trimmed().toDouble();
+}
+
+// The first media song after a one-file start in `home`: the window's longest stall from the
 // song's request until a second after its first sound, and the time from the request to
 // that sound; {-1, -1} when it did not sound.
 struct MediaSongStart {
@@ -265,14 +312,31 @@ MediaSongStart firstMediaSong(const PulseAudioServer &server, const FreshHome &h
     }
     MediaSongStart start;
     start.soundMs = SinkRecording::msOfSamples(onset - anchor);
-    start.stallMs = 0;
-    const qsizetype last = said.lastIndexOf(Stall);
-    if (last >= 0) {
-        const qsizetype from = last + qsizetype(qstrlen(Stall));
-        const qsizetype end = said.indexOf('\n', from);
-        start.stallMs = said.mid(from, end < 0 ? -1 : end - from).trimmed().toDouble();
-    }
+    start.stallMs = std::max(0.0, saidNumber(said, Stall));
     return start;
+}
+
+// An ordinary start in `home`: how long the start held the window, and the longest stall in
+// the 3 s after; {-1, -1} when the program did not say.
+struct OrdinaryStartTimes {
+    double startMs = -1;
+    double stallMs = -1;
+};
+OrdinaryStartTimes ordinaryStart(const FreshHome &home)
+{
+    QFile settings(home.appFolder() + "ZELVIO.INI");
+    if (!settings.open(QIODevice::WriteOnly) || settings.write("[SETUP]\nLanguage=0\n") < 0)
+        return {};
+    settings.close();
+    QProcess program;
+    program.setProcessEnvironment(home.environment());
+    program.setWorkingDirectory(home.homeFolder());
+    program.setStandardErrorFile(QProcess::nullDevice());
+    program.start(QCoreApplication::applicationFilePath(), {OrdinaryStart});
+    program.waitForFinished(GiveUpMs);
+    const QByteArray said = program.readAllStandardOutput();
+    endProcess(program);
+    return {saidNumber(said, Started), saidNumber(said, Stall)};
 }
 
 // Runs `once` `runs` times and prints the median and the worst; false when a run failed.
@@ -306,6 +370,8 @@ int main(int argc, char **argv)
         return askLanguage(argc, argv);
     if (argc > 3 && qstrcmp(argv[1], FirstMediaSong) == 0)
         return playFirstMediaSong(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], OrdinaryStart) == 0)
+        return timeOrdinaryStart(argc, argv);
 
     QCoreApplication app(argc, argv);
     // The program of the one-file start: the one built with this benchmark, or the one named.
@@ -387,5 +453,25 @@ int main(int argc, char **argv)
     soundTimes();
     ok &= report("  the same, the media cache in place", Runs, "", cachedMedia);
     soundTimes();
+
+    std::vector<double> stalls;
+    const auto stallsAfter = [&stalls] {
+        std::printf("   the window's longest stall in the 3 s after, ms:");
+        for (double ms : stalls)
+            std::printf(" %.0f", ms);
+        std::printf("\n");
+        stalls.clear();
+    };
+    const auto startIn = [&stalls](const FreshHome &home) {
+        const OrdinaryStartTimes times = ordinaryStart(home);
+        stalls.push_back(times.stallMs);
+        return times.stallMs < 0 ? -1 : times.startMs;
+    };
+    ok &= report("ordinary start: the start holding the window", Runs, "",
+                 [&] { return startIn(FreshHome()); });
+    stallsAfter();
+    ok &= report("  the same, the media cache in place", Runs, "",
+                 [&] { return startIn(FreshHome(cached.cache())); });
+    stallsAfter();
     return ok ? 0 : 1;
 }
