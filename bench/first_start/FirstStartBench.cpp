@@ -11,8 +11,21 @@
 //    first sound in the sink's monitor, the song's first note being due at once. Then the same
 //    with the media cache in place. The program started is the one built beside, or the one
 //    named by the first argument (another build, to compare).
+// 3. The first media song (an MP3) in a fresh home: a one-file start of a silent KAR song (the
+//    recording window stays hidden, so nothing has started the media framework yet), and once
+//    its window has settled the MP3 is played as the library plays it. The program (this file
+//    run with --first-media-song) times its own event loop: the window's longest stall from the
+//    MP3's request until a second after its first sound; and the time from the request to that
+//    sound. Then the same with the media cache in place. Goal: no stall of 250 ms or more.
+// 4. An ordinary start in a fresh home whose settings hold only the language (this file run
+//    with --ordinary-start): how long the program's start holds the window it shows (its
+//    recording window looks for capture drivers, which starts the media framework), and the
+//    window's longest stall in the 3 s after. Then the same with the media cache in place.
+
 #include "app/Program.h"
+#include "core/neighbours/SongRequest.h"
 #include "core/startup/Main.h"
+#include "playback/player/SongPlayer.h"
 #include "support/KaraokeSong.h"
 #include "support/OffscreenPlatform.h"
 #include "support/PulseAudioServer.h"
@@ -35,6 +48,11 @@ namespace {
 
 constexpr const char *AskLanguage = "--ask-language";
 constexpr const char *Asked = "asked";
+constexpr const char *FirstMediaSong = "--first-media-song";
+constexpr const char *Requested = "requested";
+constexpr const char *Stall = "stall ";
+constexpr const char *OrdinaryStart = "--ordinary-start";
+constexpr const char *Started = "started ";
 constexpr int GiveUpMs = 60000;
 
 // The program as main() makes it, whose language dialog says on the standard output that it
@@ -55,6 +73,73 @@ int askLanguage(int argc, char **argv)
     };
     Program program(platform);
     return program.exec({}, QDir::currentPath());
+}
+
+// The program as main() makes it, started with the song `argv[2]` on its own. Once its window
+// has settled it plays the media song `argv[3]` as the library does and says so on the standard
+// output; from then on it times its event loop and says each new longest stall ("stall <ms>"),
+// until the benchmark ends it.
+int playFirstMediaSong(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    QApplication app(argc, argv);
+    const QString media = QString::fromLocal8Bit(argv[3]);
+    Program program;
+    if (const std::optional<int> code =
+            program.start({QString::fromLocal8Bit(argv[2])}, QDir::currentPath()))
+        return *code;
+    constexpr int SettleMs = 1500;
+    constexpr int BeatMs = 5;
+    QElapsedTimer sinceBeat;
+    qint64 longest = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 gap = sinceBeat.restart();
+        if (gap <= longest)
+            return;
+        longest = gap;
+        std::printf("%s%lld\n", Stall, qint64(longest));
+        std::fflush(stdout);
+    });
+    QTimer::singleShot(SettleMs, [&] {
+        std::puts(Requested);
+        std::fflush(stdout);
+        sinceBeat.start();
+        beat.start(BeatMs);
+        program.player().PlaySong(SongRequest::ofFile(media, SongRequest::Origin::Library));
+    });
+    return app.exec();
+}
+
+// The program as main() makes it in an ordinary start: says how long its start took
+// ("started <ms>"), then times its event loop for 3 s and says its longest stall, and ends.
+int timeOrdinaryStart(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    QApplication app(argc, argv);
+    Program program;
+    QElapsedTimer timer;
+    timer.start();
+    if (const std::optional<int> code = program.start({}, QDir::currentPath()))
+        return *code;
+    std::printf("%s%lld\n", Started, qint64(timer.elapsed()));
+    constexpr int BeatMs = 5;
+    constexpr int WatchMs = 3000;
+    QElapsedTimer sinceBeat;
+    sinceBeat.start();
+    qint64 longest = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout,
+                     [&] { longest = std::max(longest, sinceBeat.restart()); });
+    beat.start(BeatMs);
+    QTimer::singleShot(WatchMs, [&] {
+        std::printf("%s%lld\n", Stall, qint64(longest));
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    return app.exec();
 }
 
 // A home of its own for one start: the program folder, the home, cache, configuration, data
@@ -160,6 +245,100 @@ double toFirstSound(const PulseAudioServer &server, const FreshHome &home, const
     return onset < 0 ? -1 : SinkRecording::msOfSamples(onset - anchor);
 }
 
+// A number the program said after `label`, -1 when it did not say it.
+double saidNumber(const QByteArray &said, const char *label)
+{
+    const qsizetype at = said.lastIndexOf(label);
+    if (at < 0)
+        return -1;
+    const qsizetype from = at + qsizetype(qstrlen(label));
+    const qsizetype end = said.indexOf('\n', from);
+    return said.mid(from, end < 0 ? -1 : end - from).trimmed().toDouble();
+}
+
+// The first media song after a one-file start in `home`: the window's longest stall from the
+// song's request until a second after its first sound, and the time from the request to
+// that sound; {-1, -1} when it did not sound.
+struct MediaSongStart {
+    double stallMs = -1;
+    double soundMs = -1;
+};
+MediaSongStart firstMediaSong(const PulseAudioServer &server, const FreshHome &home,
+                              const QString &silentSong, const QString &media)
+{
+    QFile settings(home.appFolder() + "ZELVIO.INI");
+    if (!settings.open(QIODevice::WriteOnly) || settings.write("[SETUP]\nLanguage=0\n") < 0)
+        return {};
+    settings.close();
+    SinkRecording recording(server);
+    if (!recording.start()) {
+        std::printf("  %s\n", qPrintable(recording.error()));
+        return {};
+    }
+    QProcess program;
+    program.setProcessEnvironment(home.environment());
+    program.setWorkingDirectory(home.homeFolder());
+    program.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    program.start(QCoreApplication::applicationFilePath(), {FirstMediaSong, silentSong, media});
+    QByteArray said;
+    qint64 anchor = -1;
+    qint64 requestedAt = -1;
+    qint64 onset = -1;
+    qint64 heardAt = -1;
+    constexpr int AfterSoundMs = 1000;
+    while (timer.elapsed() < GiveUpMs && program.state() != QProcess::NotRunning) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        said += program.readAllStandardOutput();
+        const qint64 recorded = recording.poll();
+        if (requestedAt < 0 && said.contains(Requested)) {
+            requestedAt = timer.elapsed();
+            anchor = recorded;
+        }
+        if (anchor >= 0 && onset < 0) {
+            onset = recording.firstAbove(anchor, Audible);
+            if (onset >= 0)
+                heardAt = timer.elapsed();
+        }
+        if (heardAt >= 0 && timer.elapsed() > heardAt + AfterSoundMs)
+            break;
+    }
+    said += program.readAllStandardOutput();
+    endProcess(program);
+    if (onset < 0) {
+        std::printf("  the media song did not sound; the program said: %s\n", said.constData());
+        return {};
+    }
+    MediaSongStart start;
+    start.soundMs = SinkRecording::msOfSamples(onset - anchor);
+    start.stallMs = std::max(0.0, saidNumber(said, Stall));
+    return start;
+}
+
+// An ordinary start in `home`: how long the start held the window, and the longest stall in
+// the 3 s after; {-1, -1} when the program did not say.
+struct OrdinaryStartTimes {
+    double startMs = -1;
+    double stallMs = -1;
+};
+OrdinaryStartTimes ordinaryStart(const FreshHome &home)
+{
+    QFile settings(home.appFolder() + "ZELVIO.INI");
+    if (!settings.open(QIODevice::WriteOnly) || settings.write("[SETUP]\nLanguage=0\n") < 0)
+        return {};
+    settings.close();
+    QProcess program;
+    program.setProcessEnvironment(home.environment());
+    program.setWorkingDirectory(home.homeFolder());
+    program.setStandardErrorFile(QProcess::nullDevice());
+    program.start(QCoreApplication::applicationFilePath(), {OrdinaryStart});
+    program.waitForFinished(GiveUpMs);
+    const QByteArray said = program.readAllStandardOutput();
+    endProcess(program);
+    return {saidNumber(said, Started), saidNumber(said, Stall)};
+}
+
 // Runs `once` `runs` times and prints the median and the worst; false when a run failed.
 template <typename Once> bool report(const char *what, int runs, const char *goal, Once once)
 {
@@ -189,6 +368,10 @@ int main(int argc, char **argv)
     useOffscreenUnlessSet();
     if (argc > 1 && qstrcmp(argv[1], AskLanguage) == 0)
         return askLanguage(argc, argv);
+    if (argc > 3 && qstrcmp(argv[1], FirstMediaSong) == 0)
+        return playFirstMediaSong(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], OrdinaryStart) == 0)
+        return timeOrdinaryStart(argc, argv);
 
     QCoreApplication app(argc, argv);
     // The program of the one-file start: the one built with this benchmark, or the one named.
@@ -230,5 +413,65 @@ int main(int argc, char **argv)
     };
     ok &= report("one-file start of a KAR song to its first sound", Runs, "", freshPlay);
     ok &= report("  the same, the media cache in place", Runs, "", cachedPlay);
+
+    const QString mp3 = dir.filePath("song.mp3");
+    QProcess::execute("gst-launch-1.0",
+                      {"-q", "audiotestsrc", "wave=sine", "samplesperbuffer=44100",
+                       "num-buffers=30", "!", "audio/x-raw,rate=44100,channels=2", "!",
+                       "audioconvert", "!", "lamemp3enc", "!", "filesink", "location=" + mp3});
+    if (!QFile::exists(mp3)) {
+        std::printf("no MP3 could be made (gst-launch-1.0 with lamemp3enc)\n");
+        return 1;
+    }
+    KaraokeSong silent;
+    silent.lengthMs = 30'000;
+    silent.keys = {0}; // rests only
+    const QString silentPath = dir.filePath("silent.kar");
+    silent.writeFile(silentPath);
+    std::vector<double> sounds;
+    const auto freshMedia = [&] {
+        const FreshHome home;
+        const MediaSongStart start = firstMediaSong(server, home, silentPath, mp3);
+        sounds.push_back(start.soundMs);
+        return start.stallMs;
+    };
+    const auto cachedMedia = [&] {
+        const FreshHome home(cached.cache());
+        const MediaSongStart start = firstMediaSong(server, home, silentPath, mp3);
+        sounds.push_back(start.soundMs);
+        return start.stallMs;
+    };
+    const auto soundTimes = [&sounds] {
+        std::printf("   its request to its first sound, ms:");
+        for (double ms : sounds)
+            std::printf(" %.0f", ms);
+        std::printf("\n");
+        sounds.clear();
+    };
+    ok &= report("first media song: the window's longest stall", Runs, "goal: under 250 ms",
+                 freshMedia);
+    soundTimes();
+    ok &= report("  the same, the media cache in place", Runs, "", cachedMedia);
+    soundTimes();
+
+    std::vector<double> stalls;
+    const auto stallsAfter = [&stalls] {
+        std::printf("   the window's longest stall in the 3 s after, ms:");
+        for (double ms : stalls)
+            std::printf(" %.0f", ms);
+        std::printf("\n");
+        stalls.clear();
+    };
+    const auto startIn = [&stalls](const FreshHome &home) {
+        const OrdinaryStartTimes times = ordinaryStart(home);
+        stalls.push_back(times.stallMs);
+        return times.stallMs < 0 ? -1 : times.startMs;
+    };
+    ok &= report("ordinary start: the start holding the window", Runs, "",
+                 [&] { return startIn(FreshHome()); });
+    stallsAfter();
+    ok &= report("  the same, the media cache in place", Runs, "",
+                 [&] { return startIn(FreshHome(cached.cache())); });
+    stallsAfter();
     return ok ? 0 : 1;
 }

@@ -117,16 +117,22 @@ struct Program::Parts {
     WaveAudioDevice audioRecorder;
     RecordingState recordingState;
     QtLibraryDialogs recordDialogs{nullptr};
-    Recorder recorder{{timers, clock, Settings::instance().capture, Settings::instance().display,
-                       recordingState, audioRecorder, recordDialogs, core, MakeVidCap,
-                       &lyrics.renderer(), [this] {
-                           if (lyrics.window())
-                               lyrics.window()->ReinitLyricWindow();
-                       }}};
+    Recorder recorder{
+        {timers, clock, Settings::instance().capture, Settings::instance().display, recordingState,
+         audioRecorder, recordDialogs, core, MakeVidCap, &lyrics.renderer(),
+         [this] {
+             if (lyrics.window())
+                 lyrics.window()->ReinitLyricWindow();
+         },
+         [] { return QDateTime::currentDateTime(); },
+         [this](std::function<void()> then) { afterMediaFrameworkStart(std::move(then)); }}};
     QPointer<frmRecord> recorderWindow;
 
 private:
     MediaBackend &mediaBackend();
+    // Runs `then` once the program's own media framework has started; at once on a given
+    // media backend.
+    void afterMediaFrameworkStart(std::function<void()> then);
     void wireSongBook();
 };
 
@@ -183,10 +189,23 @@ MediaBackend &Program::Parts::mediaBackend()
 {
     if (platform.media)
         return *platform.media;
-    // Made at the first media song: the media framework starts only then.
-    ownMedia =
-        std::make_unique<LazyMediaBackend>([] { return std::make_unique<QtMediaBackend>(); });
+    // Made at the first media song: the media framework starts only then, away from the window.
+    LazyMediaBackend::Start start = platform.startMediaFramework;
+    if (!start)
+        start = &QtMediaBackend::startFramework;
+    LazyMediaBackend::Factory make = platform.makeMediaBackend;
+    if (!make)
+        make = [] { return std::make_unique<QtMediaBackend>(); };
+    ownMedia = std::make_unique<LazyMediaBackend>(std::move(start), std::move(make));
     return *ownMedia;
+}
+
+void Program::Parts::afterMediaFrameworkStart(std::function<void()> then)
+{
+    if (ownMedia)
+        ownMedia->whenStarted(std::move(then));
+    else
+        then();
 }
 
 // The song book replays the song through the event handler and reads the sung rows.

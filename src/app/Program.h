@@ -32,9 +32,13 @@ public:
     // What differs between the program on a desktop and the program under test. A null or
     // empty member takes the desktop's own.
     struct Platform {
-        const Clock *clock = nullptr;      // the engine's clock; the steady clock by default
-        TimerHost *timers = nullptr;       // the player's and the mixer's timers; Qt timers
-        MediaBackend *media = nullptr;     // media songs; Qt Multimedia
+        const Clock *clock = nullptr;  // the engine's clock; the steady clock by default
+        TimerHost *timers = nullptr;   // the player's and the mixer's timers; Qt timers
+        MediaBackend *media = nullptr; // media songs; Qt Multimedia
+        // Without `media`: the media framework's start, on a thread of its own, and the media
+        // backend made on the window's thread once it has started; Qt Multimedia's own.
+        std::function<void()> startMediaFramework;
+        std::function<std::unique_ptr<MediaBackend>()> makeMediaBackend;
         std::optional<QString> socketPath; // where the copies meet; the user's runtime folder
         // The language dialog of a first start (modal by default).
         std::function<void(Settings &, IniFile &)> languageDialog;

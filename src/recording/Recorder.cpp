@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QSaveFile>
 
 #include <iterator>
@@ -116,8 +117,24 @@ void Recorder::Form_Load()
     LoadAudioFormat(m_state.AudioFormat);
     // Video waits for the drivers, counted when the window first shows.
     m_driversCounted = false;
+    m_driversLookedFor = false;
     setEnabled({Control::chkVideo}, false);
     emit loaded();
+}
+
+void Recorder::lookForCaptureDrivers()
+{
+    if (m_driversCounted || m_driversLookedFor)
+        return;
+    if (!m_services.afterMediaFrameworkStart) {
+        captureDriverCount();
+        return;
+    }
+    m_driversLookedFor = true;
+    m_services.afterMediaFrameworkStart([recorder = QPointer<Recorder>(this)] {
+        if (recorder)
+            recorder->captureDriverCount();
+    });
 }
 
 long Recorder::captureDriverCount()

@@ -52,6 +52,9 @@ public:
         std::function<void()> reinitLyricWindow;
         // The local time of default file names.
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+        // Runs its argument once the media framework, which listing the capture drivers starts,
+        // has started away from the window; empty: at once.
+        std::function<void(std::function<void()>)> afterMediaFrameworkStart;
     };
 
     // The boxes and buttons, named as the window names their controls. A box set to a new
@@ -88,6 +91,9 @@ public:
     bool keptUnsavedRecording() const override { return m_keptUnsaved; }
     RecordingState *recordingState() override { return &m_state; }
     long captureDriverCount() override;
+    // Counts the capture drivers once the media framework has started (the window's first
+    // showing): Video waits for them.
+    void lookForCaptureDrivers();
     bool frmRecord_QueryUnload() override { return Form_QueryUnload(); }
 
     bool isTicked(Control box) const { return m_ticked[index(box)]; }
@@ -207,6 +213,7 @@ private:
     int m_statusColour = 0;
     bool m_loaded = false;
     bool m_driversCounted = false;
+    bool m_driversLookedFor = false;
     bool m_busy = false;
     bool m_preview = false;
     bool m_startingWithSong = false; // Rec run by a song's start (Play Sync)

@@ -295,7 +295,7 @@ void frmRecord::resizeEvent(QResizeEvent *event)
 void frmRecord::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_recorder.captureDriverCount();
+    m_recorder.lookForCaptureDrivers();
 }
 
 // ---- window ----

@@ -15,11 +15,13 @@
 #include "support/FakeMediaBackend.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeTimerHost.h"
+#include "support/HeldStart.h"
 #include "support/KaraokeSong.h"
 #include "support/PlayerOnEngine.h"
 #include "support/TempAppHome.h"
 #include "support/ToneSource.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -103,7 +105,17 @@ struct ProgramRig {
         Program::Platform platform;
         platform.clock = &engine.clock;
         platform.timers = &timers;
-        platform.media = &media;
+        if (lazyMedia) {
+            platform.startMediaFramework = [this] { mediaStart.run(); };
+            platform.makeMediaBackend = [this] {
+                auto made = std::make_unique<FakeMediaBackend>();
+                made->answerAtOnce = true;
+                startedMedia = made.get();
+                return made;
+            };
+        } else {
+            platform.media = &media;
+        }
         if (!desktopSocket)
             platform.socketPath = home.root() + "/runtime/zelvio-test";
         platform.languageDialog = [](Settings &, IniFile &) {};
@@ -134,6 +146,20 @@ struct ProgramRig {
                 eachMs();
             QCoreApplication::processEvents();
         }
+    }
+
+    // runFor() in steps until `done`; false when it is not done within `realMs` of real time
+    // (what a thread of the program does takes real time).
+    bool runUntil(const std::function<bool()> &done, int realMs = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > realMs)
+                return false;
+            runFor(10);
+        }
+        return true;
     }
 
     // The note-ons the output received, with their channel and the time they went out.
@@ -176,6 +202,12 @@ struct ProgramRig {
     EngineHarness engine;
     FakeTimerHost timers{engine.clock};
     FakeMediaBackend media;
+    // Set before make(): media songs on the program's own backend, made at the first media
+    // song once the media framework has started; the start is `mediaStart`, held until the
+    // test lets it go, and the backend made after it `startedMedia`, answering opens at once.
+    bool lazyMedia = false;
+    HeldStart mediaStart;
+    FakeMediaBackend *startedMedia = nullptr;
     std::function<void()> eachMs;
     // The copies meet where main() puts their socket (the runtime or temporary folder of the
     // environment), not in the rig's own runtime folder.

@@ -124,7 +124,7 @@ TEST(MediaPlayback, TheProgramsBackendIsMadeAtTheFirstSongAndPlaysIt)
     const QString path = dir.filePath("tone.wav");
     ASSERT_TRUE(makeMedia(ThreeSeconds + " ! wavenc", path));
     int made = 0;
-    LazyMediaBackend backend([&made] {
+    LazyMediaBackend backend(&QtMediaBackend::startFramework, [&made] {
         ++made;
         return std::make_unique<QtMediaBackend>();
     });

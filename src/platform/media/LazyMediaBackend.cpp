@@ -1,95 +1,165 @@
 #include "platform/media/LazyMediaBackend.h"
 
-LazyMediaBackend::LazyMediaBackend(Factory make) : m_make(std::move(make)) {}
+#include <QMetaObject>
 
-LazyMediaBackend::~LazyMediaBackend() = default;
+#include <utility>
 
-MediaBackend &LazyMediaBackend::backend() const
+LazyMediaBackend::LazyMediaBackend(Start start, Factory make)
+    : m_start(std::move(start)), m_make(std::move(make))
 {
-    if (!m_backend)
+}
+
+LazyMediaBackend::~LazyMediaBackend()
+{
+    if (m_starter.joinable())
+        m_starter.join();
+}
+
+bool LazyMediaBackend::starting() const
+{
+    return m_starter.joinable() && !m_started;
+}
+
+void LazyMediaBackend::whenStarted(std::function<void()> then)
+{
+    if (m_started) {
+        then();
+        return;
+    }
+    m_afterStart.push_back(std::move(then));
+    startFramework();
+}
+
+void LazyMediaBackend::startFramework()
+{
+    if (m_starter.joinable())
+        return;
+    m_starter = std::thread([this] {
+        if (m_start)
+            m_start();
+        // m_context lives until the thread has been joined; the event is dropped with it.
+        QMetaObject::invokeMethod(
+            &m_context, [this] { started(); }, Qt::QueuedConnection);
+    });
+}
+
+void LazyMediaBackend::started()
+{
+    m_started = true;
+    for (const std::function<void()> &then : std::exchange(m_afterStart, {}))
+        then();
+    if (!m_waiting)
+        return;
+    Open open = std::move(*m_waiting);
+    m_waiting.reset();
+    made().open(open.source, open.withVideo, std::move(open.answer));
+}
+
+MediaBackend &LazyMediaBackend::made()
+{
+    if (!m_backend) {
         m_backend = m_make();
+        m_backend->setVolume(m_volume);
+    }
     return *m_backend;
 }
 
 void LazyMediaBackend::open(const QUrl &source, bool withVideo, Answer answer)
 {
-    backend().open(source, withVideo, std::move(answer));
+    if (m_started) {
+        made().open(source, withVideo, std::move(answer));
+        return;
+    }
+    // A new open drops the answer of the one before.
+    m_waiting = Open{source, withVideo, std::move(answer)};
+    startFramework();
 }
 
 void LazyMediaBackend::play()
 {
-    backend().play();
+    if (m_backend)
+        m_backend->play();
 }
 
 void LazyMediaBackend::pause()
 {
-    backend().pause();
+    if (m_backend)
+        m_backend->pause();
 }
 
 void LazyMediaBackend::setPosition(qint64 ms)
 {
-    backend().setPosition(ms);
+    if (m_backend)
+        m_backend->setPosition(ms);
 }
 
 qint64 LazyMediaBackend::position() const
 {
-    return backend().position();
+    return m_backend ? m_backend->position() : 0;
 }
 
 qint64 LazyMediaBackend::length() const
 {
-    return backend().length();
+    return m_backend ? m_backend->length() : 0;
 }
 
 bool LazyMediaBackend::isPlaying() const
 {
-    return backend().isPlaying();
+    return m_backend && m_backend->isPlaying();
 }
 
 bool LazyMediaBackend::ended() const
 {
-    return backend().ended();
+    return m_backend && m_backend->ended();
 }
 
 int LazyMediaBackend::volume() const
 {
-    return backend().volume();
+    return m_backend ? m_backend->volume() : m_volume;
 }
 
 void LazyMediaBackend::setVolume(int volume)
 {
-    backend().setVolume(volume);
+    if (m_backend)
+        m_backend->setVolume(volume);
+    else
+        m_volume = volume;
 }
 
 bool LazyMediaBackend::hasVideo() const
 {
-    return backend().hasVideo();
+    return m_backend && m_backend->hasVideo();
 }
 
 void LazyMediaBackend::showVideoWindow(const QString &title, std::optional<QPoint> at,
                                        bool maximised)
 {
-    backend().showVideoWindow(title, at, maximised);
+    if (m_backend)
+        m_backend->showVideoWindow(title, at, maximised);
 }
 
 bool LazyMediaBackend::videoWindowVisible() const
 {
-    return backend().videoWindowVisible();
+    return m_backend && m_backend->videoWindowVisible();
 }
 
 quintptr LazyMediaBackend::videoWindowId() const
 {
-    return backend().videoWindowId();
+    return m_backend ? m_backend->videoWindowId() : 0;
 }
 
 int LazyMediaBackend::screenWidth() const
 {
-    return backend().screenWidth();
+    return m_backend ? m_backend->screenWidth() : 0;
 }
 
 void LazyMediaBackend::close()
 {
-    // Nothing was opened on a backend not yet made.
-    if (m_backend)
+    if (m_backend) {
         m_backend->close();
+        return;
+    }
+    // Nothing waits any more, and the volume is full again as after any close.
+    m_waiting.reset();
+    m_volume = FullVolume;
 }

@@ -2,19 +2,35 @@
 
 #include "platform/media/MediaBackend.h"
 
+#include <QObject>
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
 
-// A media backend made at its first use. Qt Multimedia's first player starts the media
-// framework, whose plug-in scan takes seconds on a fresh cache: a program that plays no media
-// song, or has not yet, never waits for it.
+// A media backend made at its first use, once its media framework has started. The framework's
+// first start (its plug-in scan: seconds on a fresh cache) runs on a thread of its own, so the
+// window goes on answering: an open made meanwhile waits and goes to the backend once it is
+// made, and until then the backend answers as a closed one does. A program that plays no media
+// song never starts the framework.
 class LazyMediaBackend : public MediaBackend {
 public:
+    // Starts the media framework, on the starting thread: it touches no object of the window's.
+    using Start = std::function<void()>;
+    // Makes the backend on the window's thread once the framework has started.
     using Factory = std::function<std::unique_ptr<MediaBackend>()>;
 
-    explicit LazyMediaBackend(Factory make);
+    LazyMediaBackend(Start start, Factory make);
+    // Waits for a start under way: the framework cannot be stopped halfway.
     ~LazyMediaBackend() override;
 
+    // Starts the framework when nothing has yet, and runs `then` on the window's thread once it
+    // has started: at once when it has.
+    void whenStarted(std::function<void()> then);
+
+    bool starting() const override;
     void open(const QUrl &source, bool withVideo, Answer answer) override;
     void play() override;
     void pause() override;
@@ -33,8 +49,27 @@ public:
     void close() override;
 
 private:
-    MediaBackend &backend() const;
+    struct Open {
+        QUrl source;
+        bool withVideo = false;
+        Answer answer;
+    };
+    static constexpr int FullVolume = 1000;
 
+    void startFramework();
+    // On the window's thread, once the framework has started.
+    void started();
+    MediaBackend &made();
+
+    Start m_start;
     Factory m_make;
-    mutable std::unique_ptr<MediaBackend> m_backend;
+    std::unique_ptr<MediaBackend> m_backend;
+    std::optional<Open> m_waiting; // the open made while the framework starts
+    std::vector<std::function<void()>> m_afterStart;
+    bool m_started = false;
+    int m_volume = FullVolume; // what the backend gets when it is made
+    std::thread m_starter;
+    // Receives the start's end on the window's thread. Destroyed first, which drops an end
+    // still on its way.
+    QObject m_context;
 };

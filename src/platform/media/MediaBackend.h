@@ -17,6 +17,10 @@ public:
 
     virtual ~MediaBackend() = default;
 
+    // The media framework is still starting: an open waits for it, so its answer comes later
+    // than an open's own time.
+    virtual bool starting() const { return false; }
+
     // Opens `source`, with a film window for its picture when `withVideo`, else sound only.
     // A new open or close drops the answer of the one before.
     virtual void open(const QUrl &source, bool withVideo, Answer answer) = 0;

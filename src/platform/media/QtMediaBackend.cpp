@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QVideoWidget>
 
+#include <gst/gst.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +24,14 @@ float gainOf(int volume)
 }
 
 } // namespace
+
+void QtMediaBackend::startFramework()
+{
+    // Qt Multimedia's first player starts GStreamer on the thread that makes it, the plug-in
+    // scan with it; started here first, that start finds it done. A framework that cannot
+    // start says so at the first open.
+    gst_init_check(nullptr, nullptr, nullptr);
+}
 
 QtMediaBackend::QtMediaBackend()
 {

@@ -17,6 +17,10 @@ public:
     QtMediaBackend();
     ~QtMediaBackend() override;
 
+    // Starts the media framework (its first start scans the plug-ins: seconds on a fresh
+    // cache). Any thread may call it; the first backend made after it starts at once.
+    static void startFramework();
+
     void open(const QUrl &source, bool withVideo, Answer answer) override;
     void play() override;
     void pause() override;

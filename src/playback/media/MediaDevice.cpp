@@ -133,6 +133,11 @@ void MediaDevice::MPEGClose()
     m_backend.close();
 }
 
+bool MediaDevice::MPEGStarting() const
+{
+    return m_open && m_backend.starting();
+}
+
 qint32 MediaDevice::MPEGGetPosition()
 {
     if (VideoWindow != 0 && !m_backend.videoWindowVisible())

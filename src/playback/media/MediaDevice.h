@@ -23,6 +23,7 @@ public:
 
     QString MPEGOpen(const QString &path, OpenAnswer answer) override;
     void MPEGClose() override;
+    bool MPEGStarting() const override;
     qint32 MPEGGetPosition() override;
     qint32 MPEGGetLength() override;
     void MPEGSetVolume(int level, int balance) override;

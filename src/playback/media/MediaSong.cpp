@@ -73,9 +73,8 @@ qint64 nowMs(const Clock &clock)
 } // namespace
 
 MediaSong::MediaSong(PlayerContext &context, Links links, TimerHost &host)
-    : m_context(context), m_links(std::move(links)), m_timeout(host.createTimer(true, [this] {
-          opened(GetMessageText(MessageNumber::MediaOpenTimedOut));
-      }))
+    : m_context(context), m_links(std::move(links)),
+      m_timeout(host.createTimer(true, [this] { openTimerFired(); }))
 {
 }
 
@@ -109,9 +108,50 @@ bool MediaSong::LoadMp3Song()
         m_opening = false;
         return finishOpen(error);
     }
-    if (m_opening) // not answered at once
+    if (!m_opening) // answered at once
+        return true;
+    // A song still opening can be stopped.
+    m_links.controls.setEnabled(PlayerControls::cmdStop, true);
+    if (m_links.device.MPEGStarting()) {
+        m_waitingForStart = true;
+        showStartNotice();
+        m_timeout->start(StartCheckMs);
+    } else {
         m_timeout->start(OpenTimeoutMs);
+    }
     return true;
+}
+
+void MediaSong::openTimerFired()
+{
+    if (!m_waitingForStart) {
+        opened(GetMessageText(MessageNumber::MediaOpenTimedOut));
+        return;
+    }
+    if (m_links.device.MPEGStarting()) {
+        m_timeout->start(StartCheckMs);
+        return;
+    }
+    // The framework has started: the open itself has its time from now.
+    m_waitingForStart = false;
+    m_timeout->start(OpenTimeoutMs);
+}
+
+void MediaSong::showStartNotice()
+{
+    m_startNotice = GetMessageText(MessageNumber::MediaPlayerStarting)
+                        .arg(FileNameOfPath(m_context.play.Song.file));
+    m_context.core.setPanelText(2, m_startNotice);
+}
+
+void MediaSong::endStartWait()
+{
+    m_waitingForStart = false;
+    if (m_startNotice.isEmpty())
+        return;
+    if (m_context.core.panelText(2) == m_startNotice)
+        m_context.core.setPanelText(2, QString());
+    m_startNotice.clear();
 }
 
 void MediaSong::applySongVolume()
@@ -178,6 +218,7 @@ void MediaSong::opened(const QString &error)
         return;
     m_opening = false;
     m_timeout->stop();
+    endStartWait();
     const bool plays = finishOpen(error);
     if (m_links.finishLoad)
         m_links.finishLoad(plays);
@@ -219,6 +260,7 @@ void MediaSong::MPEGClose()
     const bool wasOpening = m_opening;
     m_opening = false;
     m_timeout->stop();
+    endStartWait();
     m_links.device.MPEGClose();
     if (wasOpening) {
         restoreCursor();

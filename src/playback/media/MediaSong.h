@@ -22,11 +22,14 @@ struct PlayerContext;
 // picture records that are due and ends the song at its end.
 //
 // The device answers the open later: LoadMp3Song returns with the song still loading, and the
-// answer (or the time-out) finishes the load.
+// answer (or the time-out) finishes the load. The media framework's first start is no part of
+// the open's time: while it lasts the status bar says the song is opening, and the time-out
+// counts from its end.
 class MediaSong {
 public:
     static constexpr int UpdateInterval = 250; // ms, Timer2 while a media song plays
     static constexpr int OpenTimeoutMs = 10000;
+    static constexpr int StartCheckMs = 100; // how often the framework's start is looked at
     static constexpr int EndMarginMs = 50;
     static constexpr qint64 MinCountdownMs = 500;
     static constexpr int NextSongShortcut = 5;
@@ -63,6 +66,10 @@ private:
     // Steps after the open: false when it failed.
     bool finishOpen(const QString &error);
     void opened(const QString &error);
+    void openTimerFired();
+    // The status bar's notice while the framework starts, taken away when it is still shown.
+    void showStartNotice();
+    void endStartWait();
     // Mp3Length and its display, from the device.
     void showLength();
     void restoreCursor();
@@ -72,5 +79,7 @@ private:
     Links m_links;
     std::unique_ptr<HostTimer> m_timeout;
     bool m_opening = false;
+    bool m_waitingForStart = false;
+    QString m_startNotice;
     bool m_cursorSet = false;
 };

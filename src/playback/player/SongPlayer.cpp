@@ -287,8 +287,10 @@ void SongPlayer::songUnavailable()
 
 void SongPlayer::StopSong()
 {
-    m_loader->dropNextSong();
     step([this] { m_stopper->StopSong(); });
+    // A song stopped while it opened ends its load as one not played, which in All mode gives
+    // way to the next: nothing follows a stop.
+    m_loader->dropNextSong();
 }
 
 void SongPlayer::InitResetSysex()

@@ -17,6 +17,8 @@ public:
     // otherwise `answer` comes later. A close before it drops the answer.
     virtual QString MPEGOpen(const QString &path, OpenAnswer answer) = 0;
     virtual void MPEGClose() = 0;
+    // The media framework is still starting: the open waits for it, its answer after.
+    virtual bool MPEGStarting() const { return false; }
     // ms from the song start; -1 once it has ended or its film window was closed.
     virtual qint32 MPEGGetPosition() = 0;
     virtual qint32 MPEGGetLength() = 0;

@@ -1,0 +1,235 @@
+// The first media song, or the recording window's first look for capture drivers, in a program
+// whose media framework has not started yet: the framework starts away from the window, which
+// goes on answering; what the host does meanwhile (Stop, another song, closing the program) is
+// what happens.
+#include "ProgramRig.h"
+
+#include "core/MessageNumbers.h"
+#include "core/mainwindow/frmMain.h"
+#include "core/neighbours/Neighbours.h"
+#include "core/neighbours/RecorderServices.h"
+#include "core/neighbours/SongRequest.h"
+#include "mixer/ChannelMixer.h"
+#include "playback/player/SongPlayer.h"
+#include "recording/RecordingState.h"
+#include "recording/frmRecord.h"
+
+#include <QCheckBox>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+// Starts `rig` without a song, its media backend the program's own, made once the held
+// framework start is let go.
+void startWithOwnMedia(ProgramRig &rig)
+{
+    rig.lazyMedia = true;
+    rig.writeSettings();
+    rig.start({});
+    rig.runFor(200);
+}
+
+QString mediaSong(ProgramRig &rig, const QString &name)
+{
+    return rig.home.writeFile("songs/" + name, QByteArray(1000, '\0'));
+}
+
+void play(ProgramRig &rig, const QString &file)
+{
+    rig.program->player().PlaySong(SongRequest::ofFile(file, SongRequest::Origin::Library));
+}
+
+std::string notice(const ProgramRig &rig)
+{
+    return rig.program->mainWindow()->panelText(2).toStdString();
+}
+
+std::string startingNotice(const QString &name)
+{
+    return GetMessageText(MessageNumber::MediaPlayerStarting).arg(name).toStdString();
+}
+
+QStringList opens(const ProgramRig &rig)
+{
+    return rig.startedMedia ? rig.startedMedia->calls.filter("open ") : QStringList();
+}
+
+QString openOf(const QString &file)
+{
+    return "open " + QUrl::fromLocalFile(file).toString() + " video";
+}
+
+} // namespace
+
+// The window takes its events while the framework starts, longer than an open may take on its
+// own: the status bar says the song is opening, and no time-out ends it; the master level the
+// host sets meanwhile is kept. Once started, the song plays at that level and the notice goes.
+TEST(MediaStart, TheWindowAnswersWhileTheFrameworkStartsAndTheSongThenPlays)
+{
+    ProgramRig rig;
+    rig.mediaStart.limitMs = 30000; // far beyond the player's 12 s below in real time
+    startWithOwnMedia(rig);
+    const QString song = mediaSong(rig, "first.mp3");
+    bool answeredWhileStarting = false;
+    play(rig, song);
+    ASSERT_TRUE(rig.runUntil([&] { return rig.mediaStart.holding(); }));
+    QTimer::singleShot(0, [&] { answeredWhileStarting = rig.mediaStart.holding(); });
+    rig.runFor(6000);
+    rig.program->channels().setMasterLevel(0);
+    rig.runFor(6000);
+    EXPECT_TRUE(answeredWhileStarting) << "the window took no events while the framework started";
+    EXPECT_EQ(notice(rig), startingNotice("first.mp3"));
+    EXPECT_EQ(rig.beeper.count, 0) << "no time-out";
+    EXPECT_EQ(rig.startedMedia, nullptr);
+
+    rig.mediaStart.release();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.startedMedia && rig.startedMedia->playing; }));
+    EXPECT_TRUE(rig.mediaStart.releasedInTime());
+    EXPECT_EQ(opens(rig), QStringList{openOf(song)});
+    EXPECT_EQ(rig.startedMedia->volumeSet, 0) << "the master level set during the start";
+    EXPECT_EQ(notice(rig), "");
+    EXPECT_TRUE(rig.program->player().isEnabled(PlayerServices::cmdPause)) << "it plays";
+    EXPECT_EQ(rig.beeper.count, 0);
+}
+
+// Stop (in All mode too, a KAR song booked after), another media song or a KAR song while the
+// framework starts: only what the host asked for last plays, the notice goes with the song it
+// named, and a media song after it plays without waiting again.
+TEST(MediaStart, StopOrAnotherSongWhileTheFrameworkStartsIsWhatHappens)
+{
+    enum class Then { Stop, StopInAllMode, MediaSong, KarSong };
+    const struct {
+        const char *name;
+        Then then;
+    } cases[] = {
+        {"Stop", Then::Stop},
+        {"Stop in All mode", Then::StopInAllMode},
+        {"another media song", Then::MediaSong},
+        {"a KAR song", Then::KarSong},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool stop = c.then == Then::Stop || c.then == Then::StopInAllMode;
+        ProgramRig rig;
+        rig.mediaStart.limitMs = 5000;
+        rig.lazyMedia = true;
+        rig.writeSettings();
+        const QString first = mediaSong(rig, "first.mp3");
+        const QString second = mediaSong(rig, "second.mp3");
+        if (c.then == Then::StopInAllMode) {
+            rig.start({first, rig.writeSong("booked.kar", 60, 20)});
+            rig.runFor(200);
+            rig.program->player().setValue(PlayerServices::chKAll, 1);
+            rig.press('N'); // the first booked song
+        } else {
+            rig.start({});
+            rig.runFor(200);
+            play(rig, first);
+        }
+        ASSERT_TRUE(rig.runUntil([&] { return rig.mediaStart.holding(); }));
+        rig.runFor(500);
+        switch (c.then) {
+        case Then::Stop:
+        case Then::StopInAllMode:
+            rig.press('H');
+            break;
+        case Then::MediaSong:
+            play(rig, second);
+            break;
+        case Then::KarSong:
+            play(rig, rig.writeSong("third.kar", 67, 20));
+            break;
+        }
+        rig.runFor(500);
+        EXPECT_NE(notice(rig), startingNotice("first.mp3"));
+        if (c.then == Then::MediaSong)
+            EXPECT_EQ(notice(rig), startingNotice("second.mp3"));
+        if (stop)
+            EXPECT_EQ(notice(rig), "");
+        EXPECT_EQ(rig.songsHeard(), c.then == Then::KarSong ? QList<int>{67} : QList<int>{})
+            << "a KAR song does not wait for the media framework, and a stop stops";
+
+        rig.mediaStart.release();
+        ASSERT_TRUE(rig.runUntil([&] { return rig.mediaStart.releasedInTime(); }));
+        rig.runFor(500);
+        EXPECT_EQ(opens(rig),
+                  c.then == Then::MediaSong ? QStringList{openOf(second)} : QStringList{});
+        EXPECT_EQ(rig.startedMedia && rig.startedMedia->playing, c.then == Then::MediaSong);
+        EXPECT_EQ(sharedState().player.Playing, c.then == Then::KarSong);
+        EXPECT_EQ(rig.program->player().isEnabled(PlayerServices::cmdStop), !stop);
+        EXPECT_EQ(rig.songsHeard(), c.then == Then::KarSong ? QList<int>{67} : QList<int>{})
+            << "nothing follows a stop";
+        EXPECT_NE(notice(rig), startingNotice("second.mp3"));
+        EXPECT_EQ(rig.beeper.count, 0);
+
+        // The next media song opens on the started framework at once.
+        play(rig, first);
+        rig.runFor(100);
+        ASSERT_NE(rig.startedMedia, nullptr);
+        EXPECT_TRUE(rig.startedMedia->playing);
+        EXPECT_EQ(opens(rig).last(), openOf(first));
+        EXPECT_EQ(notice(rig), "");
+    }
+}
+
+// The program closes while the framework starts: its end waits for the start, which cannot be
+// stopped halfway, and nothing is made or opened after it.
+TEST(MediaStart, TheProgramClosesWhileTheFrameworkStarts)
+{
+    ProgramRig rig;
+    rig.mediaStart.limitMs = 5000;
+    startWithOwnMedia(rig);
+    play(rig, mediaSong(rig, "first.mp3"));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.mediaStart.holding(); }));
+    rig.runFor(200);
+    EXPECT_TRUE(rig.program->mainWindow()->close());
+    std::thread late([&rig] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        rig.mediaStart.release();
+    });
+    rig.program.reset();
+    late.join();
+    EXPECT_TRUE(rig.mediaStart.releasedInTime());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.startedMedia, nullptr);
+}
+
+// The recording window of an ordinary start looks for capture drivers, which starts the media
+// framework: the window answers meanwhile, Video is offered once the framework has started, and
+// a media song after it opens without waiting.
+TEST(MediaStart, TheRecordingWindowLooksForCaptureDriversOnceTheFrameworkHasStarted)
+{
+    qputenv("ZELVIO_CAPTURE", "testpattern");
+    const auto ordinaryCamera = qScopeGuard([] { qunsetenv("ZELVIO_CAPTURE"); });
+    ProgramRig rig;
+    startWithOwnMedia(rig);
+    auto *window = rig.program->mainWindow()->findChild<frmRecord *>("frmRecord");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    const RecordingState &state = *neighbours().recorder->recordingState();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.mediaStart.holding(); }))
+        << "the drivers are looked for once the framework has started away from the window";
+    bool answeredWhileStarting = false;
+    QTimer::singleShot(0, [&] { answeredWhileStarting = rig.mediaStart.holding(); });
+    rig.runFor(500);
+    EXPECT_TRUE(answeredWhileStarting);
+    EXPECT_EQ(state.CaptureDriverCount, 0);
+    EXPECT_FALSE(window->chkVideo->isEnabled());
+
+    rig.mediaStart.release();
+    ASSERT_TRUE(rig.runUntil([&] { return state.CaptureDriverCount == 1; }));
+    EXPECT_TRUE(window->chkVideo->isEnabled());
+    EXPECT_EQ(rig.startedMedia, nullptr) << "no media song, no media backend";
+
+    play(rig, mediaSong(rig, "first.mp3"));
+    rig.runFor(100);
+    ASSERT_NE(rig.startedMedia, nullptr);
+    EXPECT_TRUE(rig.startedMedia->playing);
+    EXPECT_EQ(notice(rig), "");
+}
