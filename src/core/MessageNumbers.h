@@ -316,10 +316,13 @@ inline constexpr int ChooseBackgroundPictureTitle = 2854;
 // "Audio Recording... - %1 Kb - %2 Sec.": a sound recording's progress, about once a second.
 inline constexpr int AudioRecordingProgress = 2855;
 
-// The media framework's first start (block 2856-2858).
+// The media framework's first start and the song database's files (block 2856-2858).
 // "Opening %1: the media player is starting..." (the song's file name): status panel 2 while a
 // media song waits for the media framework's first start, which may take seconds.
 inline constexpr int MediaPlayerStarting = 2856;
+// "Zelvio song database": the name of the song database's files in the database choosers,
+// followed by its pattern.
+inline constexpr int SongDatabaseFiles = 2857;
 
 // A video capture's start in the host's language (block 2865-2866).
 // "Capturing to %1" (the work file) and "Capturing without a file": a capture's first status.

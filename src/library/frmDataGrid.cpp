@@ -55,8 +55,15 @@
 
 namespace {
 
-const QString DatabaseFilter = QStringLiteral("Zelvio song database (*.zdb)");
 const QString DatabaseSuffix = QStringLiteral("zdb");
+
+// The database choosers' filter, named in the host's language.
+QString databaseFilter()
+{
+    return GetMessageText(MessageNumber::SongDatabaseFiles,
+                          QStringLiteral("Zelvio song database")) +
+           QStringLiteral(" (*.") + DatabaseSuffix + QLatin1Char(')');
+}
 
 // Where a panel goes when the other one of the same place is in view.
 constexpr int OutOfSight = -20000; // twips
@@ -838,7 +845,7 @@ LibraryDialogs::FileRequest frmDataGrid::databaseFileRequest(int titleMessage) c
 {
     const QString current = library().DatabaseName;
     const QString folder = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
-    return {message(titleMessage), folder, DatabaseFilter, DatabaseSuffix};
+    return {message(titleMessage), folder, databaseFilter(), DatabaseSuffix};
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // its detail view, the sizes, types and dates under them and the places beside them read whole
 // in the host's language, and a size the host gives a chooser is the size of the next one.
 
+#include "HostLanguages.h"
 #include "ProgramRig.h"
 
 #include "core/mainwindow/MenuCommands.h"
@@ -91,19 +92,22 @@ void expectReadable(QTreeView &view)
 
 TEST(FileDialogs, EveryHeadingAndCellReadsWholeInTheHostsLanguage)
 {
-    const struct {
-        int language;
-        const char *name;
-    } languages[] = {{0, "English"}, {1, "Italian"}, {2, "Spanish"},
-                     {3, "German"},  {4, "French"},  {5, "Portuguese"}};
-    for (const auto &language : languages) {
+    // The song database's files as the chooser names them.
+    const char *databaseFiles[] = {"Zelvio song database (*.zdb)",
+                                   "Database di brani Zelvio (*.zdb)",
+                                   "Base de datos de canciones Zelvio (*.zdb)",
+                                   "Zelvio-Liederdatenbank (*.zdb)",
+                                   "Base de données de chansons Zelvio (*.zdb)",
+                                   "Base de dados de canções Zelvio (*.zdb)"};
+    for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
-        startOnDatabase(rig, language.language);
+        startOnDatabase(rig, language.index);
         int shown = 0;
         whenListed([&](QFileDialog &chooser, QTreeView &view) {
             ++shown;
             expectReadable(view);
+            EXPECT_EQ(chooser.nameFilters().value(0), databaseFiles[language.index]);
             const auto *places = chooser.findChild<QListView *>("sidebar");
             ASSERT_TRUE(places);
             for (int row = 0; row < places->model()->rowCount(); ++row) {
