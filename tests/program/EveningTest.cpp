@@ -117,8 +117,7 @@ TEST_F(Evening, WithoutBookingsTheNextRowOfTheDatabaseViewPlays)
     const QString db = rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)},
                                           {"Two", rig.writeSong("two.kar", 64)},
                                           {"Three", rig.writeSong("three.kar", 67)}});
-    rig.home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=0\nRegistryUpdate=0\n[DATABASE]\nCurDB=" +
-                                         db.toUtf8() + "\nDBorFiles=1\n");
+    rig.writeDatabaseSettings(db);
     rig.start({});
     ASSERT_EQ(rig.program->library().optDBFile(), 1);
     tick(PlayerServices::chKAll);

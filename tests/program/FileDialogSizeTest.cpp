@@ -28,10 +28,7 @@ void startOnDatabase(ProgramRig &rig, int language)
     rig.language = language;
     const QString database = rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)}});
     QFile::copy(database, rig.home.appFolder() + "Party songs of the summer 2026.zdb");
-    rig.home.writeFile("ZELVIO.INI",
-                       ("[SETUP]\nLanguage=" + QString::number(language) +
-                        "\nRegistryUpdate=0\n[DATABASE]\nCurDB=" + database + "\nDBorFiles=1\n")
-                           .toUtf8());
+    rig.writeDatabaseSettings(database);
     rig.start({});
 }
 

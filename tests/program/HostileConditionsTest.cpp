@@ -38,9 +38,7 @@ protected:
     void startOnDatabase(const QList<QStringList> &rows)
     {
         const QString db = rig.writeDatabase(rows);
-        rig.home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=0\nRegistryUpdate=0\n[DATABASE]\n"
-                                         "CurDB=" +
-                                             db.toUtf8() + "\nDBorFiles=1\n");
+        rig.writeDatabaseSettings(db);
         rig.start({});
     }
     void playRow(int row)

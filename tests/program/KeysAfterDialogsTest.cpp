@@ -102,11 +102,7 @@ TEST(KeysAfterDialogs, TheNormaliserOffersEachRowItsOwnAuthorAndTheGridGoesOn)
         DbError error;
         openSongDatabase(database, error)->exec("UPDATE [All Songs] SET Author = ''");
     }
-    rig.writeSettings();
-    rig.home.writeFile("ZELVIO.INI", ("[SETUP]\nLanguage=0\nRegistryUpdate=0\n"
-                                      "[DATABASE]\nDBorFiles=1\nCurDB=" +
-                                      database + "\n")
-                                         .toUtf8());
+    rig.writeDatabaseSettings(database);
     rig.start({});
     ASSERT_EQ(rig.program->library().optDBFile(), 1);
     QTableView *grid = rig.program->library().window()->grdDataGrid;

@@ -68,6 +68,16 @@ struct ProgramRig {
                                          .toUtf8());
     }
 
+    // ZELVIO.INI of a host who has chosen `language` and whose library shows the song database
+    // `database`; `extra` adds lines (whole sections).
+    void writeDatabaseSettings(const QString &database, const QString &extra = QString())
+    {
+        home.writeFile("ZELVIO.INI", ("[SETUP]\nLanguage=" + QString::number(language) +
+                                      "\nRegistryUpdate=0\n[DATABASE]\nCurDB=" + database +
+                                      "\nDBorFiles=1\n" + extra)
+                                         .toUtf8());
+    }
+
     // A song of `seconds` whose melody is one key, so what is heard tells the songs apart.
     QString writeSong(const QString &name, int key, int seconds = 2)
     {

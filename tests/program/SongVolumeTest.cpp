@@ -32,9 +32,7 @@ struct VolumeRun {
         for (const Row &row : rows)
             songs->exec("UPDATE [All Songs] SET IVolume = ? WHERE Name = ?",
                         {row.volume, row.name});
-        rig.home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=0\nRegistryUpdate=0\n"
-                                         "[DATABASE]\nCurDB=" +
-                                             db.toUtf8() + "\nDBorFiles=1\n");
+        rig.writeDatabaseSettings(db);
         rig.start({});
         rig.runFor(500);
     }

@@ -53,8 +53,7 @@ TEST_F(StatusBar, NamesTheSongOnlyWhileOnePlays)
 TEST_F(StatusBar, NamesNoDatabaseAfterItIsClosed)
 {
     const QString db = rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)}});
-    rig.home.writeFile("ZELVIO.INI", "[SETUP]\nLanguage=0\nRegistryUpdate=0\n[DATABASE]\nCurDB=" +
-                                         db.toUtf8() + "\nDBorFiles=1\n");
+    rig.writeDatabaseSettings(db);
     rig.start({});
     ASSERT_TRUE(panel(3).contains("songs.zdb")) << panel(3).toStdString();
     rig.program->library().DB_Close();
