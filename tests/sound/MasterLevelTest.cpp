@@ -1,13 +1,8 @@
 // The mixer's master level on a MIDI song and on a media song, both heard on the null sink of
 // a private PulseAudio server: the player on the program's engine and built-in synthesizer,
 // media songs on Qt Multimedia, the master moved on the mixer's channels as its slider does.
-#include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
-#include "mixer/ChannelMixer.h"
-#include "mixer/ChannelMixerOutput.h"
-#include "mixer/ControllerTable.h"
-#include "playback/player/PlayerDevice.h"
-#include "support/MediaPlayerOnEngine.h"
+#include "support/PlayerWithMasters.h"
 #include "support/PulseAudioServer.h"
 #include "support/SinkRecording.h"
 #include "support/SmfWriter.h"
@@ -42,25 +37,6 @@ QByteArray heldOcarina()
         .endOfTrack(100);
     return file.toBytes();
 }
-
-// The song player with MIDI songs on the built-in synthesizer and media songs on Qt
-// Multimedia, and the mixer's channels with the program's default master controllers.
-struct PlayerWithMasters {
-    PlayerWithMasters()
-    {
-        songs.player.device().MidiOutDevice = -1;
-        songs.player.device().OpenMidiOutDevice();
-        neighbours().channels = &channels;
-        neighbours().player = &songs.player;
-        const ControllerTable table([](int) { return QString(); });
-        channels.setMasterControllers(
-            {table.ControllerNumbers, {127, 0, 0, 0}, table.ControllerMin});
-    }
-
-    MediaPlayerOnEngine songs;
-    EngineMixerOutput channelOutput;
-    ChannelMixer channels{channelOutput, songs.settings, songs.timers, songs.clock};
-};
 
 // Runs the event loop until the sink has been quiet for 300 ms (the sound before has gone
 // through the server); false when that takes more than five seconds.
