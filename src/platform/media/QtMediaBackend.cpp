@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -23,6 +24,22 @@ float gainOf(int volume)
     return share * share;
 }
 
+// Sees every element added to a bin: a sound output plays the blocks it gets in turn instead
+// of correcting its own clock's skew against the player's clock. After a seek on a busy
+// machine the PulseAudio output's clock can read far ahead and stay so for the rest of the
+// song; corrected against it, every block looks late and is dropped, and the song plays on in
+// silence with its position moving.
+gboolean playInTurn(GSignalInvocationHint *, guint count, const GValue *values, gpointer)
+{
+    if (count < 2)
+        return TRUE;
+    auto *element = static_cast<GstElement *>(g_value_get_object(&values[1]));
+    if (GST_IS_ELEMENT(element) && GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK) &&
+        g_object_class_find_property(G_OBJECT_GET_CLASS(element), "slave-method"))
+        gst_util_set_object_arg(G_OBJECT(element), "slave-method", "none");
+    return TRUE; // kept for the outputs made later
+}
+
 } // namespace
 
 void QtMediaBackend::startFramework()
@@ -30,7 +47,15 @@ void QtMediaBackend::startFramework()
     // Qt Multimedia's first player starts GStreamer on the thread that makes it, the plug-in
     // scan with it; started here first, that start finds it done. A framework that cannot
     // start says so at the first open.
-    gst_init_check(nullptr, nullptr, nullptr);
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!gst_init_check(nullptr, nullptr, nullptr))
+            return;
+        gpointer bins = g_type_class_ref(GST_TYPE_BIN); // its signals exist from here
+        g_signal_add_emission_hook(g_signal_lookup("element-added", GST_TYPE_BIN), 0, playInTurn,
+                                   nullptr, nullptr);
+        g_type_class_unref(bins);
+    });
 }
 
 QtMediaBackend::QtMediaBackend()

@@ -18,7 +18,8 @@ public:
     ~QtMediaBackend() override;
 
     // Starts the media framework (its first start scans the plug-ins: seconds on a fresh
-    // cache). Any thread may call it; the first backend made after it starts at once.
+    // cache) and has its sound outputs play every block they get. Any thread may call it, once
+    // or more; the first backend made after it starts at once.
     static void startFramework();
 
     void open(const QUrl &source, bool withVideo, Answer answer) override;
@@ -44,6 +45,10 @@ private:
     // Hands the pending answer over once, from the event loop.
     void deliver(bool loaded, const QString &error);
 
+    // First: the framework has started before the player makes its sound output.
+    struct Framework {
+        Framework() { startFramework(); }
+    } m_framework;
     QObject m_context; // receiver of the player's signals, dropped with the backend
     QMediaPlayer m_player;
     QAudioOutput m_audio;
