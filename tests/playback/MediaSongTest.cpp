@@ -61,13 +61,13 @@ struct MediaHarness : PlayerTestBed {
         play(path);
         backend.answerOpen();
     }
-    // Moves on `ms`, the media position following the clock.
+    // Moves on `ms`, the media position following the clock while the media sounds.
     void playFor(qint64 ms)
     {
         const qint64 until = timers.nowMs() + ms;
         while (timers.nowMs() < until) {
             PlayerOnEngine::runUntil(timers, timers.nowMs() + 10);
-            if (backend.playing)
+            if (backend.sounding())
                 backend.positionMs += 10;
         }
     }
@@ -338,6 +338,64 @@ TEST(MediaSongRoads, TheTransportSliderStopAndUnloadDriveTheMediaDevice)
     h.backend.calls.clear();
     h.player.frmPlay_Unload(h.fakes.engine);
     EXPECT_TRUE(h.backend.calls.contains("close"));
+}
+
+// Every road that moves a media song, on a media framework whose sound output stops at each
+// position change, as it can on a busy machine, while the song reads as playing: the song
+// sounds on at its own stored level from where the road took it.
+TEST(MediaSongRoads, EveryRoadThatMovesASongKeepsItSoundingAtItsLevel)
+{
+    // A percentage of the song's 180 s, as the slider gives it.
+    const auto at = [](int percent) { return qint64(percent) * 1800; };
+    struct Road {
+        const char *what;
+        std::function<void(MediaHarness &)> take;
+        // ms the road goes to, from the slider's value and the position before it
+        std::function<qint64(int slider, qint64 was)> to;
+    };
+    const QList<Road> roads = {
+        {"the position bar clicked half-way", [](MediaHarness &h) { h.window.sliOut->setValue(50); },
+         [&](int, qint64) { return at(50); }},
+        {"Forward", [](MediaHarness &h) { h.window.cmdForward->click(); },
+         [&](int slider, qint64) { return at(slider + 10); }},
+        {"Rewind", [](MediaHarness &h) { h.window.cmdRewind->click(); },
+         [&](int slider, qint64) { return at(slider - 10); }},
+        {"back to the start", [](MediaHarness &h) { h.window.cmdInizio->click(); },
+         [](int, qint64) { return qint64(0); }},
+        {"Pause, then Play",
+         [](MediaHarness &h) {
+             h.window.cmdPause->click();
+             h.playFor(500);
+             h.window.cmdPlay->click();
+         },
+         [](int, qint64 was) { return was; }},
+        {"the bar moved while paused, then Play",
+         [](MediaHarness &h) {
+             h.window.cmdPause->click();
+             h.window.sliOut->setValue(50);
+             h.window.cmdPlay->click();
+         },
+         [&](int, qint64) { return at(50); }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.what);
+        MediaHarness h;
+        h.play(h.write("a.wav", "wav"), -50);
+        h.backend.answerOpen();
+        h.playFor(20000);
+        const int songLevel = 50 * MediaDevice::FullVolume / 127;
+        ASSERT_EQ(h.backend.volumeSet, songLevel);
+        h.backend.loseSoundAtSeek = true;
+
+        const qint64 to = road.to(h.window.sliOut->value(), h.backend.positionMs);
+        road.take(h);
+        ASSERT_EQ(h.backend.positionMs, to);
+        h.playFor(2000);
+        EXPECT_TRUE(h.backend.sounding());
+        EXPECT_GT(h.backend.positionMs, to + 500) << "the song goes on from there";
+        EXPECT_EQ(h.backend.volumeSet, songLevel);
+        EXPECT_TRUE(h.window.cmdPause->isEnabled());
+    }
 }
 
 TEST(MediaSongInfo, TheSongListInfoShowsTheTags)

@@ -1,10 +1,16 @@
 #include "ProgramRig.h"
 
+#include "core/ZelvioMod.h"
 #include "library/LibraryWindowServices.h"
 #include "library/frmDataGrid.h"
 #include "mixer/ChannelMixer.h"
+#include "playback/player/frmPlay.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -139,4 +145,39 @@ TEST(SongVolume, AProgramClosedDuringASongOfItsOwnLevelStartsAgainAtTheHostsLeve
         run.rig.runFor(500);
         EXPECT_EQ(run.master(), 100);
     }
+}
+
+// The host double-clicks a row of a WAV stored at Vol -50 and, 5 s on, clicks the position bar
+// mid-way. The media framework's sound output stops at the seek, as it can on a busy machine,
+// while the song reads as playing: the song sounds on from the click at its own level, and the
+// clock moves on with it.
+TEST(SongVolume, ASongAtItsOwnLevelSoundsOnAfterAClickOnThePositionBar)
+{
+    VolumeRun run;
+    ProgramRig &rig = run.rig;
+    run.startWith({{"First", "songs/a.wav", -50}});
+    // The media position runs with the clock while the media sounds.
+    rig.eachMs = [&] {
+        if (rig.media.sounding())
+            ++rig.media.positionMs;
+    };
+    run.doubleClickRow(0);
+    rig.runFor(3500);
+    ASSERT_EQ(run.master(), 50);
+    rig.media.loseSoundAtSeek = true;
+
+    frmPlay *player = rig.program->playerWindow();
+    QSlider *bar = player->sliOut;
+    const qint64 before = rig.media.positionMs;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+    const qint64 sought = rig.media.positionMs;
+    ASSERT_GT(sought, before + 1000) << "the click moved the song on";
+    rig.runFor(2000);
+    EXPECT_TRUE(rig.media.sounding());
+    EXPECT_GT(rig.media.positionMs, sought + 500) << "from the click on";
+    EXPECT_EQ(rig.media.volumeSet, VolumeRun::mediaVolumeAt(50));
+    EXPECT_EQ(player->picTime[0]->text(),
+              FormatTime(float(rig.media.positionMs / 1000)).left(5));
+    EXPECT_TRUE(player->cmdPause->isEnabled());
+    EXPECT_TRUE(player->cmdStop->isEnabled());
 }

@@ -8,6 +8,8 @@
 
 // Records the media calls ("open file:///a.mp3 video", "play", "position 30000", ...) and
 // gives set answers. Opens wait for answerOpen(); `refusals` refuse that many opens in a row.
+// With `loseSoundAtSeek` its sound output stops at each position change, as the framework's
+// can on a busy machine, until it is renewed.
 class FakeMediaBackend : public MediaBackend {
 public:
     void open(const QUrl &source, bool withVideo, Answer answer) override
@@ -50,6 +52,7 @@ public:
     {
         calls << QStringLiteral("position %1").arg(ms);
         positionMs = ms;
+        soundLost = soundLost || loseSoundAtSeek;
     }
     qint64 position() const override { return positionMs; }
     qint64 length() const override { return lengthMs; }
@@ -61,6 +64,13 @@ public:
         calls << QStringLiteral("volume %1").arg(v);
         volumeSet = v;
     }
+    void renewSoundOutput() override
+    {
+        calls << QStringLiteral("renew output");
+        soundLost = false;
+    }
+    // What the host hears: the media plays through an output that has not stopped.
+    bool sounding() const { return playing && !soundLost; }
     bool hasVideo() const override { return video && openedWithVideo; }
     void showVideoWindow(const QString &title, std::optional<QPoint> at, bool maximised) override
     {
@@ -90,6 +100,8 @@ public:
     bool video = false; // the media has a picture
     bool playing = false;
     bool ended_ = false;
+    bool loseSoundAtSeek = false;
+    bool soundLost = false;
     qint64 positionMs = 0;
     qint64 lengthMs = 180000;
     int reportedVolume = 0;

@@ -126,6 +126,12 @@ void LazyMediaBackend::setVolume(int volume)
         m_volume = volume;
 }
 
+void LazyMediaBackend::renewSoundOutput()
+{
+    if (m_backend)
+        m_backend->renewSoundOutput();
+}
+
 bool LazyMediaBackend::hasVideo() const
 {
     return m_backend && m_backend->hasVideo();

@@ -38,6 +38,8 @@ public:
     // again after close(); a volume set before open() holds from the media's first sound.
     virtual int volume() const = 0;
     virtual void setVolume(int volume) = 0;
+    // Plays the open media on through a new sound output, from where it is, at its volume.
+    virtual void renewSoundOutput() = 0;
 
     // The film window: the open media has a picture to show.
     virtual bool hasVideo() const = 0;

@@ -182,6 +182,13 @@ void QtMediaBackend::setVolume(int volume)
     m_audio.setVolume(gainOf(volume));
 }
 
+void QtMediaBackend::renewSoundOutput()
+{
+    // The player lets its output go and makes it anew: a new stream on the sound server.
+    m_player.setAudioOutput(nullptr);
+    m_player.setAudioOutput(&m_audio);
+}
+
 bool QtMediaBackend::hasVideo() const
 {
     return m_video && m_player.videoOutput() == m_video.get() && m_player.hasVideo();

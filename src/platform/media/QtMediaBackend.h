@@ -32,6 +32,7 @@ public:
     bool ended() const override;
     int volume() const override;
     void setVolume(int volume) override;
+    void renewSoundOutput() override;
     bool hasVideo() const override;
     void showVideoWindow(const QString &title, std::optional<QPoint> at, bool maximised) override;
     bool videoWindowVisible() const override;

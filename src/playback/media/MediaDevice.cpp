@@ -180,6 +180,12 @@ bool MediaDevice::MPEGIsPlaying() const
     return m_open && m_backend.isPlaying();
 }
 
+void MediaDevice::MPEGRenewOutput()
+{
+    if (m_open)
+        m_backend.renewSoundOutput();
+}
+
 void MediaDevice::MPEGPause()
 {
     if (!m_open)

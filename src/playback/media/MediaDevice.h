@@ -30,7 +30,8 @@ public:
     void MPEGPause() override;
     void MPEGPlayFrom() override;
     void MPEGSeek(qint32 positionMs) override;
-    bool MPEGIsPlaying() const;
+    bool MPEGIsPlaying() const override;
+    void MPEGRenewOutput() override;
 
     // The track number of a CD stub file: the two characters before ".cda", as a number.
     static int trackOfStub(const QString &path);

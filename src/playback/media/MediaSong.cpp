@@ -100,6 +100,8 @@ bool MediaSong::LoadMp3Song()
     loadLyrics(m_context.play.Song.file);
     song.Mp3PassedTime = -1;
     song.Mp3NextEvent = 1;
+    m_stillPosition = -1;
+    m_movedOn = false;
 
     m_opening = true;
     const QString error = m_links.device.MPEGOpen(
@@ -300,6 +302,7 @@ void MediaSong::MP3_Update()
             m_links.StopSong();
         return;
     }
+    keepSoundGoing(position);
     const qint32 seconds = position / 1000;
     if (player.ScanMode && seconds >= song.ScanStopTime) {
         // One fade-out at a time: the ticks that follow do not restart it.
@@ -319,6 +322,23 @@ void MediaSong::MP3_Update()
     }
     if (song.Mp3HasLyrics && song.Mp3TimedLyrics && position >= song.Mp3PassedTime)
         MP3_SparaEvent(position);
+}
+
+void MediaSong::keepSoundGoing(qint32 position)
+{
+    if (position != m_stillPosition || !m_links.device.MPEGIsPlaying()) {
+        // Until its position has once moved on, the song may still be starting.
+        m_movedOn = m_movedOn || (m_stillPosition >= 0 && position != m_stillPosition);
+        m_stillPosition = position;
+        m_stillTicks = 0;
+        return;
+    }
+    if (!m_movedOn || ++m_stillTicks < StillTicks)
+        return;
+    // On a busy machine the media framework's sound output can stop for good after a seek or a
+    // pause, while the song reads as playing; a new output plays it on from where it stands.
+    m_links.device.MPEGRenewOutput();
+    m_stillTicks = 0;
 }
 
 void MediaSong::MP3_SparaEvent(qint32 position)

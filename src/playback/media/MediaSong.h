@@ -31,6 +31,9 @@ public:
     static constexpr int OpenTimeoutMs = 10000;
     static constexpr int StartCheckMs = 100; // how often the framework's start is looked at
     static constexpr int EndMarginMs = 50;
+    // Ticks in a row (a second) of a position standing still while the song plays: its sound
+    // has stopped.
+    static constexpr int StillTicks = 4;
     static constexpr qint64 MinCountdownMs = 500;
     static constexpr int NextSongShortcut = 5;
     static constexpr int FadeOutShortcut = 9;
@@ -74,6 +77,9 @@ private:
     void showLength();
     void restoreCursor();
     void runShortcut(int position);
+    // Gives a playing song whose position stands still, once it has moved on, a new sound
+    // output.
+    void keepSoundGoing(qint32 position);
 
     PlayerContext &m_context;
     Links m_links;
@@ -82,4 +88,7 @@ private:
     bool m_waitingForStart = false;
     QString m_startNotice;
     bool m_cursorSet = false;
+    qint32 m_stillPosition = -1;
+    int m_stillTicks = 0;
+    bool m_movedOn = false;
 };

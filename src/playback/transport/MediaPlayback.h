@@ -30,6 +30,10 @@ public:
     virtual void MPEGPlayFrom() = 0;
     // Moves to `positionMs`; playing on when it played.
     virtual void MPEGSeek(qint32 positionMs) = 0;
+    // The song plays: neither paused nor at its end.
+    virtual bool MPEGIsPlaying() const { return false; }
+    // Plays on through a new sound output, from where the song is.
+    virtual void MPEGRenewOutput() {}
 };
 
 class NoMediaPlayback : public MediaPlayback {
