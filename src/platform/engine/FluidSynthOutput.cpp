@@ -241,6 +241,7 @@ void FluidSynthOutput::streamLoop()
             continue;
         }
         if (!m_stream && wanted && now >= retryAt) {
+            m_pausedIdle = false; // the stream opening holds the song's sound itself
             reopen(true);
             m_silent = m_stream == nullptr;
             if (m_stream) {
