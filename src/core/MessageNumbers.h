@@ -329,4 +329,12 @@ inline constexpr int SongDatabaseFiles = 2857;
 inline constexpr int CapturingTo = 2865;
 inline constexpr int CapturingWithoutFile = 2866;
 
+// Whole sentences in place of texts joined with " !" (block 2877-2878).
+// "This song is already booked at number %1 !" (the queue slot): asked before booking a song
+// a second time.
+inline constexpr int SongAlreadyBooked = 2877;
+// "'%1' was not found in the column %2 !" (the text looked for, the column's name): the
+// library grid's search without a match.
+inline constexpr int TextNotFoundInColumn = 2878;
+
 } // namespace MessageNumber

@@ -1,6 +1,6 @@
 // The program in each of its six languages, chosen in its settings: the dialogs Qt draws
-// speak it, and on real screen sizes every child window's title and every mixer label shows
-// its whole text.
+// speak it, its sentences and menus are written as the language writes them, and on real
+// screen sizes every child window's title and every mixer label shows its whole text.
 
 #include "HostLanguages.h"
 #include "ProgramRig.h"
@@ -9,12 +9,18 @@
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/MenuCommands.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/OptionsServices.h"
+#include "core/neighbours/SongRequest.h"
 #include "library/LibraryWindowServices.h"
+#include "library/SongTableModel.h"
+#include "library/frmDataGrid.h"
+#include "library/frmSaveParam.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/MixerWindow.h"
 #include "mixer/frmIndic.h"
+#include "playback/player/SongPlayer.h"
 #include "support/CaptionCuts.h"
 #include "support/DrawnTexts.h"
 #include "support/OptionsApply.h"
@@ -24,11 +30,19 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QLabel>
+#include <QListWidget>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -38,15 +52,15 @@
 
 namespace {
 
-// Runs `look` on the modal dialog of kind `Dialog` if one shows within two seconds; `look`
-// closes it.
+// Runs `look` on the modal dialog of kind `Dialog` if one shows within ten seconds (a first file
+// chooser may take seconds on a busy machine); `look` closes it.
 template <class Dialog> void whenShown(std::function<void(Dialog &)> look)
 {
     auto *poll = new QTimer;
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, look, tries = 0]() mutable {
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog && ++tries < 200)
+        if (!dialog && ++tries < 1000)
             return;
         poll->stop();
         poll->deleteLater();
@@ -187,6 +201,58 @@ TEST(HostLanguage, TheOptionsColourAndPictureDialogsAreTitledInTheHostsLanguage)
                                  {"cmdCancel"}));
         EXPECT_EQ(colourTitle.toStdString(), c.colourTitle);
         EXPECT_EQ(pictureTitle.toStdString(), c.pictureTitle);
+    }
+}
+
+// The question before a song is booked twice and the message of a search without a match
+// are sentences written as each language writes them: no blank before "!" but in French and
+// English, and the Spanish opening mark.
+TEST(HostLanguage, ASongBookedTwiceAndASearchWithoutAMatchReadAsTheLanguageWritesThem)
+{
+    struct Case {
+        const char *booked, *notFound;
+    };
+    const Case cases[] = {
+        {"This song is already booked at number 1 !", "'*zzz*' was not found in the column Name !"},
+        {"Questo brano è già prenotato al numero 1!", "'*zzz*' non trovato nella colonna Name!"},
+        {"¡Esta canción ya está reservada con el número 1!",
+         "¡No se encontró '*zzz*' en la columna Name!"},
+        {"Dieser Titel ist bereits unter Nummer 1 vorgemerkt!",
+         "'*zzz*' wurde in der Spalte Name nicht gefunden!"},
+        {"Cette chanson est déjà réservée au numéro 1 !",
+         "'*zzz*' introuvable dans la colonne Name !"},
+        {"Esta canção já está reservada com o número 1!",
+         "'*zzz*' não foi encontrado na coluna Name!"}};
+    for (const HostLanguage &language : Languages) {
+        SCOPED_TRACE(language.name);
+        const Case &c = cases[language.index];
+        ProgramRig rig;
+        rig.language = language.index;
+        const QString song = rig.writeSong("one.kar", 60);
+        rig.writeDatabaseSettings(rig.writeDatabase({{"One", song}}));
+        rig.start({});
+        LibraryWindowServices &library = rig.program->library();
+
+        ASSERT_TRUE(library.BookSong(true, song));
+        library.BookSong(true, song);
+        ASSERT_EQ(rig.boxes.shown.size(), 1);
+        const QStringList question = rig.boxes.shown[0].text.split(QRegularExpression("\r\n?"));
+        ASSERT_EQ(question.size(), 3) << rig.boxes.shown[0].text.toStdString();
+        EXPECT_EQ(question[1].toStdString(), c.booked);
+        EXPECT_EQ(question[2], GetMessageText(566));
+
+        frmDataGrid &grid = *library.window();
+        const SongTableModel &songs = grid.Data1().model();
+        for (int column = 0; column < songs.columnCount(); ++column)
+            if (songs.columnName(column) == "Name")
+                grid.grdDataGrid->setCurrentIndex(songs.index(0, column));
+        whenShown<QInputDialog>([](QInputDialog &box) {
+            box.setTextValue("zzz");
+            box.accept();
+        });
+        library.FindInColumn(QString());
+        ASSERT_EQ(rig.boxes.shown.size(), 2);
+        EXPECT_EQ(rig.boxes.shown[1].text.toStdString(), c.notFound);
     }
 }
 
