@@ -337,4 +337,12 @@ inline constexpr int SongAlreadyBooked = 2877;
 // library grid's search without a match.
 inline constexpr int TextNotFoundInColumn = 2878;
 
+// The lines of the dialog that stores the mixer's values into a song row (block 2879-2882):
+// "Volume (Old value=%1 - New Value=%2)", "Key transpose (...)", "Tempo change (...)" (the
+// stored value, the mixer's), and "None", the stored value of an empty or zero cell.
+inline constexpr int SaveParamVolumeLine = 2879;
+inline constexpr int SaveParamTransposeLine = 2880;
+inline constexpr int SaveParamTempoLine = 2881;
+inline constexpr int SaveParamNoStoredValue = 2882;
+
 } // namespace MessageNumber

@@ -256,6 +256,46 @@ TEST(HostLanguage, ASongBookedTwiceAndASearchWithoutAMatchReadAsTheLanguageWrite
     }
 }
 
+// The dialog that stores the mixer's values into a song row shows its lines in the host's
+// language, each whole in a list as wide as they are, and stays on the screen.
+TEST(HostLanguage, SaveMidiParametersShowsItsLinesInTheLanguageAndWhole)
+{
+    const char *const volumeLines[] = {"Volume (Old value=None - New Value=-10)",
+                                       "Volume (valore precedente=nessuno - nuovo valore=-10)",
+                                       "Volumen (valor anterior=ninguno - valor nuevo=-10)",
+                                       "Lautstärke (alter Wert=keiner - neuer Wert=-10)",
+                                       "Volume (ancienne valeur=aucune - nouvelle valeur=-10)",
+                                       "Volume (valor anterior=nenhum - valor novo=-10)"};
+    for (const HostLanguage &language : Languages) {
+        SCOPED_TRACE(language.name);
+        ProgramRig rig;
+        rig.language = language.index;
+        rig.writeDatabaseSettings(rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)}}));
+        rig.start({});
+        neighbours().channels->setMasterLevel(90);
+        frmDataGrid &grid = *rig.program->library().window();
+        grid.grdDataGrid->setCurrentIndex(grid.Data1().model().index(0, 1));
+
+        QStringList lines;
+        bool scrolls = true, onScreen = false;
+        whenShown<frmSaveParam>([&](frmSaveParam &dialog) {
+            for (int i = 0; i < dialog.lstParam->count(); ++i)
+                lines << dialog.lstParam->item(i)->text();
+            scrolls = dialog.lstParam->horizontalScrollBar()->maximum() > 0;
+            onScreen = dialog.screen()->availableGeometry().contains(dialog.frameGeometry());
+            dialog.reject();
+        });
+        grid.cmdSaveMidiOut->click();
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[0].toStdString(), volumeLines[language.index]);
+        if (language.index != 0)
+            EXPECT_FALSE(lines.join(' ').contains("value", Qt::CaseInsensitive))
+                << lines.join(" | ").toStdString();
+        EXPECT_FALSE(scrolls) << "the list scrolls sideways";
+        EXPECT_TRUE(onScreen);
+    }
+}
+
 TEST(HostLanguage, OnEachScreenEveryTitleAndMixerLabelShowsWholeInEveryLanguage)
 {
     for (const QString screen : {"1280x1024", "1920x1080"}) {
