@@ -114,7 +114,8 @@ inline constexpr int SongReadTooSlow = 2667;
 inline constexpr int NoMediaPlayer = 2280;
 // "The media file did not open within 10 seconds." The media framework gave no answer.
 inline constexpr int MediaOpenTimedOut = 2281;
-// "The media file cannot be played." The framework refused it without saying why.
+// "The media file cannot be played." The framework refused it; what it said, if anything,
+// follows between parentheses.
 inline constexpr int MediaNotPlayable = 2282;
 
 // "No printer is set up: the lyrics were not printed." The song information window's print.

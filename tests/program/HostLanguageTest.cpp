@@ -296,6 +296,32 @@ TEST(HostLanguage, SaveMidiParametersShowsItsLinesInTheLanguageAndWhole)
     }
 }
 
+// A media file the framework cannot open is named in the host's language; the framework's own
+// words follow.
+TEST(HostLanguage, AMediaFileTheFrameworkCannotOpenIsNamedInTheLanguageFirst)
+{
+    const char *const refusals[] = {"The media file cannot be played.",
+                                    "Il file multimediale non può essere riprodotto.",
+                                    "El archivo multimedia no se puede reproducir.",
+                                    "Die Mediendatei kann nicht abgespielt werden.",
+                                    "Le fichier multimédia ne peut pas être lu.",
+                                    "O ficheiro multimédia não pode ser reproduzido."};
+    for (const HostLanguage &language : Languages) {
+        SCOPED_TRACE(language.name);
+        ProgramRig rig;
+        rig.language = language.index;
+        rig.writeSettings();
+        rig.start({});
+        rig.media.refusals = {"Internal data stream error.", "Internal data stream error."};
+        const QString song = rig.home.writeFile("songs/bad.mp3", QByteArray(1000, '\0'));
+        rig.program->player().PlaySong(SongRequest::ofFile(song, SongRequest::Origin::Library));
+        rig.runFor(200);
+        EXPECT_EQ(rig.program->mainWindow()->panelText(2).toStdString(),
+                  std::string("Error: ") + refusals[language.index] +
+                      " (Internal data stream error.)");
+    }
+}
+
 TEST(HostLanguage, OnEachScreenEveryTitleAndMixerLabelShowsWholeInEveryLanguage)
 {
     for (const QString screen : {"1280x1024", "1920x1080"}) {
