@@ -310,8 +310,9 @@ inline constexpr int CaptureProgress = 2850;
 inline constexpr int CaptureSummary = 2851;
 // The same followed by ", %5 sound bytes (%6 Hz)": the summary of a capture with sound.
 inline constexpr int CaptureSummaryWithSound = 2852;
-// "Choose %1..." (the colour button's caption): the title of the options' colour dialog.
-inline constexpr int ChooseColourTitle = 2853;
+// "Choose Color...": the title of the options' background colour dialog (the other two at
+// 2883-2884).
+inline constexpr int ChooseBackgroundColourTitle = 2853;
 // "Choose Background Picture...": the title of the options' background picture dialog.
 inline constexpr int ChooseBackgroundPictureTitle = 2854;
 // "Audio Recording... - %1 Kb - %2 Sec.": a sound recording's progress, about once a second.
@@ -345,5 +346,10 @@ inline constexpr int SaveParamVolumeLine = 2879;
 inline constexpr int SaveParamTransposeLine = 2880;
 inline constexpr int SaveParamTempoLine = 2881;
 inline constexpr int SaveParamNoStoredValue = 2882;
+
+// "Choose Foreground Color..." and "Choose Played Color...": the titles of the options' two
+// lyric colour dialogs (block 2883-2884).
+inline constexpr int ChooseForegroundColourTitle = 2883;
+inline constexpr int ChoosePlayedColourTitle = 2884;
 
 } // namespace MessageNumber

@@ -162,8 +162,8 @@ TEST(HostLanguage, AnInputBoxWithoutATitleCarriesTheProgramsName)
     }
 }
 
-// The options' karaoke page: the colour dialog of a colour button is titled in the host's
-// language with the button's caption inside, and so is the background picture's chooser.
+// The options' karaoke page: the colour dialog of a colour button is titled in a sentence of
+// the host's language, and so is the background picture's chooser.
 TEST(HostLanguage, TheOptionsColourAndPictureDialogsAreTitledInTheHostsLanguage)
 {
     struct Case {
@@ -172,9 +172,11 @@ TEST(HostLanguage, TheOptionsColourAndPictureDialogsAreTitledInTheHostsLanguage)
     };
     const Case cases[] = {
         {0, "Choose Foreground Color...", "Choose Background Picture..."},
-        {1, "Scegli Colore del testo...", "Scegli l'immagine di sfondo..."},
+        {1, "Scegli il colore del testo...", "Scegli l'immagine di sfondo..."},
+        {2, "Elegir el color del texto...", "Elegir la imagen de fondo..."},
         {3, "Textfarbe wählen...", "Hintergrundbild wählen..."},
-        {4, "Choisir Couleur du texte...", "Choisir l'image de fond..."},
+        {4, "Choisir la couleur du texte...", "Choisir l'image de fond..."},
+        {5, "Escolher a cor do texto...", "Escolher a imagem de fundo..."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(Languages[c.language].name);
