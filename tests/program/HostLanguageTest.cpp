@@ -324,6 +324,38 @@ TEST(HostLanguage, AMediaFileTheFrameworkCannotOpenIsNamedInTheLanguageFirst)
     }
 }
 
+// In every language the menu bar's titles, and the items of each of the program's menus, have
+// Alt keys of their own: no key is shared within one menu.
+TEST(HostLanguage, EachMenuGivesEveryItemAnAltKeyOfItsOwn)
+{
+    for (const HostLanguage &language : Languages) {
+        SCOPED_TRACE(language.name);
+        ProgramRig rig;
+        rig.language = language.index;
+        rig.writeSettings();
+        rig.start({});
+        frmMain &frame = *rig.program->mainWindow();
+        QList<std::pair<QString, QList<QAction *>>> menus = {
+            {"the menu bar", frame.menuBar()->actions()}};
+        for (QMenu *menu : frame.findChildren<QMenu *>())
+            if (!qobject_cast<QMdiSubWindow *>(menu->parentWidget())) // Qt's own window menu
+                menus.append({menu->title(), menu->actions()});
+        QStringList shared;
+        for (const auto &[title, actions] : menus) {
+            QMap<QString, QStringList> byKey;
+            for (const QAction *action : actions) {
+                const QString key = QKeySequence::mnemonic(action->text()).toString();
+                if (action->isVisible() && !key.isEmpty())
+                    byKey[key] << action->text();
+            }
+            for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+                if (it.value().size() > 1)
+                    shared << title + ": " + it.key() + " for " + it.value().join(", ");
+        }
+        EXPECT_TRUE(shared.isEmpty()) << shared.join('\n').toStdString();
+    }
+}
+
 TEST(HostLanguage, OnEachScreenEveryTitleAndMixerLabelShowsWholeInEveryLanguage)
 {
     for (const QString screen : {"1280x1024", "1920x1080"}) {
