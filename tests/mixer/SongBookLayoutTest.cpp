@@ -541,7 +541,8 @@ TEST(SongBookLayout, AChordWhereTheSingingGoesOnWaitsForItsSyllable)
         ASSERT_TRUE(chord && syllable) << b.drawn().join('|').toStdString();
         EXPECT_DOUBLE_EQ(chord->x, syllable->x);
         EXPECT_DOUBLE_EQ(chord->y, syllable->y - 0.83 * 0.4 * 9);
-        if (c.underOpensRow)
+        if (c.underOpensRow) {
             EXPECT_DOUBLE_EQ(syllable->x, 0);
+        }
     }
 }
