@@ -294,37 +294,37 @@ void FluidSynthOutput::renderForStream(int frames, float *left, float *right)
     m_flow.lastBlockAt = now;
 
     const SoundClock::State sound = m_sound.state();
-    if (!m_flow.holding) {
-        // How far the stream is behind the clock, in frames.
-        const std::int64_t behind = m_renderer->frameAt(now - latency - sound.delay) - m_framesDone;
-        if (behind > 4 * m_options.periodSize) {
-            // It stalled, or its card runs slower than our clock: the song holds where its
-            // sound stopped, skipping only what lies beyond the longest hold.
-            m_flow.holding = true;
-            m_flow.resumeAt = std::max(m_renderer->timeOfFrame(m_framesDone),
-                                       now - latency - sound.delay - SoundClock::MaxHoldUs);
-            m_sound.holdFrom(std::min(sound.heldFrom, now));
-        } else if (behind < -4 * m_options.periodSize) {
-            // Ahead of the clock (a burst): its frames are heard later than thought.
-            m_renderer->setAnchor(now - latency - sound.delay - durationOf(m_framesDone));
-        }
-    }
     if (m_flow.holding) {
-        ClockMicros resume = m_sound.soundAt(now) - latency; // a stream that starts
-        if (m_flow.resumeAt != NoDeadline)
-            resume = std::max(m_flow.resumeAt, now - latency - sound.delay - SoundClock::MaxHoldUs);
+        // A stream that starts: the song's sound goes on where the sound clock stands.
+        const ClockMicros resume = m_sound.soundAt(now) - latency;
         if (steady) {
-            // The stream asks steadily: the song's sound goes on with this block.
+            // It asks steadily: the song's sound goes on with this block.
             m_renderer->setAnchor(resume - durationOf(m_framesDone));
             m_sound.flows(now - latency - resume, now + tolerance);
             m_flow.holding = false;
-            m_flow.resumeAt = NoDeadline;
         } else {
             // Lead-in: the block ends where the song's sound will go on.
             m_renderer->setAnchor(resume - durationOf(m_framesDone + frames));
         }
     } else {
-        m_sound.expectBy(now + tolerance);
+        // How far the stream is behind the clock.
+        const ClockMicros behind =
+            now - latency - sound.delay - m_renderer->timeOfFrame(m_framesDone);
+        if (behind > tolerance) {
+            // It stalled, or its card runs slower than our clock: its frames go on where they
+            // stopped, nothing due meanwhile is lost, and the song's time holds by as much. What
+            // lies beyond the longest hold is skipped.
+            const ClockMicros held = std::min(behind, SoundClock::MaxHoldUs);
+            if (held < behind)
+                m_renderer->setAnchor(m_renderer->anchor() + behind - held);
+            m_sound.flows(sound.delay + held, now + tolerance);
+        } else {
+            if (behind < -tolerance) {
+                // Ahead of the clock (a burst): its frames are heard later than thought.
+                m_renderer->setAnchor(now - latency - sound.delay - durationOf(m_framesDone));
+            }
+            m_sound.expectBy(now + tolerance);
+        }
     }
     m_renderer->render(left, right, frames, m_framesDone);
     rendered(left, right, frames);

@@ -106,11 +106,9 @@ private:
     // Where the stream's blocks stand on the sound clock (the stream's thread).
     struct Flow {
         ClockMicros lastBlockAt = NoDeadline; // clock time of the stream's last call
-        // The blocks are lead-in: the song's sound waits until the stream asks steadily.
+        // The stream starts: its blocks are lead-in, and the song's sound waits until it asks
+        // steadily.
         bool holding = true;
-        // The sound time the song goes on from: where its sound stopped (NoDeadline: where the
-        // sound clock stands, for a stream that starts).
-        ClockMicros resumeAt = NoDeadline;
     } m_flow;
     std::vector<float> m_quietLeft, m_quietRight;
 
