@@ -706,7 +706,18 @@ void frmDataGrid::SetGridColumnWidths()
     const int gridWidth = twips(grdDataGrid->width());
     const int columns = std::min(grdDataGrid->model()->columnCount(), SongFieldCount);
     for (int c = 0; c < columns; ++c)
-        grdDataGrid->setColumnWidth(c, px(GridColumnWidth(c, gridWidth)));
+        grdDataGrid->setColumnWidth(
+            c, std::max(px(GridColumnWidth(c, gridWidth)), cellWidth(GridColumnWidestValue(c))));
+}
+
+int frmDataGrid::cellWidth(const QString &text) const
+{
+    if (text.isEmpty())
+        return 0;
+    const int margin =
+        grdDataGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdDataGrid) + 1;
+    return grdDataGrid->fontMetrics().horizontalAdvance(text) + 2 * margin +
+           (grdDataGrid->showGrid() ? 1 : 0);
 }
 
 // ---- playing and sorting ----
