@@ -331,6 +331,14 @@ inline constexpr int SongDatabaseFiles = 2857;
 inline constexpr int CapturingTo = 2865;
 inline constexpr int CapturingWithoutFile = 2866;
 
+// The recording window's boxes in a window too narrow for their captions (block 2870-2873):
+// "Audio", "Video", "Preview" and "In karaoke", short for the captions "Audio recording",
+// "Video recording", "Video Preview" and "View on Karaoke Window".
+inline constexpr int AudioBoxShort = 2870;
+inline constexpr int VideoBoxShort = 2871;
+inline constexpr int PreviewBoxShort = 2872;
+inline constexpr int KaraokeViewBoxShort = 2873;
+
 // Whole sentences in place of texts joined with " !" (block 2877-2878).
 // "This song is already booked at number %1 !" (the queue slot): asked before booking a song
 // a second time.

@@ -87,6 +87,11 @@ int GridColumnWidth(int column, int gridWidth)
     return Fields[column].width;
 }
 
+QString GridColumnWidestValue(int column)
+{
+    return column == int(SongField::Vol) ? QStringLiteral("-32768") : QString();
+}
+
 bool IsSongTable(const QStringList &fieldNames)
 {
     std::array<bool, SongFieldCount> found{};

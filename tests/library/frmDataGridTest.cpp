@@ -501,6 +501,43 @@ TEST_F(LibraryWindow, HeaderClickSortsAndShiftSortsDescending)
     EXPECT_EQ(library().SortOrder, "");
 }
 
+// A stored volume is a 16-bit number: the Vol column shows whole each value a row can have,
+// and again after a sort by it.
+TEST_F(LibraryWindow, TheVolColumnShowsEveryStoredVolumeWhole)
+{
+    const QString path = makeDatabase("songs.zdb", {{"Low", "", 0, "", "/s/1.kar"},
+                                                    {"High", "", 0, "", "/s/2.kar"},
+                                                    {"Quiet", "", 0, "", "/s/3.kar"}});
+    {
+        DbError error;
+        auto db = openSongDatabase(path, error);
+        ASSERT_TRUE(db) << error.description.toStdString();
+        for (const auto &[name, volume] :
+             {std::pair{"Low", -32768}, {"High", 32767}, {"Quiet", -100}})
+            ASSERT_FALSE(db->exec("UPDATE [All Songs] SET IVolume = ? WHERE Name = ?",
+                                  {volume, QString::fromLatin1(name)}));
+    }
+    load(path, 1, DefaultRecordSource());
+    window->resize(900, 400);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QAbstractItemView &grid = *window->grdDataGrid;
+    const int volColumn = window->Data1().model().columns()[SongField::Vol];
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "sorted by Vol" : "as opened");
+        if (sorted) {
+            QHeaderView &header = *window->grdDataGrid->horizontalHeader();
+            QTest::mouseClick(
+                header.viewport(), Qt::LeftButton, Qt::NoModifier,
+                QPoint(header.sectionViewportPosition(volColumn) + 5, header.height() / 2));
+            ASSERT_EQ(library().SortOrder, "[Vol]");
+        }
+        ASSERT_EQ(window->Data1().model().rowCount(), 3);
+        EXPECT_GE(window->grdDataGrid->columnWidth(volColumn), grid.sizeHintForColumn(volColumn))
+            << "the widest value needs " << grid.sizeHintForColumn(volColumn) << " px";
+    }
+}
+
 TEST_F(LibraryWindow, SortWithoutAHeaderOffersTheResultColumnsOnly)
 {
     load(makeDatabase("songs.zdb", {{"a", "Y", 0, "", "/s/1.kar"}, {"b", "X", 0, "", "/s/2.kar"}}),
