@@ -89,7 +89,16 @@ int GridColumnWidth(int column, int gridWidth)
 
 QString GridColumnWidestValue(int column)
 {
-    return column == int(SongField::Vol) ? QStringLiteral("-32768") : QString();
+    switch (SongField(column)) {
+    case SongField::Trans:
+    case SongField::Tempo:
+    case SongField::Vol:
+    case SongField::Mel:
+    case SongField::Qty:
+        return QStringLiteral("-32768"); // the smallest of their 16-bit numbers
+    default:
+        return QString();
+    }
 }
 
 bool IsSongTable(const QStringList &fieldNames)

@@ -47,7 +47,8 @@ QString DefaultRecordSource();
 // table value, except the Name column, which is 3000 in a grid wider than 10000.
 int GridColumnWidth(int column, int gridWidth);
 // The widest text a cell of grid column `column` (0-based) can show where that is wider than
-// the column's design width, else "": a stored volume is a 16-bit number, down to "-32768".
+// the column's design width, else "": the song's parameters and quality are 16-bit numbers,
+// down to "-32768".
 QString GridColumnWidestValue(int column);
 
 // True when the field names hold one field for each of the twelve grid entries (compared
