@@ -32,8 +32,10 @@ namespace {
 
 constexpr int NoteMs = 500;
 const std::vector<int> NoteAtMs{0, 2000, 4000, 14000, 16000};
-// Below this a sample is silence (about -47 dBFS).
+// Below this a sample is silence (about -47 dBFS); above this, a note's body (about -32 dBFS),
+// above the tails of its release and of the effects.
 constexpr int Silent = 150;
+constexpr int Body = 800;
 
 QByteArray fiveOrganNotes()
 {
@@ -88,34 +90,61 @@ struct ProgramOnSink {
     std::unique_ptr<Program> program;
 };
 
-// Runs the event loop for `ms`, reading the recording meanwhile.
-void runFor(int ms, SinkRecording &recording)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        recording.poll();
+// What the sink heard, with how far the synthesizer's sound lagged the engine's clock as the
+// recording went on: the time its stream lost to the sound server (a server that runs late plays
+// what comes after later, and the song's time holds by as much).
+struct Heard {
+    SinkRecording &recording;
+    std::vector<std::pair<qint64, std::int64_t>> delays; // (samples recorded, sound delay us)
+
+    // Runs the event loop for `ms`, reading the recording meanwhile.
+    void runFor(int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            delays.push_back({recording.poll(), mMidiOutSoundDelay()});
+        }
     }
-}
+    // The sound delay, ms, when the recording reached `sample`.
+    double delayMsAt(qint64 sample) const
+    {
+        for (const auto &[samples, delay] : delays)
+            if (samples >= sample)
+                return double(delay) / 1000.0;
+        return delays.empty() ? 0 : double(delays.back().second) / 1000.0;
+    }
+};
 
 // Every note of the song heard from `from` on: whole (as long as the others) and each at its
-// time after the one before.
-void expectEveryNoteHeardWholeAtItsTime(SinkRecording &recording, qint64 from)
+// time after the one before, never earlier, and later only by what the server took meanwhile.
+void expectEveryNoteHeardWholeAtItsTime(Heard &heard, qint64 from)
 {
-    runFor(NoteAtMs.back() + NoteMs + 3000, recording);
+    heard.runFor(NoteAtMs.back() + NoteMs + 3000);
+    const SinkRecording &recording = heard.recording;
     const std::vector<SinkRecording::Sound> notes = recording.sounds(from, Silent, 300);
+    const std::vector<SinkRecording::Sound> bodies = recording.sounds(from, Body, 300);
     ASSERT_EQ(notes.size(), NoteAtMs.size());
-    std::vector<double> lengths;
-    for (const SinkRecording::Sound &note : notes)
-        lengths.push_back(note.lengthMs());
-    std::sort(lengths.begin(), lengths.end());
-    const double usual = lengths[lengths.size() / 2];
+    ASSERT_EQ(bodies.size(), NoteAtMs.size())
+        << "loudest " << recording.peak(from, notes.back().last);
+    // The time the server took from the synthesizer's sound between two samples of the recording.
+    const auto lostMs = [&](qint64 from, qint64 to) {
+        return heard.delayMsAt(to) - heard.delayMsAt(from);
+    };
     for (std::size_t i = 0; i < notes.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(notes[i].lengthMs(), usual, 20);
-        if (i > 0)
-            EXPECT_NEAR(SinkRecording::msOfSamples(notes[i].first - notes[i - 1].first),
-                        NoteAtMs[i] - NoteAtMs[i - 1], 20);
+        // A note's body: its 500 ms less the organ's rise to that level.
+        const double lost = lostMs(bodies[i].first, bodies[i].last);
+        EXPECT_GE(bodies[i].lengthMs(), NoteMs - 50) << "heard whole";
+        EXPECT_LE(bodies[i].lengthMs(), NoteMs + lost + 30) << "the server took " << lost << " ms";
+        if (i == 0)
+            continue;
+        const double gap = SinkRecording::msOfSamples(notes[i].first - notes[i - 1].first);
+        const double songGap = NoteAtMs[i] - NoteAtMs[i - 1];
+        const double lostBetween = lostMs(notes[i - 1].first, notes[i].first);
+        EXPECT_GE(gap, songGap - 20) << "nothing comes early";
+        EXPECT_LE(gap, songGap + lostBetween + 30)
+            << "the server took " << lostBetween << " ms meanwhile";
     }
 }
 
@@ -132,9 +161,10 @@ TEST(ProgramSound, ASongGivenOnTheCommandLineIsHeardFromItsFirstNote)
     ASSERT_TRUE(recording.start(true)) << recording.error().toStdString();
     ProgramOnSink rig;
     const QString song = rig.home.writeFile("songs/five notes.mid", fiveOrganNotes());
+    Heard heard{recording, {}};
     const qint64 from = recording.poll();
     rig.start({song});
-    expectEveryNoteHeardWholeAtItsTime(recording, from);
+    expectEveryNoteHeardWholeAtItsTime(heard, from);
 }
 
 TEST(ProgramSound, ABookingStartedAfterAQuietMomentIsHeardFromItsFirstNote)
@@ -150,8 +180,9 @@ TEST(ProgramSound, ABookingStartedAfterAQuietMomentIsHeardFromItsFirstNote)
     rig.start({rig.home.writeFile("songs/five notes.mid", fiveOrganNotes()),
                rig.home.writeFile("songs/after.mid", fiveOrganNotes())});
     // Quiet: the synthesizer's stream closes after two seconds of it.
-    runFor(6000, recording);
+    Heard heard{recording, {}};
+    heard.runFor(6000);
     const qint64 from = recording.poll();
     rig.program->core().ExecuteShortcut('N');
-    expectEveryNoteHeardWholeAtItsTime(recording, from);
+    expectEveryNoteHeardWholeAtItsTime(heard, from);
 }

@@ -19,10 +19,13 @@ SinkRecording::~SinkRecording()
 bool SinkRecording::start(bool keepSinkRunning)
 {
     if (keepSinkRunning) {
+        // A short latency, like the streams it plays beside: a long one has the sink serve
+        // them all in long bursts, and a stream with a short buffer would run dry between them.
         m_silence.setProcessEnvironment(m_server.clientEnvironment());
         m_silence.start("pacat", {"--server=" + m_server.address(), "--playback",
                                   "--device=" + PulseAudioServer::sinkName(), "--raw",
-                                  "--format=s16le", "--channels=2", "--rate=44100", "/dev/zero"});
+                                  "--format=s16le", "--channels=2", "--rate=44100",
+                                  "--latency-msec=10", "/dev/zero"});
         if (!m_silence.waitForStarted(5000)) {
             m_error = "pacat did not start: " + m_silence.errorString();
             return false;

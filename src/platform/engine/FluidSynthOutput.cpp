@@ -290,8 +290,7 @@ void FluidSynthOutput::renderForStream(int frames, float *left, float *right)
     // Streams ask in bursts: a block later than this after the one before is a stall.
     const ClockMicros tolerance = 4 * period;
     const ClockMicros now = m_clock.now();
-    const bool steady = m_flow.lastBlockAt != NoDeadline && now - m_flow.lastBlockAt <= tolerance;
-    m_flow.lastBlockAt = now;
+    const bool steady = m_flow.calledSteadily(now, period, tolerance);
 
     const SoundClock::State sound = m_sound.state();
     if (m_flow.holding) {
@@ -329,6 +328,20 @@ void FluidSynthOutput::renderForStream(int frames, float *left, float *right)
     m_renderer->render(left, right, frames, m_framesDone);
     rendered(left, right, frames);
     m_framesDone += frames;
+}
+
+bool FluidSynthOutput::Flow::calledSteadily(ClockMicros now, ClockMicros period,
+                                            ClockMicros tolerance)
+{
+    std::rotate(calls.begin(), calls.begin() + 1, calls.end());
+    calls.back() = now;
+    if (calls.front() == NoDeadline)
+        return false;
+    for (std::size_t i = 1; i < calls.size(); ++i) {
+        if (calls[i] - calls[i - 1] > tolerance)
+            return false;
+    }
+    return calls.back() - calls.front() >= ClockMicros(calls.size() - 1) * period / 2;
 }
 
 void FluidSynthOutput::silentLoop()

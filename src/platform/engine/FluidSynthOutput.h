@@ -5,6 +5,7 @@
 #include "platform/engine/SoundClock.h"
 #include "platform/engine/SynthRenderer.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -105,10 +106,16 @@ private:
     std::int64_t m_framesDone = 0;
     // Where the stream's blocks stand on the sound clock (the stream's thread).
     struct Flow {
-        ClockMicros lastBlockAt = NoDeadline; // clock time of the stream's last call
+        // Clock times of the stream's last calls, the newest last.
+        std::array<ClockMicros, 4> calls{NoDeadline, NoDeadline, NoDeadline, NoDeadline};
         // The stream starts: its blocks are lead-in, and the song's sound waits until it asks
         // steadily.
         bool holding = true;
+
+        // Notes a call at `now`; true when the last calls came steadily: none later than
+        // `tolerance` after the one before, and together not faster than half real time (a
+        // stream that fills its server's buffer asks in a burst).
+        bool calledSteadily(ClockMicros now, ClockMicros period, ClockMicros tolerance);
     } m_flow;
     std::vector<float> m_quietLeft, m_quietRight;
 
