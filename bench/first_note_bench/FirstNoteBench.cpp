@@ -15,7 +15,16 @@
 // Then the KAR song is played through the built-in synthesizer into the null sink of a
 // private PulseAudio server, and the time from PlaySong to the first sound in the sink's
 // monitor is printed with how long after the first note's due time it came. Goal: within
-// 30 ms of the due time.
+// 30 ms of the due time. The sink is kept running by a silent stream, so that the recording
+// counts real time, also while the synthesizer's stream starts.
+// Last, a song of five 0.5 s organ notes at 0, 2, 4, 14 and 16 s is heard on the same sink, from
+// the player (the song asked for as the synthesizer opens, and after 6 s of quiet, when its
+// stream has closed) and from the synthesizer library's own MIDI file player on its own audio
+// driver with the same period size, period count and sound font: the notes heard, the first
+// one's length, the gaps between onsets, and the time from the play request to the first sound.
+// A sound server that falls behind delays what follows for every player alike, so the gaps are
+// compared as medians over the runs. Goal: every note, the median gaps within 20 ms of the
+// library player's.
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "lyrics/linebuilder/LineBuilder.h"
@@ -39,15 +48,21 @@
 #include "support/PlayerOnSynth.h"
 #include "support/PulseAudioServer.h"
 #include "support/SinkRecording.h"
+#include "support/SmfWriter.h"
+
+#include <fluidsynth.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -289,7 +304,7 @@ Heard hearOnce(const PulseAudioServer &server, const QString &path, int firstNot
 {
     Heard result;
     SinkRecording recording(server);
-    if (!recording.start()) {
+    if (!recording.start(true)) {
         std::printf("  %s\n", qPrintable(recording.error()));
         return result;
     }
@@ -355,6 +370,165 @@ void reportHeard(const QString &path, int firstNoteMs, int runs, int settleMs)
                 late.back());
 }
 
+// The five-note song, as the test of the program's sound has it.
+constexpr int OrganNoteMs = 500;
+const std::vector<int> OrganNoteAtMs{0, 2000, 4000, 14000, 16000};
+
+QByteArray fiveOrganNotes()
+{
+    SmfWriter file(0, 500); // a tick is a millisecond at the default tempo
+    SmfTrack &track = file.addTrack();
+    track.programChange(0, 0, 19);
+    int at = 0;
+    for (const int note : OrganNoteAtMs) {
+        track.noteOn(quint32(note - at), 0, 60, 110).noteOff(OrganNoteMs, 0, 60);
+        at = note + OrganNoteMs;
+    }
+    track.endOfTrack(100);
+    return file.toBytes();
+}
+
+// What one play of the five notes sounded like.
+struct HeardNotes {
+    int notes = 0;
+    double firstLengthMs = -1;
+    double firstSoundMs = -1; // from the play request
+    std::vector<double> gapsMs;
+};
+
+// Runs the event loop while the song plays and reads what the sink heard from `from`.
+HeardNotes listen(SinkRecording &recording, qint64 from)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < OrganNoteAtMs.back() + OrganNoteMs + 4000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        recording.poll();
+    }
+    HeardNotes heard;
+    const std::vector<SinkRecording::Sound> notes = recording.sounds(from, Audible, 300);
+    heard.notes = int(notes.size());
+    if (notes.empty())
+        return heard;
+    heard.firstLengthMs = notes.front().lengthMs();
+    heard.firstSoundMs = SinkRecording::msOfSamples(notes.front().first - from);
+    for (std::size_t i = 1; i < notes.size(); ++i)
+        heard.gapsMs.push_back(SinkRecording::msOfSamples(notes[i].first - notes[i - 1].first));
+    return heard;
+}
+
+// The player plays the song `quietMs` after it opened the synthesizer.
+HeardNotes hearPlayer(const PulseAudioServer &server, const QString &path, int quietMs)
+{
+    SinkRecording recording(server);
+    if (!recording.start(true)) {
+        std::printf("  %s\n", qPrintable(recording.error()));
+        return {};
+    }
+    PlayerOnSynth synth;
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < quietMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        recording.poll();
+    }
+    const qint64 from = recording.poll();
+    synth.player.PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Library));
+    return listen(recording, from);
+}
+
+// The synthesizer library's own player on its own audio driver, as its tools start it.
+HeardNotes hearLibraryPlayer(const PulseAudioServer &server, const QString &path)
+{
+    SinkRecording recording(server);
+    if (!recording.start(true)) {
+        std::printf("  %s\n", qPrintable(recording.error()));
+        return {};
+    }
+    fluid_settings_t *settings = new_fluid_settings();
+    fluid_settings_setstr(settings, "audio.driver", "pulseaudio");
+    fluid_settings_setint(settings, "audio.period-size", 256);
+    fluid_settings_setint(settings, "audio.periods", 2);
+    fluid_synth_t *synth = new_fluid_synth(settings);
+    fluid_synth_sfload(synth, PlayerOnSynth::SoundFont, 1);
+    fluid_player_t *player = new_fluid_player(synth);
+    fluid_player_add(player, path.toLocal8Bit().constData());
+    const qint64 from = recording.poll();
+    fluid_audio_driver_t *driver = new_fluid_audio_driver(settings, synth);
+    fluid_player_play(player);
+    const HeardNotes heard = listen(recording, from);
+    fluid_player_stop(player);
+    if (driver)
+        delete_fluid_audio_driver(driver);
+    delete_fluid_player(player);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    return heard;
+}
+
+void reportFiveNotes(const QString &path, int runs)
+{
+    PulseAudioServer server;
+    if (!server.running()) {
+        std::printf("Five organ notes: skipped, %s\n", qPrintable(server.error()));
+        return;
+    }
+    struct Road {
+        const char *name;
+        std::function<HeardNotes()> hear;
+    };
+    const std::vector<Road> roads{
+        {"library's own player", [&] { return hearLibraryPlayer(server, path); }},
+        {"player, as the synthesizer opens", [&] { return hearPlayer(server, path, 0); }},
+        {"player, after 6 s of quiet", [&] { return hearPlayer(server, path, 6000); }},
+    };
+    const std::size_t gaps = OrganNoteAtMs.size() - 1;
+    std::printf("Five 0.5 s organ notes at 0, 2, 4, 14, 16 s into a null sink kept running, %d "
+                "runs each\n  (gaps 2000, 2000, 10000, 2000 ms in the song; a sound server that "
+                "falls behind delays what follows for every player; goal: every note, median gaps "
+                "within 20 ms of the library's player's):\n",
+                runs);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? -1.0 : v[v.size() / 2];
+    };
+    std::vector<double> peerGaps;
+    double worstApart = 0;
+    bool everyNote = true;
+    for (const Road &road : roads) {
+        std::vector<std::vector<double>> gapRuns(gaps);
+        std::vector<double> firstLengths, firstSounds;
+        int fewest = int(OrganNoteAtMs.size());
+        for (int run = 0; run < runs; ++run) {
+            const HeardNotes h = road.hear();
+            fewest = std::min(fewest, h.notes);
+            firstLengths.push_back(h.firstLengthMs);
+            firstSounds.push_back(h.firstSoundMs);
+            for (std::size_t i = 0; i < gaps && i < h.gapsMs.size(); ++i)
+                gapRuns[i].push_back(h.gapsMs[i]);
+        }
+        std::vector<double> medianGaps;
+        for (const std::vector<double> &g : gapRuns)
+            medianGaps.push_back(median(g));
+        std::printf("  %-34s fewest notes %d, first %4.0f ms long, first sound %5.0f ms after the "
+                    "request, median gaps",
+                    road.name, fewest, median(firstLengths), median(firstSounds));
+        for (double gap : medianGaps)
+            std::printf(" %7.1f", gap);
+        std::printf("\n");
+        if (&road == &roads.front()) {
+            peerGaps = medianGaps;
+            continue;
+        }
+        everyNote = everyNote && fewest == int(OrganNoteAtMs.size());
+        for (std::size_t i = 0; i < gaps; ++i)
+            worstApart = std::max(worstApart, std::fabs(medianGaps[i] - peerGaps[i]));
+    }
+    std::printf("  every note heard: %s; median gaps at most %.1f ms from the library player's "
+                "(goal: 20 ms)\n",
+                everyNote ? "yes" : "NO", worstApart);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -389,5 +563,11 @@ int main(int argc, char **argv)
     report("KAR", typicalPath, typical.messageCount(), 5, 8, false);
     reportHeard(typicalPath, typical.firstNoteMs, 5, 1000);
     reportHeard(typicalPath, typical.firstNoteMs, 5, 3000);
+    const QString organPath = dir.filePath("five organ notes.mid");
+    QFile organ(organPath);
+    organ.open(QIODevice::WriteOnly);
+    organ.write(fiveOrganNotes());
+    organ.close();
+    reportFiveNotes(organPath, 3);
     return 0;
 }

@@ -90,8 +90,8 @@ double medianJumpMs(int records, int runs)
     Settings settings;
     MidiOutput output;
     MidiFile reader;
-    PlayerContext context{song, play, sharedState().player, settings, output, reader, timers,
-                          core, clock};
+    PlayerContext context{song,  play, sharedState().player, settings, output, reader, timers, core,
+                          clock, clock};
     MarkerList markers;
     fillSong(song, markers, records);
     LinesDisplay display(records / 100 + 1);

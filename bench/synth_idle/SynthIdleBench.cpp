@@ -64,19 +64,20 @@ Idle measure(const PulseAudioServer &server, ClockMicros pauseWhenIdleUs)
 {
     Idle result;
     SteadyClock clock;
+    SoundClock sound(clock);
     FluidSynthOutput::Options options;
     options.soundFont = SoundFont;
     options.audioDrivers = {"pulseaudio"};
     options.pauseWhenIdleUs = pauseWhenIdleUs;
-    FluidSynthOutput synth(clock, options);
+    FluidSynthOutput synth(sound, options);
     if (!synth.open() || synth.silent()) {
         std::printf("  the synthesizer found no audio stream\n");
         return result;
     }
     const std::uint8_t on[] = {Midi::NoteOn, 60, 100}, off[] = {Midi::NoteOff, 60, 0};
-    synth.send(on, sizeof on, clock.now());
+    synth.send(on, sizeof on, sound.now());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    synth.send(off, sizeof off, clock.now());
+    synth.send(off, sizeof off, sound.now());
     // The note rings out, then the quiet time before the pause passes.
     std::this_thread::sleep_for(std::chrono::milliseconds(4000));
 

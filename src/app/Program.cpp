@@ -26,6 +26,7 @@
 #include "platform/AppFolder.h"
 #include "platform/capture/WaveFormatAudio.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/HeardClock.h"
 #include "platform/engine/MidiFileApi.h"
 #include "platform/media/LazyMediaBackend.h"
 #include "platform/media/QtMediaBackend.h"
@@ -97,14 +98,16 @@ struct Program::Parts {
     ChannelMixer channels{channelOutput, Settings::instance(), timers, clock};
     MixerWindow mixer{Settings::instance(), channels, timers, clock};
     SongState song;
-    // The song's lines are built into the lyrics display's store and measured on its picture.
+    // The song's lines are built into the lyrics display's store and measured on its picture;
+    // their countdowns, like the dispatch's, run on the clock of what is heard.
     KaraokeFormMeasurer measurer{lyrics.renderer()};
-    LineBuilder lines{lyrics.lines, song, measurer, clock};
+    HeardClock heardClock{clock};
+    LineBuilder lines{lyrics.lines, song, measurer, heardClock};
     // The player's event handler: the dispatch over the player, the shortcut dispatcher and
     // the mixer, printing the lyrics on the karaoke display.
     PlayerDispatchHost dispatchHost{core};
     PlayerEventHandler events{song,         lyrics.display(),     dispatchHost,
-                              dispatchHost, Settings::instance(), clock};
+                              dispatchHost, Settings::instance(), heardClock};
     MediaDevice media;
     SongPlayer player;
     // The player's window goes into the main frame when the player loads, and the frame

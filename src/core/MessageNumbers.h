@@ -114,7 +114,8 @@ inline constexpr int SongReadTooSlow = 2667;
 inline constexpr int NoMediaPlayer = 2280;
 // "The media file did not open within 10 seconds." The media framework gave no answer.
 inline constexpr int MediaOpenTimedOut = 2281;
-// "The media file cannot be played." The framework refused it without saying why.
+// "The media file cannot be played." The framework refused it; what it said, if anything,
+// follows between parentheses.
 inline constexpr int MediaNotPlayable = 2282;
 
 // "No printer is set up: the lyrics were not printed." The song information window's print.
@@ -309,8 +310,9 @@ inline constexpr int CaptureProgress = 2850;
 inline constexpr int CaptureSummary = 2851;
 // The same followed by ", %5 sound bytes (%6 Hz)": the summary of a capture with sound.
 inline constexpr int CaptureSummaryWithSound = 2852;
-// "Choose %1..." (the colour button's caption): the title of the options' colour dialog.
-inline constexpr int ChooseColourTitle = 2853;
+// "Choose Color...": the title of the options' background colour dialog (the other two at
+// 2883-2884).
+inline constexpr int ChooseBackgroundColourTitle = 2853;
 // "Choose Background Picture...": the title of the options' background picture dialog.
 inline constexpr int ChooseBackgroundPictureTitle = 2854;
 // "Audio Recording... - %1 Kb - %2 Sec.": a sound recording's progress, about once a second.
@@ -328,5 +330,34 @@ inline constexpr int SongDatabaseFiles = 2857;
 // "Capturing to %1" (the work file) and "Capturing without a file": a capture's first status.
 inline constexpr int CapturingTo = 2865;
 inline constexpr int CapturingWithoutFile = 2866;
+
+// The recording window's boxes in a window too narrow for their captions (block 2870-2873):
+// "Audio", "Video", "Preview" and "In karaoke", short for the captions "Audio recording",
+// "Video recording", "Video Preview" and "View on Karaoke Window".
+inline constexpr int AudioBoxShort = 2870;
+inline constexpr int VideoBoxShort = 2871;
+inline constexpr int PreviewBoxShort = 2872;
+inline constexpr int KaraokeViewBoxShort = 2873;
+
+// Whole sentences in place of texts joined with " !" (block 2877-2878).
+// "This song is already booked at number %1 !" (the queue slot): asked before booking a song
+// a second time.
+inline constexpr int SongAlreadyBooked = 2877;
+// "'%1' was not found in the column %2 !" (the text looked for, the column's name): the
+// library grid's search without a match.
+inline constexpr int TextNotFoundInColumn = 2878;
+
+// The lines of the dialog that stores the mixer's values into a song row (block 2879-2882):
+// "Volume (Old value=%1 - New Value=%2)", "Key transpose (...)", "Tempo change (...)" (the
+// stored value, the mixer's), and "None", the stored value of an empty or zero cell.
+inline constexpr int SaveParamVolumeLine = 2879;
+inline constexpr int SaveParamTransposeLine = 2880;
+inline constexpr int SaveParamTempoLine = 2881;
+inline constexpr int SaveParamNoStoredValue = 2882;
+
+// "Choose Foreground Color..." and "Choose Played Color...": the titles of the options' two
+// lyric colour dialogs (block 2883-2884).
+inline constexpr int ChooseForegroundColourTitle = 2883;
+inline constexpr int ChoosePlayedColourTitle = 2884;
 
 } // namespace MessageNumber

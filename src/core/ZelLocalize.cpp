@@ -18,6 +18,16 @@ constexpr int LeadLength = 5;
 // English needs none. Qt's only Portuguese catalogue is Brazil's.
 constexpr const char *QtCatalogueNames[LanguageCount] = {"", "it", "es", "de", "fr", "pt_BR"};
 
+// The locale whose numbers each language writes; Portuguese is the catalogue's, Portugal's.
+const QLocale HostLocales[LanguageCount] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                                            QLocale(QLocale::Italian, QLocale::Italy),
+                                            QLocale(QLocale::Spanish, QLocale::Spain),
+                                            QLocale(QLocale::German, QLocale::Germany),
+                                            QLocale(QLocale::French, QLocale::France),
+                                            QLocale(QLocale::Portuguese, QLocale::Portugal)};
+
+int g_languageInUse = English;
+
 QString catalogueName(int index)
 {
     if (index < 0 || index >= LanguageCount || LanguageTable[index].isEmpty())
@@ -70,4 +80,10 @@ void useLanguageCatalogue(int language)
     // With no English catalogue either, every lookup gives its default or "!!?!!".
     setMessageCataloguePath(file);
     useQtCatalogue(QString::fromLatin1(QtCatalogueNames[language]));
+    g_languageInUse = language;
+}
+
+QLocale hostLocale()
+{
+    return HostLocales[g_languageInUse];
 }

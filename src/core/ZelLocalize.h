@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <array>
@@ -28,3 +29,8 @@ QString languageCatalogue(int index);
 // language outside the table or without a catalogue falls back to English. Start-up calls it
 // once the language is known; the catalogue is then kept for the whole run.
 void useLanguageCatalogue(int language);
+
+// The locale of the language in use (English until useLanguageCatalogue chooses another): the
+// numbers the program writes into a text of its catalogue ("4,40 secondi") follow it, not the
+// machine's locale.
+QLocale hostLocale();

@@ -198,8 +198,9 @@ bool BookingQueuePanel::BookSong(bool fromPath, const QString &path)
 bool BookingQueuePanel::askDuplicate(const QString &title, int slot)
 {
     MessageBoxes::Box box;
-    box.text = QLatin1Char('(') + title + QStringLiteral(")\r\n") + message(565) +
-               QString::number(slot) + QStringLiteral(" !\r") + message(566);
+    box.text = QLatin1Char('(') + title + QStringLiteral(")\r\n") +
+               message(MessageNumber::SongAlreadyBooked).arg(slot) + QLatin1Char('\r') +
+               message(566);
     box.icon = MessageBoxes::Question;
     box.buttons = MessageBoxes::YesNo;
     box.foreground = true;

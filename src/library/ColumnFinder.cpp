@@ -1,6 +1,7 @@
 #include "library/ColumnFinder.h"
 #include "library/DbErrorBox.h"
 
+#include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelvioMod.h"
 #include "library/frmDataGrid.h"
@@ -91,8 +92,8 @@ void ColumnFinder::search(int fromRow, bool quiet)
     } else if (!quiet) {
         if (model.rowCount() > 0)
             grid->setCurrentIndex(model.index(0, column));
-        MessageBoxes::instance().show(QLatin1Char('\'') + m_window.FindText + GetMessageText(1149) +
-                                          model.columnName(column) + QStringLiteral(" !"),
+        MessageBoxes::instance().show(GetMessageText(MessageNumber::TextNotFoundInColumn)
+                                          .arg(m_window.FindText, model.columnName(column)),
                                       QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
     }
     grid->viewport()->update();

@@ -87,6 +87,20 @@ int GridColumnWidth(int column, int gridWidth)
     return Fields[column].width;
 }
 
+QString GridColumnWidestValue(int column)
+{
+    switch (SongField(column)) {
+    case SongField::Trans:
+    case SongField::Tempo:
+    case SongField::Vol:
+    case SongField::Mel:
+    case SongField::Qty:
+        return QStringLiteral("-32768"); // the smallest of their 16-bit numbers
+    default:
+        return QString();
+    }
+}
+
 bool IsSongTable(const QStringList &fieldNames)
 {
     std::array<bool, SongFieldCount> found{};

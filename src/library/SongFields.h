@@ -46,6 +46,10 @@ QString DefaultRecordSource();
 // Width in twips of grid column `column` (0-based) for a grid `gridWidth` twips wide: the
 // table value, except the Name column, which is 3000 in a grid wider than 10000.
 int GridColumnWidth(int column, int gridWidth);
+// The widest text a cell of grid column `column` (0-based) can show where that is wider than
+// the column's design width, else "": the song's parameters and quality are 16-bit numbers,
+// down to "-32768".
+QString GridColumnWidestValue(int column);
 
 // True when the field names hold one field for each of the twelve grid entries (compared
 // with the entry's first word, without case); extra fields do not matter.

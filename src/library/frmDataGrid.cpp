@@ -29,12 +29,14 @@
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "platform/ui/Beeper.h"
+#include "platform/ui/FittedCaption.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/PanelFont.h"
 #include "platform/ui/ZelvioLogo.h"
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -320,6 +322,10 @@ void frmDataGrid::buildControls()
                                                         {cmdSalvaPlayList, "cmdSalvaPlayList"}};
     for (const auto &[control, name] : names)
         control->setObjectName(QString::fromLatin1(name));
+    // The window's right edge may cut the buttons and boxes of its top panels: their captions
+    // fit the part that shows.
+    for (QAbstractButton *control : picButtons->findChildren<QAbstractButton *>())
+        FittedCaption::set(*control, control->text());
 }
 
 void frmDataGrid::connectControls()
@@ -391,7 +397,7 @@ void frmDataGrid::buildExtensionBoxes()
             chkEst.append(box);
         }
         box->setObjectName(QStringLiteral("chkEst(%1)").arg(i));
-        box->setText(FileTypes[size_t(i)].Extension.toString());
+        FittedCaption::set(*box, FileTypes[size_t(i)].Extension.toString());
         const bool shown = active.mid(i - 1, 1) == QLatin1String("*");
         box->setChecked(shown);
         paintExtensionBox(box, shown);
@@ -553,6 +559,9 @@ void frmDataGrid::Form_Resize()
     imgZelvio->setVisible(out.logoVisible);
     if (out.logoVisible)
         imgZelvio->move(px(out.logoLeft), imgZelvio->y());
+    // Beside a hidden queue the clear button lies at the window's right edge: it shows only
+    // where the window holds it whole.
+    cmdClearPlayList->setVisible(rect().contains(cmdClearPlayList->geometry()));
     update();
 }
 
@@ -706,7 +715,18 @@ void frmDataGrid::SetGridColumnWidths()
     const int gridWidth = twips(grdDataGrid->width());
     const int columns = std::min(grdDataGrid->model()->columnCount(), SongFieldCount);
     for (int c = 0; c < columns; ++c)
-        grdDataGrid->setColumnWidth(c, px(GridColumnWidth(c, gridWidth)));
+        grdDataGrid->setColumnWidth(
+            c, std::max(px(GridColumnWidth(c, gridWidth)), cellWidth(GridColumnWidestValue(c))));
+}
+
+int frmDataGrid::cellWidth(const QString &text) const
+{
+    if (text.isEmpty())
+        return 0;
+    const int margin =
+        grdDataGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdDataGrid) + 1;
+    return grdDataGrid->fontMetrics().horizontalAdvance(text) + 2 * margin +
+           (grdDataGrid->showGrid() ? 1 : 0);
 }
 
 // ---- playing and sorting ----

@@ -207,6 +207,9 @@ private:
     void onTreeContextMenu(const QPoint &pos);
     void connectFileList();
     void paintExtensionBox(QCheckBox *box, bool shown);
+    // The width a grid cell needs to show `text` whole, as the grid measures a cell: the text,
+    // its margins and the grid line; 0 for no text.
+    int cellWidth(const QString &text) const;
     bool isVolumeNode(const QTreeWidgetItem *node) const;
     bool treeDragEvent(QEvent *event);
     bool fileListEvent(QEvent *event);

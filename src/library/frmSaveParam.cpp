@@ -1,6 +1,7 @@
 #include "library/frmSaveParam.h"
 #include "library/DbErrorBox.h"
 
+#include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "library/PlayRow.h"
 #include "library/SongTableModel.h"
@@ -11,6 +12,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,7 +22,8 @@ namespace {
 QString oldValue(const QString &cell)
 {
     const int value = songParameterValue(cell);
-    return value == 0 ? QStringLiteral("None") : QString::number(value);
+    return value == 0 ? GetMessageText(MessageNumber::SaveParamNoStoredValue)
+                      : QString::number(value);
 }
 
 } // namespace
@@ -72,24 +77,40 @@ void frmSaveParam::Form_Load()
                           m_model.fieldText(m_row, SongField::Author).trimmed());
     lstParam->clear();
     const struct {
-        const char *label;
+        int message;
         SongField field;
         int newValue;
         bool ticked;
     } lines[] = {
-        {"Volume", SongField::Vol, m_mixer.master - 100, m_mixer.master != 100},
-        {"Key transpose", SongField::Trans, m_mixer.trans, m_mixer.trans != 0},
-        {"Tempo change", SongField::Tempo, m_mixer.tempo, m_mixer.tempo != 0},
+        {MessageNumber::SaveParamVolumeLine, SongField::Vol, m_mixer.master - 100,
+         m_mixer.master != 100},
+        {MessageNumber::SaveParamTransposeLine, SongField::Trans, m_mixer.trans,
+         m_mixer.trans != 0},
+        {MessageNumber::SaveParamTempoLine, SongField::Tempo, m_mixer.tempo, m_mixer.tempo != 0},
     };
     for (const auto &line : lines) {
-        auto *item = new QListWidgetItem(
-            QString::fromLatin1(line.label) + QStringLiteral(" (Old value=") +
-                oldValue(m_model.fieldText(m_row, line.field)) + QStringLiteral(" - New Value=") +
-                QString::number(line.newValue) + QLatin1Char(')'),
-            lstParam);
+        auto *item = new QListWidgetItem(GetMessageText(line.message)
+                                             .arg(oldValue(m_model.fieldText(m_row, line.field)),
+                                                  QString::number(line.newValue)),
+                                         lstParam);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(line.ticked ? Qt::Checked : Qt::Unchecked);
     }
+    fitListToLines();
+}
+
+// The list as wide as its longest line, as far as the screen leaves room for the dialog (its
+// margins and a window frame's borders).
+void frmSaveParam::fitListToLines()
+{
+    constexpr int WindowFrameAllowance = 16;
+    const int wanted = lstParam->sizeHintForColumn(0) + 2 * lstParam->frameWidth();
+    const QMargins margins = layout()->contentsMargins();
+    const QScreen *shownOn = screen();
+    const int room = shownOn ? shownOn->availableGeometry().width() - margins.left() -
+                                   margins.right() - WindowFrameAllowance
+                             : wanted;
+    lstParam->setMinimumWidth(std::min(wanted, room));
 }
 
 void frmSaveParam::cmdOK_Click()

@@ -37,6 +37,8 @@ public:
     QPushButton *cmdAnnulla = nullptr;
 
 private:
+    void fitListToLines();
+
     SongTableModel &m_model;
     int m_row;
     MixerValues m_mixer;

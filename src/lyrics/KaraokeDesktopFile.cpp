@@ -23,9 +23,9 @@ KaraokeDesktopLook KaraokeDesktopFile::read(const QString &path)
     const IniFile file(path);
     const KaraokeDesktopLook defaults;
     KaraokeDesktopLook look;
-    look.BackColor = long(file.readInt(Section, "KaraokeBackColor", defaults.BackColor));
-    look.ForeColor = long(file.readInt(Section, "KaraokeForeColor", defaults.ForeColor));
-    look.PlayColor = long(file.readInt(Section, "KaraokePlayColor", defaults.PlayColor));
+    look.BackColor = file.readLong(Section, "KaraokeBackColor", int(defaults.BackColor));
+    look.ForeColor = file.readLong(Section, "KaraokeForeColor", int(defaults.ForeColor));
+    look.PlayColor = file.readLong(Section, "KaraokePlayColor", int(defaults.PlayColor));
     look.CenteredH = file.readInt(Section, "KaraokeCenteredH", -1) != 0;
     look.CenteredV = file.readInt(Section, "KaraokeCenteredV", -1) != 0;
     look.Stretched = file.readInt(Section, "KaraokeStretched", 0) != 0;

@@ -60,7 +60,7 @@ QString ControllerTable::load(const IniFile &ini)
         }
     }
     for (int i = 0; i < count(); ++i) {
-        int master = int(ini.readInt("SETUP", masterKey(i), 0));
+        int master = ini.readLong("SETUP", masterKey(i), 0);
         if (i == 0 && master == 0)
             master = 100;
         // The master slider cannot show a value outside its range, so neither is one used.

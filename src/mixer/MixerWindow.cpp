@@ -205,7 +205,11 @@ void MixerWindow::setProgramLabel(int channel, const QString &text)
 
 MixerControlSizes MixerWindow::controlSizes() const
 {
-    return {m_sliMC[0].left(), m_picMelody.width(), m_picChords.width(), m_picChorus.width(),
+    return {m_sliMC[0].left(),
+            m_picMelody.width(),
+            m_picChords.width(),
+            m_picChorus.width(),
+            m_cmdPanic.width(),
             std::max({m_picMelody.height(), m_picChords.height(), m_picChorus.height(),
                       m_cmdPanic.height()})};
 }

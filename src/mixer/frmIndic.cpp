@@ -33,6 +33,8 @@ namespace {
 // Geometry in pixels (15 twips each).
 constexpr int MasterVolumeWidth = 117; // sliMC(0), 1755 twips
 constexpr int MastersLeft = 122;       // lblMast(i) and sliMC(i), i >= 1, one row each
+constexpr int MasterCaptionWidth = 44; // lblMast(i)
+constexpr int NarrowestMasterSlider = 16;
 constexpr int MasterRowHeight = 11;
 constexpr int SwitchRowTop = 44; // picMelody, picChords, picChorus, cmdPanic (660 twips)
 constexpr int SwitchSize = 26;
@@ -97,8 +99,10 @@ void frmIndic::buildMasterSection()
             s->setGeometry(2, 4, MasterVolumeWidth, 18);
         } else {
             const int top = 2 + (i - 1) * MasterRowHeight;
-            s->setGeometry(MastersLeft + 44, top, WindowWidth - MastersLeft - 46, MasterRowHeight);
-            QLabel *caption = label(this, QRect(MastersLeft, top, 44, MasterRowHeight), "lblMast");
+            s->setGeometry(MastersLeft + MasterCaptionWidth, top,
+                           WindowWidth - MastersLeft - MasterCaptionWidth - 2, MasterRowHeight);
+            QLabel *caption = label(
+                this, QRect(MastersLeft, top, MasterCaptionWidth, MasterRowHeight), "lblMast");
             QFont small = caption->font();
             small.setPixelSize(MasterRowHeight - 2);
             caption->setFont(small);
@@ -114,6 +118,22 @@ void frmIndic::buildMasterSection()
     m_lblKey = label(this, QRect(60, 24, 57, 16), "lblKey");
     for (QLabel *l : {m_lblTempo, m_lblKey})
         l->installEventFilter(this);
+}
+
+void frmIndic::placeMasterColumn()
+{
+    const bool room = width() >= MastersLeft + MasterCaptionWidth + NarrowestMasterSlider + 2;
+    const int left = room ? MastersLeft : width();
+    for (int i = 1; i < ControllerTable::MaxEntries; ++i) {
+        m_lblMast[std::size_t(i)]->move(left, m_lblMast[std::size_t(i)]->y());
+        m_sliMC[std::size_t(i)]->move(left + MasterCaptionWidth, m_sliMC[std::size_t(i)]->y());
+    }
+}
+
+void frmIndic::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeMasterColumn();
 }
 
 void frmIndic::buildSwitchRow()

@@ -123,9 +123,13 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildMasterSection();
+    // The master items after the first stand in a column right of the first; a mixer too
+    // narrow for a caption and a slider there puts the column out of sight, past its right edge.
+    void placeMasterColumn();
     void buildSwitchRow();
     void buildStrips();
     void buildBottomPanel();

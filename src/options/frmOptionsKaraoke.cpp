@@ -120,10 +120,12 @@ void frmOptions::ProvaKaraoke()
 void frmOptions::cmdKarColor_Click(int index)
 {
     long *colours[] = {&look.BackColor, &look.ForeColor, &look.PlayColor};
+    const int titles[] = {MessageNumber::ChooseBackgroundColourTitle,
+                          MessageNumber::ChooseForegroundColourTitle,
+                          MessageNumber::ChoosePlayedColourTitle};
     long &colour = *colours[index];
-    const QString caption = button(QStringLiteral("cmdKarColor(%1)").arg(index))->text();
-    const std::optional<long> chosen = m_services.dialogs.chooseColour(
-        GetMessageText(MessageNumber::ChooseColourTitle).arg(caption), colour);
+    const std::optional<long> chosen =
+        m_services.dialogs.chooseColour(GetMessageText(titles[index]), colour);
     if (!chosen)
         return;
     colour = *chosen;

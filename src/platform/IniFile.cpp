@@ -611,6 +611,12 @@ qint64 IniFile::readInt(const QString &section, const QString &key, qint64 def) 
     return found ? parseLeadingInt(*found) : def;
 }
 
+int IniFile::readLong(const QString &section, const QString &key, int def) const
+{
+    return int(std::clamp<qint64>(readInt(section, key, def), std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
 bool IniFile::hasKey(const QString &section, const QString &key) const
 {
     return valueIn(m_path, section, key).has_value();

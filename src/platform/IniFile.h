@@ -27,6 +27,9 @@ public:
     // Leading blanks skipped, then an optional sign and digits; no digits gives 0.
     // A missing key gives `def`.
     qint64 readInt(const QString &section, const QString &key, qint64 def) const;
+    // readInt held within a Long (32 bits): a value beyond it reads as the Long's nearest
+    // end, never as the low bits left of it.
+    int readLong(const QString &section, const QString &key, int def) const;
 
     // True when the key exists in the section.
     bool hasKey(const QString &section, const QString &key) const;

@@ -44,6 +44,7 @@ CaptureTexts CaptureStatusTexts()
     texts.summary = GetMessageText(MessageNumber::CaptureSummary, texts.summary);
     texts.summaryWithSound =
         GetMessageText(MessageNumber::CaptureSummaryWithSound, texts.summaryWithSound);
+    texts.numbers = hostLocale();
     return texts;
 }
 

@@ -613,9 +613,10 @@ void Recorder::timStatus_Timer()
     const int error = m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &bytes);
     m_audio.sendString(QStringLiteral("set %1 time format ms").arg(Alias));
     m_audio.sendString(QStringLiteral("status %1 length").arg(Alias), &ms);
+    const QLocale numbers = hostLocale();
     m_progress = GetMessageText(MessageNumber::AudioRecordingProgress)
-                     .arg(qRound64(bytes.toDouble() / 1024))
-                     .arg(qRound64(ms.toDouble() / 1000));
+                     .arg(numbers.toString(qRound64(bytes.toDouble() / 1024)),
+                          numbers.toString(qRound64(ms.toDouble() / 1000)));
     showProgress();
     if (error == WaveAudioDevice::WavLimitReached) {
         cmdStop_Click();

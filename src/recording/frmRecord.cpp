@@ -1,6 +1,7 @@
 #include "recording/frmRecord.h"
 
 #include "core/CoreState.h"
+#include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "core/arrange/ArrangeWindows.h"
 #include "core/neighbours/LibraryServices.h"
@@ -10,6 +11,7 @@
 #include "core/neighbours/SharedState.h"
 #include "core/shortcuts/ShortcutKeyFilter.h"
 #include "lyrics/surface/KaraokeColors.h"
+#include "platform/ui/FittedCaption.h"
 #include "platform/ui/PanelFont.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WrappingLabel.h"
@@ -29,19 +31,16 @@
 namespace {
 
 // Window layout in pixels: one column of rows, narrow enough for the mixer's width above it.
-// The four boxes one to a row; "Play Sync", Rec and Stop; Save, Photo and Options.
+// The four boxes one to a row; "Play Sync", Rec and Stop; Save, Photo and Options. A window too
+// narrow for the captions of those two rows has more rows (buttonRows).
 constexpr int WindowWidth = 236;
 constexpr int Margin = 4, BoxHeight = 20, ButtonHeight = 24, RowGap = 4;
 constexpr int ButtonsTop = Margin + 4 * BoxHeight + RowGap;
-constexpr int ControlsBottom = ButtonsTop + 2 * (ButtonHeight + RowGap);
 constexpr int StatusHeight = 30; // two lines at least; a longer status makes the window taller
 constexpr int NoteHeight = 112;  // the eight lines of the preview's settings text
 constexpr int CaptureLeft = Margin, CaptureWidth = 160, CaptureHeight = 120;
-// With the preview the picture sits below the controls, the status and the settings below it;
-// without, the window ends below the status and the capture window lies out of sight.
-constexpr int CaptureTopPreview = ControlsBottom;
-constexpr int CompactHeight = ControlsBottom + StatusHeight + Margin;
-constexpr int PreviewStatusTop = CaptureTopPreview + CaptureHeight + Margin;
+// The window at its design width, without the preview: two rows of buttons.
+constexpr int CompactHeight = ButtonsTop + 2 * (ButtonHeight + RowGap) + StatusHeight + Margin;
 
 // A control of `parent` named as the code names it; the layout places it.
 template <class Control> Control *makeControl(QWidget *parent, const char *name)
@@ -51,14 +50,49 @@ template <class Control> Control *makeControl(QWidget *parent, const char *name)
     return control;
 }
 
-// Places `controls` side by side in one row from `left` to `right`, sharing the width equally.
-void placeRow(std::initializer_list<QWidget *> controls, int left, int right, int top, int height)
+// The width a control of the button rows needs for its caption: a box its own, a button its
+// caption's with the style's margins.
+int neededWidth(QWidget *control)
 {
-    const int count = int(controls.size());
-    const int width = (right - left - (count - 1) * RowGap) / count;
+    if (auto *button = qobject_cast<QPushButton *>(control))
+        return FittedCaption::neededWidth(*button, button->text());
+    return control->sizeHint().width();
+}
+
+int neededWidth(const QList<QWidget *> &row)
+{
+    int width = int(row.size() - 1) * RowGap;
+    for (QWidget *control : row)
+        width += neededWidth(control);
+    return width;
+}
+
+// Places `row` side by side from `left` to `right`: a box at the width it needs, the buttons
+// sharing the rest, equally where each caption fits its share, else each with the width its
+// caption needs and an equal part of what is left.
+void placeRow(const QList<QWidget *> &row, int left, int right, int top)
+{
+    QList<QWidget *> buttons;
     int x = left;
-    for (QWidget *control : controls) {
-        control->setGeometry(x, top, width, height);
+    for (QWidget *control : row) {
+        if (qobject_cast<QPushButton *>(control)) {
+            buttons << control;
+            continue;
+        }
+        control->setGeometry(x, top, neededWidth(control), ButtonHeight);
+        x += control->width() + RowGap;
+    }
+    if (buttons.isEmpty())
+        return;
+    const int room = right - x - int(buttons.size() - 1) * RowGap;
+    const int share = room / int(buttons.size());
+    const bool equal = std::all_of(buttons.cbegin(), buttons.cend(),
+                                   [share](QWidget *b) { return neededWidth(b) <= share; });
+    const int extra = std::max(0, room - neededWidth(buttons) + int(buttons.size() - 1) * RowGap) /
+                      int(buttons.size());
+    for (QWidget *button : buttons) {
+        const int width = equal ? share : neededWidth(button) + extra;
+        button->setGeometry(x, top, width, ButtonHeight);
         x += width + RowGap;
     }
 }
@@ -167,11 +201,19 @@ void frmRecord::loadWindow()
 void frmRecord::loadCaptions()
 {
     setWindowTitle(GetMessageText(1343));
+    // A box narrower than its caption shows the shorter form.
+    const std::tuple<QAbstractButton *, int, int> boxes[] = {
+        {chkAudio, 1348, MessageNumber::AudioBoxShort},
+        {chkVideo, 1349, MessageNumber::VideoBoxShort},
+        {chkPreview, 1351, MessageNumber::PreviewBoxShort},
+        {chkKarView, 1353, MessageNumber::KaraokeViewBoxShort}};
+    for (const auto &[box, message, shorter] : boxes)
+        FittedCaption::set(*box, GetMessageText(message), GetMessageText(shorter));
     const std::pair<QAbstractButton *, int> captions[] = {
-        {chkAudio, 1348}, {chkVideo, 1349}, {chkPreview, 1351}, {chkKarView, 1353}, {cmdRec, 1345},
-        {cmdStop, 1344},  {cmdSave, 1346},  {cmdPhoto, 1350},   {cmdOptions, 1347}};
+        {cmdRec, 1345}, {cmdStop, 1344}, {cmdSave, 1346}, {cmdPhoto, 1350}, {cmdOptions, 1347}};
     for (const auto &[control, message] : captions)
         control->setText(GetMessageText(message));
+    fitHeight(); // the buttons' rows follow their captions' widths
 }
 
 // ---- what the recorder holds ----
@@ -193,11 +235,7 @@ void frmRecord::showStatus()
     QPalette palette = lblStatus->palette();
     palette.setColor(QPalette::WindowText, colorFromWin(QBColor(m_recorder.statusColour())));
     lblStatus->setPalette(palette);
-    if (windowHeight() != height()) { // the window grows to show all of the status
-        showPreview(m_recorder.previewShown());
-        if (m_child.widget())
-            ArrangeWindows();
-    }
+    fitHeight();          // the window grows to show all of the status
     lblStatus->repaint(); // shown at once: a long step may follow
 }
 
@@ -209,13 +247,25 @@ int frmRecord::statusHeight() const
 int frmRecord::windowHeight() const
 {
     if (m_recorder.previewShown())
-        return PreviewStatusTop + statusHeight() + NoteHeight + Margin;
-    return ControlsBottom + statusHeight() + Margin;
+        return previewStatusTop() + statusHeight() + NoteHeight + Margin;
+    return controlsBottom() + statusHeight() + Margin;
+}
+
+int frmRecord::controlsBottom() const
+{
+    return ButtonsTop + int(buttonRows().size()) * (ButtonHeight + RowGap);
+}
+
+// With the preview the picture sits below the controls, the status and the settings below it;
+// without, the window ends below the status and the capture window lies out of sight.
+int frmRecord::previewStatusTop() const
+{
+    return controlsBottom() + CaptureHeight + Margin;
 }
 
 int frmRecord::captureTop() const
 {
-    return m_recorder.previewShown() ? CaptureTopPreview : windowHeight();
+    return m_recorder.previewShown() ? controlsBottom() : windowHeight();
 }
 
 void frmRecord::placeCaptureWindow(VidCap &device)
@@ -249,6 +299,22 @@ void frmRecord::showBusyCursor(bool busy)
 
 // ---- layout ----
 
+QList<QList<QWidget *>> frmRecord::buttonRows() const
+{
+    const int room = width() - 2 * Margin;
+    const QList<QList<QWidget *>> design = {{chkSync, cmdRec, cmdStop},
+                                            {cmdSave, cmdPhoto, cmdOptions}};
+    if (neededWidth(design[0]) <= room && neededWidth(design[1]) <= room)
+        return design;
+    QList<QList<QWidget *>> rows(1);
+    for (QWidget *control : design[0] + design[1]) {
+        if (!rows.last().isEmpty() && neededWidth(rows.last() + QList{control}) > room)
+            rows.append(QList<QWidget *>());
+        rows.last() << control;
+    }
+    return rows;
+}
+
 void frmRecord::layoutControls()
 {
     const int right = width() - Margin;
@@ -257,18 +323,18 @@ void frmRecord::layoutControls()
         box->setGeometry(Margin, top, right - Margin, BoxHeight);
         top += BoxHeight;
     }
-    const int syncRight = Margin + chkSync->sizeHint().width();
-    chkSync->setGeometry(Margin, ButtonsTop, syncRight - Margin, ButtonHeight);
-    placeRow({cmdRec, cmdStop}, syncRight + RowGap, right, ButtonsTop, ButtonHeight);
-    placeRow({cmdSave, cmdPhoto, cmdOptions}, Margin, right, ButtonsTop + ButtonHeight + RowGap,
-             ButtonHeight);
+    top = ButtonsTop;
+    for (const QList<QWidget *> &row : buttonRows()) {
+        placeRow(row, Margin, right, top);
+        top += ButtonHeight + RowGap;
+    }
     const int labelWidth = right - Margin;
     const int status = statusHeight();
     if (m_recorder.previewShown()) {
-        lblStatus->setGeometry(Margin, PreviewStatusTop, labelWidth, status);
-        lblNote->setGeometry(Margin, PreviewStatusTop + status, labelWidth, NoteHeight);
+        lblStatus->setGeometry(Margin, previewStatusTop(), labelWidth, status);
+        lblNote->setGeometry(Margin, previewStatusTop() + status, labelWidth, NoteHeight);
     } else {
-        lblStatus->setGeometry(Margin, ControlsBottom, labelWidth, status);
+        lblStatus->setGeometry(Margin, controlsBottom(), labelWidth, status);
     }
 }
 
@@ -289,7 +355,22 @@ void frmRecord::setWindowHeight(int pixels)
 void frmRecord::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    layoutControls();
+    // A new width may need another row of buttons, or one less.
+    if (event->size().width() != event->oldSize().width())
+        fitHeight();
+    else
+        layoutControls();
+}
+
+void frmRecord::fitHeight()
+{
+    if (windowHeight() == height()) {
+        layoutControls();
+        return;
+    }
+    showPreview(m_recorder.previewShown());
+    if (m_child.widget()) // the mixer above takes what the new height leaves
+        ArrangeWindows();
 }
 
 void frmRecord::showEvent(QShowEvent *event)

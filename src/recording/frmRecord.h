@@ -51,11 +51,17 @@ private:
     void showBusyCursor(bool busy);
     // The rows of boxes and buttons across the window's width, and the labels below them.
     void layoutControls();
+    // The controls below the boxes, row by row, for the window's width.
+    QList<QList<QWidget *>> buttonRows() const;
     void setWindowHeight(int pixels);
+    // Gives the window the height its rows and status need, and lays it out.
+    void fitHeight();
     // The status line's height, enough for all of its text; the window's height with it; the
     // capture window's top, below the window's foot without the preview.
     int statusHeight() const;
     int windowHeight() const;
+    int controlsBottom() const;
+    int previewStatusTop() const;
     int captureTop() const;
 
     Recorder &m_recorder;

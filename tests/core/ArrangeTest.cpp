@@ -144,6 +144,33 @@ TEST(ArrangeLayout, EnlargedLyricsSpanTheWidthAndTheMixerSitsBesideThePlayer)
     EXPECT_TRUE(ArrangeLayout(in).channelStripsVisible);
 }
 
+// Enlarged, the indicator row (the mixer's switches at their design sizes) follows the first
+// master slider where the mixer holds it there; at the smallest frame the mixer is narrower, and
+// the row starts at its left edge.
+TEST(ArrangeLayout, EnlargedIndicatorRowStartsAtTheLeftOfAMixerTooNarrowBesideTheSlider)
+{
+    struct Case {
+        double frameWidth;
+        double melodyLeft;
+    };
+    const Case cases[] = {{12000, 30 + 1425}, {7350, 30}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frameWidth);
+        ArrangeInput in = baseInput();
+        in.frameWidth = c.frameWidth;
+        in.karaokeEnlarged = true;
+        in.sliMC0Left = 30;
+        in.picMelodyWidth = in.picChordsWidth = in.picChorusWidth = 390;
+        in.cmdPanicWidth = 480;
+        const ArrangeOutput out = ArrangeLayout(in);
+        EXPECT_DOUBLE_EQ(out.picMelody->left, c.melodyLeft);
+        EXPECT_DOUBLE_EQ(out.cmdPanic->left, c.melodyLeft + 3 * (390 + 30));
+        const double inside = *out.indic.width - 2 * 15 * in.metrics.FrameWidth;
+        EXPECT_LE(out.cmdPanic->left + in.cmdPanicWidth, inside) << "the row shows whole";
+        EXPECT_DOUBLE_EQ(out.cmdPanic->top, 1245);
+    }
+}
+
 // A player lower than the mixer's master section (1245 + indicator row 300 + 30, and the
 // child window's title bar and frame, 24 pixels): the mixer stands on the player's foot and
 // rises above it; the bands above span both.

@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "core/ZelLocalize.h"
 #include "core/startup/Main.h"
 #include "platform/IniFile.h"
 #include "platform/messages/MessageCatalogue.h"
@@ -173,6 +174,35 @@ TEST_F(HandOver, SecondCopyWithoutArgumentsShowsMessage567AndSendsNothing)
     QTest::qWait(100);
     EXPECT_EQ(first->server()->item(), "AZZ!!");
     EXPECT_TRUE(fakes.library.booked.isEmpty());
+}
+
+// The second copy tells it in the host's language; a language number beyond what a Long
+// holds names no language (English), not the one of its low 32 bits.
+TEST_F(HandOver, SecondCopyTellsItInTheStoredLanguage)
+{
+    home.writeFile("lang/ZelMessE.txt", "567\tAlready running\n");
+    home.writeFile("lang/ZelMessI.txt", "567\tGia avviato\n");
+    struct Case {
+        const char *language;
+        const char *text;
+    };
+    for (const Case &c : {Case{"1", "Gia avviato"}, Case{"4294967297", "Already running"},
+                          Case{"-4294967295", "Already running"}}) {
+        SCOPED_TRACE(c.language);
+        IniFile(home.appFolder() + "ZELVIO.INI").writeString("SETUP", "Language", c.language);
+        FakeMessageBoxes boxes;
+        QThread *client = QThread::create([&] {
+            Main::Services s;
+            s.socketPath = instanceSocketPath();
+            Main(s).start({}, songs);
+        });
+        client->start();
+        EXPECT_TRUE(waitFor([&] { return client->isFinished(); }));
+        delete client;
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text.toStdString(), c.text);
+    }
+    useLanguageCatalogue(0);
 }
 
 TEST_F(HandOver, APathHoldingANewlineArrivesWhole)

@@ -192,7 +192,7 @@ TEST_F(BookingQueueWindow, SecondBookingOfATitleAsksAndNoBooksNothing)
     EXPECT_EQ(queue().QueueCount(), 1);
     ASSERT_EQ(boxes.shown.size(), 1);
     const MessageBoxes::Box &box = boxes.shown.first();
-    EXPECT_EQ(box.text, "(Song - Me)\r\n" + GetMessageText(565) + "1 !\r" + GetMessageText(566));
+    EXPECT_EQ(box.text, "(Song - Me)\r\nThis song is already booked at number 1 !\rBook it again?");
     EXPECT_EQ(box.buttons, MessageBoxes::YesNo);
     EXPECT_EQ(box.icon, MessageBoxes::Question);
     EXPECT_EQ(box.defaultButton, MessageBoxes::No);

@@ -157,7 +157,7 @@ TEST_P(FindingInBothKinds, FindsInTheCurrentColumnWithoutLetterCase)
     window().FindNext();
     EXPECT_EQ(currentRow(), 0);
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, "'*O''Neil*" + GetMessageText(1149) + "Author !");
+    EXPECT_EQ(boxes.shown[0].text, "'*O''Neil*' was not found in the column Author !");
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxes::Exclamation);
 
     // The next search uses the column current now.
@@ -184,7 +184,7 @@ TEST_P(FindingInBothKinds, PatternsAndFailures)
     window().FindInColumn("");
     EXPECT_EQ(currentRow(), 0);
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, "'*zzz*" + GetMessageText(1149) + "Author !");
+    EXPECT_EQ(boxes.shown[0].text, "'*zzz*' was not found in the column Author !");
 
     // An unbalanced bracket is reported; the row stays.
     setCurrent(3, SongField::Author);

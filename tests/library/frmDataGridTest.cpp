@@ -501,6 +501,55 @@ TEST_F(LibraryWindow, HeaderClickSortsAndShiftSortsDescending)
     EXPECT_EQ(library().SortOrder, "");
 }
 
+// A song's parameters and quality are 16-bit numbers: each of their columns shows whole every
+// value a row can have, and again after a sort by it.
+TEST_F(LibraryWindow, TheNumberColumnsShowEveryStoredValueWhole)
+{
+    const QString path = makeDatabase("songs.zdb", {{"Low", "", 0, "", "/s/1.kar"},
+                                                    {"High", "", 0, "", "/s/2.kar"},
+                                                    {"Quiet", "", 0, "", "/s/3.kar"}});
+    {
+        DbError error;
+        auto db = openSongDatabase(path, error);
+        ASSERT_TRUE(db) << error.description.toStdString();
+        for (const auto &[name, value] :
+             {std::pair{"Low", -32768}, {"High", 32767}, {"Quiet", -100}})
+            ASSERT_FALSE(db->exec("UPDATE [All Songs] SET Transpose = ?, ITempo = ?, "
+                                  "IVolume = ?, MelodyCh = ?, Quality = ? WHERE Name = ?",
+                                  {value, value, value, value, value, QString::fromLatin1(name)}));
+    }
+    load(path, 1, DefaultRecordSource());
+    window->resize(900, 400);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QAbstractItemView &grid = *window->grdDataGrid;
+    const struct {
+        SongField field;
+        const char *sortOrder;
+    } columns[] = {{SongField::Trans, "[Trans]"},
+                   {SongField::Tempo, "[Tempo]"},
+                   {SongField::Vol, "[Vol]"},
+                   {SongField::Mel, "[Mel]"},
+                   {SongField::Qty, "[Qty]"}};
+    for (const auto &c : columns) {
+        SCOPED_TRACE(c.sortOrder);
+        const int column = window->Data1().model().columns()[c.field];
+        for (const bool sorted : {false, true}) {
+            SCOPED_TRACE(sorted ? "sorted by it" : "as opened");
+            if (sorted) {
+                QHeaderView &header = *window->grdDataGrid->horizontalHeader();
+                QTest::mouseClick(
+                    header.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(header.sectionViewportPosition(column) + 5, header.height() / 2));
+                ASSERT_EQ(library().SortOrder, c.sortOrder);
+            }
+            ASSERT_EQ(window->Data1().model().rowCount(), 3);
+            EXPECT_GE(window->grdDataGrid->columnWidth(column), grid.sizeHintForColumn(column))
+                << "the widest value needs " << grid.sizeHintForColumn(column) << " px";
+        }
+    }
+}
+
 TEST_F(LibraryWindow, SortWithoutAHeaderOffersTheResultColumnsOnly)
 {
     load(makeDatabase("songs.zdb", {{"a", "Y", 0, "", "/s/1.kar"}, {"b", "X", 0, "", "/s/2.kar"}}),

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +37,18 @@ TEST(KaraokeDesktopFile, MissingKeysAndFilesGiveTheDefaults)
     EXPECT_FALSE(look.Stretched); // no digits: 0
     EXPECT_EQ(look.ForeColor, 0);
     EXPECT_EQ(look.FontName, QString(127, 'F'));
+}
+
+// A colour beyond what a Long holds reads as the settings file reads it: the Long's nearest
+// end, not the low bits (255, a red).
+TEST(KaraokeDesktopFile, AColourBeyondALongReadsAsInTheSettingsFile)
+{
+    TempAppHome home;
+    const QString path = home.writeFile(
+        "d/big.KDT", "[OPTIONS]\nKaraokeBackColor=4294967551\nKaraokeForeColor=-4294967041\n");
+    const KaraokeDesktopLook look = KaraokeDesktopFile::read(path);
+    EXPECT_EQ(look.BackColor, INT_MAX);
+    EXPECT_EQ(look.ForeColor, INT_MIN);
 }
 
 TEST(KaraokeDesktopFile, WritesTheNineKeysAfreshAndReadsThemBack)

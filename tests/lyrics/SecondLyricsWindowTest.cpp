@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +111,9 @@ TEST(KaraokeWindowPosition, ReadsTheStoredPlaceWithItsDefaults)
         {"[KaraokeWindow]\nX=1500\nY=300\nW=6000\nState=0\n", {1500, 300, 6000, 0}},
         {"[KaraokeWindow]\nState=2\n", {0, 0, ScreenTwips, 2}},
         {"[KaraokeWindow]\nW=40000\n", {0, 0, 40000, 0}}, // beyond 16 bits: read whole
+        // Beyond 32 bits: the Long's nearest end, not the low bits (100, 1000, 2).
+        {"[KaraokeWindow]\nX=-4294967196\nW=4294968296\nState=4294967298\n",
+         {INT_MIN, 0, INT_MAX, INT_MAX}},
     };
     for (const Case &c : cases) {
         TempAppHome home;

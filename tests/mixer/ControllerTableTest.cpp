@@ -49,6 +49,32 @@ TEST(ControllerTable, ControllersKeysRedefineEntriesTwoAndThreeAndAddTheRest)
     EXPECT_EQ(t.table.ControllerScale, (QList<int>{100, 0, 50, 127, 0}));
 }
 
+// A master beyond what a Long holds reads as the Long's nearest end, then as the nearest end
+// of its slider: never as the low 32 bits left of it.
+TEST(ControllerTable, MastersBeyondALongAreHeldWithinTheirSlider)
+{
+    struct Case {
+        const char *line;
+        int entry;
+        int master;
+    };
+    const Case cases[] = {
+        {"C7=4294967295", 0, 127},    // 2^32 - 1, not -1
+        {"C7=4294967386", 0, 127},    // 2^32 + 90, not 90
+        {"C7=4294967296", 0, 127},    // 2^32, not 0 (which reads as 100)
+        {"C7=99999999999", 0, 127},   // 23 x 2^32 + 1215752191
+        {"C7=-4294967291", 0, 0},     // -2^32 + 5, not 5
+        {"C7=2147483647", 0, 127},    // the largest Long
+        {"C93=4294967246", 2, 100},   // 2^32 - 50, not -50
+        {"C93=-4294967246", 2, -100}, // -2^32 + 50, not 50
+        {"C91=-2147483648", 3, -100}, // the smallest Long
+    };
+    for (const Case &c : cases) {
+        const LoadedTable t = loadFrom(QByteArray("[SETUP]\n") + c.line + "\n");
+        EXPECT_EQ(t.table.ControllerScale[c.entry], c.master) << c.line;
+    }
+}
+
 TEST(ControllerTable, ReadingStopsAtTheFirstMissingKeyAndAfterTheEighthEntry)
 {
     EXPECT_EQ(loadFrom("[CONTROLLERS]\n4=1,Mod,0,127\n").table.count(), 4);

@@ -467,19 +467,24 @@ TEST(SongBookLayout, ACutLineJoinsTheNextWhenTheyFitARowAndWordsStayWhole)
     }
 }
 
-TEST(SongBookLayout, AChordBetweenTwoPartsOfAVerseLineWaitsForItsSyllable)
+TEST(SongBookLayout, AChordWhereTheSingingGoesOnWaitsForItsSyllable)
 {
-    // Entries in order: a lyric is {text, line, position}, a chord {"=name"}; a row holds 77
-    // characters. The chord `over` is printed over the start of the syllable `under`.
+    // Entries in order: a lyric is {text, line, position}, a chord {"=name"}; each comes
+    // `after` ms after the entry before it. A row holds 77 characters. The chord `over` is
+    // printed over the start of the syllable `under` (the `nth` one of that text, from 0),
+    // which starts a row of its own when `underOpensRow` is set.
     struct Entry {
         QString text;
         int line = 0, position = 0;
+        qint32 after = 250;
     };
     struct Case {
         const char *name;
         QList<Entry> entries;
         const char *over, *under;
+        int nth;
         int strumRows;
+        bool underOpensRow = false;
     };
     QList<Entry> filler;
     for (int k = 0; k < 14; ++k)
@@ -495,22 +500,27 @@ TEST(SongBookLayout, AChordBetweenTwoPartsOfAVerseLineWaitsForItsSyllable)
     wrapsInPiece << Entry{"Hal", 1, 56} << Entry{"le", 1, 59} << Entry{"lu", 1, 61} << Entry{"=F"}
                  << Entry{"jah, Hal", 1, 63} << Entry{"le", 1, 71} << Entry{"lu", 1, 73}
                  << Entry{"jah!", 1, 75};
+    // Two lines, two chords between them; the second line's first syllable comes `gap` ms
+    // after the first line's last.
+    const auto twoLines = [](qint32 gap) {
+        return QList<Entry>{{"Hal", 1, 1},
+                            {"le", 1, 4},
+                            {"lu", 1, 6},
+                            {"jah!", 1, 8},
+                            {"=G"},
+                            {"=Am"},
+                            {"Hal", 2, 1, gap - 500},
+                            {"le", 2, 4}};
+    };
     const Case cases[] = {
-        {"a line cut inside a word", cutInWord, "Am", "lu", 0},
-        {"a line cut between words that keeps its row", cutBetweenWords, "Am", "let", 0},
-        {"a syllable whose second word goes on the next row", wrapsInPiece, "F", "jah,", 0},
-        {"a line that ends",
-         {{"Hal", 1, 1},
-          {"le", 1, 4},
-          {"lu", 1, 6},
-          {"jah!", 1, 8},
-          {"=G"},
-          {"=Am"},
-          {"Hal", 2, 1},
-          {"le", 2, 4}},
-         "Am",
-         "Hal",
-         1},
+        {"a line cut inside a word", cutInWord, "Am", "lu", 0, 0},
+        {"a line cut between words that keeps its row", cutBetweenWords, "Am", "let", 0, 0},
+        {"a syllable whose second word goes on the next row", wrapsInPiece, "F", "jah,", 0, 0},
+        // The chords fall between two words that the lyrics number as two lines: the next
+        // line starts its own row, with no strum row before it unless the singing rests.
+        {"the next line sung on", twoLines(750), "Am", "Hal", 1, 0, true},
+        {"the next line after a breath", twoLines(2850), "Am", "Hal", 1, 0, true},
+        {"the next line after a rest", twoLines(2851), "Am", "Hal", 1, 1, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -518,7 +528,7 @@ TEST(SongBookLayout, AChordBetweenTwoPartsOfAVerseLineWaitsForItsSyllable)
         qint32 time = 0;
         int line = 0;
         for (const Entry &e : c.entries) {
-            time += 250;
+            time += e.after;
             if (e.text.startsWith('='))
                 b.chord(e.text.mid(1), time, line);
             else
@@ -527,9 +537,12 @@ TEST(SongBookLayout, AChordBetweenTwoPartsOfAVerseLineWaitsForItsSyllable)
         b.run();
         EXPECT_EQ(b.drawn().count("[..]"), c.strumRows) << b.drawn().join('|').toStdString();
         const auto *chord = b.page.canvas.find(c.over);
-        const auto *syllable = b.page.canvas.find(c.under, c.strumRows);
+        const auto *syllable = b.page.canvas.find(c.under, c.nth);
         ASSERT_TRUE(chord && syllable) << b.drawn().join('|').toStdString();
         EXPECT_DOUBLE_EQ(chord->x, syllable->x);
         EXPECT_DOUBLE_EQ(chord->y, syllable->y - 0.83 * 0.4 * 9);
+        if (c.underOpensRow) {
+            EXPECT_DOUBLE_EQ(syllable->x, 0);
+        }
     }
 }

@@ -113,3 +113,16 @@ TEST(Catalogues, ALineTakenFromACopyOfTheGermanCatalogueIsNamed)
 
     EXPECT_EQ(lines(catalogueFaults(installedCatalogue('E'), copy)), "message 674: missing");
 }
+
+// The Portuguese catalogue writes Portugal's words throughout ("ficheiro", "multimédia",
+// "leitor"), never Brazil's beside them.
+TEST(Catalogues, ThePortugueseCatalogueKeepsToPortugalsWords)
+{
+    QStringList faults;
+    const QString catalogue = QString::fromUtf8(readAll(installedCatalogue('P')));
+    for (const QString &line : catalogue.split('\n'))
+        for (const char *brazilian : {"arquivo", "mídia", "reprodutor"})
+            if (line.contains(QString::fromUtf8(brazilian), Qt::CaseInsensitive))
+                faults << line;
+    EXPECT_TRUE(faults.isEmpty()) << lines(faults);
+}

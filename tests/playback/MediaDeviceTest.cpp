@@ -64,7 +64,9 @@ TEST(MediaDevice, ARefusedFilmIsOpenedOnceMoreForItsSoundAlone)
     };
     const Case cases[] = {
         {{"no video"}, "", {"volume 1000", "open video", "open audio", "play"}},
-        {{"no video", "no codec"}, "no codec", {"volume 1000", "open video", "open audio"}},
+        {{"no video", "no codec"},
+         "The media file cannot be played. (no codec)",
+         {"volume 1000", "open video", "open audio"}},
     };
     for (const Case &c : cases) {
         MediaDeviceBed bed;
@@ -216,7 +218,8 @@ TEST(MediaDevice, ACdStubPlaysItsTrackOfTheDefaultDrive)
     MediaDeviceBed noDisc;
     noDisc.backend.answerAtOnce = true;
     noDisc.backend.refusals = {"Could not open CD device for reading."};
-    EXPECT_EQ(noDisc.open(noDisc.file("Track03.cda")), "Could not open CD device for reading.");
+    EXPECT_EQ(noDisc.open(noDisc.file("Track03.cda")),
+              "The media file cannot be played. (Could not open CD device for reading.)");
     EXPECT_EQ(noDisc.backend.calls.filter("open").size(), 1);
 }
 

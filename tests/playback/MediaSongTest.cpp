@@ -148,7 +148,8 @@ TEST(MediaSongLoading, AFailedOrSilentOpenBeepsShowsTheErrorAndPlaysNothing)
     refused.backend.answerOpen();
     refused.backend.answerOpen();
     EXPECT_EQ(refused.beeper.count, 1);
-    EXPECT_EQ(refused.core.panels[2], "Error: Could not demultiplex stream.");
+    EXPECT_EQ(refused.core.panels[2],
+              "Error: The media file cannot be played. (Could not demultiplex stream.)");
     EXPECT_EQ(refused.backend.calls.last(), "close");
     EXPECT_FALSE(refused.player.playState().SongLoading);
     EXPECT_FALSE(refused.player.timers().Timer2->isActive());

@@ -1,17 +1,21 @@
 // Qt's file chooser as the program opens it (Database > Open, Database > New): the headings of
 // its detail view, the sizes, types and dates under them and the places beside them read whole
-// in the host's language, and a size the host gives a chooser is the size of the next one.
+// in the host's language, a size the host gives a chooser is the size of the next one, and on
+// a small screen (a run of its own, ScreenRun) the first chooser opens inside the screen.
 
 #include "HostLanguages.h"
 #include "ProgramRig.h"
+#include "ScreenRun.h"
 
 #include "core/mainwindow/MenuCommands.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListView>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
@@ -166,4 +170,60 @@ TEST(FileDialogs, ASizeTheHostGivesIsKeptForTheNextChooser)
     });
     mnuDataBase_Click(6);
     EXPECT_EQ(next, given) << "a smaller size too";
+}
+
+TEST(FileDialogs, OnASmallScreenTheFirstChooserOpensInsideIt)
+{
+    ScreenRun::expectPassing({QStringLiteral("490x420")}, "FileDialogsOnThisScreen", 1);
+}
+
+namespace {
+
+// What of `chooser` lies outside its screen's available area: the chooser, its shown buttons
+// and its boxes (the folder and the file type).
+QStringList partsOutsideTheScreen(QFileDialog &chooser)
+{
+    const QRect screen = chooser.screen()->availableGeometry();
+    QStringList outside;
+    if (!screen.contains(chooser.frameGeometry()))
+        outside << QStringLiteral("the chooser, %1x%2")
+                       .arg(chooser.frameGeometry().width())
+                       .arg(chooser.frameGeometry().height());
+    QList<QWidget *> parts;
+    for (QPushButton *button : chooser.findChildren<QPushButton *>())
+        parts << button;
+    for (QComboBox *box : chooser.findChildren<QComboBox *>())
+        parts << box;
+    for (QWidget *part : parts) {
+        const auto *button = qobject_cast<QPushButton *>(part);
+        if (part->isVisible() && !screen.contains(QRect(part->mapToGlobal(QPoint()), part->size())))
+            outside << (button ? button->text() : part->objectName());
+    }
+    return outside;
+}
+
+} // namespace
+
+// The first chooser of a session, Database > Open, then Database > New, in each language:
+// the chooser and its buttons and boxes lie inside the screen's available area.
+TEST(FileDialogsOnThisScreen, TheFirstChooserOpensInsideTheScreenInEveryLanguage)
+{
+    if (ScreenRun::screens().isEmpty())
+        GTEST_SKIP() << "runs inside FileDialogs, on a screen of a given size";
+    for (const HostLanguage &language : Languages) {
+        SCOPED_TRACE(language.name);
+        ProgramRig rig;
+        startOnDatabase(rig, language.index);
+        for (const int command : {6, 4}) { // Database > Open, Database > New
+            SCOPED_TRACE(command == 6 ? "Open" : "New");
+            QStringList outside{"no chooser"};
+            whenListed([&outside](QFileDialog &chooser, QTreeView &) {
+                outside = partsOutsideTheScreen(chooser);
+                chooser.reject();
+            });
+            mnuDataBase_Click(command);
+            EXPECT_TRUE(outside.isEmpty())
+                << "outside the screen: " << outside.join(", ").toStdString();
+        }
+    }
 }

@@ -1,6 +1,6 @@
 // The program in each of its six languages, chosen in its settings: the dialogs Qt draws
-// speak it, and on real screen sizes every child window's title and every mixer label shows
-// its whole text.
+// speak it, its sentences and menus are written as the language writes them, and on real
+// screen sizes every child window's title and every mixer label shows its whole text.
 
 #include "HostLanguages.h"
 #include "ProgramRig.h"
@@ -9,12 +9,18 @@
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/MenuCommands.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/OptionsServices.h"
+#include "core/neighbours/SongRequest.h"
 #include "library/LibraryWindowServices.h"
+#include "library/SongTableModel.h"
+#include "library/frmDataGrid.h"
+#include "library/frmSaveParam.h"
 #include "mixer/ChannelStrip.h"
 #include "mixer/MixerWindow.h"
 #include "mixer/frmIndic.h"
+#include "playback/player/SongPlayer.h"
 #include "support/CaptionCuts.h"
 #include "support/DrawnTexts.h"
 #include "support/OptionsApply.h"
@@ -24,11 +30,19 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QLabel>
+#include <QListWidget>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -38,15 +52,15 @@
 
 namespace {
 
-// Runs `look` on the modal dialog of kind `Dialog` if one shows within two seconds; `look`
-// closes it.
+// Runs `look` on the modal dialog of kind `Dialog` if one shows within ten seconds (a first file
+// chooser may take seconds on a busy machine); `look` closes it.
 template <class Dialog> void whenShown(std::function<void(Dialog &)> look)
 {
     auto *poll = new QTimer;
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, look, tries = 0]() mutable {
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog && ++tries < 200)
+        if (!dialog && ++tries < 1000)
             return;
         poll->stop();
         poll->deleteLater();
@@ -148,8 +162,8 @@ TEST(HostLanguage, AnInputBoxWithoutATitleCarriesTheProgramsName)
     }
 }
 
-// The options' karaoke page: the colour dialog of a colour button is titled in the host's
-// language with the button's caption inside, and so is the background picture's chooser.
+// The options' karaoke page: the colour dialog of a colour button is titled in a sentence of
+// the host's language, and so is the background picture's chooser.
 TEST(HostLanguage, TheOptionsColourAndPictureDialogsAreTitledInTheHostsLanguage)
 {
     struct Case {
@@ -158,9 +172,11 @@ TEST(HostLanguage, TheOptionsColourAndPictureDialogsAreTitledInTheHostsLanguage)
     };
     const Case cases[] = {
         {0, "Choose Foreground Color...", "Choose Background Picture..."},
-        {1, "Scegli Colore del testo...", "Scegli l'immagine di sfondo..."},
+        {1, "Scegli il colore del testo...", "Scegli l'immagine di sfondo..."},
+        {2, "Elegir el color del texto...", "Elegir la imagen de fondo..."},
         {3, "Textfarbe wählen...", "Hintergrundbild wählen..."},
-        {4, "Choisir Couleur du texte...", "Choisir l'image de fond..."},
+        {4, "Choisir la couleur du texte...", "Choisir l'image de fond..."},
+        {5, "Escolher a cor do texto...", "Escolher a imagem de fundo..."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(Languages[c.language].name);
@@ -187,6 +203,156 @@ TEST(HostLanguage, TheOptionsColourAndPictureDialogsAreTitledInTheHostsLanguage)
                                  {"cmdCancel"}));
         EXPECT_EQ(colourTitle.toStdString(), c.colourTitle);
         EXPECT_EQ(pictureTitle.toStdString(), c.pictureTitle);
+    }
+}
+
+// The question before a song is booked twice and the message of a search without a match
+// are sentences written as each language writes them: no blank before "!" but in French and
+// English, and the Spanish opening mark.
+TEST(HostLanguage, ASongBookedTwiceAndASearchWithoutAMatchReadAsTheLanguageWritesThem)
+{
+    struct Case {
+        const char *booked, *notFound;
+    };
+    const Case cases[] = {
+        {"This song is already booked at number 1 !", "'*zzz*' was not found in the column Name !"},
+        {"Questo brano è già prenotato al numero 1!", "'*zzz*' non trovato nella colonna Name!"},
+        {"¡Esta canción ya está reservada con el número 1!",
+         "¡No se encontró '*zzz*' en la columna Name!"},
+        {"Dieser Titel ist bereits unter Nummer 1 vorgemerkt!",
+         "'*zzz*' wurde in der Spalte Name nicht gefunden!"},
+        {"Cette chanson est déjà réservée au numéro 1 !",
+         "'*zzz*' introuvable dans la colonne Name !"},
+        {"Esta canção já está reservada com o número 1!",
+         "'*zzz*' não foi encontrado na coluna Name!"}};
+    for (const HostLanguage &language : Languages) {
+        SCOPED_TRACE(language.name);
+        const Case &c = cases[language.index];
+        ProgramRig rig;
+        rig.language = language.index;
+        const QString song = rig.writeSong("one.kar", 60);
+        rig.writeDatabaseSettings(rig.writeDatabase({{"One", song}}));
+        rig.start({});
+        LibraryWindowServices &library = rig.program->library();
+
+        ASSERT_TRUE(library.BookSong(true, song));
+        library.BookSong(true, song);
+        ASSERT_EQ(rig.boxes.shown.size(), 1);
+        const QStringList question = rig.boxes.shown[0].text.split(QRegularExpression("\r\n?"));
+        ASSERT_EQ(question.size(), 3) << rig.boxes.shown[0].text.toStdString();
+        EXPECT_EQ(question[1].toStdString(), c.booked);
+        EXPECT_EQ(question[2], GetMessageText(566));
+
+        frmDataGrid &grid = *library.window();
+        const SongTableModel &songs = grid.Data1().model();
+        for (int column = 0; column < songs.columnCount(); ++column)
+            if (songs.columnName(column) == "Name")
+                grid.grdDataGrid->setCurrentIndex(songs.index(0, column));
+        whenShown<QInputDialog>([](QInputDialog &box) {
+            box.setTextValue("zzz");
+            box.accept();
+        });
+        library.FindInColumn(QString());
+        ASSERT_EQ(rig.boxes.shown.size(), 2);
+        EXPECT_EQ(rig.boxes.shown[1].text.toStdString(), c.notFound);
+    }
+}
+
+// The dialog that stores the mixer's values into a song row shows its lines in the host's
+// language, each whole in a list as wide as they are, and stays on the screen.
+TEST(HostLanguage, SaveMidiParametersShowsItsLinesInTheLanguageAndWhole)
+{
+    const char *const volumeLines[] = {"Volume (Old value=None - New Value=-10)",
+                                       "Volume (valore precedente=nessuno - nuovo valore=-10)",
+                                       "Volumen (valor anterior=ninguno - valor nuevo=-10)",
+                                       "Lautstärke (alter Wert=keiner - neuer Wert=-10)",
+                                       "Volume (ancienne valeur=aucune - nouvelle valeur=-10)",
+                                       "Volume (valor anterior=nenhum - valor novo=-10)"};
+    for (const HostLanguage &language : Languages) {
+        SCOPED_TRACE(language.name);
+        ProgramRig rig;
+        rig.language = language.index;
+        rig.writeDatabaseSettings(rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)}}));
+        rig.start({});
+        neighbours().channels->setMasterLevel(90);
+        frmDataGrid &grid = *rig.program->library().window();
+        grid.grdDataGrid->setCurrentIndex(grid.Data1().model().index(0, 1));
+
+        QStringList lines;
+        bool scrolls = true, onScreen = false;
+        whenShown<frmSaveParam>([&](frmSaveParam &dialog) {
+            for (int i = 0; i < dialog.lstParam->count(); ++i)
+                lines << dialog.lstParam->item(i)->text();
+            scrolls = dialog.lstParam->horizontalScrollBar()->maximum() > 0;
+            onScreen = dialog.screen()->availableGeometry().contains(dialog.frameGeometry());
+            dialog.reject();
+        });
+        grid.cmdSaveMidiOut->click();
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[0].toStdString(), volumeLines[language.index]);
+        if (language.index != 0)
+            EXPECT_FALSE(lines.join(' ').contains("value", Qt::CaseInsensitive))
+                << lines.join(" | ").toStdString();
+        EXPECT_FALSE(scrolls) << "the list scrolls sideways";
+        EXPECT_TRUE(onScreen);
+    }
+}
+
+// A media file the framework cannot open is named in the host's language; the framework's own
+// words follow.
+TEST(HostLanguage, AMediaFileTheFrameworkCannotOpenIsNamedInTheLanguageFirst)
+{
+    const char *const refusals[] = {"The media file cannot be played.",
+                                    "Il file multimediale non può essere riprodotto.",
+                                    "El archivo multimedia no se puede reproducir.",
+                                    "Die Mediendatei kann nicht abgespielt werden.",
+                                    "Le fichier multimédia ne peut pas être lu.",
+                                    "O ficheiro multimédia não pode ser reproduzido."};
+    for (const HostLanguage &language : Languages) {
+        SCOPED_TRACE(language.name);
+        ProgramRig rig;
+        rig.language = language.index;
+        rig.writeSettings();
+        rig.start({});
+        rig.media.refusals = {"Internal data stream error.", "Internal data stream error."};
+        const QString song = rig.home.writeFile("songs/bad.mp3", QByteArray(1000, '\0'));
+        rig.program->player().PlaySong(SongRequest::ofFile(song, SongRequest::Origin::Library));
+        rig.runFor(200);
+        EXPECT_EQ(rig.program->mainWindow()->panelText(2).toStdString(),
+                  std::string("Error: ") + refusals[language.index] +
+                      " (Internal data stream error.)");
+    }
+}
+
+// In every language the menu bar's titles, and the items of each of the program's menus, have
+// Alt keys of their own: no key is shared within one menu.
+TEST(HostLanguage, EachMenuGivesEveryItemAnAltKeyOfItsOwn)
+{
+    for (const HostLanguage &language : Languages) {
+        SCOPED_TRACE(language.name);
+        ProgramRig rig;
+        rig.language = language.index;
+        rig.writeSettings();
+        rig.start({});
+        frmMain &frame = *rig.program->mainWindow();
+        QList<std::pair<QString, QList<QAction *>>> menus = {
+            {"the menu bar", frame.menuBar()->actions()}};
+        for (QMenu *menu : frame.findChildren<QMenu *>())
+            if (!qobject_cast<QMdiSubWindow *>(menu->parentWidget())) // Qt's own window menu
+                menus.append({menu->title(), menu->actions()});
+        QStringList shared;
+        for (const auto &[title, actions] : menus) {
+            QMap<QString, QStringList> byKey;
+            for (const QAction *action : actions) {
+                const QString key = QKeySequence::mnemonic(action->text()).toString();
+                if (action->isVisible() && !key.isEmpty())
+                    byKey[key] << action->text();
+            }
+            for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+                if (it.value().size() > 1)
+                    shared << title + ": " + it.key() + " for " + it.value().join(", ");
+        }
+        EXPECT_TRUE(shared.isEmpty()) << shared.join('\n').toStdString();
     }
 }
 

@@ -1,7 +1,8 @@
 // The main screen as a host sees it on small and large screens, each in a run of its own
-// (ScreenRun): no control of a window covers another, at the frame's size on the screen and at
-// the smallest size the frame allows, in every language; a notice longer than its panel of the
-// status bar reads whole, in the panel or in the panel's tool tip.
+// (ScreenRun): no control of a window covers another and every caption shows whole in its
+// control, at the frame's size on the screen and at the smallest size the frame allows, in
+// every language; a notice longer than its panel of the status bar reads whole, in the panel or
+// in the panel's tool tip.
 
 #include "HostLanguages.h"
 #include "ProgramRig.h"
@@ -17,6 +18,7 @@
 #include "lyrics/window/frmLyric.h"
 #include "platform/ui/Twips.h"
 #include "playback/player/SongPlayer.h"
+#include "support/CaptionCuts.h"
 #include "support/DrawnTexts.h"
 
 #include <QAbstractButton>
@@ -124,6 +126,16 @@ QStringList overlapsOnScreen(frmMain &frame)
     return found;
 }
 
+// Each caption of the child windows of `frame` wider than the part of its control that shows.
+QStringList cutCaptionsOnScreen(frmMain &frame)
+{
+    QStringList found;
+    for (QMdiSubWindow *window : frame.mdiArea()->subWindowList())
+        if (window->isVisible() && window->widget())
+            found << CaptionCuts::cutCaptions(window->windowTitle(), *window->widget());
+    return found;
+}
+
 // Each panel of the status bar paints a text that fits it: the whole notice, or its start cut
 // after a word and marked, the whole one being the panel's tool tip.
 void expectPanelsReadWhole(frmMain &frame, ProgramRig &rig)
@@ -161,7 +173,7 @@ void saveShot(frmMain &frame, const QString &name)
 
 } // namespace
 
-TEST(MainScreen, OnEachScreenNoControlCoversAnotherAndNoticesReadWhole)
+TEST(MainScreen, OnEachScreenNoControlCoversAnotherCaptionsFitAndNoticesReadWhole)
 {
     // The smallest frame the size rule allows, a small screen and a common one.
     const QSize smallest(int(MinFrameWidth / TwipsPerPixel), int(MinFrameHeight / TwipsPerPixel));
@@ -176,7 +188,7 @@ TEST(MainScreen, OnEachScreenNoControlCoversAnotherAndNoticesReadWhole)
 
 // The frame maximized on the screen, with the library's file view, then its database view, then
 // the lyrics enlarged.
-TEST(MainScreenOnThisScreen, NoControlCoversAnotherInAnyLanguage)
+TEST(MainScreenOnThisScreen, NoControlCoversAnotherAndEveryCaptionFitsInAnyLanguage)
 {
     if (ScreenRun::screens().isEmpty())
         GTEST_SKIP() << "runs inside MainScreen, on a screen of a given size";
@@ -214,6 +226,10 @@ TEST(MainScreenOnThisScreen, NoControlCoversAnotherInAnyLanguage)
             const QStringList found = overlapsOnScreen(frame);
             EXPECT_TRUE(found.isEmpty()) << view << ", " << frame.width() << " px wide:\n"
                                          << found.join('\n').toStdString();
+            const QStringList cut = cutCaptionsOnScreen(frame);
+            EXPECT_TRUE(cut.isEmpty())
+                << view << ", " << frame.width() << " px wide, captions cut:\n"
+                << cut.join('\n').toStdString();
             saveShot(
                 frame,
                 QStringLiteral("screen-%1-%2-%3").arg(ScreenRun::screens(), language.name, view));

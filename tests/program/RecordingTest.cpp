@@ -405,8 +405,9 @@ TEST(Recording, StartUpRemovesWhatAKilledFormatSaveLeft)
     EXPECT_EQ(window.lblStatus->text(), "PCM; " + PcmFormatName(mono));
 }
 
-// A host who chose Italian reads the recordings' status in Italian: the sound recording's
-// progress, and the video capture's start, its progress and its summary after Stop.
+// A host who chose Italian reads the recordings' status in Italian, its figures written as
+// Italian writes them (whatever the machine's locale): the sound recording's progress, and the
+// video capture's start, its progress and its summary after Stop.
 TEST(Recording, TheProgressAndTheCaptureSummaryReadInTheHostsLanguage)
 {
     {
@@ -414,14 +415,17 @@ TEST(Recording, TheProgressAndTheCaptureSummaryReadInTheHostsLanguage)
         ProgramRig rig;
         rig.language = 1;
         rig.writeSettings("[VideoCapture]\nCapSave=1\n");
+        const WaveFormat stereo = WaveFormat::pcm(44100, 16, 2); // 172 Kb a second
+        rig.home.writeFile("WAVEFormat.WFT",
+                           AudioFormatRec{"PCM", PcmFormatName(stereo), stereo}.toBytes());
         rig.start({});
         frmRecord &window = recordWindow(rig);
         window.chkAudio->click();
         window.cmdRec->click();
-        rig.runFor(2000);
+        rig.runFor(7000);
         ASSERT_TRUE(recording());
         const QString status = window.lblStatus->text();
-        EXPECT_TRUE(QRegularExpression(R"(^Registrazione audio\.\.\. - \d+ Kb - 2 s$)")
+        EXPECT_TRUE(QRegularExpression(R"(^Registrazione audio\.\.\. - 1\.\d{3} Kb - \d s$)")
                         .match(status)
                         .hasMatch())
             << status.toStdString();
@@ -448,14 +452,14 @@ TEST(Recording, TheProgressAndTheCaptureSummaryReadInTheHostsLanguage)
         if (statuses.isEmpty() || statuses.last() != window.lblStatus->text())
             statuses << window.lblStatus->text();
     }
-    const QRegularExpression progress(R"(^\d+ fotogrammi \(\d+ persi\) \d+\.\d secondi$)");
+    const QRegularExpression progress(R"(^\d+ fotogrammi \(\d+ persi\) \d+,\d secondi$)");
     EXPECT_TRUE(statuses.indexOf(progress) >= 0) << statuses.join(" | ").toStdString();
     EXPECT_TRUE(statuses.indexOf(QRegularExpression("^Acquisizione in .*Work\\.AVI$")) >= 0)
         << statuses.join(" | ").toStdString();
 
     window.cmdStop->click();
     const QRegularExpression summary(
-        R"(^Acquisiti \d+\.\d\d secondi: \d+ fotogrammi \(\d+ persi\) \(\d+\.\d\d fps\)$)");
+        R"(^Acquisiti \d+,\d\d secondi: \d+ fotogrammi \(\d+ persi\) \(\d+,\d\d fps\)$)");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             rig.runFor(10);

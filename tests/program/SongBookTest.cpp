@@ -3,7 +3,8 @@
 // line builder cuts it; the book prints every word of it whole, also on a second book of the
 // same song and on a book taken while the song plays. A chorus whose lyric events end one word
 // and start the next, under a chord on every syllable, reads word for word with each chord
-// over its syllable.
+// over its syllable; chords heard between two lines sung on wait for the next line's first
+// syllable, and only the interlude, a rest in the singing, has a strum row.
 #include "ProgramRig.h"
 
 #include "core/mainwindow/frmMain.h"
@@ -117,9 +118,12 @@ QStringList chorusEvents(int line)
 
 // The chorus with a triad on each event and a passing one 160 ms into it, three triads alone
 // between its second and third line, and a melody note on each event: format 1, a tick a
-// millisecond, events 250 ms apart. `chords` receives the names of the triads that start
-// on an event or in the interlude, in order.
-QByteArray chorusSong(QStringList *chords = nullptr)
+// millisecond, events 250 ms apart. `chords` receives the names of the chords the book
+// prints, in order: the triads that start on an event or in the interlude. With
+// `passingAtLineEnds` a line's last event has its passing triad too (but the song's last):
+// two chords between two lines sung on, the second printed; before the interlude the
+// passing one opens the interlude's strum row.
+QByteArray chorusSong(QStringList *chords = nullptr, bool passingAtLineEnds = false)
 {
     constexpr quint32 Step = 250, PassingAt = 160, LineGap = 2000;
     constexpr int MelodyChannel = 3, ChordChannel = 1;
@@ -165,7 +169,12 @@ QByteArray chorusSong(QStringList *chords = nullptr)
         for (int k = 0; k < events.size(); ++k) {
             lyrics.append({t, (opening + events[k]).toLatin1()});
             opening.clear();
-            chordAt(t, true, k + 1 < events.size());
+            const bool lineEnd = k + 1 == events.size();
+            const bool passing =
+                !lineEnd || (passingAtLineEnds && line + 1 < int(std::size(Chorus)));
+            chordAt(t, true, passing);
+            if (chords && lineEnd && passing && line == 1)
+                *chords << Passing.name;
             t += Step;
         }
         t += LineGap;
@@ -539,15 +548,18 @@ TEST(SongBookFromTheLibrary, AChorusWithAChordOnEverySyllablePrintsItsWordsWhole
         const char *name;
         int windowFontSize; // where the lyrics window cuts the chorus lines
         int bookSizeEntry;  // the book's character sizes
+        bool passingAtLineEnds = false;
     };
     const Case cases[] = {
         {"lyrics 14 pt, book 12 pt", 14, 1},
         {"lyrics 20 pt, book 16 pt", 20, 3},
+        {"two chords between two lines sung on", 14, 1, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QStringList chords;
-        BookOnTheProgram b(c.windowFontSize, "Hallelujah", chorusSong(&chords));
+        BookOnTheProgram b(c.windowFontSize, "Hallelujah",
+                           chorusSong(&chords, c.passingAtLineEnds));
         b.songBook(c.bookSizeEntry);
         const PdfBook book = PdfBook::read(b.printers.pdfPath("A4 printer"), "Test");
         ASSERT_FALSE(book.lyricRows.isEmpty());

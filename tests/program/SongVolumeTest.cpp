@@ -4,6 +4,8 @@
 #include "library/LibraryWindowServices.h"
 #include "library/frmDataGrid.h"
 #include "mixer/ChannelMixer.h"
+#include "mixer/MixerWindow.h"
+#include "mixer/frmIndic.h"
 #include "playback/player/frmPlay.h"
 
 #include <QLabel>
@@ -25,7 +27,8 @@ struct VolumeRun {
         int volume = 0;
     };
 
-    // The rows in a database shown in the library; the host's master level is 100.
+    // The rows in a database shown in the library; the host's master level is 100 unless
+    // `storedMaster` holds the text of the settings file's [SETUP] C7.
     void startWith(const QList<Row> &rows)
     {
         rig.media.lengthMs = 60000;
@@ -39,6 +42,8 @@ struct VolumeRun {
             songs->exec("UPDATE [All Songs] SET IVolume = ? WHERE Name = ?",
                         {row.volume, row.name});
         rig.writeDatabaseSettings(db);
+        if (!storedMaster.isEmpty())
+            IniFile(AppFolder::settingsFile()).writeString("SETUP", "C7", storedMaster);
         rig.start({});
         rig.runFor(500);
     }
@@ -72,6 +77,7 @@ struct VolumeRun {
     }
 
     ProgramRig rig;
+    QString storedMaster;
 };
 
 } // namespace
@@ -180,4 +186,25 @@ TEST(SongVolume, ASongAtItsOwnLevelSoundsOnAfterAClickOnThePositionBar)
               FormatTime(float(rig.media.positionMs / 1000)).left(5));
     EXPECT_TRUE(player->cmdPause->isEnabled());
     EXPECT_TRUE(player->cmdStop->isEnabled());
+}
+
+// A master level stored beyond what a Long holds starts at the nearest end of the master
+// slider, not at what its low 32 bits say, and a song is heard at it.
+TEST(SongVolume, AStoredMasterLevelBeyondALongStartsAtTheNearestEndOfTheSlider)
+{
+    struct Case {
+        const char *stored;
+        int master;
+    };
+    for (const Case &c :
+         {Case{"4294967295", 127}, Case{"4294967386", 127}, Case{"-4294967291", 0}}) {
+        SCOPED_TRACE(c.stored);
+        VolumeRun run;
+        run.storedMaster = c.stored;
+        run.startWith({{"First", "songs/a.kar", 0}});
+        EXPECT_EQ(run.master(), c.master);
+        EXPECT_EQ(run.rig.program->mixer().window().sliMC(0)->value(), c.master);
+        run.doubleClickRow(0);
+        EXPECT_EQ(run.lastChannelVolume(), c.master) << "a channel at full volume, scaled";
+    }
 }

@@ -4,15 +4,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyleOption>
 
 #include <algorithm>
 
-// Whether the captions of a window's buttons, boxes and labels show whole: each caption's
-// width, measured with the control's own font and style, against the part of the control
-// that shows inside its window.
+// Whether the captions of a window's buttons, boxes and labels show whole: each caption,
+// measured with the control's own font and style and placed where the control draws it, against
+// the part of the control that shows inside its window. A caption the control shortens with
+// "…" shows whole when its tool tip reads the whole of it.
 namespace CaptionCuts {
 
 // Width in pixels that a control needs to show `text` whole: the text with its & marks
@@ -42,16 +44,41 @@ inline int neededWidth(const QWidget &control, const QString &text)
     return textSize.width() + withMargins.width() - Wide;
 }
 
-// The part of `control` that shows inside its window: its own box cut by every panel it
-// sits in. Empty for a control parked out of sight.
-inline int shownWidth(const QWidget &control, const QWidget &window)
+// The part of `control` that shows inside its window, in the control's own coordinates: its
+// box cut by every panel it sits in. Empty for a control parked out of sight.
+inline QRect shownPart(const QWidget &control, const QWidget &window)
 {
-    QRect shown(control.mapTo(&window, QPoint(0, 0)), control.size());
+    const QPoint origin = control.mapTo(&window, QPoint(0, 0));
+    QRect shown(origin, control.size());
     for (const QWidget *panel = control.parentWidget(); panel && panel != &window;
          panel = panel->parentWidget())
         shown &= QRect(panel->mapTo(&window, QPoint(0, 0)), panel->size());
     shown &= window.rect();
+    return shown.translated(-origin);
+}
+
+// The width of the part of `control` that shows inside its window; 0 out of sight.
+inline int shownWidth(const QWidget &control, const QWidget &window)
+{
+    const QRect shown = shownPart(control, window);
     return shown.isEmpty() ? 0 : shown.width();
+}
+
+// Where across `control` its caption, `needed` pixels with its margins, lies: a push button
+// centres it, a box starts it at its left, a label places it by its alignment.
+inline std::pair<int, int> captionSpan(const QWidget &control, int needed)
+{
+    const int width = control.width();
+    Qt::Alignment alignment = Qt::AlignHCenter;
+    if (const auto *label = qobject_cast<const QLabel *>(&control))
+        alignment = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    else if (!qobject_cast<const QPushButton *>(&control))
+        alignment = Qt::AlignLeft;
+    if (alignment & Qt::AlignRight)
+        return {width - needed, width};
+    if (alignment & Qt::AlignHCenter)
+        return {(width - needed) / 2, (width - needed) / 2 + needed};
+    return {0, needed};
 }
 
 // The one-line caption of a button, box or label; empty for a wrapping label, which has
@@ -65,8 +92,9 @@ inline QString captionOf(const QWidget &control)
     return {};
 }
 
-// Each button, box and label shown in `window` whose caption is wider than its box:
-// "window/object: "caption" needs N px, has M".
+// Each button, box and label shown in `window` whose caption is wider than its box, or than
+// the part of it that shows: "window/object: "caption" needs N px, has M"; and each caption
+// shortened with "…" whose tool tip does not read it whole.
 inline QStringList cutCaptions(const QString &windowName, QWidget &window)
 {
     QApplication::processEvents(); // layouts settle
@@ -75,13 +103,19 @@ inline QStringList cutCaptions(const QString &windowName, QWidget &window)
         const QString text = captionOf(*control);
         if (text.isEmpty() || !control->isVisibleTo(&window))
             continue;
-        const int box = shownWidth(*control, window);
+        const QRect shown = shownPart(*control, window);
+        if (shown.isEmpty())
+            continue;
         const int needed = neededWidth(*control, text);
-        if (box > 0 && needed > box)
+        const auto [from, to] = captionSpan(*control, needed);
+        if (from < shown.left() || to > shown.right() + 1)
             cuts << QStringLiteral("%1/%2: \"%3\" needs %4 px, has %5")
                         .arg(windowName, control->objectName(), text)
                         .arg(needed)
-                        .arg(box);
+                        .arg(shown.width());
+        else if (text.endsWith(QChar(0x2026)) && !control->toolTip().startsWith(text.chopped(1)))
+            cuts << QStringLiteral("%1/%2: \"%3\" is cut, its tool tip \"%4\" does not read it")
+                        .arg(windowName, control->objectName(), text, control->toolTip());
     }
     return cuts;
 }

@@ -10,6 +10,7 @@
 #include "lyrics/linebuilder/LineBuilder.h"
 #include "lyrics/linebuilder/LyricLineState.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/HeardClock.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/SystemOutputDevices.h"
 #include "platform/engine/TimedMidiEngine.h"
@@ -61,7 +62,8 @@ public:
     Settings settings;
     LyricLineState lineState;
     FixedWidthMeasurer measurer;
-    LineBuilder lines{lineState, song, measurer, clock};
+    HeardClock heardClock{clock};
+    LineBuilder lines{lineState, song, measurer, heardClock};
     FakeLyricsDisplay lyrics;
     SongPlayer player{{timers, clock, core, song, settings, lines, fakes.mixer, &lyrics}};
     frmPlay window{player};

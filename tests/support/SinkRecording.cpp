@@ -16,8 +16,21 @@ SinkRecording::~SinkRecording()
     stop();
 }
 
-bool SinkRecording::start()
+bool SinkRecording::start(bool keepSinkRunning)
 {
+    if (keepSinkRunning) {
+        // A short latency, like the streams it plays beside: a long one has the sink serve
+        // them all in long bursts, and a stream with a short buffer would run dry between them.
+        m_silence.setProcessEnvironment(m_server.clientEnvironment());
+        m_silence.start("pacat", {"--server=" + m_server.address(), "--playback",
+                                  "--device=" + PulseAudioServer::sinkName(), "--raw",
+                                  "--format=s16le", "--channels=2", "--rate=44100",
+                                  "--latency-msec=10", "/dev/zero"});
+        if (!m_silence.waitForStarted(5000)) {
+            m_error = "pacat did not start: " + m_silence.errorString();
+            return false;
+        }
+    }
     m_parec.setProcessEnvironment(m_server.clientEnvironment());
     m_parec.start("parec",
                   {"--server=" + m_server.address(), "--device=" + PulseAudioServer::monitorName(),
@@ -49,16 +62,25 @@ qint64 SinkRecording::poll()
     return qint64(m_samples.size());
 }
 
+namespace {
+void end(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+} // namespace
+
 void SinkRecording::stop()
 {
-    if (m_parec.state() == QProcess::NotRunning)
-        return;
-    poll();
-    m_parec.terminate();
-    if (!m_parec.waitForFinished(3000)) {
-        m_parec.kill();
-        m_parec.waitForFinished(3000);
-    }
+    if (m_parec.state() != QProcess::NotRunning)
+        poll();
+    end(m_parec);
+    end(m_silence);
 }
 
 int SinkRecording::peak(qint64 from, qint64 to) const
@@ -122,4 +144,19 @@ double SinkRecording::pitch(qint64 from, qint64 to, int lowestHz, int highestHz)
     const double bend = a - 2 * b + c;
     const double shift = bend < 0 ? 0.5 * (a - c) / bend : 0.0;
     return double(SampleRate) / (best + shift);
+}
+
+std::vector<SinkRecording::Sound> SinkRecording::sounds(qint64 from, int threshold,
+                                                        int partingMs) const
+{
+    const qint64 parting = samplesOfMs(partingMs);
+    std::vector<Sound> found;
+    for (qint64 i = std::max<qint64>(from, 0); i < qint64(m_samples.size()); ++i) {
+        if (std::abs(int(m_samples[size_t(i)])) <= threshold)
+            continue;
+        if (found.empty() || i - found.back().last > parting)
+            found.push_back({i, i});
+        found.back().last = i;
+    }
+    return found;
 }

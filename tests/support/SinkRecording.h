@@ -9,6 +9,10 @@ class PulseAudioServer;
 
 // Records the null sink's monitor of a PulseAudioServer with parec: mono 16-bit samples at
 // SampleRate, read as they come while the caller's event loop or waits run.
+// A null sink's monitor delivers nothing while no stream plays into the sink, so such a
+// recording leaves out the time a new stream takes to start. With the sink kept running (a
+// silent stream of zeros plays into it from the recording's start), every sample is a moment
+// of real time, and the recording measures when things are heard.
 class SinkRecording {
 public:
     static constexpr int SampleRate = 44100;
@@ -17,7 +21,8 @@ public:
     ~SinkRecording();
 
     // Starts parec and waits until samples flow; false with error() when they do not.
-    bool start();
+    // `keepSinkRunning` first starts a silent stream into the sink, running until stop().
+    bool start(bool keepSinkRunning = false);
     // Reads what parec delivered so far; returns the number of samples recorded.
     qint64 poll();
     void stop();
@@ -33,6 +38,14 @@ public:
     static constexpr int GapSamples = 8;
     // The first sample at or after `from` whose magnitude exceeds `threshold`, or -1.
     qint64 firstAbove(qint64 from, int threshold) const;
+    // The sounds heard from `from` on: runs of samples above `threshold`, parted by at least
+    // `partingMs` below it; each from its first sample to its last above it.
+    struct Sound {
+        qint64 first = 0;
+        qint64 last = 0;
+        double lengthMs() const { return msOfSamples(last - first); }
+    };
+    std::vector<Sound> sounds(qint64 from, int threshold, int partingMs) const;
     // The pitch in Hz of [from, to): the lag of the strongest autocorrelation between the
     // two frequencies. Keep the range within an octave each side of the note expected, so
     // that neither its octave below nor above is taken.
@@ -44,6 +57,7 @@ public:
 private:
     const PulseAudioServer &m_server;
     QProcess m_parec;
+    QProcess m_silence; // keeps the sink running
     std::vector<qint16> m_samples;
     QByteArray m_partial;
     QString m_error;

@@ -173,17 +173,26 @@ ArrangeOutput ArrangeLayout(const ArrangeInput &in)
         indicatorTop = NormalIndicatorTop;
     }
     out.sliMC0Width = sliMC0Width;
+
+    // Right column widths.
+    setIndic.left(play.width);
+    setIndic.width(W - indic.left - RightMargin);
+    setRecord.width(indic.width);
+
+    // The indicator row. Enlarged, a mixer too narrow for it beside the first master slider
+    // has it at its left edge, as in the normal layout: below the slider, where nothing else
+    // stands then.
+    const double row = in.picMelodyWidth + in.picChordsWidth + in.picChorusWidth +
+                       in.cmdPanicWidth + 3 * IndicatorGap;
+    const double mixerInside = indic.width - 2 * TwipsPerPixel * double(in.metrics.FrameWidth);
+    if (enlarged && melodyLeft + row > mixerInside)
+        melodyLeft = IndicatorGap;
     out.picMelody = ControlPosition{melodyLeft, indicatorTop};
     out.picChords = ControlPosition{melodyLeft + in.picMelodyWidth + IndicatorGap, indicatorTop};
     out.picChorus =
         ControlPosition{out.picChords->left + in.picChordsWidth + IndicatorGap, indicatorTop};
     out.cmdPanic =
         ControlPosition{out.picChorus->left + in.picChorusWidth + IndicatorGap, indicatorTop};
-
-    // Right column widths.
-    setIndic.left(play.width);
-    setIndic.width(W - indic.left - RightMargin);
-    setRecord.width(indic.width);
     const double stripWidth = indic.width - TwipsPerPixel * (in.metrics.FrameWidth + 2);
     if (stripWidth >= 0)
         out.channelStripWidth = single(stripWidth);

@@ -43,7 +43,7 @@ struct ArrangeInput {
 
     // Mixer controls whose sizes the indicator row is built from.
     double sliMC0Left = 0;
-    double picMelodyWidth = 0, picChordsWidth = 0, picChorusWidth = 0;
+    double picMelodyWidth = 0, picChordsWidth = 0, picChorusWidth = 0, cmdPanicWidth = 0;
     double indicatorRowHeight = 0; // the tallest of the row's controls
 
     // Inner height the library's controls take at their design size.

@@ -74,6 +74,7 @@ ArrangeInput gatherInput(const Neighbours &n)
         in.picMelodyWidth = sizes.picMelodyWidth;
         in.picChordsWidth = sizes.picChordsWidth;
         in.picChorusWidth = sizes.picChorusWidth;
+        in.cmdPanicWidth = sizes.cmdPanicWidth;
         in.indicatorRowHeight = sizes.indicatorRowHeight;
     }
     if (n.library)

@@ -13,7 +13,7 @@ struct SongRequest;
 // vocalist switches.
 struct MixerControlSizes {
     double sliMC0Left = 0;
-    double picMelodyWidth = 0, picChordsWidth = 0, picChorusWidth = 0;
+    double picMelodyWidth = 0, picChordsWidth = 0, picChorusWidth = 0, cmdPanicWidth = 0;
     double indicatorRowHeight = 0; // the tallest of melody, chords, chorus and panic
 };
 

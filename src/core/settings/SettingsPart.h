@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QString>
 
-#include <algorithm>
-#include <limits>
 #include <span>
 #include <variant>
 
@@ -62,13 +60,6 @@ template <class Values> struct TextKey {
 template <class Values>
 using Key = std::variant<NumberKey<Values>, FlagKey<Values>, TextKey<Values>>;
 
-// Numbers in the file are read as 64-bit; a Long holds 32.
-inline int toLong(qint64 value)
-{
-    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
-}
-
 // Fills the members of the keys read at `step` (every key when there is none) from `ini`, or
 // with every default when there is no file.
 template <class Values> class KeyReader {
@@ -94,7 +85,7 @@ private:
     {
         if (skipped(k.step))
             return;
-        const int value = m_ini ? toLong(m_ini->readInt(k.section, k.key, k.def)) : k.def;
+        const int value = m_ini ? m_ini->readLong(k.section, k.key, k.def) : k.def;
         m_values.*k.member = k.correct ? k.correct(value) : value;
     }
 

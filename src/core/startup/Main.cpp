@@ -269,7 +269,7 @@ void Main::showSecondCopyMessage(int number)
 {
     InitLanguages();
     const IniFile ini(AppFolder::settingsFile());
-    useLanguageCatalogue(int(ini.readInt(QStringLiteral("SETUP"), QStringLiteral("Language"), -1)));
+    useLanguageCatalogue(ini.readLong(QStringLiteral("SETUP"), QStringLiteral("Language"), -1));
     MessageBoxes::instance().show(GetMessageText(number), QString::fromLatin1(AppTitle),
                                   MessageBoxes::Exclamation, MessageBoxes::Ok, true);
 }

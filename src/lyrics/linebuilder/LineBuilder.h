@@ -14,7 +14,7 @@ class TextMeasurer;
 // records' durations and the last-syllable flag, and restarts the first-line countdown.
 class LineBuilder : public LyricLineBuilder {
 public:
-    // `clock` is the engine's monotonic clock, on which the countdown deadlines run.
+    // `clock` is the clock of what is heard (HeardClock), on which the countdown deadlines run.
     LineBuilder(LyricLineState &lines, SongState &song, const TextMeasurer &measurer,
                 const Clock &clock);
 

@@ -17,12 +17,12 @@ KaraokeWindowPlace KaraokeWindowPosition::read(qint32 screenWidthTwips) const
 {
     const IniFile ini(m_file);
     KaraokeWindowPlace place;
-    place.X = qint32(ini.readInt(Section, "X", 0));
-    place.Y = qint32(ini.readInt(Section, "Y", 0));
-    place.W = qint32(ini.readInt(Section, "W", screenWidthTwips));
+    place.X = ini.readLong(Section, "X", 0);
+    place.Y = ini.readLong(Section, "Y", 0);
+    place.W = ini.readLong(Section, "W", screenWidthTwips);
     if (place.W < MinWidth)
         place.W = MinWidth;
-    place.State = qint32(ini.readInt(Section, "State", 0));
+    place.State = ini.readLong(Section, "State", 0);
     return place;
 }
 

@@ -9,6 +9,10 @@
 
 namespace {
 
+// More than this between two syllables is a rest in the singing: the next one starts a new
+// sentence, and chords heard in it go on a strum row of their own.
+constexpr qint32 SingingRestMs = 2850;
+
 // The line builder ends a line it cut with "_": right after the last letter when it cut inside
 // a word, after a blank when it cut between words.
 bool endsWithMark(const QString &text)
@@ -120,6 +124,15 @@ bool SongBookLayout::insideCutLine(int i) const
            endsWithMark(m_events.at(around->first).Text);
 }
 
+bool SongBookLayout::singingRestsAt(int i) const
+{
+    const auto around = lyricsAround(i);
+    if (!around)
+        return true;
+    const qint32 pause = m_events.at(around->second).Time - m_events.at(around->first).Time;
+    return pause > SingingRestMs;
+}
+
 bool SongBookLayout::SenzaChordTraLyr(int i) const
 {
     bool chordPassed = false;
@@ -187,7 +200,7 @@ void SongBookLayout::layLyric(int i)
     if (e.Position == 1 || (opt.OptSkipTitle && m_firstLyric)) {
         m_firstLyric = false;
         m_wordEnded = true; // the row before ended its last word
-        if (opt.OptLowcase && e.Time - m_prevLyricTime > 2850)
+        if (opt.OptLowcase && e.Time - m_prevLyricTime > SingingRestMs)
             m_capitalise = true;
         if (!m_pages.AtLineStart) {
             if (!m_pendingChord.isEmpty() || !SenzaChordTraLyr(i))
@@ -346,7 +359,7 @@ void SongBookLayout::layChord(int i)
         }
         return;
     }
-    if (mLyrSameRow(i) || mNextTypo(i) == 1 || insideCutLine(i)) {
+    if (mLyrSameRow(i) || mNextTypo(i) == 1 || insideCutLine(i) || !singingRestsAt(i)) {
         m_pendingChord = text;
         return;
     }

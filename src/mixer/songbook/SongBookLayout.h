@@ -52,6 +52,10 @@ private:
     // Chord entry i falls between two syllables of one verse line that the line builder cut
     // in two rows: it waits for the syllable after it like a chord inside a row.
     bool insideCutLine(int i) const;
+    // The singing rests where chord entry i is heard: no syllable before or after it, or a
+    // pause between the two. Chords between two lines sung on wait for the next syllable;
+    // only a rest (an intro, an interlude, an ending) opens a strum row.
+    bool singingRestsAt(int i) const;
     double measured(const QString &text) const;
 
     PagePrimitives &m_pages;

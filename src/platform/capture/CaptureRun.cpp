@@ -190,9 +190,10 @@ void CaptureRun::loop()
         }
         if (m_elapsedUs >= nextStatusUs) {
             nextStatusUs += MicrosPerSecond;
-            const QString text = m_settings.texts.progress.arg(m_framesDone)
-                                     .arg(m_dropped)
-                                     .arg(double(m_elapsedUs) / MicrosPerSecond, 0, 'f', 1);
+            const QLocale &numbers = m_settings.texts.numbers;
+            const QString text = m_settings.texts.progress.arg(
+                numbers.toString(qlonglong(m_framesDone)), numbers.toString(qlonglong(m_dropped)),
+                numbers.toString(double(m_elapsedUs) / MicrosPerSecond, 'f', 1));
             lock.unlock();
             m_events.status(CaptureStatusId::Progress, text);
             lock.lock();
@@ -213,15 +214,17 @@ QString CaptureRun::summaryText(bool withSound) const
     const double seconds = double(m_elapsedUs) / MicrosPerSecond;
     const double fps = seconds > 0 ? m_framesDone / seconds : 0;
     const CaptureTexts &texts = m_settings.texts;
-    QString text = (withSound ? texts.summaryWithSound : texts.summary)
-                       .arg(seconds, 0, 'f', 2)
-                       .arg(m_framesDone)
-                       .arg(m_dropped)
-                       .arg(fps, 0, 'f', 2);
-    if (withSound)
-        text = text.arg(m_soundWritten * m_settings.sound.blockAlign)
-                   .arg(m_settings.sound.samplesPerSec);
-    return text;
+    const QLocale &numbers = texts.numbers;
+    const QString shownSeconds = numbers.toString(seconds, 'f', 2);
+    const QString frames = numbers.toString(qlonglong(m_framesDone));
+    const QString dropped = numbers.toString(qlonglong(m_dropped));
+    const QString rate = numbers.toString(fps, 'f', 2);
+    if (!withSound)
+        return texts.summary.arg(shownSeconds, frames, dropped, rate);
+    return texts.summaryWithSound.arg(
+        shownSeconds, frames, dropped, rate,
+        numbers.toString(qlonglong(m_soundWritten * m_settings.sound.blockAlign)),
+        numbers.toString(qlonglong(m_settings.sound.samplesPerSec)));
 }
 
 void CaptureRun::finish(bool summary)

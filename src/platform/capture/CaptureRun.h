@@ -7,6 +7,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/media/AviFileEncoder.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <atomic>
@@ -37,6 +38,8 @@ struct CaptureTexts {
     // the same, then sound bytes and samples per second
     QString summaryWithSound = QStringLiteral(
         "Captured %1 seconds: %2 frames (%3 dropped) (%4 fps), %5 sound bytes (%6 Hz)");
+    // How the figures are written: the language of the texts' ("4,40" in Italian).
+    QLocale numbers = QLocale::c();
 };
 
 // One capture, on a thread of its own: each tick of the frame period takes the camera's

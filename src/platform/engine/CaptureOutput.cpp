@@ -84,7 +84,7 @@ bool CaptureDevices::describe(int device, OutputDeviceCaps &caps)
     return true;
 }
 
-std::unique_ptr<EngineOutput> CaptureDevices::create(int device, Clock &)
+std::unique_ptr<EngineOutput> CaptureDevices::create(int device, SoundClock &)
 {
     OutputDeviceCaps caps;
     if (!describe(device, caps))

@@ -53,7 +53,7 @@ public:
 
     int portCount() override { return m_ports; }
     bool describe(int device, OutputDeviceCaps &caps) override;
-    std::unique_ptr<EngineOutput> create(int device, Clock &clock) override;
+    std::unique_ptr<EngineOutput> create(int device, SoundClock &sound) override;
 
     // The capture of `device` (-1 = the mapper).
     CaptureOutput &output(int device = -1);

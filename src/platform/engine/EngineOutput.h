@@ -2,6 +2,7 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/OutputRecords.h"
+#include "platform/engine/SoundClock.h"
 
 class SynthAudioTap;
 
@@ -16,8 +17,9 @@ public:
     virtual ~EngineOutput() = default;
 
     virtual bool open() = 0;
-    // Sends one complete message (System Exclusive from F0 to F7). `due` is the clock time
-    // the message belongs to: now for a message sent at once, its scheduled time otherwise.
+    // Sends one complete message (System Exclusive from F0 to F7). `due` is the sound time
+    // the message belongs to (the engine's sound clock): now for a message sent at once, its
+    // scheduled time otherwise.
     virtual void send(const std::uint8_t *bytes, std::size_t size, ClockMicros due) = 0;
     virtual bool close() = 0;
 
@@ -26,6 +28,9 @@ public:
     // The engine's promise: no scheduled message due before `t` will be sent later. An output
     // that renders ahead of the messages (the silent synthesizer) waits for it.
     virtual void setHorizon(ClockMicros) {}
+    // The engine is about to play: an output that closed its sound stream for want of anything
+    // to play opens it now, and holds the sound clock until it flows.
+    virtual void wantSound() {}
     // Hands every rendered block to `tap` (null removes it); false when the output renders
     // no sound of its own.
     virtual bool setAudioTap(SynthAudioTap *) { return false; }
@@ -44,8 +49,8 @@ public:
     virtual int portCount() = 0;
     // The device's description; false when there is no such device.
     virtual bool describe(int device, OutputDeviceCaps &caps) = 0;
-    // A closed output for the device, or nullptr.
-    virtual std::unique_ptr<EngineOutput> create(int device, Clock &clock) = 0;
+    // A closed output for the device, or nullptr. `sound` is the engine's sound clock.
+    virtual std::unique_ptr<EngineOutput> create(int device, SoundClock &sound) = 0;
 };
 
 // Copies `name` into the caps' fixed name field, cut to fit.

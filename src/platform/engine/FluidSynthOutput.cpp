@@ -27,9 +27,11 @@ bool sounds(const float *samples, int count)
 }
 } // namespace
 
-FluidSynthOutput::FluidSynthOutput(Clock &clock, Options options)
-    : m_clock(clock), m_options(std::move(options))
+FluidSynthOutput::FluidSynthOutput(SoundClock &sound, Options options)
+    : m_sound(sound), m_clock(sound.clock()), m_options(std::move(options))
 {
+    if (!m_options.openStream)
+        m_options.openStream = openLibraryAudioStream;
 }
 
 FluidSynthOutput::~FluidSynthOutput()
@@ -45,7 +47,6 @@ bool FluidSynthOutput::open()
         return false;
     m_renderer = std::move(renderer);
     m_framesDone = 0;
-    m_anchored = false;
     m_horizon = NoDeadline;
     m_lastActivity = m_clock.now();
     m_lastSound = m_lastActivity.load();
@@ -57,13 +58,12 @@ bool FluidSynthOutput::open()
     fluid_settings_setint(settings, "audio.realtime-prio", wantedAudioPriority());
     for (const std::string &name : m_options.audioDrivers) {
         m_driverName = name;
-        m_driver = openDriver();
-        if (m_driver) {
+        m_stream = openStream();
+        if (m_stream) {
             m_silent = false;
             if (startThread(&FluidSynthOutput::streamLoop))
                 return true;
-            delete_fluid_audio_driver(m_driver);
-            m_driver = nullptr;
+            closeStream();
             m_renderer.reset();
             return false;
         }
@@ -71,7 +71,7 @@ bool FluidSynthOutput::open()
 
     // No audio device: render on the engine's clock, without sound.
     m_silent = true;
-    m_renderer->setAnchor(m_clock.now());
+    m_renderer->setAnchor(m_sound.now());
     if (!startThread(&FluidSynthOutput::silentLoop)) {
         m_renderer.reset();
         return false;
@@ -116,13 +116,26 @@ void FluidSynthOutput::setRealTime(bool on)
     m_clock.wake(m_wake);
 }
 
-fluid_audio_driver_t *FluidSynthOutput::openDriver()
+std::unique_ptr<AudioStream> FluidSynthOutput::openStream()
 {
-    // A new stream starts anchored anew: the idle gap is not rendered.
-    m_anchored = false;
+    // The song's sound waits from now until the new stream asks steadily; its first blocks
+    // are lead-in, and the idle gap before it is not rendered.
+    m_sound.holdFrom(m_clock.now());
+    m_flow = Flow{};
     m_driverPriority = audioPriority();
-    fluid_settings_setstr(m_renderer->settings(), "audio.driver", m_driverName.c_str());
-    return new_fluid_audio_driver2(m_renderer->settings(), audioCallback, this);
+    std::unique_ptr<AudioStream> stream = m_options.openStream(
+        m_driverName, m_renderer->settings(),
+        [this](int frames, float *left, float *right) { renderForStream(frames, left, right); });
+    if (!stream)
+        m_sound.goOn(m_clock.now()); // the song goes on without sound
+    return stream;
+}
+
+void FluidSynthOutput::closeStream()
+{
+    m_stream.reset();
+    // Nothing waits for this stream's sound any more.
+    m_sound.goOn(m_clock.now());
 }
 
 bool FluidSynthOutput::close()
@@ -135,10 +148,8 @@ bool FluidSynthOutput::close()
         }
         m_thread.join();
     }
-    if (m_driver) {
-        delete_fluid_audio_driver(m_driver);
-        m_driver = nullptr;
-    }
+    if (m_stream)
+        closeStream();
     m_renderer.reset();
     m_silent = false;
     m_pausedIdle = false;
@@ -175,6 +186,19 @@ void FluidSynthOutput::noteActivity()
     m_clock.wake(m_wake);
 }
 
+void FluidSynthOutput::wantSound()
+{
+    if (!m_thread.joinable() || m_silent)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_lastActivity = m_clock.now();
+    if (!m_pausedIdle.load())
+        return;
+    // The stream opens on its thread: the song waits for it from now on.
+    m_sound.holdFrom(m_clock.now());
+    m_clock.wake(m_wake);
+}
+
 bool FluidSynthOutput::idle(ClockMicros now) const
 {
     // A recorder's tap hears the quiet too: silence is part of a recording.
@@ -194,32 +218,33 @@ void FluidSynthOutput::streamLoop()
     std::unique_lock lock(m_mutex);
     bool quiet = false;      // rendering without sound: no stream would open
     ClockMicros retryAt = 0; // meanwhile, when the stream is tried again
+    // Opening and closing a stream takes a few ms: the engine's lock is never held meanwhile.
+    const auto reopen = [&](bool open) {
+        lock.unlock();
+        if (m_stream)
+            closeStream();
+        if (open)
+            m_stream = openStream();
+        lock.lock();
+    };
     while (!m_quit) {
         const ClockMicros now = m_clock.now();
-        if (m_driver && m_driverPriority != audioPriority()) {
-            lock.unlock();
-            delete_fluid_audio_driver(m_driver);
-            m_driver = openDriver();
-            lock.lock();
-            m_pausedIdle = m_driver == nullptr;
+        if (m_stream && m_driverPriority != audioPriority()) {
+            reopen(true);
+            m_pausedIdle = m_stream == nullptr;
             continue;
         }
         const bool wanted = !idle(now);
-        if (m_driver && !wanted) {
-            // Closing a stream takes a few ms: the engine's lock is never held meanwhile.
-            lock.unlock();
-            delete_fluid_audio_driver(m_driver);
-            m_driver = nullptr;
-            lock.lock();
+        if (m_stream && !wanted) {
+            reopen(false);
             m_pausedIdle = true;
             continue;
         }
-        if (!m_driver && wanted && now >= retryAt) {
-            lock.unlock();
-            m_driver = openDriver();
-            lock.lock();
-            m_silent = m_driver == nullptr;
-            if (m_driver) {
+        if (!m_stream && wanted && now >= retryAt) {
+            m_pausedIdle = false; // the stream opening holds the song's sound itself
+            reopen(true);
+            m_silent = m_stream == nullptr;
+            if (m_stream) {
                 m_pausedIdle = false;
                 quiet = false;
                 continue;
@@ -227,18 +252,19 @@ void FluidSynthOutput::streamLoop()
             // The sound server has gone: the song goes on without sound.
             retryAt = now + ReopenEveryUs;
         }
-        ClockMicros wake = m_driver ? now + IdleCheckUs : NoDeadline;
-        if (!m_driver && wanted) {
+        ClockMicros wake = m_stream ? now + IdleCheckUs : NoDeadline;
+        if (!m_stream && wanted) {
+            const ClockMicros soundNow = m_sound.soundAt(now);
             if (!quiet) {
                 // Rendering goes on from now: the quiet gap is skipped, not rendered late.
-                m_renderer->setAnchor(now - m_framesDone * 1000000 / m_options.sampleRate);
+                m_renderer->setAnchor(soundNow - m_framesDone * 1000000 / m_options.sampleRate);
                 quiet = true;
             }
             m_pausedIdle = false;
-            if (!renderQuietly(lock, now, wake))
+            if (!renderQuietly(lock, soundNow, wake))
                 continue;
-            wake = std::min(wake, retryAt);
-        } else if (!m_driver) {
+            wake = std::min(m_sound.clockAt(wake, now), retryAt);
+        } else if (!m_stream) {
             m_pausedIdle = true;
             quiet = false;
         }
@@ -253,38 +279,78 @@ std::vector<float> FluidSynthOutput::renderedLeft() const
     return m_kept;
 }
 
-int FluidSynthOutput::audioCallback(void *data, int len, int, float *[], int nout, float *out[])
+void FluidSynthOutput::renderForStream(int frames, float *left, float *right)
 {
-    if (nout >= 2)
-        static_cast<FluidSynthOutput *>(data)->renderForDriver(len, out[0], out[1]);
-    return FLUID_OK;
-}
-
-void FluidSynthOutput::renderForDriver(int frames, float *left, float *right)
-{
+    const std::int64_t rate = m_options.sampleRate;
+    const auto durationOf = [rate](std::int64_t n) { return ClockMicros(n * 1000000 / rate); };
+    const ClockMicros period = durationOf(m_options.periodSize);
     // A message is heard a fixed delay after its due time: two periods, so that it has
     // arrived before the block holding its frame is rendered.
-    const std::int64_t rate = m_options.sampleRate;
-    const ClockMicros delay = ClockMicros(2) * m_options.periodSize * 1000000 / rate;
-    const ClockMicros heard = m_clock.now() - delay;
-    const std::int64_t expected = m_anchored ? m_renderer->frameAt(heard) : 0;
-    // The sound card's clock drifts from ours and drivers call in bursts: follow the clock
-    // when the two part by more than a few periods.
-    if (!m_anchored || std::abs(expected - m_framesDone) > 4 * m_options.periodSize) {
-        m_renderer->setAnchor(heard - m_framesDone * 1000000 / rate);
-        m_anchored = true;
+    const ClockMicros latency = 2 * period;
+    // Streams ask in bursts: a block later than this after the one before is a stall.
+    const ClockMicros tolerance = 4 * period;
+    const ClockMicros now = m_clock.now();
+    const bool steady = m_flow.calledSteadily(now, period, tolerance);
+
+    const SoundClock::State sound = m_sound.state();
+    if (m_flow.holding) {
+        // A stream that starts: the song's sound goes on where the sound clock stands.
+        const ClockMicros resume = m_sound.soundAt(now) - latency;
+        if (steady) {
+            // It asks steadily: the song's sound goes on with this block.
+            m_renderer->setAnchor(resume - durationOf(m_framesDone));
+            m_sound.flows(now - latency - resume, now + tolerance);
+            m_flow.holding = false;
+        } else {
+            // Lead-in: the block ends where the song's sound will go on.
+            m_renderer->setAnchor(resume - durationOf(m_framesDone + frames));
+        }
+    } else {
+        // How far the stream is behind the clock.
+        const ClockMicros behind =
+            now - latency - sound.delay - m_renderer->timeOfFrame(m_framesDone);
+        if (behind > tolerance) {
+            // It stalled, or its card runs slower than our clock: its frames go on where they
+            // stopped, nothing due meanwhile is lost, and the song's time holds by as much. What
+            // lies beyond the longest hold is skipped.
+            const ClockMicros held = std::min(behind, SoundClock::MaxHoldUs);
+            if (held < behind)
+                m_renderer->setAnchor(m_renderer->anchor() + behind - held);
+            m_sound.flows(sound.delay + held, now + tolerance);
+        } else {
+            if (behind < -tolerance) {
+                // Ahead of the clock (a burst): its frames are heard later than thought.
+                m_renderer->setAnchor(now - latency - sound.delay - durationOf(m_framesDone));
+            }
+            m_sound.expectBy(now + tolerance);
+        }
     }
     m_renderer->render(left, right, frames, m_framesDone);
     rendered(left, right, frames);
     m_framesDone += frames;
 }
 
+bool FluidSynthOutput::Flow::calledSteadily(ClockMicros now, ClockMicros period,
+                                            ClockMicros tolerance)
+{
+    std::rotate(calls.begin(), calls.begin() + 1, calls.end());
+    calls.back() = now;
+    if (calls.front() == NoDeadline)
+        return false;
+    for (std::size_t i = 1; i < calls.size(); ++i) {
+        if (calls[i] - calls[i - 1] > tolerance)
+            return false;
+    }
+    return calls.back() - calls.front() >= ClockMicros(calls.size() - 1) * period / 2;
+}
+
 void FluidSynthOutput::silentLoop()
 {
     std::unique_lock lock(m_mutex);
     while (!m_quit) {
-        const ClockMicros now = m_clock.now();
-        if (idle(now)) {
+        // Nothing holds the sound clock without a stream: it is the engine's clock, delayed.
+        const ClockMicros now = m_sound.now();
+        if (idle(m_clock.now())) {
             m_pausedIdle = true;
             // A message that came before the flag was set is seen by this second look.
             if (idle(m_clock.now()))
@@ -298,7 +364,7 @@ void FluidSynthOutput::silentLoop()
         }
         ClockMicros wake = NoDeadline;
         if (renderQuietly(lock, now, wake))
-            m_clock.sleepUntil(lock, m_wake, wake);
+            m_sound.sleepUntil(lock, m_wake, wake);
     }
     m_clock.detach(m_wake);
 }
@@ -343,7 +409,7 @@ void FluidSynthOutput::rendered(const float *left, const float *right, int frame
 {
     passToTap(left, right, frames);
     if (sounds(left, frames) || sounds(right, frames))
-        m_lastSound = m_renderer->timeOfFrame(m_framesDone + frames);
+        m_lastSound = m_clock.now();
 }
 
 void FluidSynthOutput::passToTap(const float *left, const float *right, int frames)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Clock.h"
 #include "platform/engine/OutputRecords.h"
 
 #include <cstdint>
@@ -72,6 +73,10 @@ public:
     // Hands the open device's rendered sound to `tap` (null removes it); false when the open
     // device is not the built-in synthesizer.
     virtual bool setAudioTap(SynthAudioTap *) { return false; }
+
+    // How far the open device's sound lags the engine's clock now: the time it held the song's
+    // sound while a stream started or stalled (see SoundClock).
+    virtual ClockMicros soundDelay() { return 0; }
 
     // The device list: ports 0..count-1, plus the mapper (-1) when describe(-1) succeeds.
     virtual std::int32_t deviceCount() = 0;

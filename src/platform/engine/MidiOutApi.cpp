@@ -178,6 +178,11 @@ std::int32_t mMidiOutHold(std::int32_t ms)
     return call([&](MidiEngine &e) { return e.hold(ms); });
 }
 
+std::int64_t mMidiOutSoundDelay()
+{
+    return g_engine ? g_engine->soundDelay() : 0;
+}
+
 std::int32_t mMidiOutSilent()
 {
     return call([](MidiEngine &e) { return e.silent() ? 1 : 0; });

@@ -63,6 +63,9 @@ std::int32_t mMidiOutFinalize();
 
 // Our own: the output waits `ms` before anything further goes out, in order (device resets).
 std::int32_t mMidiOutHold(std::int32_t ms);
+// Our own: how far the sound lags the engine's clock, in microseconds: the time songs were held
+// while the built-in synthesizer's stream started or stalled.
+std::int64_t mMidiOutSoundDelay();
 // Our own: 1 while the open device plays silently (no audio device could be opened).
 std::int32_t mMidiOutSilent();
 // Hands the built-in synthesizer's rendered sound to `tap` (null removes it). Returns 0 when

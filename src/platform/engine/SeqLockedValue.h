@@ -20,7 +20,7 @@ public:
         m_seq.store(seq + 1, std::memory_order_relaxed); // odd: a store is under way
         std::atomic_thread_fence(std::memory_order_release);
         std::array<std::uint64_t, Words> words{};
-        std::memcpy(words.data(), &value, sizeof(T));
+        std::memcpy(words.data(), static_cast<const void *>(&value), sizeof(T));
         for (std::size_t i = 0; i < Words; ++i)
             m_words[i].store(words[i], std::memory_order_relaxed);
         m_seq.store(seq + 2, std::memory_order_release);
@@ -42,7 +42,7 @@ public:
                 break;
         }
         T value;
-        std::memcpy(&value, words.data(), sizeof(T));
+        std::memcpy(static_cast<void *>(&value), words.data(), sizeof(T));
         return value;
     }
 

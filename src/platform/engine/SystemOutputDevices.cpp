@@ -65,7 +65,7 @@ bool SystemOutputDevices::describe(int device, OutputDeviceCaps &caps)
     return true;
 }
 
-std::unique_ptr<EngineOutput> SystemOutputDevices::create(int device, Clock &clock)
+std::unique_ptr<EngineOutput> SystemOutputDevices::create(int device, SoundClock &sound)
 {
     if (device == -1) {
         FluidSynthOutput::Options synth;
@@ -73,7 +73,8 @@ std::unique_ptr<EngineOutput> SystemOutputDevices::create(int device, Clock &clo
             SoundFontSearch::choose(m_options.soundFontSetting(), m_options.soundFontFolders);
         synth.audioDrivers = m_options.audioDrivers;
         synth.keepRendered = m_options.keepRendered;
-        return std::make_unique<FluidSynthOutput>(clock, synth);
+        synth.openStream = m_options.openStream;
+        return std::make_unique<FluidSynthOutput>(sound, synth);
     }
     if (device < 0 || device >= int(ports().size()))
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/AlsaSeqOutput.h"
+#include "platform/engine/AudioStream.h"
 #include "platform/engine/EngineOutput.h"
 
 #include <functional>
@@ -24,6 +25,8 @@ public:
         // The sequencer's writable ports and an output to one of them: ALSA's unless set.
         PortLister listPorts = nullptr;
         PortOpener openPort = nullptr;
+        // The built-in synthesizer's audio streams: the synthesizer library's drivers unless set.
+        AudioStreamOpener openStream = nullptr;
     };
 
     SystemOutputDevices();
@@ -31,7 +34,7 @@ public:
 
     int portCount() override;
     bool describe(int device, OutputDeviceCaps &caps) override;
-    std::unique_ptr<EngineOutput> create(int device, Clock &clock) override;
+    std::unique_ptr<EngineOutput> create(int device, SoundClock &sound) override;
 
 private:
     // The ports as last listed; listed now when nothing has listed them yet.

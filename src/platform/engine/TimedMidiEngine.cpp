@@ -156,13 +156,12 @@ void TimedMidiEngine::run()
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     Lock lock(m_mutex);
     while (!m_quit) {
-        const ClockMicros now = m_clock.now();
-        playDue(now);
+        playDue(m_clock.now());
         postCollected(lock);
-        const ClockMicros deadline = nextDeadline(m_clock.now());
+        const ClockMicros now = m_clock.now();
         if (m_output)
-            m_output->setHorizon(deadline);
-        m_clock.sleepUntil(lock, m_wake, deadline);
+            m_output->setHorizon(nextDue(now));
+        m_clock.sleepUntil(lock, m_wake, wakeAt(now));
     }
     m_clock.detach(m_wake);
 }
@@ -171,18 +170,21 @@ void TimedMidiEngine::playDue(ClockMicros now)
 {
     if (now < m_holdUntil)
         return;
+    const ClockMicros soundNow = m_sound.soundAt(now);
     for (const Bytes &bytes : m_held)
-        sendBytes(bytes, now);
+        sendBytes(bytes, soundNow);
     m_held.clear();
     if (m_status != Playing)
         return;
     std::vector<OutputEvent> late;
     late.swap(m_late);
     for (const OutputEvent &e : late)
-        playEvent(e, now);
+        playEvent(e, soundNow);
+    // While the sound holds, what falls due at the moment it holds at waits until it goes on.
+    const ClockMicros playable = m_sound.holding(now) ? soundNow - 1 : soundNow;
     while (!m_queue.atEnd()) {
         const ClockMicros due = m_timeline.clockAt(std::int64_t(m_queue.next().time) * 1000);
-        if (due > now)
+        if (due > playable)
             break;
         const OutputEvent e = m_queue.next();
         m_queue.advance();
@@ -259,7 +261,7 @@ void TimedMidiEngine::sendOrHold(Bytes bytes)
     if (now < m_holdUntil)
         m_held.push_back(std::move(bytes));
     else
-        sendBytes(bytes, now);
+        sendBytes(bytes, m_sound.soundAt(now));
 }
 
 void TimedMidiEngine::sendAll(const std::vector<ShortMessage> &messages)
@@ -285,21 +287,29 @@ void TimedMidiEngine::closeOutput()
     if (m_output)
         m_output->close();
     m_output.reset();
+    m_sound.goOn(m_clock.now());
     m_status = Closed;
     publishPosition();
 }
 
-ClockMicros TimedMidiEngine::nextDeadline(ClockMicros now) const
+ClockMicros TimedMidiEngine::nextDue(ClockMicros now) const
 {
-    if (now < m_holdUntil)
-        return m_holdUntil;
     if (m_status != Playing)
         return NoDeadline;
     if (!m_late.empty())
-        return now;
+        return m_sound.soundAt(now);
     if (m_queue.atEnd())
         return NoDeadline;
     return m_timeline.clockAt(std::int64_t(m_queue.next().time) * 1000);
+}
+
+ClockMicros TimedMidiEngine::wakeAt(ClockMicros now) const
+{
+    if (now < m_holdUntil)
+        return m_holdUntil;
+    if (!m_late.empty() && m_status == Playing)
+        return now;
+    return m_sound.clockAt(nextDue(now), now);
 }
 
 void TimedMidiEngine::publishPosition()
@@ -311,7 +321,7 @@ void TimedMidiEngine::changed()
 {
     publishPosition();
     if (m_output)
-        m_output->setHorizon(nextDeadline(m_clock.now()));
+        m_output->setHorizon(nextDue(m_clock.now()));
     m_clock.wake(m_wake);
 }
 
@@ -321,7 +331,7 @@ std::int32_t TimedMidiEngine::open(std::int32_t device)
     if (!m_running)
         return 0;
     closeOutput();
-    std::unique_ptr<EngineOutput> output = m_devices.create(device, m_clock);
+    std::unique_ptr<EngineOutput> output = m_devices.create(device, m_sound);
     if (!output)
         return 0;
     output->setRealTime(m_realTimeActive);
@@ -346,6 +356,7 @@ std::int32_t TimedMidiEngine::close()
     if (!m_output->close())
         return 0;
     m_output.reset();
+    m_sound.goOn(m_clock.now());
     m_status = Closed;
     changed();
     return 1;
@@ -364,12 +375,13 @@ std::int32_t TimedMidiEngine::stop()
 std::int32_t TimedMidiEngine::pause()
 {
     Lock lock(m_mutex);
-    const ClockMicros now = m_clock.now();
     if (m_status == Playing) {
-        m_pausedSongUs = m_timeline.songAt(now);
+        m_pausedSongUs = m_timeline.songAt(m_sound.now());
         m_status = Paused;
     } else if (m_status == Paused) {
-        m_timeline.anchor(m_pausedSongUs, now);
+        // The song goes on where its sound can be heard from.
+        m_output->wantSound();
+        m_timeline.anchor(m_pausedSongUs, m_sound.now());
         m_status = Playing;
     } else {
         return 0;
@@ -416,7 +428,10 @@ std::int32_t TimedMidiEngine::start(std::int32_t startMs, bool paused, std::int3
     if (m_status == Closed)
         return 0;
     endPlaying();
-    const ClockMicros now = m_clock.now();
+    // The song starts where its sound can be heard from.
+    if (!paused)
+        m_output->wantSound();
+    const ClockMicros now = m_sound.now();
     m_masters.setTransposition(transposition);
     m_timeline.setTempo(tempoPercent, now);
     m_timeline.anchor(std::int64_t(startMs) * 1000, now);
@@ -455,7 +470,7 @@ std::int32_t TimedMidiEngine::position()
 {
     const PositionState p = m_position.load();
     if (p.status == Playing)
-        return toMs(p.timeline.songAt(m_clock.now()));
+        return toMs(p.timeline.songAt(m_sound.now()));
     if (p.status == Paused)
         return toMs(p.pausedSongUs);
     return NoPosition;
@@ -464,7 +479,7 @@ std::int32_t TimedMidiEngine::position()
 std::int32_t TimedMidiEngine::tempo(std::int32_t percent)
 {
     Lock lock(m_mutex);
-    m_timeline.setTempo(percent, m_clock.now());
+    m_timeline.setTempo(percent, m_sound.now());
     changed();
     return 1;
 }
@@ -553,10 +568,9 @@ bool TimedMidiEngine::deviceCaps(std::int32_t device, OutputDeviceCaps &caps)
     return m_devices.describe(device, caps);
 }
 
-ClockMicros TimedMidiEngine::dueClockTime(std::int32_t songMs)
+ClockMicros TimedMidiEngine::soundDelay()
 {
-    Lock lock(m_mutex);
-    return m_timeline.clockAt(std::int64_t(songMs) * 1000);
+    return m_sound.delayAt(m_clock.now());
 }
 
 EngineOutput *TimedMidiEngine::output()

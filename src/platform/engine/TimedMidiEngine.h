@@ -7,6 +7,7 @@
 #include "platform/engine/MidiEngine.h"
 #include "platform/engine/SeqLockedValue.h"
 #include "platform/engine/SongTimeline.h"
+#include "platform/engine/SoundClock.h"
 
 #include <condition_variable>
 #include <functional>
@@ -15,10 +16,11 @@
 #include <vector>
 
 // The engine: a queue of timed events played on one device by a scheduler thread that sleeps
-// on the clock until the next event is due. Every public call may come from any thread; all
-// state is guarded by one lock, and outputs are only used under it. The callback values of
-// the events due together are posted after they were sent and outside that lock, so the
-// sink's hand-over to the GUI thread never holds up the output or the program's calls.
+// on the clock until the next event is due. Song time runs on the sound clock, which the
+// device holds while its sound cannot be heard (a stream that starts or stalls). Every public call
+// may come from any thread; all state is guarded by one lock, and outputs are only used under it.
+// The callback values of the events due together are posted after they were sent and outside that
+// lock, so the sink's hand-over to the GUI thread never holds up the output or the program's calls.
 class TimedMidiEngine : public MidiEngine {
 public:
     // The scheduler's real-time priority (SCHED_FIFO). The built-in synthesizer's audio thread
@@ -58,9 +60,8 @@ public:
     bool setAudioTap(SynthAudioTap *tap) override;
     std::int32_t deviceCount() override;
     bool deviceCaps(std::int32_t device, OutputDeviceCaps &caps) override;
+    ClockMicros soundDelay() override;
 
-    // The clock time at which song time `songMs` is due in the current run.
-    ClockMicros dueClockTime(std::int32_t songMs);
     // The open device's output (nullptr when closed). For tests.
     EngineOutput *output();
     // True when the scheduler thread got real-time priority.
@@ -71,6 +72,7 @@ private:
     using Bytes = std::vector<std::uint8_t>;
 
     void run();
+    // `now` is the engine's clock; song events fall due on the sound clock.
     void playDue(ClockMicros now);
     void playEvent(const OutputEvent &event, ClockMicros due);
     void postCollected(Lock &lock);
@@ -81,7 +83,10 @@ private:
     void sendAll(const std::vector<ShortMessage> &messages);
     void endPlaying();
     void closeOutput();
-    ClockMicros nextDeadline(ClockMicros now) const;
+    // The sound time the next queued event is due at (NoDeadline: none), and the clock time
+    // the scheduler wakes at.
+    ClockMicros nextDue(ClockMicros now) const;
+    ClockMicros wakeAt(ClockMicros now) const;
     // Tells the output and the scheduler that the plan changed.
     void changed();
     void applyPriority();
@@ -89,6 +94,7 @@ private:
     bool isPlaying() const { return m_status == Playing || m_status == Paused; }
 
     Clock &m_clock;
+    SoundClock m_sound{m_clock};
     OutputDevices &m_devices;
     ThreadStarter m_starter;
 
@@ -124,6 +130,6 @@ private:
     };
     SeqLockedValue<PositionState> m_position;
 
-    ClockMicros m_holdUntil = 0;
-    std::vector<Bytes> m_held; // sent during a hold, out when it ends
+    ClockMicros m_holdUntil = 0; // the engine's clock
+    std::vector<Bytes> m_held;   // sent during a hold, out when it ends
 };

@@ -192,9 +192,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == &m_dialog && event->type() == QEvent::Show && !m_given.isValid()) {
-            if (g_hostSize.isValid())
-                m_dialog.resize(g_hostSize.boundedTo(screenRoom(m_dialog).size()));
-            else {
+            // Within the screen's room, the first chooser of a session too: Qt's own opening
+            // size may be wider or taller than a small screen.
+            const QSize opening = g_hostSize.isValid() ? g_hostSize : m_dialog.size();
+            m_dialog.resize(opening.boundedTo(screenRoom(m_dialog).size()));
+            if (!g_hostSize.isValid()) {
                 widenSideBar(m_dialog);
                 widenForColumns(m_dialog, m_view);
             }

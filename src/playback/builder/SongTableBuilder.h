@@ -54,8 +54,8 @@ public:
     static constexpr int MsgWordBoxes = 696;
     static constexpr int MsgMarkerList = 703;
 
-    // `header` is the program-wide copy of the open file's header; `clock` the engine's
-    // monotonic clock, on which the countdown deadlines run.
+    // `header` is the program-wide copy of the open file's header; `clock` the clock of what is
+    // heard (HeardClock), on which the countdown deadlines run.
     SongTableBuilder(SongState &song, MidiFile &reader, const MidiFileHeader &header,
                      TimerHost &timers, const Clock &clock, Links links);
     ~SongTableBuilder();

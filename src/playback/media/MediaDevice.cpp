@@ -86,7 +86,10 @@ void MediaDevice::opened(quint64 attempt, bool loaded, const QString &error, boo
     OpenAnswer answer = std::move(m_answer);
     m_answer = {};
     if (!loaded) {
-        answer(error.isEmpty() ? GetMessageText(MessageNumber::MediaNotPlayable) : error);
+        // The framework's own words are English and technical: they follow as a detail.
+        const QString refused = GetMessageText(MessageNumber::MediaNotPlayable);
+        answer(error.isEmpty() ? refused
+                               : refused + QStringLiteral(" (") + error + QLatin1Char(')'));
         return;
     }
     showFilm();

@@ -237,7 +237,7 @@ bool MediaSong::finishOpen(const QString &error)
         return false;
     }
     if (song.Mp3HasLyrics) {
-        song.SongTime = nowMs(m_context.clock) + song.Table.at(0).Duration;
+        song.SongTime = nowMs(m_context.heardClock) + song.Table.at(0).Duration;
         m_context.timers.Timer1->start(PlayerTimers::Timer1Interval);
     }
     showLength();
@@ -354,7 +354,7 @@ void MediaSong::MP3_SparaEvent(qint32 position)
                 m_links.printer->PrintLyric(r.Line, r.CharPos, r.Text);
             song.SongTime = 0;
             if (song.Mp3NextEvent < table.MsgCount && r.Duration >= MinCountdownMs)
-                song.SongTime = nowMs(m_context.clock) + r.Duration;
+                song.SongTime = nowMs(m_context.heardClock) + r.Duration;
         } else if (r.Status == SongEvent::Picture) {
             if (isReadablePicture(r.Text)) {
                 m_links.lyrics.LoadBackground(r.Text);

@@ -204,7 +204,8 @@ void OutputQueue::startOutput()
         timers.TimerGoPlay->start(PlayerTimers::GoPlayInterval);
     const qint32 firstSyllableWait = song.Table.at(0).Duration;
     if (play.OutputStartTime == 0 && firstSyllableWait > 0)
-        song.SongTime = TempoScaledDeadline(firstSyllableWait, song.TempoPercent, m_context.clock);
+        song.SongTime =
+            TempoScaledDeadline(firstSyllableWait, song.TempoPercent, m_context.heardClock);
     timers.Timer1->start(PlayerTimers::Timer1Interval);
     timers.Timer2->start(play.Timer2Interval);
 }

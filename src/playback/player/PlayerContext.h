@@ -11,7 +11,8 @@ struct Settings;
 struct SongState;
 
 // What the player's parts share: the song and play state, the settings, the window's output
-// and file objects, its timers, the core, and the monotonic clock of the engine.
+// and file objects, its timers, the core, the monotonic clock of the engine and the clock of
+// what is heard.
 struct PlayerContext {
     SongState &song;
     PlayState &play;
@@ -22,4 +23,6 @@ struct PlayerContext {
     PlayerTimers &timers;
     CoreServices &core;
     const Clock &clock;
+    // The engine's clock less the time the sound was held up (HeardClock): the countdowns'.
+    const Clock &heardClock;
 };

@@ -46,7 +46,8 @@ struct SongPlayer::StandIns {
 };
 
 SongPlayer::SongPlayer(Links links, QObject *parent)
-    : QObject(parent), m_links(links), m_standIns(std::make_unique<StandIns>()),
+    : QObject(parent), m_links(links), m_heardClock(links.clock),
+      m_standIns(std::make_unique<StandIns>()),
       m_lyrics(links.lyrics ? *links.lyrics : m_standIns->lyrics),
       m_markerList(std::make_unique<MarkerList>()), m_markers(*m_markerList),
       m_handler(links.handler ? *links.handler : m_standIns->handler),
@@ -81,7 +82,8 @@ void SongPlayer::wireParts()
     m_timers = std::make_unique<PlayerTimers>(m_links.timers, handlers);
 
     m_context.reset(new PlayerContext{m_links.song, m_play, sharedState().player, m_links.settings,
-                                      m_output, m_reader, *m_timers, m_links.core, m_links.clock});
+                                      m_output, m_reader, *m_timers, m_links.core, m_links.clock,
+                                      m_heardClock});
     m_messages = std::make_unique<ChannelMessages>(m_output, m_links.settings);
     m_device = std::make_unique<PlayerDevice>(m_output, m_links.core);
     m_queue = std::make_unique<OutputQueue>(*m_context, m_markers, *this, m_links.timers);
@@ -95,7 +97,7 @@ void SongPlayer::wireParts()
                                                           [this] { m_mediaSong->MP3_Update(); }},
                                          m_links.timers);
     m_builder = std::make_unique<SongTableBuilder>(
-        m_links.song, m_reader, m_header, m_links.timers, m_links.clock,
+        m_links.song, m_reader, m_header, m_links.timers, m_heardClock,
         SongTableBuilder::Links{*m_queue, *this, m_lyrics, m_markers, m_links.lines,
                                 m_links.mixer});
     m_stopper = std::make_unique<SongStopper>(

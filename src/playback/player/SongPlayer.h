@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/neighbours/PlayerServices.h"
+#include "platform/engine/HeardClock.h"
 #include "platform/engine/MidiFileApi.h"
 #include "playback/MidiFile.h"
 #include "playback/MidiOutput.h"
@@ -67,7 +68,7 @@ public:
         MixerServices &mixer; // the chord engine the builder uses
         LyricsDisplay *lyrics = nullptr;
         SongEventHandler *handler = nullptr;
-        MediaPlayback *media = nullptr; // the media player of MP3, WAV and video songs
+        MediaPlayback *media = nullptr;  // the media player of MP3, WAV and video songs
         LyricPrinter *printer = nullptr; // prints a media song's syllables
     };
 
@@ -205,6 +206,7 @@ private:
     }
 
     Links m_links;
+    HeardClock m_heardClock; // the countdowns' clock
     std::unique_ptr<StandIns> m_standIns;
     LyricsDisplay &m_lyrics;
     std::unique_ptr<MarkerList> m_markerList;

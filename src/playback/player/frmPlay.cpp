@@ -15,6 +15,7 @@
 #include "core/neighbours/SharedState.h"
 #include "core/neighbours/SongBookServices.h"
 #include "core/neighbours/WidgetWindow.h"
+#include "platform/ui/NarrowButton.h"
 #include "platform/ui/PanelFont.h"
 #include "platform/ui/Twips.h"
 #include "playback/SongState.h"
@@ -81,7 +82,7 @@ frmPlay::~frmPlay()
 void frmPlay::buildControls()
 {
     auto button = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
+        auto *b = new NarrowButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setEnabled(false);
         return b;
@@ -144,7 +145,7 @@ void frmPlay::buildControls()
 void frmPlay::buildModeControls()
 {
     auto button = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
+        auto *b = new NarrowButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };

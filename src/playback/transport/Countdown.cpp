@@ -34,7 +34,7 @@ qint64 Countdown::msUntil(qint64 deadlineMs) const
 {
     if (deadlineMs <= 0)
         return 0;
-    return std::max<qint64>(0, deadlineMs - m_context.clock.now() / 1000);
+    return std::max<qint64>(0, deadlineMs - m_context.heardClock.now() / 1000);
 }
 
 void Countdown::Timer1_Timer()

@@ -16,7 +16,7 @@ public:
     static constexpr int MeterFall = 32; // per tick
 
 private:
-    // Milliseconds until `deadlineMs` (monotonic clock), 0 when none or past.
+    // Milliseconds until `deadlineMs` (the clock of what is heard), 0 when none or past.
     qint64 msUntil(qint64 deadlineMs) const;
     void showLyricWait();
     void showChordWait();

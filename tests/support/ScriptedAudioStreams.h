@@ -1,0 +1,172 @@
+#pragma once
+
+#include "platform/engine/AudioStream.h"
+#include "platform/engine/VirtualClock.h"
+
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Audio streams on a virtual clock that ask for a period of frames every period, as a sound
+// server does, with stalls where the test puts them: a first write that blocks (a stream that
+// starts slowly) and one stall mid-play. They keep what they were given, each frame with the
+// clock time its block was asked for.
+class ScriptedAudioStreams {
+public:
+    struct Script {
+        int rate = 44100;
+        int periodSize = 256;
+        ClockMicros firstWriteStallUs = 0; // each stream's first write blocks this long
+        ClockMicros stallAt = NoDeadline;  // the first block asked at or after this clock time
+        ClockMicros stallUs = 0;           // ... is followed by a stall this long
+    };
+
+    ScriptedAudioStreams(VirtualClock &clock, Script script) : m_clock(clock), m_script(script) {}
+
+    AudioStreamOpener opener()
+    {
+        return [this](const std::string &, fluid_settings_t *, AudioStream::Render render) {
+            return std::unique_ptr<AudioStream>(new Stream(*this, std::move(render)));
+        };
+    }
+
+    // Every frame heard (left channel), and the clock time of each block.
+    struct Block {
+        ClockMicros askedAt = 0;
+        std::int64_t firstFrame = 0; // in `heard`
+    };
+    std::vector<float> heard() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_heard;
+    }
+    std::vector<Block> blocks() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_blocks;
+    }
+    // The sounds heard: runs of frames above `noise`, parted by at least `partingMs` below it,
+    // each from its first frame to its last above it.
+    struct Sound {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+    };
+    std::vector<Sound> sounds(float noise = 1e-3f, int partingMs = 100) const
+    {
+        const std::vector<float> frames = heard();
+        const std::int64_t parting = std::int64_t(partingMs) * m_script.rate / 1000;
+        std::vector<Sound> found;
+        for (std::int64_t i = 0; i < std::int64_t(frames.size()); ++i) {
+            if (std::fabs(frames[std::size_t(i)]) <= noise)
+                continue;
+            if (found.empty() || i - found.back().last > parting)
+                found.push_back({i, i});
+            found.back().last = i;
+        }
+        return found;
+    }
+    double msOfFrames(std::int64_t frames) const { return double(frames) * 1000.0 / m_script.rate; }
+    int streamsOpened() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_opened;
+    }
+    // The clock time at which frame `frame` of heard() was asked for.
+    ClockMicros askedAtFrame(std::int64_t frame) const
+    {
+        std::lock_guard lock(m_mutex);
+        ClockMicros at = 0;
+        for (const Block &b : m_blocks) {
+            if (b.firstFrame > frame)
+                break;
+            at = b.askedAt + (frame - b.firstFrame) * 1000000 / m_script.rate;
+        }
+        return at;
+    }
+
+private:
+    class Stream : public AudioStream {
+    public:
+        Stream(ScriptedAudioStreams &owner, Render render)
+            : m_owner(owner), m_render(std::move(render))
+        {
+            {
+                std::lock_guard lock(owner.m_mutex);
+                ++owner.m_opened;
+            }
+            m_owner.m_clock.attach(m_wake);
+            m_thread = std::thread([this] { run(); });
+        }
+        ~Stream() override
+        {
+            {
+                std::lock_guard lock(m_mutex);
+                m_quit = true;
+                m_owner.m_clock.wake(m_wake);
+            }
+            m_thread.join();
+        }
+
+    private:
+        void run()
+        {
+            const Script &script = m_owner.m_script;
+            std::vector<float> left(std::size_t(script.periodSize)),
+                right(std::size_t(script.periodSize));
+            const ClockMicros start = m_owner.m_clock.now();
+            ClockMicros stalled = 0;
+            std::int64_t blocks = 0;
+            ClockMicros next = start;
+            std::unique_lock lock(m_mutex);
+            while (!m_quit) {
+                if (m_owner.m_clock.now() < next) {
+                    m_owner.m_clock.sleepUntil(lock, m_wake, next);
+                    continue;
+                }
+                lock.unlock();
+                const ClockMicros askedAt = m_owner.m_clock.now();
+                m_render(script.periodSize, left.data(), right.data());
+                const bool stallNow = m_owner.keep(askedAt, left);
+                lock.lock();
+                ++blocks;
+                if (blocks == 1)
+                    stalled += script.firstWriteStallUs;
+                if (stallNow)
+                    stalled += script.stallUs;
+                next = start + stalled + blocks * script.periodSize * 1000000 / script.rate;
+            }
+            m_owner.m_clock.detach(m_wake);
+        }
+
+        ScriptedAudioStreams &m_owner;
+        Render m_render;
+        std::mutex m_mutex;
+        std::condition_variable m_wake;
+        bool m_quit = false;
+        std::thread m_thread;
+    };
+
+    // Keeps a block; true when the scripted mid-play stall follows it.
+    bool keep(ClockMicros askedAt, const std::vector<float> &left)
+    {
+        std::lock_guard lock(m_mutex);
+        m_blocks.push_back({askedAt, std::int64_t(m_heard.size())});
+        m_heard.insert(m_heard.end(), left.begin(), left.end());
+        if (m_stalled || askedAt < m_script.stallAt)
+            return false;
+        m_stalled = true;
+        return true;
+    }
+
+    VirtualClock &m_clock;
+    Script m_script;
+    mutable std::mutex m_mutex;
+    std::vector<float> m_heard;
+    std::vector<Block> m_blocks;
+    int m_opened = 0;
+    bool m_stalled = false;
+};
