@@ -290,9 +290,10 @@ TEST(HostLanguage, SaveMidiParametersShowsItsLinesInTheLanguageAndWhole)
         grid.cmdSaveMidiOut->click();
         ASSERT_EQ(lines.size(), 3);
         EXPECT_EQ(lines[0].toStdString(), volumeLines[language.index]);
-        if (language.index != 0)
+        if (language.index != 0) {
             EXPECT_FALSE(lines.join(' ').contains("value", Qt::CaseInsensitive))
                 << lines.join(" | ").toStdString();
+        }
         EXPECT_FALSE(scrolls) << "the list scrolls sideways";
         EXPECT_TRUE(onScreen);
     }
