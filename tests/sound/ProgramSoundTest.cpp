@@ -148,41 +148,44 @@ void expectEveryNoteHeardWholeAtItsTime(Heard &heard, qint64 from)
     }
 }
 
+// The program on a private server's sink, recorded from a silent stream's start on.
+class ProgramSound : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(PlayerOnSynth::SoundFont))
+            << "scripts/install-deps.sh installs it";
+        if (!server.running())
+            GTEST_SKIP() << "no private PulseAudio server could start: "
+                         << server.error().toStdString();
+        ASSERT_TRUE(recording.start(true)) << recording.error().toStdString();
+        rig = std::make_unique<ProgramOnSink>();
+    }
+
+    PulseAudioServer server;
+    SinkRecording recording{server};
+    std::unique_ptr<ProgramOnSink> rig;
+};
+
 } // namespace
 
-TEST(ProgramSound, ASongGivenOnTheCommandLineIsHeardFromItsFirstNote)
+TEST_F(ProgramSound, ASongGivenOnTheCommandLineIsHeardFromItsFirstNote)
 {
-    ASSERT_TRUE(QFile::exists(PlayerOnSynth::SoundFont)) << "scripts/install-deps.sh installs it";
-    PulseAudioServer server;
-    if (!server.running())
-        GTEST_SKIP() << "no private PulseAudio server could start: "
-                     << server.error().toStdString();
-    SinkRecording recording(server);
-    ASSERT_TRUE(recording.start(true)) << recording.error().toStdString();
-    ProgramOnSink rig;
-    const QString song = rig.home.writeFile("songs/five notes.mid", fiveOrganNotes());
+    const QString song = rig->home.writeFile("songs/five notes.mid", fiveOrganNotes());
     Heard heard{recording, {}};
     const qint64 from = recording.poll();
-    rig.start({song});
+    rig->start({song});
     expectEveryNoteHeardWholeAtItsTime(heard, from);
 }
 
-TEST(ProgramSound, ABookingStartedAfterAQuietMomentIsHeardFromItsFirstNote)
+TEST_F(ProgramSound, ABookingStartedAfterAQuietMomentIsHeardFromItsFirstNote)
 {
-    ASSERT_TRUE(QFile::exists(PlayerOnSynth::SoundFont)) << "scripts/install-deps.sh installs it";
-    PulseAudioServer server;
-    if (!server.running())
-        GTEST_SKIP() << "no private PulseAudio server could start: "
-                     << server.error().toStdString();
-    SinkRecording recording(server);
-    ASSERT_TRUE(recording.start(true)) << recording.error().toStdString();
-    ProgramOnSink rig;
-    rig.start({rig.home.writeFile("songs/five notes.mid", fiveOrganNotes()),
-               rig.home.writeFile("songs/after.mid", fiveOrganNotes())});
+    rig->start({rig->home.writeFile("songs/five notes.mid", fiveOrganNotes()),
+                rig->home.writeFile("songs/after.mid", fiveOrganNotes())});
     // Quiet: the synthesizer's stream closes after two seconds of it.
     Heard heard{recording, {}};
     heard.runFor(6000);
     const qint64 from = recording.poll();
-    rig.program->core().ExecuteShortcut('N');
+    rig->program->core().ExecuteShortcut('N');
     expectEveryNoteHeardWholeAtItsTime(heard, from);
 }
