@@ -1,8 +1,8 @@
 // A song of five organ notes as the host hears it from the program as main() assembles it: the
 // built-in synthesizer plays into the null sink of a private PulseAudio server, kept running by
-// a silent stream so that the recording counts real time. However slowly the synthesizer's
-// stream starts, every note is heard whole, each at its time: on a song given on the command
-// line, and on a booking started after a quiet moment, when the stream had closed.
+// a silent stream so that the recording counts real time. The server answers the song's new
+// stream 1.5 s late; every note is still heard whole, each at its time: on a song given on the
+// command line, and on a booking started after a quiet moment, when the stream had closed.
 #include "app/Program.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/SystemOutputDevices.h"
@@ -26,7 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
+
+#include <signal.h>
 
 namespace {
 
@@ -148,6 +152,31 @@ void expectEveryNoteHeardWholeAtItsTime(Heard &heard, qint64 from)
     }
 }
 
+// The sound server stopped for `ms` from now, as one that wakes a suspended card answers a new
+// stream: whatever the program asks of it meanwhile waits. Made before the program asks for its
+// stream: a sink stopped while a stream plays renders the stopped time at once when it goes on,
+// faster than real time, and the recording would no longer count it.
+class ServerAnswersLate {
+public:
+    ServerAnswersLate(const PulseAudioServer &server, int ms) : m_pid(pid_t(server.processId()))
+    {
+        ::kill(m_pid, SIGSTOP);
+        m_waker = std::thread([this, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            ::kill(m_pid, SIGCONT);
+        });
+    }
+    ~ServerAnswersLate() { m_waker.join(); }
+    ServerAnswersLate(const ServerAnswersLate &) = delete;
+    ServerAnswersLate &operator=(const ServerAnswersLate &) = delete;
+
+private:
+    pid_t m_pid;
+    std::thread m_waker;
+};
+
+constexpr int ServerLateMs = 1500;
+
 // The program on a private server's sink, recorded from a silent stream's start on.
 class ProgramSound : public ::testing::Test {
 protected:
@@ -174,6 +203,7 @@ TEST_F(ProgramSound, ASongGivenOnTheCommandLineIsHeardFromItsFirstNote)
     const QString song = rig->home.writeFile("songs/five notes.mid", fiveOrganNotes());
     Heard heard{recording, {}};
     const qint64 from = recording.poll();
+    ServerAnswersLate late(server, ServerLateMs);
     rig->start({song});
     expectEveryNoteHeardWholeAtItsTime(heard, from);
 }
@@ -186,6 +216,7 @@ TEST_F(ProgramSound, ABookingStartedAfterAQuietMomentIsHeardFromItsFirstNote)
     Heard heard{recording, {}};
     heard.runFor(6000);
     const qint64 from = recording.poll();
+    ServerAnswersLate late(server, ServerLateMs);
     rig->program->core().ExecuteShortcut('N');
     expectEveryNoteHeardWholeAtItsTime(heard, from);
 }
