@@ -47,6 +47,7 @@
 #include "support/OffscreenPlatform.h"
 #include "support/PlayerOnSynth.h"
 #include "support/PulseAudioServer.h"
+#include "support/ServerAnswersLate.h"
 #include "support/SinkRecording.h"
 #include "support/SmfWriter.h"
 
@@ -417,8 +418,13 @@ HeardNotes listen(SinkRecording &recording, qint64 from)
     return heard;
 }
 
+// The server stopped this long from the play request on, as one that wakes a suspended card
+// answers a new stream.
+constexpr int ServerLateMs = 1500;
+
 // The player plays the song `quietMs` after it opened the synthesizer.
-HeardNotes hearPlayer(const PulseAudioServer &server, const QString &path, int quietMs)
+HeardNotes hearPlayer(const PulseAudioServer &server, const QString &path, int quietMs,
+                      bool serverLate = false)
 {
     SinkRecording recording(server);
     if (!recording.start(true)) {
@@ -433,12 +439,16 @@ HeardNotes hearPlayer(const PulseAudioServer &server, const QString &path, int q
         recording.poll();
     }
     const qint64 from = recording.poll();
+    std::optional<ServerAnswersLate> late;
+    if (serverLate)
+        late.emplace(server, ServerLateMs);
     synth.player.PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Library));
     return listen(recording, from);
 }
 
 // The synthesizer library's own player on its own audio driver, as its tools start it.
-HeardNotes hearLibraryPlayer(const PulseAudioServer &server, const QString &path)
+HeardNotes hearLibraryPlayer(const PulseAudioServer &server, const QString &path,
+                             bool serverLate = false)
 {
     SinkRecording recording(server);
     if (!recording.start(true)) {
@@ -454,6 +464,9 @@ HeardNotes hearLibraryPlayer(const PulseAudioServer &server, const QString &path
     fluid_player_t *player = new_fluid_player(synth);
     fluid_player_add(player, path.toLocal8Bit().constData());
     const qint64 from = recording.poll();
+    std::optional<ServerAnswersLate> late;
+    if (serverLate)
+        late.emplace(server, ServerLateMs);
     fluid_audio_driver_t *driver = new_fluid_audio_driver(settings, synth);
     fluid_player_play(player);
     const HeardNotes heard = listen(recording, from);
@@ -476,18 +489,23 @@ void reportFiveNotes(const QString &path, int runs)
     struct Road {
         const char *name;
         std::function<HeardNotes()> hear;
+        bool peer = false; // the roads after it compare with it
     };
     const std::vector<Road> roads{
-        {"library's own player", [&] { return hearLibraryPlayer(server, path); }},
+        {"library's own player", [&] { return hearLibraryPlayer(server, path); }, true},
         {"player, as the synthesizer opens", [&] { return hearPlayer(server, path, 0); }},
         {"player, after 6 s of quiet", [&] { return hearPlayer(server, path, 6000); }},
+        {"library's own player, server late", [&] { return hearLibraryPlayer(server, path, true); },
+         true},
+        {"player, after quiet, server late", [&] { return hearPlayer(server, path, 6000, true); }},
     };
     const std::size_t gaps = OrganNoteAtMs.size() - 1;
     std::printf("Five 0.5 s organ notes at 0, 2, 4, 14, 16 s into a null sink kept running, %d "
                 "runs each\n  (gaps 2000, 2000, 10000, 2000 ms in the song; a sound server that "
-                "falls behind delays what follows for every player; goal: every note, median gaps "
-                "within 20 ms of the library's player's):\n",
-                runs);
+                "falls behind delays what follows for every player; \"server late\": the server "
+                "stopped for %d ms from the play request on; goal: every note, median gaps within "
+                "20 ms of the library's player's above):\n",
+                runs, ServerLateMs);
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v.empty() ? -1.0 : v[v.size() / 2];
@@ -516,7 +534,7 @@ void reportFiveNotes(const QString &path, int runs)
         for (double gap : medianGaps)
             std::printf(" %7.1f", gap);
         std::printf("\n");
-        if (&road == &roads.front()) {
+        if (road.peer) {
             peerGaps = medianGaps;
             continue;
         }
