@@ -42,6 +42,7 @@
 #include "support/FakeCoreServices.h"
 #include "support/FakeLyricsDisplay.h"
 #include "support/FakeNeighbours.h"
+#include "support/FiveOrganNotes.h"
 #include "support/FixedWidthMeasurer.h"
 #include "support/KaraokeSong.h"
 #include "support/OffscreenPlatform.h"
@@ -49,7 +50,6 @@
 #include "support/PulseAudioServer.h"
 #include "support/ServerAnswersLate.h"
 #include "support/SinkRecording.h"
-#include "support/SmfWriter.h"
 
 #include <fluidsynth.h>
 
@@ -371,23 +371,8 @@ void reportHeard(const QString &path, int firstNoteMs, int runs, int settleMs)
                 late.back());
 }
 
-// The five-note song, as the test of the program's sound has it.
-constexpr int OrganNoteMs = 500;
-const std::vector<int> OrganNoteAtMs{0, 2000, 4000, 14000, 16000};
-
-QByteArray fiveOrganNotes()
-{
-    SmfWriter file(0, 500); // a tick is a millisecond at the default tempo
-    SmfTrack &track = file.addTrack();
-    track.programChange(0, 0, 19);
-    int at = 0;
-    for (const int note : OrganNoteAtMs) {
-        track.noteOn(quint32(note - at), 0, 60, 110).noteOff(OrganNoteMs, 0, 60);
-        at = note + OrganNoteMs;
-    }
-    track.endOfTrack(100);
-    return file.toBytes();
-}
+using FiveOrganNotes::NoteAtMs;
+using FiveOrganNotes::NoteMs;
 
 // What one play of the five notes sounded like.
 struct HeardNotes {
@@ -402,7 +387,7 @@ HeardNotes listen(SinkRecording &recording, qint64 from)
 {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < OrganNoteAtMs.back() + OrganNoteMs + 4000) {
+    while (waited.elapsed() < NoteAtMs.back() + NoteMs + 4000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         recording.poll();
     }
@@ -499,7 +484,7 @@ void reportFiveNotes(const QString &path, int runs)
          true},
         {"player, after quiet, server late", [&] { return hearPlayer(server, path, 6000, true); }},
     };
-    const std::size_t gaps = OrganNoteAtMs.size() - 1;
+    const std::size_t gaps = NoteAtMs.size() - 1;
     std::printf("Five 0.5 s organ notes at 0, 2, 4, 14, 16 s into a null sink kept running, %d "
                 "runs each\n  (gaps 2000, 2000, 10000, 2000 ms in the song; a sound server that "
                 "falls behind delays what follows for every player; \"server late\": the server "
@@ -516,7 +501,7 @@ void reportFiveNotes(const QString &path, int runs)
     for (const Road &road : roads) {
         std::vector<std::vector<double>> gapRuns(gaps);
         std::vector<double> firstLengths, firstSounds;
-        int fewest = int(OrganNoteAtMs.size());
+        int fewest = int(NoteAtMs.size());
         for (int run = 0; run < runs; ++run) {
             const HeardNotes h = road.hear();
             fewest = std::min(fewest, h.notes);
@@ -538,7 +523,7 @@ void reportFiveNotes(const QString &path, int runs)
             peerGaps = medianGaps;
             continue;
         }
-        everyNote = everyNote && fewest == int(OrganNoteAtMs.size());
+        everyNote = everyNote && fewest == int(NoteAtMs.size());
         for (std::size_t i = 0; i < gaps; ++i)
             worstApart = std::max(worstApart, std::fabs(medianGaps[i] - peerGaps[i]));
     }
@@ -584,7 +569,7 @@ int main(int argc, char **argv)
     const QString organPath = dir.filePath("five organ notes.mid");
     QFile organ(organPath);
     organ.open(QIODevice::WriteOnly);
-    organ.write(fiveOrganNotes());
+    organ.write(FiveOrganNotes::song());
     organ.close();
     reportFiveNotes(organPath, 3);
     return 0;

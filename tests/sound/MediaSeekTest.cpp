@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
 
 #include <cmath>
 #include <functional>
@@ -27,27 +26,6 @@ constexpr int SongMs = 60000;
 // output that stopped at the seek has been renewed.
 constexpr int ListenMs = 2500;
 constexpr int MeasuredFromMs = 1500;
-
-// Keeps the null sink running with a stream of silence, so that the recording goes on while
-// the song is not heard.
-class SilentStream {
-public:
-    explicit SilentStream(const PulseAudioServer &server)
-    {
-        m_paplay.setProcessEnvironment(server.clientEnvironment());
-        m_paplay.start("paplay", {"--server=" + server.address(), "--raw", "--format=s16le",
-                                  "--channels=1", "--rate=44100", "/dev/zero"});
-    }
-    ~SilentStream()
-    {
-        m_paplay.kill();
-        m_paplay.waitForFinished(3000);
-    }
-    bool running() { return m_paplay.waitForStarted(5000); }
-
-private:
-    QProcess m_paplay;
-};
 
 // Runs the event loop for `ms`, reading the recording as it comes.
 void listen(SinkRecording &recording, int ms)
@@ -69,10 +47,9 @@ TEST(MediaSeek, ASongAtItsStoredVolumeSoundsOnAtItsLevelAfterEverySeekWhoseClock
     if (!server.running())
         GTEST_SKIP() << "no private PulseAudio server could start: "
                      << server.error().toStdString();
-    SilentStream silence(server);
-    ASSERT_TRUE(silence.running()) << "paplay is in pulseaudio-utils";
     SinkRecording recording(server);
-    ASSERT_TRUE(recording.start()) << recording.error().toStdString();
+    // The sink kept running by a silent stream: the recording goes on while the song is not heard.
+    ASSERT_TRUE(recording.start(true)) << recording.error().toStdString();
     TempAppHome home;
     const QString wav = home.writeFile("song.wav", WavWriter::tone(440, SongMs, 44100, 0.5));
     PlayerWithMasters rig;

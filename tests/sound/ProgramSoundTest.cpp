@@ -10,11 +10,11 @@
 #include "support/FakeBeeper.h"
 #include "support/FakeMediaBackend.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/FiveOrganNotes.h"
 #include "support/PlayerOnSynth.h"
 #include "support/PulseAudioServer.h"
 #include "support/ServerAnswersLate.h"
 #include "support/SinkRecording.h"
-#include "support/SmfWriter.h"
 #include "support/TempAppHome.h"
 #include "support/ToneSource.h"
 
@@ -31,26 +31,13 @@
 
 namespace {
 
-constexpr int NoteMs = 500;
-const std::vector<int> NoteAtMs{0, 2000, 4000, 14000, 16000};
+using FiveOrganNotes::NoteAtMs;
+using FiveOrganNotes::NoteMs;
+
 // Below this a sample is silence (about -47 dBFS); above this, a note's body (about -32 dBFS),
 // above the tails of its release and of the effects.
 constexpr int Silent = 150;
 constexpr int Body = 800;
-
-QByteArray fiveOrganNotes()
-{
-    SmfWriter file(0, 500); // a tick is a millisecond at the default tempo
-    SmfTrack &track = file.addTrack();
-    track.programChange(0, 0, 19);
-    int at = 0;
-    for (const int note : NoteAtMs) {
-        track.noteOn(quint32(note - at), 0, 60, 110).noteOff(NoteMs, 0, 60);
-        at = note + NoteMs;
-    }
-    track.endOfTrack(100);
-    return file.toBytes();
-}
 
 // The program on the built-in synthesizer, its stream going to the server this process names;
 // through PulseAudio only, never ALSA, which could reach a sound card.
@@ -174,7 +161,7 @@ protected:
 
 TEST_F(ProgramSound, ASongGivenOnTheCommandLineIsHeardFromItsFirstNote)
 {
-    const QString song = rig->home.writeFile("songs/five notes.mid", fiveOrganNotes());
+    const QString song = rig->home.writeFile("songs/five notes.mid", FiveOrganNotes::song());
     Heard heard{recording, {}};
     const qint64 from = recording.poll();
     ServerAnswersLate late(server, ServerLateMs);
@@ -184,8 +171,8 @@ TEST_F(ProgramSound, ASongGivenOnTheCommandLineIsHeardFromItsFirstNote)
 
 TEST_F(ProgramSound, ABookingStartedAfterAQuietMomentIsHeardFromItsFirstNote)
 {
-    rig->start({rig->home.writeFile("songs/five notes.mid", fiveOrganNotes()),
-                rig->home.writeFile("songs/after.mid", fiveOrganNotes())});
+    rig->start({rig->home.writeFile("songs/five notes.mid", FiveOrganNotes::song()),
+                rig->home.writeFile("songs/after.mid", FiveOrganNotes::song())});
     // Quiet: the synthesizer's stream closes after two seconds of it.
     Heard heard{recording, {}};
     heard.runFor(6000);

@@ -245,7 +245,6 @@ void FluidSynthOutput::streamLoop()
             reopen(true);
             m_silent = m_stream == nullptr;
             if (m_stream) {
-                m_pausedIdle = false;
                 quiet = false;
                 continue;
             }

@@ -43,12 +43,6 @@ void SoundClock::sleepUntil(std::unique_lock<std::mutex> &lock, std::condition_v
     m_clock.sleepUntil(lock, cv, clockAt(deadline, m_clock.now()));
 }
 
-void SoundClock::set(const State &state)
-{
-    const std::lock_guard lock(m_writing);
-    m_state.store(state);
-}
-
 void SoundClock::holdFrom(ClockMicros t)
 {
     const std::lock_guard lock(m_writing);
@@ -71,7 +65,8 @@ void SoundClock::goOn(ClockMicros t)
 
 void SoundClock::flows(ClockMicros delay, ClockMicros by)
 {
-    set({delay, by});
+    const std::lock_guard lock(m_writing);
+    m_state.store({delay, by});
 }
 
 void SoundClock::expectBy(ClockMicros by)

@@ -46,7 +46,6 @@ public:
 
     // The output's side.
     State state() const { return m_state.load(); }
-    void set(const State &state);
     // The sound holds from clock time `t`, unless it already holds.
     void holdFrom(ClockMicros t);
     // The sound goes on from clock time `t` at the sound time it has reached (a hold ends).
