@@ -1,9 +1,10 @@
+#include "core/MessageNumbers.h"
 #include "platform/AppFolder.h"
 #include "platform/engine/MidiFileApi.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/engine/SoundClock.h"
 #include "platform/engine/SysExStore.h"
 #include "platform/messages/MessageCatalogue.h"
-#include "core/MessageNumbers.h"
 #include "support/EngineHarness.h"
 #include "support/SmfWriter.h"
 #include "support/TempAppHome.h"
@@ -53,6 +54,33 @@ TEST(MidiEngineQueue, PlaysOnTimeAndPostsTagsToTheGuiThreadInOrder)
     ASSERT_TRUE(CallbackLog::waitFor(3));
     EXPECT_EQ(CallbackLog::values(), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_FALSE(CallbackLog::ranElsewhere());
+}
+
+// An engine started when the clock stands anywhere (a test's clock at 0, a machine up for a
+// day) plays on that clock: nothing holds its sound, which is not behind the clock.
+TEST(MidiEngineQueue, AFreshEnginePlaysOnItsClockWhateverTimeTheClockShows)
+{
+    for (const ClockMicros start :
+         {ClockMicros(0), ClockMicros(1'500'000), ClockMicros(86'400) * 1'000'000}) {
+        SCOPED_TRACE(start);
+        VirtualClock bare(start);
+        SoundClock fresh(bare);
+        EXPECT_EQ(fresh.now(), start);
+        EXPECT_FALSE(fresh.holding(start));
+        EXPECT_EQ(fresh.clockAt(start + 100, start), start + 100);
+
+        EngineHarness h(0, true, start);
+        ASSERT_TRUE(h.initAndOpen(true));
+        H::queue(100, 0x90, 60, 100, 1);
+        ASSERT_NE(mMidiOutStart(0, 0, 0, 0), 0);
+        EXPECT_EQ(mMidiOutSoundDelay(), 0);
+        h.clock.advanceTo(start + 100'000);
+        const auto sent = h.capture().messages();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].sentAt, start + 100'000);
+        EXPECT_EQ(sent[0].due, sent[0].sentAt) << "the due time is on the clock's own time line";
+        EXPECT_EQ(mMidiOutPosition(), 100);
+    }
 }
 
 TEST(MidiEngineQueue, MarkerNoticesComeInBothTimingModesAndMetaEventsStayInside)

@@ -47,8 +47,9 @@ struct CallbackLog {
 
 // An engine on a virtual clock with capture outputs, installed behind the mMidiOut* calls.
 struct EngineHarness {
-    explicit EngineHarness(int ports = 0, bool withMapper = true)
-        : devices(clock, ports, withMapper)
+    // `start`: the clock's time when the harness is made, us.
+    explicit EngineHarness(int ports = 0, bool withMapper = true, ClockMicros start = 0)
+        : clock(start), devices(clock, ports, withMapper)
     {
         installMidiEngine(&engine);
         CallbackLog::clear();

@@ -14,15 +14,17 @@ template <typename T> class SeqLockedValue {
     static_assert(std::is_trivially_copyable_v<T>);
 
 public:
+    // Reads as `initial` until the first store: a value-initialised T unless told otherwise,
+    // never zeroed words, which can mean something else (a hold from time 0, a zero divisor).
+    SeqLockedValue() : SeqLockedValue(T{}) {}
+    explicit SeqLockedValue(const T &initial) { writeWords(initial); }
+
     void store(const T &value)
     {
         const std::uint64_t seq = m_seq.load(std::memory_order_relaxed);
         m_seq.store(seq + 1, std::memory_order_relaxed); // odd: a store is under way
         std::atomic_thread_fence(std::memory_order_release);
-        std::array<std::uint64_t, Words> words{};
-        std::memcpy(words.data(), static_cast<const void *>(&value), sizeof(T));
-        for (std::size_t i = 0; i < Words; ++i)
-            m_words[i].store(words[i], std::memory_order_relaxed);
+        writeWords(value);
         m_seq.store(seq + 2, std::memory_order_release);
     }
 
@@ -48,6 +50,15 @@ public:
 
 private:
     static constexpr std::size_t Words = (sizeof(T) + 7) / 8;
+
+    void writeWords(const T &value)
+    {
+        std::array<std::uint64_t, Words> words{};
+        std::memcpy(words.data(), static_cast<const void *>(&value), sizeof(T));
+        for (std::size_t i = 0; i < Words; ++i)
+            m_words[i].store(words[i], std::memory_order_relaxed);
+    }
+
     std::atomic<std::uint64_t> m_seq{0};
     std::array<std::atomic<std::uint64_t>, Words> m_words{};
 };
