@@ -41,6 +41,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -326,9 +327,13 @@ TEST(HostLanguage, AMediaFileTheFrameworkCannotOpenIsNamedInTheLanguageFirst)
 }
 
 // In every language the menu bar's titles, and the items of each of the program's menus, have
-// Alt keys of their own: no key is shared within one menu.
+// Alt keys of their own: every item has one, and no key is shared within one menu. The build
+// gives the Help menu its addresses, so that its web and support items show.
 TEST(HostLanguage, EachMenuGivesEveryItemAnAltKeyOfItsOwn)
 {
+    const HelpAddresses built = helpAddresses();
+    const auto restore = qScopeGuard([built] { helpAddresses() = built; });
+    helpAddresses() = {"https://zelvio.example", "help@zelvio.example"};
     for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
@@ -341,12 +346,16 @@ TEST(HostLanguage, EachMenuGivesEveryItemAnAltKeyOfItsOwn)
         for (QMenu *menu : frame.findChildren<QMenu *>())
             if (!qobject_cast<QMdiSubWindow *>(menu->parentWidget())) // Qt's own window menu
                 menus.append({menu->title(), menu->actions()});
-        QStringList shared;
+        QStringList shared, keyless;
         for (const auto &[title, actions] : menus) {
             QMap<QString, QStringList> byKey;
             for (const QAction *action : actions) {
+                if (!action->isVisible() || action->isSeparator())
+                    continue;
                 const QString key = QKeySequence::mnemonic(action->text()).toString();
-                if (action->isVisible() && !key.isEmpty())
+                if (key.isEmpty())
+                    keyless << title + ": " + action->text();
+                else
                     byKey[key] << action->text();
             }
             for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
@@ -354,6 +363,7 @@ TEST(HostLanguage, EachMenuGivesEveryItemAnAltKeyOfItsOwn)
                     shared << title + ": " + it.key() + " for " + it.value().join(", ");
         }
         EXPECT_TRUE(shared.isEmpty()) << shared.join('\n').toStdString();
+        EXPECT_TRUE(keyless.isEmpty()) << "without a key:\n" << keyless.join('\n').toStdString();
     }
 }
 
