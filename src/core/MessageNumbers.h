@@ -360,4 +360,9 @@ inline constexpr int SaveParamNoStoredValue = 2882;
 inline constexpr int ChooseForegroundColourTitle = 2883;
 inline constexpr int ChoosePlayedColourTitle = 2884;
 
+// A text set around a translated one in the host's language (block 2898).
+// "Error: %1" (the media framework's or the media module's text): a media song that cannot be
+// opened, in the status bar.
+inline constexpr int MediaSongError = 2898;
+
 } // namespace MessageNumber

@@ -300,16 +300,16 @@ TEST(HostLanguage, SaveMidiParametersShowsItsLinesInTheLanguageAndWhole)
     }
 }
 
-// A media file the framework cannot open is named in the host's language; the framework's own
-// words follow.
+// A media file the framework cannot open is named in the host's language, the word "Error"
+// too; the framework's own words follow.
 TEST(HostLanguage, AMediaFileTheFrameworkCannotOpenIsNamedInTheLanguageFirst)
 {
-    const char *const refusals[] = {"The media file cannot be played.",
-                                    "Il file multimediale non può essere riprodotto.",
-                                    "El archivo multimedia no se puede reproducir.",
-                                    "Die Mediendatei kann nicht abgespielt werden.",
-                                    "Le fichier multimédia ne peut pas être lu.",
-                                    "O ficheiro multimédia não pode ser reproduzido."};
+    const char *const refusals[] = {"Error: The media file cannot be played.",
+                                    "Errore: Il file multimediale non può essere riprodotto.",
+                                    "Error: El archivo multimedia no se puede reproducir.",
+                                    "Fehler: Die Mediendatei kann nicht abgespielt werden.",
+                                    "Erreur\u00a0: Le fichier multimédia ne peut pas être lu.",
+                                    "Erro: O ficheiro multimédia não pode ser reproduzido."};
     for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
@@ -321,8 +321,7 @@ TEST(HostLanguage, AMediaFileTheFrameworkCannotOpenIsNamedInTheLanguageFirst)
         rig.program->player().PlaySong(SongRequest::ofFile(song, SongRequest::Origin::Library));
         rig.runFor(200);
         EXPECT_EQ(rig.program->mainWindow()->panelText(2).toStdString(),
-                  std::string("Error: ") + refusals[language.index] +
-                      " (Internal data stream error.)");
+                  std::string(refusals[language.index]) + " (Internal data stream error.)");
     }
 }
 
