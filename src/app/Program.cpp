@@ -32,6 +32,7 @@
 #include "platform/media/QtMediaBackend.h"
 #include "platform/media/WaveAudioDevice.h"
 #include "platform/singleinstance/InstanceSocket.h"
+#include "platform/ui/DialogFit.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "playback/SongState.h"
 #include "playback/dispatch/PlayerDispatchHost.h"
@@ -78,6 +79,8 @@ struct Program::Parts {
     ~Parts();
 
     Platform platform;
+    // Every dialog of the program opens inside its screen.
+    DialogFitter dialogFit;
     SteadyClock ownClock;
     QtTimerHost ownTimers;
     std::unique_ptr<LazyMediaBackend> ownMedia;

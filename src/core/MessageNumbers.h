@@ -360,4 +360,12 @@ inline constexpr int SaveParamNoStoredValue = 2882;
 inline constexpr int ChooseForegroundColourTitle = 2883;
 inline constexpr int ChoosePlayedColourTitle = 2884;
 
+// Texts set around a translated one in the host's language (block 2898-2899).
+// "Error: %1" (the media framework's or the media module's text): a media song that cannot be
+// opened, in the status bar.
+inline constexpr int MediaSongError = 2898;
+// "%1%" (the figure, written with the language's digit grouping): the about box's speed
+// figure with the language's percent sign.
+inline constexpr int SpeedFigurePercent = 2899;
+
 } // namespace MessageNumber

@@ -35,6 +35,9 @@ constexpr int MasterVolumeWidth = 117; // sliMC(0), 1755 twips
 constexpr int MastersLeft = 122;       // lblMast(i) and sliMC(i), i >= 1, one row each
 constexpr int MasterCaptionWidth = 44; // lblMast(i)
 constexpr int NarrowestMasterSlider = 16;
+// Shorter than this beside its caption, a master slider stands under it, the full width of the
+// column, where the rows fit above the strips.
+constexpr int ShortestSliderBesideCaption = 48;
 constexpr int MasterRowHeight = 11;
 constexpr int SwitchRowTop = 44; // picMelody, picChords, picChorus, cmdPanic (660 twips)
 constexpr int SwitchSize = 26;
@@ -98,11 +101,7 @@ void frmIndic::buildMasterSection()
         if (i == 0) {
             s->setGeometry(2, 4, MasterVolumeWidth, 18);
         } else {
-            const int top = 2 + (i - 1) * MasterRowHeight;
-            s->setGeometry(MastersLeft + MasterCaptionWidth, top,
-                           WindowWidth - MastersLeft - MasterCaptionWidth - 2, MasterRowHeight);
-            QLabel *caption = label(
-                this, QRect(MastersLeft, top, MasterCaptionWidth, MasterRowHeight), "lblMast");
+            QLabel *caption = label(this, QRect(), "lblMast");
             QFont small = caption->font();
             small.setPixelSize(MasterRowHeight - 2);
             caption->setFont(small);
@@ -114,19 +113,32 @@ void frmIndic::buildMasterSection()
         connect(s, &QSlider::valueChanged, this, [this, i] { sliMC_Change(i); });
         m_sliMC[std::size_t(i)] = s;
     }
+    placeMasterColumn();
     m_lblTempo = label(this, QRect(2, 24, 56, 16), "lblTempo");
     m_lblKey = label(this, QRect(60, 24, 57, 16), "lblKey");
     for (QLabel *l : {m_lblTempo, m_lblKey})
         l->installEventFilter(this);
 }
 
+// The master sliders 1..7 right of the master volume, each inside the window: beside its
+// caption, or under it where that leaves the slider too short and the rows fit above the
+// strips; out of sight where not even a short slider fits.
 void frmIndic::placeMasterColumn()
 {
-    const bool room = width() >= MastersLeft + MasterCaptionWidth + NarrowestMasterSlider + 2;
-    const int left = room ? MastersLeft : width();
+    const int columnWidth = width() - MastersLeft - 2;
+    const int rows = std::max(1, m_table.count() - 1);
+    const bool stacked = columnWidth - MasterCaptionWidth < ShortestSliderBesideCaption &&
+                         columnWidth >= MasterCaptionWidth &&
+                         2 + 2 * rows * MasterRowHeight <= StripsTop;
+    const int sliderOffset = stacked ? 0 : MasterCaptionWidth;
+    const int sliderWidth = columnWidth - sliderOffset;
+    const int left = sliderWidth >= NarrowestMasterSlider ? MastersLeft : width();
     for (int i = 1; i < ControllerTable::MaxEntries; ++i) {
-        m_lblMast[std::size_t(i)]->move(left, m_lblMast[std::size_t(i)]->y());
-        m_sliMC[std::size_t(i)]->move(left + MasterCaptionWidth, m_sliMC[std::size_t(i)]->y());
+        const int top = 2 + (stacked ? 2 * (i - 1) : i - 1) * MasterRowHeight;
+        m_lblMast[std::size_t(i)]->setGeometry(left, top, MasterCaptionWidth, MasterRowHeight);
+        m_sliMC[std::size_t(i)]->setGeometry(
+            left + sliderOffset, stacked ? top + MasterRowHeight : top,
+            std::max(sliderWidth, NarrowestMasterSlider), MasterRowHeight);
     }
 }
 
@@ -255,6 +267,7 @@ void frmIndic::Form_Load()
     m_mixerLoading = false;
     m_channels.setMasterControllers(
         {m_table.ControllerNumbers, m_table.ControllerScale, m_table.ControllerMin});
+    placeMasterColumn(); // as many rows as the table has entries
 
     int top = StripsTop;
     for (int ch = 0; ch < Channels; ++ch) {

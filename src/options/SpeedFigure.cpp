@@ -37,9 +37,10 @@ double SpeedFigure::measure()
     return fourDecimals(sum / Rounds);
 }
 
-QString SpeedFigure::text(double figure)
+QString SpeedFigure::text(double figure, const QLocale &numbers)
 {
-    return QStringLiteral("%1").arg(qint64(std::round(figure)), 2, 10, QLatin1Char('0'));
+    return numbers.toString(qint64(std::round(figure)))
+        .rightJustified(2, numbers.zeroDigit().at(0));
 }
 
 std::optional<QColor> SpeedFigure::colour(double figure)

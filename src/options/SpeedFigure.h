@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -18,8 +19,9 @@ public:
     // The figure, kept to four decimals as each round's share is.
     double measure();
 
-    // "05" for 4.8: a whole number of at least two digits.
-    static QString text(double figure);
+    // "05" for 4.8, "19,346" for 19346.2 in English: a whole number of at least two digits,
+    // written as `numbers` writes it.
+    static QString text(double figure, const QLocale &numbers);
     // Green above 69, red below 40, else none (the label keeps its colour).
     static std::optional<QColor> colour(double figure);
 

@@ -2,6 +2,7 @@
 
 #include "ZelvioVersion.h"
 #include "core/AppTitle.h"
+#include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/FrameSizeRule.h"
 #include "options/SpeedFigure.h"
@@ -15,6 +16,21 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// A wrapping label draws its first line from its top edge, where an accent on a capital letter
+// ("¡Úsame") that rises above the font's ascent would be cut off: room above it for that.
+void keepAccentsInside(QLabel &label)
+{
+    const QFontMetrics metrics(label.font());
+    const int above = -metrics.boundingRect(label.text()).top() - metrics.ascent();
+    label.setContentsMargins(0, std::max(0, above), 0, 0);
+}
+
+} // namespace
 
 frmAbout::frmAbout(Services services, QWidget *parent)
     : QDialog(parent), m_services(std::move(services))
@@ -76,6 +92,7 @@ void frmAbout::CaricaCaptionEMenu()
     cmdOK->setText(GetMessageText(655, QString()));
     cmdSysInfo->setText(GetMessageText(853, QString()));
     lblUse->setText(GetMessageText(854, QString()));
+    keepAccentsInside(*lblUse);
     lblCPU->setText(GetMessageText(856, QString()));
     lblVersion->setText(GetMessageText(857, QString()));
 }
@@ -84,7 +101,8 @@ void frmAbout::Test_Timers()
 {
     SpeedFigure speed(m_services.clockMs, m_services.processEvents);
     const double figure = speed.measure();
-    lblCPU->setText(lblCPU->text() + SpeedFigure::text(figure) + QLatin1Char('%'));
+    lblCPU->setText(lblCPU->text() + GetMessageText(MessageNumber::SpeedFigurePercent)
+                                         .arg(SpeedFigure::text(figure, hostLocale())));
     if (const auto colour = SpeedFigure::colour(figure)) {
         QPalette palette = lblCPU->palette();
         palette.setColor(QPalette::WindowText, *colour);

@@ -5,6 +5,7 @@
 #include "options/SpeedFigure.h"
 #include "options/frmAbout.h"
 #include "platform/AppFolder.h"
+#include "support/DrawnTexts.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/TempAppHome.h"
 
@@ -139,7 +140,43 @@ TEST(AboutSpeedFigure, EachRoundServesTwentyEventPassesBeforeReadingTheClock)
     // The bounds of the colours: exactly 69 and 40 keep the label's colour.
     EXPECT_FALSE(SpeedFigure::colour(69));
     EXPECT_FALSE(SpeedFigure::colour(40));
-    EXPECT_EQ(SpeedFigure::text(5), "05");
+    EXPECT_EQ(SpeedFigure::text(5, QLocale::c()), "05");
+}
+
+// In each language the figure reads as the language writes numbers (its digits grouped, its
+// percent sign where the language puts it), and the hint shows whole, an accent on its first
+// capital letter too.
+TEST_F(AboutTest, TheFigureAndTheHintReadAsTheLanguageWritesThem)
+{
+    struct Case {
+        int language;
+        const char *figure;
+        const char *hint;
+    };
+    const Case cases[] = {
+        {0, "19,346%", "Please use me on a screen of at least 800 x 600!"},
+        {1, "19.346%", "Usami su uno schermo di almeno 800 x 600!"},
+        {2, "19.346\u00a0%", "\u00a1\u00dasame en una pantalla de al menos 800 x 600!"},
+        {3, "19.346\u00a0%", "Bitte auf einem Bildschirm von mindestens 800 x 600 verwenden!"},
+        {4, "19\u202f346\u202f%", "Utilisez-moi sur un \u00e9cran d'au moins 800 x 600 !"},
+        {5, "19\u00a0346%", "Use-me num ecr\u00e3 de pelo menos 800 x 600!"},
+    };
+    for (const Case &c : cases) {
+        useLanguageCatalogue(c.language);
+        // 24,183 reads a tick: 19,346.4.
+        auto about = box(24183);
+        EXPECT_EQ(about->lblCPU->text().toStdString(),
+                  (GetMessageText(856) + QString::fromUtf8(c.figure)).toStdString());
+        EXPECT_EQ(about->lblUse->text().toStdString(), c.hint);
+        // Its first line's letters, an accent on a capital too, lie inside the label.
+        QLabel &hint = *about->lblUse;
+        about->show();
+        DrawnTexts drawn(hint.size());
+        hint.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        ASSERT_FALSE(drawn.texts.isEmpty());
+        const QRect ink = hint.fontMetrics().boundingRect(drawn.texts.first());
+        EXPECT_GE(drawn.starts.first().y() + ink.top(), 0) << drawn.texts.first().toStdString();
+    }
 }
 
 TEST_F(AboutTest, SystemInfoStartsTheDesktopsToolOrSaysThereIsNone)

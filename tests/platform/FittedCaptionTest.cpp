@@ -4,6 +4,7 @@
 // into the part that shows.
 #include "platform/ui/FittedCaption.h"
 #include "platform/ui/PanelFont.h"
+#include "support/DrawnTexts.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -60,6 +61,8 @@ TEST(FittedCaption, ABoxShowsTheFormThatFitsWithTheWholeAsToolTip)
     EXPECT_EQ(box->toolTip().toStdString(), "Sound only");
 }
 
+// The library's panel buttons as the window's right edge cuts them: more than half of a button
+// showing, and a stub of it.
 TEST(FittedCaption, AButtonCutByItsPanelFitsItsCaptionIntoThePartThatShows)
 {
     QWidget window;
@@ -76,13 +79,22 @@ TEST(FittedCaption, AButtonCutByItsPanelFitsItsCaptionIntoThePartThatShows)
     FittedCaption::set(*button, whole);
     EXPECT_EQ(button->text().toStdString(), whole.toStdString());
 
-    panel->resize(250 + 100, 40); // 100 of its 132 pixels show; its caption is centred on it
-    const QString shown = button->text();
-    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-    EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
-    const int needed = FittedCaption::neededWidth(*button, shown);
-    EXPECT_LE(button->width() / 2 + needed / 2, 100) << "the caption ends inside the panel";
-    EXPECT_EQ(button->toolTip().toStdString(), whole.toStdString());
+    for (const int showing : {100, 34}) {
+        SCOPED_TRACE(showing);
+        panel->resize(250 + showing, 40);
+        const QString shown = button->text();
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
+        // Drawn from the button's left, it ends inside the panel.
+        DrawnTexts drawn(button->size());
+        button->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        ASSERT_EQ(drawn.texts.join(QString()).toStdString(), shown.toStdString());
+        const double end =
+            drawn.starts.last().x() + button->fontMetrics().horizontalAdvance(drawn.texts.last());
+        EXPECT_GE(drawn.starts.first().x(), 0);
+        EXPECT_LE(end, showing);
+        EXPECT_EQ(button->toolTip().toStdString(), whole.toStdString());
+    }
 
     panel->resize(400, 40);
     EXPECT_EQ(button->text().toStdString(), whole.toStdString());

@@ -1,7 +1,8 @@
 // Qt's file chooser as the program opens it (Database > Open, Database > New): the headings of
 // its detail view, the sizes, types and dates under them and the places beside them read whole
 // in the host's language, a size the host gives a chooser is the size of the next one, and on
-// a small screen (a run of its own, ScreenRun) the first chooser opens inside the screen.
+// a small screen (a run of its own, ScreenRun) the first chooser opens inside the screen with
+// its names readable, as Options and the shortcut editor do with their buttons in reach.
 
 #include "HostLanguages.h"
 #include "ProgramRig.h"
@@ -9,8 +10,10 @@
 
 #include "core/mainwindow/MenuCommands.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -36,34 +39,51 @@ void startOnDatabase(ProgramRig &rig, int language)
     rig.start({});
 }
 
-// Runs `look` on the file chooser the next step opens, once it lists its folder; `look`
-// closes it.
-void whenListed(std::function<void(QFileDialog &, QTreeView &)> look)
+// The detail view of `dialog` once a chooser lists its folder; null before, and for a dialog
+// that is no chooser.
+QTreeView *listedView(QDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>("treeView");
+    const bool listed = view && view->isVisible() && view->model() &&
+                        view->model()->rowCount(view->rootIndex()) >= 3;
+    return listed ? view : nullptr;
+}
+
+// Runs `look` on the dialog the next step opens, once `ready` says so and its layouts (a
+// chooser's sizes, types and dates, which come in after the names) settle; `look` closes it.
+void whenReady(std::function<bool(QDialog &)> ready, std::function<void(QDialog &)> look)
 {
     auto *poll = new QTimer;
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, look, tries = 0]() mutable {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        auto *view = dialog ? dialog->findChild<QTreeView *>("treeView") : nullptr;
-        const bool listed = view && view->isVisible() && view->model() &&
-                            view->model()->rowCount(view->rootIndex()) >= 3;
-        if (!listed && ++tries < 300)
+    QObject::connect(poll, &QTimer::timeout, [poll, ready, look, tries = 0]() mutable {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        const bool isReady = dialog && ready(*dialog);
+        if (!isReady && ++tries < 300)
             return;
         poll->stop();
         poll->deleteLater();
-        if (!listed) {
-            ADD_FAILURE() << "no chooser listed its folder";
+        if (!isReady) {
+            ADD_FAILURE() << "no dialog got ready";
             if (dialog)
                 dialog->reject();
             return;
         }
-        QElapsedTimer settle; // the rows' sizes, types and dates come in after the names
+        QElapsedTimer settle;
         settle.start();
         while (settle.elapsed() < 300)
             QCoreApplication::processEvents();
-        look(*dialog, *view);
+        look(*dialog);
     });
     poll->start();
+}
+
+// Runs `look` on the file chooser the next step opens, once it lists its folder; `look`
+// closes it.
+void whenListed(std::function<void(QFileDialog &, QTreeView &)> look)
+{
+    whenReady(
+        [](QDialog &dialog) { return qobject_cast<QFileDialog *>(&dialog) && listedView(dialog); },
+        [look](QDialog &dialog) { look(static_cast<QFileDialog &>(dialog), *listedView(dialog)); });
 }
 
 // Every heading and every listed cell of `view` reads whole, inside the view.
@@ -172,58 +192,138 @@ TEST(FileDialogs, ASizeTheHostGivesIsKeptForTheNextChooser)
     EXPECT_EQ(next, given) << "a smaller size too";
 }
 
-TEST(FileDialogs, OnASmallScreenTheFirstChooserOpensInsideIt)
+TEST(FileDialogs, OnASmallScreenEveryDialogOpensInsideIt)
 {
-    ScreenRun::expectPassing({QStringLiteral("490x420")}, "FileDialogsOnThisScreen", 1);
+    // A small screen, and a common small touch screen.
+    for (const QString screen : {"490x420", "800x480"}) {
+        SCOPED_TRACE(screen.toStdString());
+        ScreenRun::expectPassing({screen}, "DialogsOnThisScreen", 1);
+    }
 }
 
 namespace {
 
-// What of `chooser` lies outside its screen's available area: the chooser, its shown buttons
-// and its boxes (the folder and the file type).
-QStringList partsOutsideTheScreen(QFileDialog &chooser)
+// The part of `control` that shows inside `dialog`: its box cut by every panel it sits in.
+QRect shownPart(const QWidget &control, const QWidget &dialog)
 {
-    const QRect screen = chooser.screen()->availableGeometry();
+    QRect shown(control.mapTo(&dialog, QPoint()), control.size());
+    for (const QWidget *panel = control.parentWidget(); panel && panel != &dialog;
+         panel = panel->parentWidget())
+        shown &= QRect(panel->mapTo(&dialog, QPoint()), panel->size());
+    return shown & dialog.rect();
+}
+
+bool inScrollingPage(const QWidget &control, const QWidget &dialog)
+{
+    for (const QWidget *panel = control.parentWidget(); panel && panel != &dialog;
+         panel = panel->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(panel))
+            return true;
+    return false;
+}
+
+// What of `dialog` lies out of a host's reach: the dialog where it lies outside its screen's
+// available area, and each shown button and box that does not show whole in it, but for those
+// on a page that scrolls.
+QStringList outOfReach(QDialog &dialog)
+{
+    const QRect screen = dialog.screen()->availableGeometry();
     QStringList outside;
-    if (!screen.contains(chooser.frameGeometry()))
-        outside << QStringLiteral("the chooser, %1x%2")
-                       .arg(chooser.frameGeometry().width())
-                       .arg(chooser.frameGeometry().height());
+    if (!screen.contains(dialog.frameGeometry()))
+        outside << QStringLiteral("the dialog, %1x%2")
+                       .arg(dialog.frameGeometry().width())
+                       .arg(dialog.frameGeometry().height());
     QList<QWidget *> parts;
-    for (QPushButton *button : chooser.findChildren<QPushButton *>())
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
         parts << button;
-    for (QComboBox *box : chooser.findChildren<QComboBox *>())
+    for (QComboBox *box : dialog.findChildren<QComboBox *>())
         parts << box;
     for (QWidget *part : parts) {
-        const auto *button = qobject_cast<QPushButton *>(part);
-        if (part->isVisible() && !screen.contains(QRect(part->mapToGlobal(QPoint()), part->size())))
+        if (!part->isVisible() || inScrollingPage(*part, dialog))
+            continue;
+        if (shownPart(*part, dialog) != QRect(part->mapTo(&dialog, QPoint()), part->size())) {
+            const auto *button = qobject_cast<QPushButton *>(part);
             outside << (button ? button->text() : part->objectName());
+        }
     }
     return outside;
 }
 
+// Where the names of `chooser`'s detail view cannot be read: the name column scrolled out of
+// the view's left edge, or narrower than its heading or than 20 letters where the names listed
+// need that.
+QStringList unreadableNames(QFileDialog &chooser)
+{
+    auto *view = chooser.findChild<QTreeView *>("treeView");
+    if (!view || !view->isVisible())
+        return {"no detail view"};
+    const QHeaderView &header = *view->header();
+    QStringList found;
+    if (header.sectionViewportPosition(0) != 0)
+        found << QStringLiteral("the name column starts at %1")
+                     .arg(header.sectionViewportPosition(0));
+    if (header.sectionSize(0) < header.sectionSizeHint(0))
+        found << QStringLiteral("the heading needs %1 px, has %2")
+                     .arg(header.sectionSizeHint(0))
+                     .arg(header.sectionSize(0));
+    int widestName = 0;
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+        widestName = std::max(
+            widestName,
+            view->sizeHintForIndex(view->model()->index(row, 0, view->rootIndex())).width());
+    const int readable = std::min(widestName, view->fontMetrics().averageCharWidth() * 20 +
+                                                  view->iconSize().width());
+    if (header.sectionSize(0) < readable)
+        found << QStringLiteral("the names need %1 px, have %2")
+                     .arg(readable)
+                     .arg(header.sectionSize(0));
+    return found;
+}
+
 } // namespace
 
-// The first chooser of a session, Database > Open, then Database > New, in each language:
-// the chooser and its buttons and boxes lie inside the screen's available area.
-TEST(FileDialogsOnThisScreen, TheFirstChooserOpensInsideTheScreenInEveryLanguage)
+// Database > Open and Database > New, then Options and the shortcut editor from the Setup menu,
+// each as the session's first, in each language: the dialog lies inside the screen's available
+// area, its buttons and boxes reach it whole, and a chooser's names can be read.
+TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
 {
     if (ScreenRun::screens().isEmpty())
         GTEST_SKIP() << "runs inside FileDialogs, on a screen of a given size";
+    struct Opening {
+        const char *name;
+        std::function<void()> open;
+        bool chooser;
+    };
+    const Opening openings[] = {
+        {"Database > Open", [] { mnuDataBase_Click(6); }, true},
+        {"Database > New", [] { mnuDataBase_Click(4); }, true},
+        {"Setup > Options", [] { SetupMenuCommand(9); }, false},
+        {"Setup > Shortcuts Key", [] { SetupMenuCommand(15); }, false},
+    };
     for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
         startOnDatabase(rig, language.index);
-        for (const int command : {6, 4}) { // Database > Open, Database > New
-            SCOPED_TRACE(command == 6 ? "Open" : "New");
-            QStringList outside{"no chooser"};
-            whenListed([&outside](QFileDialog &chooser, QTreeView &) {
-                outside = partsOutsideTheScreen(chooser);
-                chooser.reject();
-            });
-            mnuDataBase_Click(command);
-            EXPECT_TRUE(outside.isEmpty())
-                << "outside the screen: " << outside.join(", ").toStdString();
+        for (const Opening &opening : openings) {
+            SCOPED_TRACE(opening.name);
+            QStringList outside{"no dialog"}, unreadable;
+            const auto look = [&](QDialog &dialog) {
+                outside = outOfReach(dialog);
+                if (auto *chooser = qobject_cast<QFileDialog *>(&dialog))
+                    unreadable = unreadableNames(*chooser);
+                if (!qEnvironmentVariableIsEmpty("ZELVIO_SHOT_FOLDER"))
+                    dialog.grab().save(QStringLiteral("%1/dialog-%2-%3-%4.png")
+                                           .arg(qEnvironmentVariable("ZELVIO_SHOT_FOLDER"),
+                                                ScreenRun::screens(), language.name,
+                                                QString::fromLatin1(opening.name).remove(' ')));
+                dialog.reject();
+            };
+            whenReady(
+                [&opening](QDialog &dialog) { return !opening.chooser || listedView(dialog); },
+                look);
+            opening.open();
+            EXPECT_TRUE(outside.isEmpty()) << "out of reach: " << outside.join(", ").toStdString();
+            EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(", ").toStdString();
         }
     }
 }

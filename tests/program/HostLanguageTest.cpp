@@ -41,6 +41,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -299,16 +300,16 @@ TEST(HostLanguage, SaveMidiParametersShowsItsLinesInTheLanguageAndWhole)
     }
 }
 
-// A media file the framework cannot open is named in the host's language; the framework's own
-// words follow.
+// A media file the framework cannot open is named in the host's language, the word "Error"
+// too; the framework's own words follow.
 TEST(HostLanguage, AMediaFileTheFrameworkCannotOpenIsNamedInTheLanguageFirst)
 {
-    const char *const refusals[] = {"The media file cannot be played.",
-                                    "Il file multimediale non può essere riprodotto.",
-                                    "El archivo multimedia no se puede reproducir.",
-                                    "Die Mediendatei kann nicht abgespielt werden.",
-                                    "Le fichier multimédia ne peut pas être lu.",
-                                    "O ficheiro multimédia não pode ser reproduzido."};
+    const char *const refusals[] = {"Error: The media file cannot be played.",
+                                    "Errore: Il file multimediale non può essere riprodotto.",
+                                    "Error: El archivo multimedia no se puede reproducir.",
+                                    "Fehler: Die Mediendatei kann nicht abgespielt werden.",
+                                    "Erreur\u00a0: Le fichier multimédia ne peut pas être lu.",
+                                    "Erro: O ficheiro multimédia não pode ser reproduzido."};
     for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
@@ -320,15 +321,18 @@ TEST(HostLanguage, AMediaFileTheFrameworkCannotOpenIsNamedInTheLanguageFirst)
         rig.program->player().PlaySong(SongRequest::ofFile(song, SongRequest::Origin::Library));
         rig.runFor(200);
         EXPECT_EQ(rig.program->mainWindow()->panelText(2).toStdString(),
-                  std::string("Error: ") + refusals[language.index] +
-                      " (Internal data stream error.)");
+                  std::string(refusals[language.index]) + " (Internal data stream error.)");
     }
 }
 
 // In every language the menu bar's titles, and the items of each of the program's menus, have
-// Alt keys of their own: no key is shared within one menu.
+// Alt keys of their own: every item has one, and no key is shared within one menu. The build
+// gives the Help menu its addresses, so that its web and support items show.
 TEST(HostLanguage, EachMenuGivesEveryItemAnAltKeyOfItsOwn)
 {
+    const HelpAddresses built = helpAddresses();
+    const auto restore = qScopeGuard([built] { helpAddresses() = built; });
+    helpAddresses() = {"https://zelvio.example", "help@zelvio.example"};
     for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
@@ -341,12 +345,16 @@ TEST(HostLanguage, EachMenuGivesEveryItemAnAltKeyOfItsOwn)
         for (QMenu *menu : frame.findChildren<QMenu *>())
             if (!qobject_cast<QMdiSubWindow *>(menu->parentWidget())) // Qt's own window menu
                 menus.append({menu->title(), menu->actions()});
-        QStringList shared;
+        QStringList shared, keyless;
         for (const auto &[title, actions] : menus) {
             QMap<QString, QStringList> byKey;
             for (const QAction *action : actions) {
+                if (!action->isVisible() || action->isSeparator())
+                    continue;
                 const QString key = QKeySequence::mnemonic(action->text()).toString();
-                if (action->isVisible() && !key.isEmpty())
+                if (key.isEmpty())
+                    keyless << title + ": " + action->text();
+                else
                     byKey[key] << action->text();
             }
             for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
@@ -354,6 +362,7 @@ TEST(HostLanguage, EachMenuGivesEveryItemAnAltKeyOfItsOwn)
                     shared << title + ": " + it.key() + " for " + it.value().join(", ");
         }
         EXPECT_TRUE(shared.isEmpty()) << shared.join('\n').toStdString();
+        EXPECT_TRUE(keyless.isEmpty()) << "without a key:\n" << keyless.join('\n').toStdString();
     }
 }
 

@@ -1,8 +1,9 @@
 // The main screen as a host sees it on small and large screens, each in a run of its own
-// (ScreenRun): no control of a window covers another and every caption shows whole in its
-// control, at the frame's size on the screen and at the smallest size the frame allows, in
-// every language; a notice longer than its panel of the status bar reads whole, in the panel or
-// in the panel's tool tip.
+// (ScreenRun): no control of a window covers another, every caption shows whole in its control
+// (or its start and "…" where a window's edge cuts it) and every master slider of the mixer can
+// be set, at the frame's size on the screen and at the smallest size the frame allows, in every
+// language; a notice longer than its panel of the status bar reads whole, in the panel or in the
+// panel's tool tip.
 
 #include "HostLanguages.h"
 #include "ProgramRig.h"
@@ -16,6 +17,7 @@
 #include "library/LibraryWindowServices.h"
 #include "library/frmDataGrid.h"
 #include "lyrics/window/frmLyric.h"
+#include "mixer/frmIndic.h"
 #include "platform/ui/Twips.h"
 #include "playback/player/SongPlayer.h"
 #include "support/CaptionCuts.h"
@@ -33,7 +35,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSlider>
 #include <QStatusBar>
+#include <QStyleOptionSlider>
 
 #include <gtest/gtest.h>
 
@@ -165,10 +169,80 @@ void expectPanelsReadWhole(frmMain &frame, ProgramRig &rig)
     }
 }
 
+// The handle of `slider` at `position`, in `window`.
+QRect handleAt(const QSlider &slider, int position, const QWidget &window)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = position;
+    option.sliderValue = position;
+    option.upsideDown = slider.invertedAppearance() != (option.direction == Qt::RightToLeft);
+    const QRect handle = slider.style()->subControlRect(QStyle::CC_Slider, &option,
+                                                        QStyle::SC_SliderHandle, &slider);
+    return handle.translated(slider.mapTo(&window, QPoint(0, 0)));
+}
+
+// Each master slider of the mixer a host cannot set: one out of sight (where `allShown`), one
+// whose handle leaves the part of the mixer that shows, to its left or right, at either end of
+// its range, and one whose handle travels less than a hand can set it by.
+QStringList unusableMasters(frmMain &frame, bool allShown)
+{
+    constexpr int ShortestTravel = 40;
+    QStringList found;
+    for (QMdiSubWindow *window : frame.mdiArea()->subWindowList()) {
+        auto *mixer = dynamic_cast<frmIndic *>(window->widget());
+        if (!mixer || !window->isVisible())
+            continue;
+        for (int i = 0; i < mixer->controllers().count(); ++i) {
+            const QSlider &slider = *mixer->sliMC(i);
+            const QString name = mixer->controllers().ControllerNames[i];
+            const QRect shown = shownBox(slider, *mixer);
+            if (!slider.isVisibleTo(mixer) || shown.isEmpty()) {
+                if (allShown)
+                    found << name + ": out of sight";
+                continue;
+            }
+            const QRect low = handleAt(slider, slider.minimum(), *mixer);
+            const QRect high = handleAt(slider, slider.maximum(), *mixer);
+            if (low.left() < shown.left() || high.right() > shown.right())
+                found << QStringLiteral(
+                             "%1: handle from %2 to %3 px, the slider shows from %4 to %5")
+                             .arg(name)
+                             .arg(low.left())
+                             .arg(high.right())
+                             .arg(shown.left())
+                             .arg(shown.right());
+            else if (high.left() - low.left() < ShortestTravel)
+                found << QStringLiteral("%1: the handle travels %2 px")
+                             .arg(name)
+                             .arg(high.left() - low.left());
+        }
+    }
+    return found;
+}
+
+// A screen of the smallest frame the size rule allows.
+QString smallestScreen()
+{
+    return QStringLiteral("%1x%2")
+        .arg(int(MinFrameWidth / TwipsPerPixel))
+        .arg(int(MinFrameHeight / TwipsPerPixel));
+}
+
 void saveShot(frmMain &frame, const QString &name)
 {
     if (!qEnvironmentVariableIsEmpty("ZELVIO_SHOT_FOLDER"))
         frame.grab().save(qEnvironmentVariable("ZELVIO_SHOT_FOLDER") + "/" + name + ".png");
+}
+
+// A song database of one song for the program in `language`: its file.
+QString oneSongDatabase(ProgramRig &rig, const HostLanguage &language)
+{
+    rig.language = language.index;
+    return rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)}});
 }
 
 } // namespace
@@ -176,13 +250,10 @@ void saveShot(frmMain &frame, const QString &name)
 TEST(MainScreen, OnEachScreenNoControlCoversAnotherCaptionsFitAndNoticesReadWhole)
 {
     // The smallest frame the size rule allows, a small screen and a common one.
-    const QSize smallest(int(MinFrameWidth / TwipsPerPixel), int(MinFrameHeight / TwipsPerPixel));
-    const QString smallestScreen =
-        QStringLiteral("%1x%2").arg(smallest.width()).arg(smallest.height());
     for (const QString &screen :
-         {smallestScreen, QStringLiteral("640x480"), QStringLiteral("1280x1024")}) {
+         {smallestScreen(), QStringLiteral("640x480"), QStringLiteral("1280x1024")}) {
         SCOPED_TRACE(screen.toStdString());
-        ScreenRun::expectPassing({screen}, "MainScreenOnThisScreen", 2);
+        ScreenRun::expectPassing({screen}, "MainScreenOnThisScreen", 3);
     }
 }
 
@@ -195,8 +266,7 @@ TEST(MainScreenOnThisScreen, NoControlCoversAnotherAndEveryCaptionFitsInAnyLangu
     for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
-        rig.language = language.index;
-        const QString database = rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)}});
+        const QString database = oneSongDatabase(rig, language);
         rig.writeSettings();
         rig.home.writeFile("ZELVIO.INI",
                            "[SETUP]\nLanguage=" + QByteArray::number(language.index) +
@@ -230,9 +300,45 @@ TEST(MainScreenOnThisScreen, NoControlCoversAnotherAndEveryCaptionFitsInAnyLangu
             EXPECT_TRUE(cut.isEmpty())
                 << view << ", " << frame.width() << " px wide, captions cut:\n"
                 << cut.join('\n').toStdString();
+            // Every master at 640x480 and above; on the smallest screen those shown.
+            const QStringList masters =
+                unusableMasters(frame, ScreenRun::screens() != smallestScreen());
+            EXPECT_TRUE(masters.isEmpty()) << view << ", " << frame.width() << " px wide:\n"
+                                           << masters.join('\n').toStdString();
             saveShot(
                 frame,
                 QStringLiteral("screen-%1-%2-%3").arg(ScreenRun::screens(), language.name, view));
+        }
+    }
+}
+
+// A song given alone on the command line opens the frame over the screen's work area with the
+// lyrics enlarged and without the recording window, the library's database view as wide as the
+// frame: every caption of the library fits, those of the panel buttons the window's edge cuts
+// too, as it opens and with the lyrics back at their width.
+TEST(MainScreenOnThisScreen, AfterAOneSongStartEveryCaptionOfTheLibraryFitsInAnyLanguage)
+{
+    if (ScreenRun::screens().isEmpty())
+        GTEST_SKIP() << "runs inside MainScreen, on a screen of a given size";
+    for (const HostLanguage &language : Languages) {
+        SCOPED_TRACE(language.name);
+        ProgramRig rig;
+        rig.writeDatabaseSettings(oneSongDatabase(rig, language));
+        rig.start({rig.writeSong("alone.kar", 60)});
+        rig.runFor(100);
+        frmMain &frame = *rig.program->mainWindow();
+        frmDataGrid &library = *rig.program->library().window();
+        for (const char *view : {"as it opens", "lyrics at their width"}) {
+            if (view != std::string("as it opens"))
+                frame.findChild<QPushButton *>("cmdMinMax")->click();
+            rig.runFor(100);
+            const QStringList cut = CaptionCuts::cutCaptions(QStringLiteral("library"), library);
+            EXPECT_TRUE(cut.isEmpty())
+                << view << ", " << library.width() << " px wide, captions cut:\n"
+                << cut.join('\n').toStdString();
+            saveShot(
+                frame,
+                QStringLiteral("alone-%1-%2-%3").arg(ScreenRun::screens(), language.name, view));
         }
     }
 }

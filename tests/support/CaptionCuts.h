@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/DrawnTexts.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -64,15 +66,24 @@ inline int shownWidth(const QWidget &control, const QWidget &window)
     return shown.isEmpty() ? 0 : shown.width();
 }
 
+// Whether push button `control` draws its caption from its left rather than centred on it.
+inline bool drawsCaptionAtLeft(QWidget &control, int needed)
+{
+    DrawnTexts drawn(control.size());
+    control.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    return !drawn.starts.isEmpty() && drawn.starts.first().x() + needed / 2 < control.width() / 2;
+}
+
 // Where across `control` its caption, `needed` pixels with its margins, lies: a push button
-// centres it, a box starts it at its left, a label places it by its alignment.
-inline std::pair<int, int> captionSpan(const QWidget &control, int needed)
+// centres it unless it draws it from its left, a box starts it at its left, a label places it
+// by its alignment.
+inline std::pair<int, int> captionSpan(QWidget &control, int needed)
 {
     const int width = control.width();
     Qt::Alignment alignment = Qt::AlignHCenter;
     if (const auto *label = qobject_cast<const QLabel *>(&control))
         alignment = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
-    else if (!qobject_cast<const QPushButton *>(&control))
+    else if (!qobject_cast<const QPushButton *>(&control) || drawsCaptionAtLeft(control, needed))
         alignment = Qt::AlignLeft;
     if (alignment & Qt::AlignRight)
         return {width - needed, width};
@@ -101,11 +112,22 @@ inline QStringList cutCaptions(const QString &windowName, QWidget &window)
     QStringList cuts;
     for (QWidget *control : window.findChildren<QWidget *>()) {
         const QString text = captionOf(*control);
-        if (text.isEmpty() || !control->isVisibleTo(&window))
+        if (!control->isVisibleTo(&window))
             continue;
         const QRect shown = shownPart(*control, window);
         if (shown.isEmpty())
             continue;
+        if (text.isEmpty()) {
+            // A button of words (its tool tip) shows at least "…" where that fits.
+            const auto *button = qobject_cast<const QAbstractButton *>(control);
+            const QString ellipsis(QChar(0x2026));
+            if (button && button->icon().isNull() && !button->toolTip().isEmpty() &&
+                neededWidth(*control, ellipsis) <= shown.width())
+                cuts << QStringLiteral("%1/%2: shows nothing of \"%3\" in %4 px")
+                            .arg(windowName, control->objectName(), button->toolTip())
+                            .arg(shown.width());
+            continue;
+        }
         const int needed = neededWidth(*control, text);
         const auto [from, to] = captionSpan(*control, needed);
         if (from < shown.left() || to > shown.right() + 1)

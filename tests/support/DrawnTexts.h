@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QStringList>
 #include <QTextItem>
+#include <QTransform>
 
 // A paint device that keeps the texts painted on it, each as the painter got it: a text the
 // style shortened arrives shortened ("Recording A…"). A widget rendered on it shows what its
@@ -14,6 +15,8 @@ public:
     ~DrawnTexts() override = default;
 
     QStringList texts;
+    // Where each of the texts starts on its base line, in the device's coordinates.
+    QList<QPointF> starts;
 
     QPaintEngine *paintEngine() const override { return &m_engine; }
 
@@ -52,7 +55,11 @@ private:
         explicit Engine(DrawnTexts &device) : QPaintEngine(AllFeatures), m_device(device) {}
         bool begin(QPaintDevice *) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform)
+                m_transform = state.transform();
+        }
         // Nothing but the texts is kept.
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
         void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
@@ -71,14 +78,16 @@ private:
         void drawPoints(const QPoint *, int) override {}
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
         void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF &, const QTextItem &item) override
+        void drawTextItem(const QPointF &start, const QTextItem &item) override
         {
             m_device.texts << item.text();
+            m_device.starts << m_transform.map(start);
         }
         Type type() const override { return User; }
 
     private:
         DrawnTexts &m_device;
+        QTransform m_transform;
     };
 
     QSize m_size;

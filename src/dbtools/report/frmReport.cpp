@@ -125,7 +125,8 @@ void frmReport::Form_Load()
 
 void frmReport::CaricaCaptionEMenu()
 {
-    setWindowTitle(QStringLiteral("Zelvio - ") + GetMessageText(1250, QString()));
+    // The menu item's caption, without the mark of its Alt key.
+    setWindowTitle(QStringLiteral("Zelvio - ") + GetMessageText(1250, QString()).remove('&'));
     vsChar_Change();
     lblQuality->setText(GetMessageText(1253, QString()) + PrinterList::qualityWord(-3));
     chkColor->setText(GetMessageText(1254, QString()));

@@ -1,16 +1,17 @@
 #include "platform/ui/FileDialogs.h"
 
+#include "platform/ui/DialogFit.h"
+
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QRegularExpression>
-#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
@@ -29,8 +30,9 @@ constexpr int DateColumn = 3;
 constexpr int FirstDetailColumn = SizeColumn;
 // The name column's share when the chooser opens, in average letters beside the icon.
 constexpr int NameLetters = 48;
-// Room kept between a chooser and the screen's edges.
-constexpr int ScreenMargin = 16;
+// The least the name column gets in a narrow chooser, in average letters beside the icon: the
+// names stay readable and the columns after them scroll into view.
+constexpr int LeastNameLetters = 24;
 
 QTreeView *detailView(QFileDialog &dialog)
 {
@@ -83,13 +85,21 @@ int neededWidth(QFileDialog &dialog, QTreeView &view, int column)
 }
 
 // Gives the size, type and date columns what they need (never less than the host gave them)
-// and the name the rest of the view.
+// and the name the rest of the view, or LeastNameLetters where the rest is less.
 void fitColumns(QFileDialog &dialog, QTreeView &view)
 {
     QHeaderView &header = *view.header();
-    for (int column = FirstDetailColumn; column < header.count(); ++column)
-        header.resizeSection(
-            column, std::max(header.sectionSize(column), neededWidth(dialog, view, column)));
+    int details = 0;
+    for (int column = FirstDetailColumn; column < header.count(); ++column) {
+        const int width = std::max(header.sectionSize(column), neededWidth(dialog, view, column));
+        header.resizeSection(column, width);
+        if (!header.isSectionHidden(column))
+            details += width;
+    }
+    const int room = view.viewport()->width();
+    const int readable = std::min(room, view.fontMetrics().averageCharWidth() * LeastNameLetters +
+                                            view.iconSize().width());
+    header.resizeSection(0, std::max(room - details, readable));
 }
 
 // The width the detail view asks for: its columns, a name column of NameLetters letters,
@@ -103,20 +113,11 @@ int neededViewWidth(QFileDialog &dialog, QTreeView &view)
            view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
 }
 
-QRect screenRoom(const QWidget &dialog)
-{
-    const QScreen *screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    return screen->availableGeometry().marginsRemoved(
-        QMargins(ScreenMargin, ScreenMargin, ScreenMargin, ScreenMargin));
-}
-
 // Widens the shown chooser until its detail view holds every column whole, within the screen.
 void widenForColumns(QFileDialog &dialog, QTreeView &view)
 {
     const int needed = neededViewWidth(dialog, view);
-    const int room = screenRoom(dialog).width();
+    const int room = DialogFit::screenRoom(dialog).width();
     // The splitter shares the extra width between the side bar and the view: measure again.
     for (int round = 0; round < 4; ++round) {
         const int missing = needed - view.width();
@@ -143,24 +144,14 @@ void widenSideBar(QFileDialog &dialog)
     splitter->setSizes(sizes);
 }
 
-// Moves `dialog` back inside its screen's work area where a new size pushed it out.
-void keepOnScreen(QWidget &dialog)
-{
-    const QRect room = screenRoom(dialog);
-    const QRect frame = dialog.frameGeometry();
-    const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
-    const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
-    if (x != frame.left() || y != frame.top())
-        dialog.move(x, y);
-}
-
 // Sizes the detail view's columns as the chooser shows and as its folder's rows come in.
 void fitWhileShown(QFileDialog &dialog, QTreeView &view)
 {
     QHeaderView &header = *view.header();
     header.setStretchLastSection(false);
-    header.setSectionResizeMode(0, QHeaderView::Stretch);
+    header.setSectionResizeMode(0, QHeaderView::Interactive);
     fitColumns(dialog, view);
+    view.horizontalScrollBar()->setValue(0); // the names first
     auto *later = new QTimer(&dialog);
     later->setSingleShot(true);
     later->setInterval(0);
@@ -183,6 +174,7 @@ public:
         : QObject(&dialog), m_dialog(dialog), m_view(view)
     {
         dialog.installEventFilter(this);
+        view.viewport()->installEventFilter(this);
     }
 
     // The size the chooser was given as it showed; empty if it never showed.
@@ -195,15 +187,18 @@ protected:
             // Within the screen's room, the first chooser of a session too: Qt's own opening
             // size may be wider or taller than a small screen.
             const QSize opening = g_hostSize.isValid() ? g_hostSize : m_dialog.size();
-            m_dialog.resize(opening.boundedTo(screenRoom(m_dialog).size()));
+            m_dialog.resize(opening.boundedTo(DialogFit::screenRoom(m_dialog).size()));
             if (!g_hostSize.isValid()) {
                 widenSideBar(m_dialog);
                 widenForColumns(m_dialog, m_view);
             }
-            keepOnScreen(m_dialog);
+            DialogFit::keepOnScreen(m_dialog);
             fitWhileShown(m_dialog, m_view);
             m_given = m_dialog.size();
         }
+        // The name column takes what a new size of the chooser gives or takes.
+        if (watched == m_view.viewport() && event->type() == QEvent::Resize && m_given.isValid())
+            fitColumns(m_dialog, m_view);
         return false;
     }
 

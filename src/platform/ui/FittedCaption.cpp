@@ -1,9 +1,12 @@
 #include "platform/ui/FittedCaption.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -28,19 +31,58 @@ QList<QWidget *> panelsAround(QWidget &control)
     return panels;
 }
 
-// The width a caption of `control` may take: the part of the control that shows inside the
-// panels around it, a push button's caption being centred on the whole button.
-int captionRoom(QAbstractButton &control)
+// The widths a caption of `control` may take in the part of the control that shows inside the
+// panels around it: centred on the whole button (a push button's own place for it), and from
+// the control's left edge (a box's place, and a push button's where its right part is cut).
+struct CaptionRoom {
+    int centred = 0;
+    int fromLeft = 0;
+};
+
+CaptionRoom captionRoom(QAbstractButton &control)
 {
     QRect shown = control.rect();
     for (const QWidget *panel : panelsAround(control))
         shown &= QRect(control.mapFrom(panel, QPoint(0, 0)), panel->size());
     if (shown.isEmpty())
-        return 0;
+        return {};
+    const int fromLeft = shown.left() == 0 ? shown.right() + 1 : 0;
     if (!qobject_cast<const QPushButton *>(&control))
-        return shown.right() + 1;
+        return {fromLeft, fromLeft};
     const int centre = control.width() / 2;
-    return 2 * std::max(0, std::min(centre - shown.left(), shown.right() + 1 - centre));
+    return {2 * std::max(0, std::min(centre - shown.left(), shown.right() + 1 - centre)), fromLeft};
+}
+
+// Draws a push button's caption from its left: for a button a panel's edge cuts past its
+// middle, whose centred caption would not show. One for all such buttons, living with the
+// application; a style sheet would do the same but loses the button's inherited font when it
+// is taken away again.
+class CaptionAtLeftStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if (element != CE_PushButtonLabel || !button || !button->icon.isNull()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const int margin = proxy()->pixelMetric(PM_ButtonMargin, option, widget) / 2;
+        proxy()->drawItemText(painter, button->rect.adjusted(margin, 0, 0, 0),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                              button->palette, button->state & State_Enabled, button->text,
+                              QPalette::ButtonText);
+    }
+};
+
+QStyle *captionAtLeftStyle()
+{
+    static QPointer<CaptionAtLeftStyle> style;
+    if (!style) {
+        style = new CaptionAtLeftStyle;
+        style->setParent(qApp);
+    }
+    return style;
 }
 
 // Keeps the caption of its parent control fitted to the part of the control that shows.
@@ -65,15 +107,17 @@ public:
 
     void fit()
     {
-        const int room = captionRoom(m_control);
-
-        QString shown = m_whole;
-        if (FittedCaption::neededWidth(m_control, m_whole) > room) {
-            shown = m_shorter.isEmpty() ? m_whole : m_shorter;
-            if (FittedCaption::neededWidth(m_control, shown) > room)
-                shown = cut(shown, room);
-        }
+        const CaptionRoom room = captionRoom(m_control);
+        // A push button cut by a panel's edge shows a caption that is not whole from its left,
+        // in the part that shows, where more of it fits there.
+        const bool atLeft = qobject_cast<const QPushButton *>(&m_control) &&
+                            room.fromLeft > room.centred &&
+                            FittedCaption::neededWidth(m_control, m_whole) > room.centred;
         m_fitting = true;
+        QStyle *style = atLeft ? captionAtLeftStyle() : nullptr;
+        if (m_control.style() != (style ? style : QApplication::style()))
+            m_control.setStyle(style);
+        const QString shown = fitting(atLeft ? room.fromLeft : room.centred);
         m_control.setText(shown);
         QString tip = m_ownToolTip;
         if (shown != m_whole && m_whole != m_ownToolTip)
@@ -100,8 +144,11 @@ protected:
         case QEvent::Resize:
         case QEvent::Move:
         case QEvent::FontChange:
-        case QEvent::StyleChange:
             fit();
+            break;
+        case QEvent::StyleChange:
+            if (!m_fitting) // not the caption's own alignment
+                fit();
             break;
         default:
             break;
@@ -110,12 +157,21 @@ protected:
     }
 
 private:
-    // The longest start of `text` that, followed by "…", fits `room`; nothing when not even
-    // its first letter does.
+    // The whole caption where it fits `room`, else the shorter one, else a start of it cut.
+    QString fitting(int room) const
+    {
+        if (FittedCaption::neededWidth(m_control, m_whole) <= room)
+            return m_whole;
+        const QString shown = m_shorter.isEmpty() ? m_whole : m_shorter;
+        return FittedCaption::neededWidth(m_control, shown) <= room ? shown : cut(shown, room);
+    }
+
+    // The longest start of `text` that, followed by "…", fits `room`: "…" alone where not even
+    // its first letter does, nothing where not even that does.
     QString cut(const QString &text, int room) const
     {
         const QChar ellipsis(0x2026);
-        for (qsizetype length = text.size() - 1; length >= 1; --length) {
+        for (qsizetype length = text.size() - 1; length >= 0; --length) {
             const QString start = text.left(length).trimmed() + ellipsis;
             if (FittedCaption::neededWidth(m_control, start) <= room)
                 return start;

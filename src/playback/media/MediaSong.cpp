@@ -232,7 +232,7 @@ bool MediaSong::finishOpen(const QString &error)
     restoreCursor();
     if (!error.isEmpty()) {
         Beeper::instance().beep();
-        m_context.core.setPanelText(2, QStringLiteral("Error: ") + error);
+        m_context.core.setPanelText(2, GetMessageText(MessageNumber::MediaSongError).arg(error));
         m_links.device.MPEGClose();
         return false;
     }
