@@ -19,9 +19,10 @@
 // counts real time, also while the synthesizer's stream starts.
 // Last, a song of five 0.5 s organ notes at 0, 2, 4, 14 and 16 s is heard on the same sink, from
 // the player (the song asked for as the synthesizer opens, and after 6 s of quiet, when its
-// stream has closed) and from the synthesizer library's own MIDI file player on its own audio
-// driver with the same period size, period count and sound font: the notes heard, the first
-// one's length, the gaps between onsets, and the time from the play request to the first sound.
+// stream has closed: each run checks that it has, through the output's idle state) and from the
+// synthesizer library's own MIDI file player on its own audio driver with the same period size,
+// period count and sound font: the notes heard, the first one's length, the gaps between
+// onsets, and the time from the play request to the first sound.
 // A sound server that falls behind delays what follows for every player alike, so the gaps are
 // compared as medians over the runs. Goal: every note, the median gaps within 20 ms of the
 // library player's.
@@ -30,6 +31,7 @@
 #include "lyrics/linebuilder/LineBuilder.h"
 #include "lyrics/linebuilder/LyricLineState.h"
 #include "platform/engine/CaptureOutput.h"
+#include "platform/engine/FluidSynthOutput.h"
 #include "platform/engine/MidiFileApi.h"
 #include "platform/engine/MidiOutApi.h"
 #include "platform/engine/TimedMidiEngine.h"
@@ -380,6 +382,8 @@ struct HeardNotes {
     double firstLengthMs = -1;
     double firstSoundMs = -1; // from the play request
     std::vector<double> gapsMs;
+    // After a quiet time before the play: the synthesizer's stream had closed by then.
+    std::optional<bool> streamClosed;
 };
 
 // Runs the event loop while the song plays and reads what the sink heard from `from`.
@@ -407,6 +411,13 @@ HeardNotes listen(SinkRecording &recording, qint64 from)
 // answers a new stream.
 constexpr int ServerLateMs = 1500;
 
+// The synthesizer opened a stream and has closed it for want of anything to play.
+bool streamClosedForQuiet(PlayerOnSynth &synth)
+{
+    const auto *output = dynamic_cast<const FluidSynthOutput *>(synth.engine.output());
+    return output && !output->silent() && output->pausedWhenIdle();
+}
+
 // The player plays the song `quietMs` after it opened the synthesizer.
 HeardNotes hearPlayer(const PulseAudioServer &server, const QString &path, int quietMs,
                       bool serverLate = false)
@@ -424,11 +435,16 @@ HeardNotes hearPlayer(const PulseAudioServer &server, const QString &path, int q
         recording.poll();
     }
     const qint64 from = recording.poll();
+    std::optional<bool> closed;
+    if (quietMs > 0)
+        closed = streamClosedForQuiet(synth);
     std::optional<ServerAnswersLate> late;
     if (serverLate)
         late.emplace(server, ServerLateMs);
     synth.player.PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Library));
-    return listen(recording, from);
+    HeardNotes heard = listen(recording, from);
+    heard.streamClosed = closed;
+    return heard;
 }
 
 // The synthesizer library's own player on its own audio driver, as its tools start it.
@@ -498,10 +514,12 @@ void reportFiveNotes(const QString &path, int runs)
     std::vector<double> peerGaps;
     double worstApart = 0;
     bool everyNote = true;
+    bool everyQuietClosed = true;
     for (const Road &road : roads) {
         std::vector<std::vector<double>> gapRuns(gaps);
         std::vector<double> firstLengths, firstSounds;
         int fewest = int(NoteAtMs.size());
+        int quietRuns = 0, closedRuns = 0;
         for (int run = 0; run < runs; ++run) {
             const HeardNotes h = road.hear();
             fewest = std::min(fewest, h.notes);
@@ -509,6 +527,10 @@ void reportFiveNotes(const QString &path, int runs)
             firstSounds.push_back(h.firstSoundMs);
             for (std::size_t i = 0; i < gaps && i < h.gapsMs.size(); ++i)
                 gapRuns[i].push_back(h.gapsMs[i]);
+            if (h.streamClosed) {
+                ++quietRuns;
+                closedRuns += *h.streamClosed ? 1 : 0;
+            }
         }
         std::vector<double> medianGaps;
         for (const std::vector<double> &g : gapRuns)
@@ -518,7 +540,10 @@ void reportFiveNotes(const QString &path, int runs)
                     road.name, fewest, median(firstLengths), median(firstSounds));
         for (double gap : medianGaps)
             std::printf(" %7.1f", gap);
+        if (quietRuns > 0)
+            std::printf(", stream closed before the play in %d of %d runs", closedRuns, quietRuns);
         std::printf("\n");
+        everyQuietClosed = everyQuietClosed && closedRuns == quietRuns;
         if (road.peer) {
             peerGaps = medianGaps;
             continue;
@@ -527,9 +552,9 @@ void reportFiveNotes(const QString &path, int runs)
         for (std::size_t i = 0; i < gaps; ++i)
             worstApart = std::max(worstApart, std::fabs(medianGaps[i] - peerGaps[i]));
     }
-    std::printf("  every note heard: %s; median gaps at most %.1f ms from the library player's "
-                "(goal: 20 ms)\n",
-                everyNote ? "yes" : "NO", worstApart);
+    std::printf("  every note heard: %s; the stream closed in every quiet before a play: %s; "
+                "median gaps at most %.1f ms from the library player's (goal: 20 ms)\n",
+                everyNote ? "yes" : "NO", everyQuietClosed ? "yes" : "NO", worstApart);
 }
 
 } // namespace

@@ -546,3 +546,47 @@ TEST(SongBookLayout, AChordWhereTheSingingGoesOnWaitsForItsSyllable)
         }
     }
 }
+
+TEST(SongBookLayout, APauseTheAccompanimentFillsAloneOpensAStrumRowHoweverShort)
+{
+    // Two lines whose syllables come 250 ms apart; after the first line's last one, the chords
+    // `between` ({name, ms after the entry before}), then the next line `gap` ms after that
+    // syllable. Each case's pause is shorter than a rest of 2850 ms.
+    struct Case {
+        const char *name;
+        QList<std::pair<QString, qint32>> between;
+        qint32 gap;
+        QStringList strummed; // the strum row's chords, none for no row
+        const char *over;     // the chord over the next line's first syllable
+    };
+    const Case cases[] = {
+        // A quick song's interlude: chords heard after the singing would have gone on.
+        {"an interlude", {{"G", 700}, {"Em", 900}, {"Am", 900}}, 2700, {"G  ", "Em  "}, "Am"},
+        // A chord under the last syllable, then the two the next line starts on, heard with
+        // its first syllable and moved before it.
+        {"a passing chord", {{"G", 200}, {"A", 2300}, {"A7", 0}}, 2500, {}, "A7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Book b;
+        qint32 time = 0;
+        for (const auto &[syllable, position] :
+             {std::pair{"Hal", 1}, {"le", 4}, {"lu", 6}, {"jah!", 8}})
+            b.lyric(syllable, time += 250, 1, position);
+        const qint32 last = time;
+        for (const auto &[name, after] : c.between)
+            b.chord(name, time += after, 1);
+        b.lyric("Hal", last + c.gap, 2, 1);
+        b.lyric("le", last + c.gap + 250, 2, 4);
+        b.run();
+        const QStringList drawn = b.drawn();
+        SCOPED_TRACE(drawn.join('|').toStdString());
+        const qsizetype strum = drawn.indexOf("[..]");
+        EXPECT_EQ(strum >= 0 ? drawn.mid(strum + 1, c.strummed.size()) : QStringList(), c.strummed);
+        const auto *chord = b.page.canvas.find(c.over);
+        const auto *syllable = b.page.canvas.find("Hal", 1);
+        ASSERT_TRUE(chord && syllable);
+        EXPECT_DOUBLE_EQ(chord->x, syllable->x);
+        EXPECT_LT(chord->y, syllable->y);
+    }
+}

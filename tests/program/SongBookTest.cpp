@@ -4,7 +4,9 @@
 // same song and on a book taken while the song plays. A chorus whose lyric events end one word
 // and start the next, under a chord on every syllable, reads word for word with each chord
 // over its syllable; chords heard between two lines sung on wait for the next line's first
-// syllable, and only the interlude, a rest in the singing, has a strum row.
+// syllable, and only the interlude, a rest in the singing, has a strum row. A quick song in 3/4
+// whose piano echoes its lines and whose verses part with a short interlude prints the chords
+// of those pauses on strum rows, and its second verse carries the first verse's chords.
 #include "ProgramRig.h"
 
 #include "core/mainwindow/frmMain.h"
@@ -604,4 +606,161 @@ TEST(SongBookFromTheLibrary, AChorusWithAChordOnEverySyllablePrintsItsWordsWhole
                 EXPECT_NEAR(chord.x, syllable.x - blank / 2, blank / 2 + 0.5);
         }
     }
+}
+
+namespace {
+
+// Schubert's serenade as a karaoke file carries it: 3/4 in D minor at 160 beats a minute, a tick
+// a millisecond; the words as KAR syllables on a text track ("/" opens a line, "\" the second
+// verse), each with a melody note, spread over the two bars of its line; one channel plays the
+// accompaniment, each bar's root on its first beat, held, and its triad struck on the second
+// and third. The piano echoes the first two lines of each verse for two bars, and an interlude
+// of two bars parts the verses, so the singing pauses 2.25 or 2.4 bars there (2.5 to 2.7 s);
+// the second verse is sung on the first one's accompaniment.
+struct Serenade {
+    static constexpr quint32 BeatMs = 375, BarMs = 3 * BeatMs;
+    static constexpr int Melody = 3, Piano = 1;
+
+    struct Line {
+        const char *words; // "-" parts a word into syllables
+        QStringList sung;  // a chord a bar while the line is sung
+        QStringList echo;  // a chord a bar after it
+    };
+    static QList<Line> verse(const char *const (&lines)[4])
+    {
+        return {{lines[0], {"Dm", "A"}, {"F", "C"}},
+                {lines[1], {"Dm", "A"}, {"Gm", "A"}},
+                {lines[2], {"Dm", "Gm"}, {}},
+                {lines[3], {"Edim", "A"}, {}}};
+    }
+    static constexpr const char *First[] = {
+        "Lei-se fle-hen mei-ne Lie-der", "Durch die Nacht zu dir;",
+        "In den stil-len Hain her-nie-der,", "Lieb-chen, komm zu mir!"};
+    static constexpr const char *Second[] = {
+        "Hörst die Nach-ti-gal-len schla-gen?", "Ach! sie fle-hen dich,",
+        "Mit der Tö-ne sü-ßen Kla-gen", "Fle-hen sie für mich."};
+    static inline const QStringList Introduction{"Dm", "Dm"}, Interlude{"F", "C"}, Ending{"Dm"};
+
+    // The chords as the song book reads them, in the order they are heard: each change once.
+    static QStringList chordsHeard()
+    {
+        QStringList bars = Introduction;
+        for (const QList<Line> &v : {verse(First), verse(Second)}) {
+            if (bars.size() > Introduction.size())
+                bars << Interlude;
+            for (const Line &line : v)
+                bars << line.sung << line.echo;
+        }
+        bars << Ending;
+        QStringList changes;
+        for (const QString &chord : bars)
+            if (changes.isEmpty() || changes.last() != chord)
+                changes << chord;
+        return changes;
+    }
+
+    static QByteArray song()
+    {
+        struct Event {
+            quint32 time;
+            int channel, key, velocity; // channel -1: a syllable
+            QByteArray text;
+        };
+        QList<Event> events;
+        const QHash<QString, QList<int>> triads{
+            {"Dm", {38, 53, 57, 62}}, {"A", {33, 49, 52, 57}}, {"Gm", {31, 46, 50, 55}},
+            {"F", {41, 57, 60, 65}},  {"C", {36, 52, 55, 60}}, {"Edim", {40, 55, 58, 64}}};
+        quint32 t = 0;
+        auto bars = [&](const QStringList &chords) {
+            for (const QString &chord : chords) {
+                const QList<int> keys = triads.value(chord); // the root, then the triad
+                events.append({t, Piano, keys[0], 70, {}});
+                events.append({t + BarMs - 20, Piano, keys[0], 0, {}});
+                for (quint32 beat = 1; beat < 3; ++beat)
+                    for (int key : keys.mid(1)) {
+                        events.append({t + beat * BeatMs, Piano, key, 60, {}});
+                        events.append({t + beat * BeatMs + 250, Piano, key, 0, {}});
+                    }
+                t += BarMs;
+            }
+        };
+        bars(Introduction);
+        QString opening = "/";
+        for (const QList<Line> &v : {verse(First), verse(Second)}) {
+            if (opening == "\\")
+                bars(Interlude);
+            for (const Line &line : v) {
+                QStringList syllables;
+                for (const QString &word : QString::fromUtf8(line.words).split(' ')) {
+                    const QStringList parts = word.split('-');
+                    for (int k = 0; k < parts.size(); ++k)
+                        syllables << parts[k] + (k + 1 == parts.size() ? " " : "");
+                }
+                const quint32 step = quint32(line.sung.size()) * BarMs / quint32(syllables.size());
+                for (int k = 0; k < syllables.size(); ++k) {
+                    const quint32 at = t + quint32(k) * step;
+                    events.append(
+                        {at, -1, 0, 0, ((k == 0 ? opening : "") + syllables[k]).toLatin1()});
+                    events.append({at, Melody, 62 + k % 5, 90, {}});
+                    events.append({at + 120, Melody, 62 + k % 5, 0, {}});
+                }
+                opening = "/";
+                bars(line.sung + line.echo);
+            }
+            opening = "\\";
+        }
+        bars(Ending);
+
+        std::stable_sort(events.begin(), events.end(),
+                         [](const Event &a, const Event &b) { return a.time < b.time; });
+        SmfWriter w(1, BeatMs);
+        w.addTrack()
+            .tempo(0, BeatMs * 1000)
+            .timeSignature(0, 3, 4)
+            .keySignature(0, -1, 1)
+            .text(0, "@TStaendchen");
+        SmfTrack &words = w.addTrack();
+        words.text(0, "@KMIDI KARAOKE FILE").trackName(0, "Words");
+        SmfTrack &music = w.addTrack();
+        music.programChange(0, Piano, 24).programChange(0, Melody, 73);
+        quint32 lastWord = 0, lastNote = 0;
+        for (const Event &e : events) {
+            if (e.channel < 0) {
+                words.text(e.time - lastWord, e.text);
+                lastWord = e.time;
+            } else {
+                music.noteOn(e.time - lastNote, e.channel, e.key, e.velocity);
+                lastNote = e.time;
+            }
+        }
+        return w.toBytes();
+    }
+};
+
+} // namespace
+
+TEST(SongBookFromTheLibrary, AQuickSongsEchoesAndInterludeKeepTheirChordsAndBothVersesTheirs)
+{
+    BookOnTheProgram b(14, "Serenade", Serenade::song());
+    b.songBook();
+    const PdfBook book = PdfBook::read(b.printers.pdfPath("A4 printer"), "Test");
+    ASSERT_FALSE(book.lyricRows.isEmpty());
+    SCOPED_TRACE(book.rowsText().toStdString());
+
+    // Every chord heard is printed, in order: the echoes' and the interlude's too, though the
+    // singing pauses there for less than a rest of 2850 ms; so the second verse's lines carry
+    // the first verse's chords.
+    QStringList printed, strummed;
+    for (const PdfBook::Chord &chord : book.chords) {
+        printed << chord.name();
+        if (chord.strum)
+            strummed << chord.name();
+    }
+    EXPECT_EQ(printed.join(' ').toStdString(), Serenade::chordsHeard().join(' ').toStdString());
+
+    // A strum row for each pause the accompaniment fills alone: the two echoes of each verse,
+    // the interlude and the ending; each holds the chords heard before the one the next line
+    // starts on, which is printed over that line's first syllable.
+    EXPECT_EQ(strummed.join(' ').toStdString(), "F Gm F F Gm Dm");
+    EXPECT_EQ(book.strumRows.size(), 6);
 }

@@ -129,8 +129,36 @@ bool SongBookLayout::singingRestsAt(int i) const
     const auto around = lyricsAround(i);
     if (!around)
         return true;
-    const qint32 pause = m_events.at(around->second).Time - m_events.at(around->first).Time;
-    return pause > SingingRestMs;
+    const auto [before, after] = *around;
+    const qint32 pause = m_events.at(after).Time - m_events.at(before).Time;
+    return pause > SingingRestMs || accompanimentPlaysAlone(before, after);
+}
+
+bool SongBookLayout::accompanimentPlaysAlone(int before, int after) const
+{
+    int previous = before - 1;
+    while (previous >= 1 &&
+           (m_events.at(previous).Kind != SongBookEvent::Lyric || skipped(previous)))
+        --previous;
+    if (previous < 1)
+        return false;
+    // The singing's pace here: the last syllable came this long after the one before. The
+    // syllables of a replayed row all carry the row's time and tell nothing.
+    const qint32 step = m_events.at(before).Time - m_events.at(previous).Time;
+    if (step <= 0)
+        return false;
+    // The next line starts on the last chord before its syllable, and on any chord heard at
+    // the same moment.
+    int leadIn = after - 1;
+    while (leadIn > before && m_events.at(leadIn).Kind != SongBookEvent::Chord)
+        --leadIn;
+    for (int j = before + 1; j < leadIn; ++j) {
+        const SongBookEvent &e = m_events.at(j);
+        if (e.Kind == SongBookEvent::Chord && e.Time < m_events.at(leadIn).Time &&
+            e.Time - m_events.at(before).Time > step)
+            return true;
+    }
+    return false;
 }
 
 bool SongBookLayout::SenzaChordTraLyr(int i) const

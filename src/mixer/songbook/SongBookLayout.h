@@ -52,10 +52,15 @@ private:
     // Chord entry i falls between two syllables of one verse line that the line builder cut
     // in two rows: it waits for the syllable after it like a chord inside a row.
     bool insideCutLine(int i) const;
-    // The singing rests where chord entry i is heard: no syllable before or after it, or a
-    // pause between the two. Chords between two lines sung on wait for the next syllable;
+    // The singing rests where chord entry i is heard: no syllable before or after it, a long
+    // pause between the two, or a pause the accompaniment fills on its own (an interlude,
+    // however quick the song). Chords between two lines sung on wait for the next syllable;
     // only a rest (an intro, an interlude, an ending) opens a strum row.
     bool singingRestsAt(int i) const;
+    // Between syllable entries `before` and `after`, a chord other than the one the next line
+    // starts on is heard later than the singing's pace would have brought the next syllable:
+    // the accompaniment plays alone where the singing would have gone on.
+    bool accompanimentPlaysAlone(int before, int after) const;
     double measured(const QString &text) const;
 
     PagePrimitives &m_pages;
