@@ -20,6 +20,7 @@
 #include "mixer/frmIndic.h"
 #include "platform/ui/Twips.h"
 #include "playback/player/SongPlayer.h"
+#include "playback/player/frmPlay.h"
 #include "support/CaptionCuts.h"
 #include "support/DrawnTexts.h"
 
@@ -315,7 +316,8 @@ TEST(MainScreenOnThisScreen, NoControlCoversAnotherAndEveryCaptionFitsInAnyLangu
 // A song given alone on the command line opens the frame over the screen's work area with the
 // lyrics enlarged and without the recording window, the library's database view as wide as the
 // frame: every caption of the library fits, those of the panel buttons the window's edge cuts
-// too, as it opens and with the lyrics back at their width.
+// too, as it opens and with the lyrics back at their width, and then those of the player, its
+// time and bar among them.
 TEST(MainScreenOnThisScreen, AfterAOneSongStartEveryCaptionOfTheLibraryFitsInAnyLanguage)
 {
     if (ScreenRun::screens().isEmpty())
@@ -332,7 +334,11 @@ TEST(MainScreenOnThisScreen, AfterAOneSongStartEveryCaptionOfTheLibraryFitsInAny
             if (view != std::string("as it opens"))
                 frame.findChild<QPushButton *>("cmdMinMax")->click();
             rig.runFor(100);
-            const QStringList cut = CaptionCuts::cutCaptions(QStringLiteral("library"), library);
+            // With the lyrics at their width the player shows too, its time and bar filled.
+            QStringList cut = CaptionCuts::cutCaptions(QStringLiteral("library"), library);
+            if (view != std::string("as it opens"))
+                cut << CaptionCuts::cutCaptions(QStringLiteral("player"),
+                                                *frame.findChild<frmPlay *>());
             EXPECT_TRUE(cut.isEmpty())
                 << view << ", " << library.width() << " px wide, captions cut:\n"
                 << cut.join('\n').toStdString();

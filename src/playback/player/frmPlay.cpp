@@ -49,14 +49,14 @@ QColor paletteColour(int index)
     return QColor::fromRgb(palette[std::size_t(index & 15)]);
 }
 
-// A time or bar display: its design width where the row has room, narrower where the window
-// is, so that it never runs under its neighbours.
+// A time or bar display: its design width where the row has room, never narrower than what it
+// shows, so that a time or a bar reads whole on a small screen too; the buttons at the row's
+// end give way first.
 class DisplayLabel : public QLabel {
 public:
     static constexpr int DesignWidth = 48;
     using QLabel::QLabel;
     QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(DesignWidth, 0)); }
-    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
 };
 
 } // namespace
@@ -114,8 +114,8 @@ void frmPlay::buildControls()
 
     buildModeControls();
 
-    // Three compact rows: the transport with the loop and the warnings, the position slider,
-    // then the time and bar displays with the modes and the other buttons.
+    // Three compact rows: the transport with the loop and the warnings, the position slider
+    // with the time and bar displays, then the modes and the other buttons.
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(4, 2, 4, 2);
     rows->setSpacing(2);
@@ -132,9 +132,13 @@ void frmPlay::buildControls()
     };
     row({cmdInizio, cmdRewind, cmdPlay, cmdPause, cmdStop, cmdForward, cmdNext, cmdFadeOut},
         {chkLoop, lblErrore, lblWarn});
-    rows->addWidget(sliOut);
-    row({picTime[0], picTime[1], picBar[0], picBar[1]},
-        {picAll, chKAll, picRandom, chkRandom, picScan, chkScan, cmdPrint, cmdOptions});
+    auto *position = new QHBoxLayout;
+    position->setSpacing(4);
+    position->addWidget(sliOut, 1);
+    for (QWidget *display : {picTime[0], picTime[1], picBar[0], picBar[1]})
+        position->addWidget(display);
+    rows->addLayout(position);
+    row({picAll, chKAll, picRandom, chkRandom, picScan, chkScan}, {cmdPrint, cmdOptions});
 
     // Songs may be dropped on the window: a drag over one of its controls, which take no
     // drops themselves, goes on to the window.
