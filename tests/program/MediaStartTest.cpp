@@ -13,9 +13,15 @@
 #include "playback/player/SongPlayer.h"
 #include "recording/RecordingState.h"
 #include "recording/frmRecord.h"
+#include "support/LaunchedMediaFile.h"
+#include "support/PipeInPlace.h"
+#include "support/PulseAudioServer.h"
+#include "support/WindowTimer.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -232,4 +238,39 @@ TEST(MediaStart, TheRecordingWindowLooksForCaptureDriversOnceTheFrameworkHasStar
     ASSERT_NE(rig.startedMedia, nullptr);
     EXPECT_TRUE(rig.startedMedia->playing);
     EXPECT_EQ(notice(rig), "");
+}
+
+// A song given on the command line that stops delivering bytes: a named pipe whose writer fed it
+// the first 40 % of an MP3 and holds it open, as a stalled download does. On the media framework
+// main() gives the program, the window goes on with its events (its 100 ms timer never waits a
+// second), the status bar says the song cannot be played, and Exit ends the program within 5 s.
+TEST(MediaStart, ASongThatStopsDeliveringBytesNeverHoldsTheWindowNorExit)
+{
+    PulseAudioServer server;
+    if (!server.running())
+        GTEST_SKIP() << "no private PulseAudio server could start: "
+                     << server.error().toStdString();
+    QTemporaryDir dir;
+    const QByteArray mp3 = LaunchedMediaFile::bytes(
+        LaunchedMediaFile::ThreeSecondTone + " ! lamemp3enc", dir.path(), "tone.mp3");
+    ASSERT_FALSE(mp3.isEmpty()) << "gst-launch-1.0 could not make an MP3";
+    ProgramRig rig;
+    rig.ownMedia = true;
+    rig.writeSettings();
+    const QString song = rig.home.appFolder() + "stall.mp3";
+    PipeInPlace pipe(song, std::chrono::seconds(20), mp3.left(mp3.size() * 2 / 5));
+    ASSERT_TRUE(pipe.fedWhole());
+    WindowTimer window;
+    rig.start({song});
+    const std::string notPlayable =
+        "Error: " + GetMessageText(MessageNumber::MediaNotPlayable).toStdString();
+    // Long enough for the framework to start and open the song where it would.
+    EXPECT_TRUE(rig.runUntil([&] { return notice(rig) == notPlayable; }, 10000)) << notice(rig);
+    EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
+
+    QElapsedTimer exit;
+    exit.start();
+    EXPECT_TRUE(rig.program->mainWindow()->close());
+    rig.program.reset();
+    EXPECT_LT(exit.elapsed(), 5000);
 }
