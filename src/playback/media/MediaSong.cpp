@@ -85,6 +85,7 @@ bool MediaSong::LoadMp3Song()
 
     m_stillPosition = -1;
     m_movedOn = false;
+    m_startTicks = 0;
 
     m_opening = true;
     m_inLoad = true;
@@ -310,6 +311,12 @@ void MediaSong::MP3_Update()
         return;
     }
     keepSoundGoing(position);
+    if (neverStarted()) {
+        // No sound, no picture and a clock at 00:00 would otherwise stand there for good.
+        showError(GetMessageText(MessageNumber::MediaNotPlayable));
+        endSong();
+        return;
+    }
     const qint32 seconds = position / 1000;
     if (player.ScanMode && seconds >= song.ScanStopTime) {
         // One fade-out at a time: the ticks that follow do not restart it.
@@ -360,6 +367,13 @@ void MediaSong::keepSoundGoing(qint32 position)
     // pause, while the song reads as playing; a new output plays it on from where it stands.
     m_links.device.MPEGRenewOutput();
     m_stillTicks = 0;
+}
+
+bool MediaSong::neverStarted()
+{
+    // Paused or while the bar is dragged there is no tick: only playing time counts. Said once:
+    // a next song that does not come leaves no beep every tick.
+    return !m_movedOn && ++m_startTicks == NeverStartedTicks;
 }
 
 void MediaSong::MP3_SparaEvent(qint32 position)

@@ -36,6 +36,9 @@ public:
     // Ticks in a row (a second) of a position standing still while the song plays: its sound
     // has stopped.
     static constexpr int StillTicks = 4;
+    // Ticks (five seconds) of a song that plays without its position ever moving on: the
+    // framework took the file but plays none of it.
+    static constexpr int NeverStartedTicks = 20;
     static constexpr qint64 MinCountdownMs = 500;
     static constexpr int NextSongShortcut = 5;
     static constexpr int FadeOutShortcut = 9;
@@ -89,6 +92,9 @@ private:
     // Gives a playing song whose position stands still, once it has moved on, a new sound
     // output.
     void keepSoundGoing(qint32 position);
+    // Counts a tick of a song whose position has not yet moved on: true at the tick it is found
+    // never to have started.
+    bool neverStarted();
 
     PlayerContext &m_context;
     Links m_links;
@@ -103,4 +109,5 @@ private:
     qint32 m_stillPosition = -1;
     int m_stillTicks = 0;
     bool m_movedOn = false;
+    int m_startTicks = 0; // ticks before the position first moved on
 };
