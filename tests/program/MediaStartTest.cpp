@@ -14,8 +14,11 @@
 #include "recording/RecordingState.h"
 #include "recording/frmRecord.h"
 #include "support/LaunchedMediaFile.h"
+#include "support/MountTableFile.h"
 #include "support/PipeInPlace.h"
 #include "support/PulseAudioServer.h"
+#include "support/ReadTimeLimit.h"
+#include "support/ReadsThatStall.h"
 #include "support/WindowTimer.h"
 
 #include <QCheckBox>
@@ -267,6 +270,46 @@ TEST(MediaStart, ASongThatStopsDeliveringBytesNeverHoldsTheWindowNorExit)
     // Long enough for the framework to start and open the song where it would.
     EXPECT_TRUE(rig.runUntil([&] { return notice(rig) == notPlayable; }, 10000)) << notice(rig);
     EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
+
+    QElapsedTimer exit;
+    exit.start();
+    EXPECT_TRUE(rig.program->mainWindow()->close());
+    rig.program.reset();
+    EXPECT_LT(exit.elapsed(), 5000);
+}
+
+// A film playing from a server that stops answering its reads: the window goes on with its
+// events while the song's next read waits, and Exit ends the program within 5 s, without
+// waiting for the read.
+TEST(MediaStart, ExitEndsTheProgramWhileAMediaSongsReadStalls)
+{
+    PulseAudioServer server;
+    if (!server.running())
+        GTEST_SKIP() << "no private PulseAudio server could start: "
+                     << server.error().toStdString();
+    ProgramRig rig;
+    rig.ownMedia = true;
+    rig.writeSettings();
+    const QString film = rig.home.appFolder() + "clip.avi";
+    ASSERT_TRUE(LaunchedMediaFile::make(
+        LaunchedMediaFile::ThreeSecondTone +
+            " ! mux. videotestsrc num-buffers=250 ! video/x-raw,width=160,height=120,"
+            "framerate=25/1 ! jpegenc ! avimux name=mux",
+        film));
+    // The film's folder as a server's share: its reads are guarded.
+    MountTableFile mounts(mountLine("/", "ext4") +
+                          mountLine(rig.home.appFolder().toUtf8(), "nfs4"));
+    ReadTimeLimit limit(20000); // the read is not given up before Exit
+    ReadsThatStall reads;
+    rig.start({film});
+    ASSERT_TRUE(rig.runUntil([] { return sharedState().player.CurrentFileType == 2; }, 10000))
+        << notice(rig);
+    reads.stall();
+    WindowTimer window;
+    ASSERT_TRUE(rig.runUntil([&] { return reads.held() > 0; }, 10000));
+    rig.runFor(500);
+    EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
+    EXPECT_EQ(sharedState().player.CurrentFileType, 2) << "the song still plays";
 
     QElapsedTimer exit;
     exit.start();

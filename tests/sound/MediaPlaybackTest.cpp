@@ -2,7 +2,6 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/SharedState.h"
-#include "platform/media/GuardedFile.h"
 #include "platform/media/LazyMediaBackend.h"
 #include "platform/media/QtMediaBackend.h"
 #include "playback/media/MediaDevice.h"
@@ -12,6 +11,7 @@
 #include "support/PipeInPlace.h"
 #include "support/PulseAudioServer.h"
 #include "support/ReadTimeLimit.h"
+#include "support/ReadsThatStall.h"
 #include "support/SinkRecording.h"
 #include "support/StalledFolder.h"
 #include "support/WindowTimer.h"
@@ -24,9 +24,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
-#include <future>
 #include <memory>
 
 namespace {
@@ -230,35 +228,6 @@ TEST_F(MediaOpen, EachSongPlaysOrSaysItCannotWhileTheWindowAnswers)
         m.player.StopSong();
     }
 }
-
-namespace {
-
-// A server that stops answering the reads of a media file once told to, until released (or half
-// a minute has passed), for the object's life.
-class ReadsThatStall {
-public:
-    ReadsThatStall()
-    {
-        GuardedFile::setReadCall([stalling = m_stalling, gate = m_release.get_future().share()](
-                                     int fd, void *into, size_t size, off_t offset) {
-            if (*stalling)
-                gate.wait_for(std::chrono::seconds(30));
-            return ::pread(fd, into, size, offset);
-        });
-    }
-    ~ReadsThatStall()
-    {
-        m_release.set_value();
-        GuardedFile::setReadCall({});
-    }
-    void stall() { *m_stalling = true; }
-
-private:
-    std::shared_ptr<std::atomic<bool>> m_stalling = std::make_shared<std::atomic<bool>>(false);
-    std::promise<void> m_release;
-};
-
-} // namespace
 
 // A media song whose server stops answering while it plays: the window goes on with its events;
 // Stop stops it at once, and without Stop it ends once its read has waited the read time limit,
