@@ -291,11 +291,7 @@ TEST(MediaStart, ExitEndsTheProgramWhileAMediaSongsReadStalls)
     rig.ownMedia = true;
     rig.writeSettings();
     const QString film = rig.home.appFolder() + "clip.avi";
-    ASSERT_TRUE(LaunchedMediaFile::make(
-        LaunchedMediaFile::ThreeSecondTone +
-            " ! mux. videotestsrc num-buffers=250 ! video/x-raw,width=160,height=120,"
-            "framerate=25/1 ! jpegenc ! avimux name=mux",
-        film));
+    ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::TenSecondFilm, film));
     // The film's folder as a server's share: its reads are guarded.
     MountTableFile mounts(mountLine("/", "ext4") +
                           mountLine(rig.home.appFolder().toUtf8(), "nfs4"));

@@ -235,11 +235,7 @@ TEST_F(MediaOpen, EachSongPlaysOrSaysItCannotWhileTheWindowAnswers)
 TEST_F(MediaOpen, ASongWhoseServerStopsAnsweringMidSongNeverHoldsTheWindow)
 {
     const QString film = dir.filePath("clip.avi");
-    ASSERT_TRUE(LaunchedMediaFile::make(
-        ThreeSecondTone + " ! mux. videotestsrc num-buffers=250 ! "
-                          "video/x-raw,width=160,height=120,framerate=25/1 ! jpegenc ! "
-                          "avimux name=mux",
-        film));
+    ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::TenSecondFilm, film));
     // The song's folder as a server's share: its reads are guarded.
     MountTableFile mounts(mountLine("/", "ext4") + mountLine(dir.path().toUtf8(), "nfs4"));
     for (const bool stop : {true, false}) {

@@ -14,6 +14,13 @@ inline const QString ThreeSecondTone =
     QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 "
                    "num-buffers=30 ! audio/x-raw,rate=44100,channels=2 ! audioconvert");
 
+// A ten-second film of 160x120 MJPEG at 25 frames a second, with the tone as its sound: long
+// enough that a player still reads it seconds after it started.
+inline const QString TenSecondFilm =
+    ThreeSecondTone + QStringLiteral(" ! mux. videotestsrc num-buffers=250 ! "
+                                     "video/x-raw,width=160,height=120,framerate=25/1 ! "
+                                     "jpegenc ! avimux name=mux");
+
 // Writes what gst-launch-1.0 `pipeline` makes to `path`; false when the tool or an element is
 // missing.
 inline bool make(const QString &pipeline, const QString &path)
