@@ -243,23 +243,45 @@ TEST(MediaStart, TheRecordingWindowLooksForCaptureDriversOnceTheFrameworkHasStar
     EXPECT_EQ(notice(rig), "");
 }
 
-// A song given on the command line that stops delivering bytes: a named pipe whose writer fed it
-// the first 40 % of an MP3 and holds it open, as a stalled download does. On the media framework
-// main() gives the program, the window goes on with its events (its 100 ms timer never waits a
-// second), the status bar says the song cannot be played, and Exit ends the program within 5 s.
-TEST(MediaStart, ASongThatStopsDeliveringBytesNeverHoldsTheWindowNorExit)
-{
+namespace {
+
+// The program on the media framework main() gives it, with a private sound server.
+class MediaOnItsFramework : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.running())
+            GTEST_SKIP() << "no private PulseAudio server could start: "
+                         << server.error().toStdString();
+        rig.ownMedia = true;
+        rig.writeSettings();
+    }
+    // The time Exit takes to end the program.
+    qint64 exitMs()
+    {
+        QElapsedTimer exit;
+        exit.start();
+        EXPECT_TRUE(rig.program->mainWindow()->close());
+        rig.program.reset();
+        return exit.elapsed();
+    }
+
     PulseAudioServer server;
-    if (!server.running())
-        GTEST_SKIP() << "no private PulseAudio server could start: "
-                     << server.error().toStdString();
+    ProgramRig rig;
+};
+
+} // namespace
+
+// A song given on the command line that stops delivering bytes: a named pipe whose writer fed it
+// the first 40 % of an MP3 and holds it open, as a stalled download does. The window goes on
+// with its events (its 100 ms timer never waits a second), the status bar says the song cannot
+// be played, and Exit ends the program within 5 s.
+TEST_F(MediaOnItsFramework, ASongThatStopsDeliveringBytesNeverHoldsTheWindowNorExit)
+{
     QTemporaryDir dir;
     const QByteArray mp3 = LaunchedMediaFile::bytes(
         LaunchedMediaFile::ThreeSecondTone + " ! lamemp3enc", dir.path(), "tone.mp3");
     ASSERT_FALSE(mp3.isEmpty()) << "gst-launch-1.0 could not make an MP3";
-    ProgramRig rig;
-    rig.ownMedia = true;
-    rig.writeSettings();
     const QString song = rig.home.appFolder() + "stall.mp3";
     PipeInPlace pipe(song, std::chrono::seconds(20), mp3.left(mp3.size() * 2 / 5));
     ASSERT_TRUE(pipe.fedWhole());
@@ -270,26 +292,14 @@ TEST(MediaStart, ASongThatStopsDeliveringBytesNeverHoldsTheWindowNorExit)
     // Long enough for the framework to start and open the song where it would.
     EXPECT_TRUE(rig.runUntil([&] { return notice(rig) == notPlayable; }, 10000)) << notice(rig);
     EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
-
-    QElapsedTimer exit;
-    exit.start();
-    EXPECT_TRUE(rig.program->mainWindow()->close());
-    rig.program.reset();
-    EXPECT_LT(exit.elapsed(), 5000);
+    EXPECT_LT(exitMs(), 5000);
 }
 
 // A film playing from a server that stops answering its reads: the window goes on with its
 // events while the song's next read waits, and Exit ends the program within 5 s, without
 // waiting for the read.
-TEST(MediaStart, ExitEndsTheProgramWhileAMediaSongsReadStalls)
+TEST_F(MediaOnItsFramework, ExitEndsTheProgramWhileAMediaSongsReadStalls)
 {
-    PulseAudioServer server;
-    if (!server.running())
-        GTEST_SKIP() << "no private PulseAudio server could start: "
-                     << server.error().toStdString();
-    ProgramRig rig;
-    rig.ownMedia = true;
-    rig.writeSettings();
     const QString film = rig.home.appFolder() + "clip.avi";
     ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::TenSecondFilm, film));
     // The film's folder as a server's share: its reads are guarded.
@@ -306,10 +316,5 @@ TEST(MediaStart, ExitEndsTheProgramWhileAMediaSongsReadStalls)
     rig.runFor(500);
     EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
     EXPECT_EQ(sharedState().player.CurrentFileType, 2) << "the song still plays";
-
-    QElapsedTimer exit;
-    exit.start();
-    EXPECT_TRUE(rig.program->mainWindow()->close());
-    rig.program.reset();
-    EXPECT_LT(exit.elapsed(), 5000);
+    EXPECT_LT(exitMs(), 5000);
 }
