@@ -311,7 +311,8 @@ TEST(MediaSongPump, ASongThatNeverStartsSaysSoAndTheQueueGoesOn)
             EXPECT_GT(h.backend.positionMs, 1000);
             continue;
         }
-        EXPECT_EQ(h.core.panels[2], "Error: " + GetMessageText(MessageNumber::MediaNotPlayable));
+        EXPECT_EQ(h.core.panels[2].toStdString(),
+                  "Error: " + GetMessageText(MessageNumber::MediaNotPlayable).toStdString());
         EXPECT_EQ(h.beeper.count, 1);
         if (c.kAll) {
             EXPECT_EQ(h.core.shortcuts.value(0), h.keyOf(MediaSong::NextSongShortcut));

@@ -59,12 +59,12 @@ protected:
                          << server.error().toStdString();
         InitLanguages();
         useLanguageCatalogue(0);
-        refused = "Error: " + GetMessageText(MessageNumber::MediaNotPlayable);
+        refused = "Error: " + GetMessageText(MessageNumber::MediaNotPlayable).toStdString();
     }
 
     PulseAudioServer server;
     QTemporaryDir dir;
-    QString refused;
+    std::string refused;
 };
 
 } // namespace
@@ -220,7 +220,7 @@ TEST_F(MediaOpen, EachSongPlaysOrSaysItCannotWhileTheWindowAnswers)
             EXPECT_GT(recording.peak(heardFrom, qint64(recording.samples().size())), 2000);
         } else {
             EXPECT_TRUE(waitFor([&] { return !m.core.panels[2].isEmpty(); }, 10000));
-            EXPECT_EQ(m.core.panels[2], refused);
+            EXPECT_EQ(m.core.panels[2].toStdString(), refused);
             EXPECT_FALSE(m.media.MPEGIsPlaying());
             EXPECT_FALSE(m.player.playState().SongLoading);
         }
@@ -258,7 +258,7 @@ TEST_F(MediaOpen, ASongWhoseServerStopsAnsweringMidSongNeverHoldsTheWindow)
             EXPECT_EQ(sharedState().player.CurrentFileType, 0);
         } else {
             EXPECT_TRUE(waitFor([] { return sharedState().player.CurrentFileType == 0; }, 8000));
-            EXPECT_EQ(m.core.panels[2], refused);
+            EXPECT_EQ(m.core.panels[2].toStdString(), refused);
         }
         EXPECT_LT(window.longestGapMs(), 2000) << "the window held its events";
     }
