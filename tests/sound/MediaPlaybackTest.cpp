@@ -185,6 +185,8 @@ TEST_F(MediaOpen, EachSongPlaysOrSaysItCannotWhileTheWindowAnswers)
     };
     const Row rows[] = {
         {"an MP3", [&](auto &) { return write("tone.mp3", mp3); }, true},
+        {"an MP3 named with blanks, #, ?, % and an accent",
+         [&](auto &) { return write(QString::fromUtf8("Nº #1? 100% été.mp3"), mp3); }, true},
         {"a named pipe fed the first 40 % of an MP3, then held open",
          [&](auto &around) {
              const QString path = dir.filePath("stall.mp3");
