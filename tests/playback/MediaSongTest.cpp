@@ -270,6 +270,59 @@ TEST(MediaSongPump, TheSongEndsAtItsLengthOrWhenThePositionIsLost)
     }
 }
 
+// A song the framework opens but never plays (its position stands at the start while it reads
+// as playing) says it cannot be played within a few seconds and goes the way of a song at its
+// end; one that starts late, or that the host pauses at once, plays on.
+TEST(MediaSongPump, ASongThatNeverStartsSaysSoAndTheQueueGoesOn)
+{
+    struct Case {
+        const char *what;
+        qint64 standsMs;  // before the position first moves; -1: for good
+        bool pausedFirst; // the host pauses at once for 10 s, then plays
+        bool kAll;
+    };
+    const Case cases[] = {
+        {"never starts", -1, false, false},
+        {"never starts, with All", -1, false, true},
+        {"starts after 3 s", 3000, false, false},
+        {"paused at once for 10 s", 0, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MediaHarness h; // speaks English from here
+        sharedState().player.KAllMode = c.kAll;
+        h.playOpened(h.write("film.avi", "avi"));
+        h.backend.soundLost = c.standsMs != 0; // the position stands while set
+        if (c.pausedFirst) {
+            h.window.cmdPause->click();
+            h.playFor(10000);
+            h.window.cmdPlay->click();
+        }
+        if (c.standsMs > 0) {
+            h.playFor(c.standsMs);
+            h.backend.soundLost = false;
+        }
+        h.playFor(4500 - std::max<qint64>(c.standsMs, 0));
+        ASSERT_EQ(h.core.panels[2].toStdString(), "") << "too soon";
+        h.playFor(1000);
+        if (c.standsMs >= 0) {
+            EXPECT_EQ(h.core.panels[2].toStdString(), "");
+            EXPECT_EQ(sharedState().player.CurrentFileType, 2);
+            EXPECT_GT(h.backend.positionMs, 1000);
+            continue;
+        }
+        EXPECT_EQ(h.core.panels[2].toStdString(),
+                  "Error: " + GetMessageText(MessageNumber::MediaNotPlayable).toStdString());
+        EXPECT_EQ(h.beeper.count, 1);
+        if (c.kAll) {
+            EXPECT_EQ(h.core.shortcuts.value(0), h.keyOf(MediaSong::NextSongShortcut));
+        } else {
+            EXPECT_EQ(sharedState().player.CurrentFileType, 0);
+            EXPECT_EQ(h.backend.calls.last(), "close");
+        }
+    }
+}
+
 TEST(MediaSongPump, ScanModeFadesOutAtTheFirstTickAtOrAfterTheScanTime)
 {
     MediaHarness h;
@@ -355,7 +408,8 @@ TEST(MediaSongRoads, EveryRoadThatMovesASongKeepsItSoundingAtItsLevel)
         std::function<qint64(int slider, qint64 was)> to;
     };
     const QList<Road> roads = {
-        {"the position bar clicked half-way", [](MediaHarness &h) { h.window.sliOut->setValue(50); },
+        {"the position bar clicked half-way",
+         [](MediaHarness &h) { h.window.sliOut->setValue(50); },
          [&](int, qint64) { return at(50); }},
         {"Forward", [](MediaHarness &h) { h.window.cmdForward->click(); },
          [&](int slider, qint64) { return at(slider + 10); }},

@@ -14,6 +14,7 @@
 #include "support/ReadOnlyFile.h"
 #include "support/ReadTimeLimit.h"
 #include "support/StalledFolder.h"
+#include "support/WindowTimer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -160,6 +161,29 @@ TEST_F(Hostile, ASongOnAStalledServerIsGivenUpAfterTheReadTimeLimit)
               GetMessageText(MessageNumber::SongReadTooSlow).arg(1085));
     rig.runFor(1000);
     EXPECT_EQ(rig.songsHeard(), QList<int>({64}));
+}
+
+// A media song given on the command line on a server that stops answering: its files are looked
+// at away from the window, which goes on with its events; Stop ends the song at once, and the
+// look given up later says nothing.
+TEST_F(Hostile, StopEndsAMediaSongWhoseServerStopsAnsweringAtOnce)
+{
+    MountTableFile mounts(MountTableFile::withNetworkFolder());
+    StalledFolder stalled("/mnt/nas/");
+    ReadTimeLimit limit(1000);
+    rig.writeSettings();
+    WindowTimer window;
+    rig.start({"/mnt/nas/far.mp3"});
+    ASSERT_TRUE(rig.runUntil([&] { return stalled.asked() > 0; }));
+    ASSERT_TRUE(rig.program->player().isEnabled(PlayerServices::cmdStop));
+    rig.press('H');
+    EXPECT_FALSE(rig.program->player().isEnabled(PlayerServices::cmdStop));
+
+    rig.runUntil([] { return false; }, 1500); // past the look's limit
+    EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
+    EXPECT_EQ(rig.program->core().panelText(2), "");
+    EXPECT_EQ(rig.beeper.count, 0);
+    EXPECT_EQ(rig.media.calls.filter("open"), QStringList());
 }
 
 // With All on, the next song on a stalled server is looked at once: its read ahead and its

@@ -13,9 +13,18 @@
 #include "playback/player/SongPlayer.h"
 #include "recording/RecordingState.h"
 #include "recording/frmRecord.h"
+#include "support/LaunchedMediaFile.h"
+#include "support/MountTableFile.h"
+#include "support/PipeInPlace.h"
+#include "support/PulseAudioServer.h"
+#include "support/ReadTimeLimit.h"
+#include "support/ReadsThatStall.h"
+#include "support/WindowTimer.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -232,4 +241,80 @@ TEST(MediaStart, TheRecordingWindowLooksForCaptureDriversOnceTheFrameworkHasStar
     ASSERT_NE(rig.startedMedia, nullptr);
     EXPECT_TRUE(rig.startedMedia->playing);
     EXPECT_EQ(notice(rig), "");
+}
+
+namespace {
+
+// The program on the media framework main() gives it, with a private sound server.
+class MediaOnItsFramework : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.running())
+            GTEST_SKIP() << "no private PulseAudio server could start: "
+                         << server.error().toStdString();
+        rig.ownMedia = true;
+        rig.writeSettings();
+    }
+    // The time Exit takes to end the program.
+    qint64 exitMs()
+    {
+        QElapsedTimer exit;
+        exit.start();
+        EXPECT_TRUE(rig.program->mainWindow()->close());
+        rig.program.reset();
+        return exit.elapsed();
+    }
+
+    PulseAudioServer server;
+    ProgramRig rig;
+};
+
+} // namespace
+
+// A song given on the command line that stops delivering bytes: a named pipe whose writer fed it
+// the first 40 % of an MP3 and holds it open, as a stalled download does. The window goes on
+// with its events (its 100 ms timer never waits a second), the status bar says the song cannot
+// be played, and Exit ends the program within 5 s.
+TEST_F(MediaOnItsFramework, ASongThatStopsDeliveringBytesNeverHoldsTheWindowNorExit)
+{
+    QTemporaryDir dir;
+    const QByteArray mp3 = LaunchedMediaFile::bytes(
+        LaunchedMediaFile::ThreeSecondTone + " ! lamemp3enc", dir.path(), "tone.mp3");
+    ASSERT_FALSE(mp3.isEmpty()) << "gst-launch-1.0 could not make an MP3";
+    const QString song = rig.home.appFolder() + "stall.mp3";
+    PipeInPlace pipe(song, std::chrono::seconds(20), mp3.left(mp3.size() * 2 / 5));
+    ASSERT_TRUE(pipe.fedWhole());
+    WindowTimer window;
+    rig.start({song});
+    const std::string notPlayable =
+        "Error: " + GetMessageText(MessageNumber::MediaNotPlayable).toStdString();
+    // Long enough for the framework to start and open the song where it would.
+    EXPECT_TRUE(rig.runUntil([&] { return notice(rig) == notPlayable; }, 10000)) << notice(rig);
+    EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
+    EXPECT_LT(exitMs(), 5000);
+}
+
+// A film playing from a server that stops answering its reads: the window goes on with its
+// events while the song's next read waits, and Exit ends the program within 5 s, without
+// waiting for the read.
+TEST_F(MediaOnItsFramework, ExitEndsTheProgramWhileAMediaSongsReadStalls)
+{
+    const QString film = rig.home.appFolder() + "clip.avi";
+    ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::TenSecondFilm, film));
+    // The film's folder as a server's share: its reads are guarded.
+    MountTableFile mounts(mountLine("/", "ext4") +
+                          mountLine(rig.home.appFolder().toUtf8(), "nfs4"));
+    ReadTimeLimit limit(20000); // the read is not given up before Exit
+    ReadsThatStall reads;
+    rig.start({film});
+    ASSERT_TRUE(rig.runUntil([] { return sharedState().player.CurrentFileType == 2; }, 10000))
+        << notice(rig);
+    reads.stall();
+    WindowTimer window;
+    ASSERT_TRUE(rig.runUntil([&] { return reads.held() > 0; }, 10000));
+    rig.runFor(500);
+    EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
+    EXPECT_EQ(sharedState().player.CurrentFileType, 2) << "the song still plays";
+    EXPECT_LT(exitMs(), 5000);
 }

@@ -123,7 +123,7 @@ struct ProgramRig {
                 startedMedia = made.get();
                 return made;
             };
-        } else {
+        } else if (!ownMedia) {
             platform.media = &media;
         }
         if (!desktopSocket)
@@ -218,6 +218,8 @@ struct ProgramRig {
     bool lazyMedia = false;
     HeldStart mediaStart;
     FakeMediaBackend *startedMedia = nullptr;
+    // Set before make(): media songs on the program's own media framework, as main() has them.
+    bool ownMedia = false;
     std::function<void()> eachMs;
     // The copies meet where main() puts their socket (the runtime or temporary folder of the
     // environment), not in the rig's own runtime folder.

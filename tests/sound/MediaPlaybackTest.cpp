@@ -1,35 +1,35 @@
+#include "core/MessageNumbers.h"
 #include "core/Settings.h"
+#include "core/ZelLocalize.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/media/LazyMediaBackend.h"
 #include "platform/media/QtMediaBackend.h"
 #include "playback/media/MediaDevice.h"
+#include "support/LaunchedMediaFile.h"
 #include "support/MediaPlayerOnEngine.h"
+#include "support/MountTableFile.h"
+#include "support/PipeInPlace.h"
 #include "support/PulseAudioServer.h"
+#include "support/ReadTimeLimit.h"
+#include "support/ReadsThatStall.h"
 #include "support/SinkRecording.h"
+#include "support/StalledFolder.h"
+#include "support/WindowTimer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
-// Makes a media file with gst-launch-1.0; false when the tool or an element is missing.
-bool makeMedia(const QString &pipeline, const QString &path)
-{
-    QProcess gst;
-    gst.start(QStringLiteral("gst-launch-1.0"),
-              QStringList{"-q"} + QProcess::splitCommand(pipeline) +
-                  QStringList{"!", "filesink", "location=" + path});
-    return gst.waitForFinished(60000) && gst.exitCode() == 0;
-}
-
-const QString ThreeSeconds =
-    QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 "
-                   "num-buffers=30 ! audio/x-raw,rate=44100,channels=2 ! audioconvert");
+using LaunchedMediaFile::ThreeSecondTone;
 
 // Runs the event loop until `done` or `ms` pass.
 template <typename Done> bool waitFor(Done done, int ms)
@@ -48,6 +48,25 @@ struct Sound {
     qint32 tolerance;
 };
 
+// A private sound server, and the status bar's text of a song that cannot be played in English,
+// the language the player then speaks.
+class MediaOpen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.running())
+            GTEST_SKIP() << "no private PulseAudio server could start: "
+                         << server.error().toStdString();
+        InitLanguages();
+        useLanguageCatalogue(0);
+        refused = "Error: " + GetMessageText(MessageNumber::MediaNotPlayable).toStdString();
+    }
+
+    PulseAudioServer server;
+    QTemporaryDir dir;
+    std::string refused;
+};
+
 } // namespace
 
 TEST(MediaPlayback, WavAndMp3SongsPlayAndEndOnTheirOwn)
@@ -57,11 +76,12 @@ TEST(MediaPlayback, WavAndMp3SongsPlayAndEndOnTheirOwn)
         GTEST_SKIP() << "no private PulseAudio server could start: "
                      << server.error().toStdString();
     QTemporaryDir dir;
-    const Sound sounds[] = {{"tone.wav", ThreeSeconds + " ! wavenc", 50},
-                            {"tone.mp3", ThreeSeconds + " ! lamemp3enc", 100}};
+    const Sound sounds[] = {{"tone.wav", ThreeSecondTone + " ! wavenc", 50},
+                            {"tone.mp3", ThreeSecondTone + " ! lamemp3enc", 100}};
     for (const Sound &s : sounds) {
         const QString path = dir.filePath(s.file);
-        ASSERT_TRUE(makeMedia(s.pipeline, path)) << "gst-launch-1.0 could not make " << s.file;
+        ASSERT_TRUE(LaunchedMediaFile::make(s.pipeline, path))
+            << "gst-launch-1.0 could not make " << s.file;
         SinkRecording recording(server);
         ASSERT_TRUE(recording.start()) << recording.error().toStdString();
 
@@ -94,9 +114,10 @@ TEST(MediaPlayback, AFilmShowsInAVisibleWindowWithItsTitle)
                      << server.error().toStdString();
     QTemporaryDir dir;
     const QString path = dir.filePath("clip.avi");
-    ASSERT_TRUE(makeMedia("videotestsrc num-buffers=50 ! video/x-raw,width=160,height=120,"
-                          "framerate=25/1 ! jpegenc ! avimux",
-                          path));
+    ASSERT_TRUE(
+        LaunchedMediaFile::make("videotestsrc num-buffers=50 ! video/x-raw,width=160,height=120,"
+                                "framerate=25/1 ! jpegenc ! avimux",
+                                path));
     Settings settings;
     QtMediaBackend backend;
     MediaDevice media(backend, settings.display);
@@ -122,7 +143,7 @@ TEST(MediaPlayback, TheProgramsBackendIsMadeAtTheFirstSongAndPlaysIt)
                      << server.error().toStdString();
     QTemporaryDir dir;
     const QString path = dir.filePath("tone.wav");
-    ASSERT_TRUE(makeMedia(ThreeSeconds + " ! wavenc", path));
+    ASSERT_TRUE(LaunchedMediaFile::make(ThreeSecondTone + " ! wavenc", path));
     int made = 0;
     LazyMediaBackend backend(&QtMediaBackend::startFramework, [&made] {
         ++made;
@@ -140,4 +161,107 @@ TEST(MediaPlayback, TheProgramsBackendIsMadeAtTheFirstSongAndPlaysIt)
     EXPECT_TRUE(waitFor([&] { return media.MPEGGetPosition() > 0; }, 3000));
     media.MPEGClose();
     EXPECT_EQ(made, 1);
+}
+
+// Each media song the host can give opens while the window goes on with its events (its 100 ms
+// timer never waits a second): it plays and is heard, or the status bar says it cannot be
+// played, nothing plays and the player is idle again.
+TEST_F(MediaOpen, EachSongPlaysOrSaysItCannotWhileTheWindowAnswers)
+{
+    const QByteArray mp3 =
+        LaunchedMediaFile::bytes(ThreeSecondTone + " ! lamemp3enc", dir.path(), "tone.mp3");
+    ASSERT_FALSE(mp3.isEmpty()) << "gst-launch-1.0 could not make an MP3";
+    const auto write = [this](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    };
+    // Each row's song, with what stands around it while it opens.
+    struct Row {
+        const char *what;
+        std::function<QString(std::vector<std::shared_ptr<void>> &around)> song;
+        bool plays;
+    };
+    const Row rows[] = {
+        {"an MP3", [&](auto &) { return write("tone.mp3", mp3); }, true},
+        {"an MP3 named with blanks, #, ?, % and an accent",
+         [&](auto &) { return write(QString::fromUtf8("Nº #1? 100% été.mp3"), mp3); }, true},
+        {"a named pipe fed the first 40 % of an MP3, then held open",
+         [&](auto &around) {
+             const QString path = dir.filePath("stall.mp3");
+             around.push_back(std::make_shared<PipeInPlace>(path, std::chrono::seconds(15),
+                                                            mp3.left(mp3.size() * 2 / 5)));
+             return path;
+         },
+         false},
+        {"an MP3 on a server that stops answering",
+         [&](auto &around) {
+             around.push_back(
+                 std::make_shared<MountTableFile>(MountTableFile::withNetworkFolder()));
+             around.push_back(std::make_shared<StalledFolder>("/mnt/nas/"));
+             return QStringLiteral("/mnt/nas/songs/far.mp3");
+         },
+         false},
+    };
+    ReadTimeLimit limit(2000);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        SinkRecording recording(server);
+        ASSERT_TRUE(recording.start()) << recording.error().toStdString();
+        std::vector<std::shared_ptr<void>> around;
+        const QString song = row.song(around);
+        MediaPlayerOnEngine m;
+        WindowTimer window;
+        const qint64 heardFrom = recording.poll();
+        m.player.PlaySong(SongRequest::ofFile(song, SongRequest::Origin::Library));
+        if (row.plays) {
+            EXPECT_TRUE(waitFor([&] { return m.media.MPEGGetPosition() > 1000; }, 10000))
+                << m.core.panels[2].toStdString();
+            recording.poll();
+            EXPECT_GT(recording.peak(heardFrom, qint64(recording.samples().size())), 2000);
+        } else {
+            EXPECT_TRUE(waitFor([&] { return !m.core.panels[2].isEmpty(); }, 10000));
+            EXPECT_EQ(m.core.panels[2].toStdString(), refused);
+            EXPECT_FALSE(m.media.MPEGIsPlaying());
+            EXPECT_FALSE(m.player.playState().SongLoading);
+        }
+        EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
+        m.player.StopSong();
+    }
+}
+
+// A media song whose server stops answering while it plays: the window goes on with its events;
+// Stop stops it at once, and without Stop it ends once its read has waited the read time limit,
+// the status bar saying it cannot be played.
+TEST_F(MediaOpen, ASongWhoseServerStopsAnsweringMidSongNeverHoldsTheWindow)
+{
+    const QString film = dir.filePath("clip.avi");
+    ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::TenSecondFilm, film));
+    // The song's folder as a server's share: its reads are guarded.
+    MountTableFile mounts(mountLine("/", "ext4") + mountLine(dir.path().toUtf8(), "nfs4"));
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "Stop pressed" : "no Stop");
+        // Far longer than Stop may take, so that a Stop that waited for the read shows.
+        ReadTimeLimit limit(stop ? 10000 : 2000);
+        ReadsThatStall reads;
+        MediaPlayerOnEngine m;
+        m.player.PlaySong(SongRequest::ofFile(film, SongRequest::Origin::Library));
+        ASSERT_TRUE(waitFor([&] { return m.media.MPEGGetPosition() > 500; }, 10000))
+            << m.core.panels[2].toStdString();
+        reads.stall();
+        WindowTimer window;
+        if (stop) {
+            waitFor([] { return false; }, 500);
+            QElapsedTimer stopping;
+            stopping.start();
+            m.player.cmdStop_Click();
+            EXPECT_LT(stopping.elapsed(), 2000) << "Stop waited for the read";
+            EXPECT_EQ(sharedState().player.CurrentFileType, 0);
+        } else {
+            EXPECT_TRUE(waitFor([] { return sharedState().player.CurrentFileType == 0; }, 8000));
+            EXPECT_EQ(m.core.panels[2].toStdString(), refused);
+        }
+        EXPECT_LT(window.longestGapMs(), 2000) << "the window held its events";
+    }
 }

@@ -113,6 +113,11 @@ bool LazyMediaBackend::ended() const
     return m_backend && m_backend->ended();
 }
 
+bool LazyMediaBackend::failed() const
+{
+    return m_backend && m_backend->failed();
+}
+
 int LazyMediaBackend::volume() const
 {
     return m_backend ? m_backend->volume() : m_volume;

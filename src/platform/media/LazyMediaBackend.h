@@ -39,6 +39,7 @@ public:
     qint64 length() const override;
     bool isPlaying() const override;
     bool ended() const override;
+    bool failed() const override;
     int volume() const override;
     void setVolume(int volume) override;
     void renewSoundOutput() override;

@@ -1,5 +1,7 @@
 #include "platform/media/QtMediaBackend.h"
 
+#include "platform/media/GuardedFileSource.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -51,6 +53,7 @@ void QtMediaBackend::startFramework()
     std::call_once(once, [] {
         if (!gst_init_check(nullptr, nullptr, nullptr))
             return;
+        GuardedFileSource::registerWithFramework();
         gpointer bins = g_type_class_ref(GST_TYPE_BIN); // its signals exist from here
         g_signal_add_emission_hook(g_signal_lookup("element-added", GST_TYPE_BIN), 0, playInTurn,
                                    nullptr, nullptr);
@@ -79,6 +82,7 @@ void QtMediaBackend::open(const QUrl &source, bool withVideo, Answer answer)
     ++m_generation;
     m_answer = std::move(answer);
     m_ended = false;
+    m_failed = false;
     m_player.stop();
     if (withVideo && !m_video) {
         m_video = std::make_unique<QVideoWidget>();
@@ -88,7 +92,9 @@ void QtMediaBackend::open(const QUrl &source, bool withVideo, Answer answer)
     // The same source again (the sound-only retry) would be taken as no change.
     m_player.setSource(QUrl());
     m_player.setVideoOutput(withVideo ? m_video.get() : nullptr);
-    m_player.setSource(source);
+    // A local file is read where a server that stops answering cannot hold the window.
+    m_player.setSource(source.isLocalFile() ? GuardedFileSource::urlOf(source.toLocalFile())
+                                            : source);
     if (m_player.mediaStatus() == QMediaPlayer::LoadedMedia)
         deliver(true, QString());
 }
@@ -119,6 +125,7 @@ void QtMediaBackend::onError(const QString &text)
     if (m_player.source().isEmpty())
         return;
     m_ended = true;
+    m_failed = true;
 }
 
 void QtMediaBackend::deliver(bool loaded, const QString &error)
@@ -170,6 +177,11 @@ bool QtMediaBackend::isPlaying() const
 bool QtMediaBackend::ended() const
 {
     return m_ended;
+}
+
+bool QtMediaBackend::failed() const
+{
+    return m_failed;
 }
 
 int QtMediaBackend::volume() const
@@ -228,6 +240,7 @@ void QtMediaBackend::close()
     ++m_generation;
     m_answer = {};
     m_ended = false;
+    m_failed = false;
     m_player.stop();
     m_player.setSource(QUrl());
     m_audio.setVolume(gainOf(FullVolume));

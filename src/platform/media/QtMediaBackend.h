@@ -30,6 +30,7 @@ public:
     qint64 length() const override;
     bool isPlaying() const override;
     bool ended() const override;
+    bool failed() const override;
     int volume() const override;
     void setVolume(int volume) override;
     void renewSoundOutput() override;
@@ -57,4 +58,5 @@ private:
     Answer m_answer;
     quint64 m_generation = 0;
     bool m_ended = false;
+    bool m_failed = false;
 };

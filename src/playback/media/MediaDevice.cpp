@@ -6,9 +6,9 @@
 #include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/settings/DisplaySettings.h"
+#include "platform/engine/SongFileStatus.h"
 #include "platform/media/MediaBackend.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -46,8 +46,13 @@ QUrl MediaDevice::cdTrackUrl(int track)
 
 QString MediaDevice::MPEGOpen(const QString &path, OpenAnswer answer)
 {
-    if (!QFileInfo::exists(path))
+    // Asked with the guard of a song's read: a server that stopped answering holds the window no
+    // longer than the read time limit.
+    const SongFileStatus status = SongFileStatus::of(path);
+    if (status.kind == SongFileStatus::Kind::Missing)
         return GetMessageText(MsgFileNotFound);
+    if (!status.exists())
+        return GetMessageText(MessageNumber::MediaNotPlayable);
     MPEGClose();
     m_path = path;
     m_answer = std::move(answer);
@@ -181,6 +186,11 @@ void MediaDevice::MPEGSetVolume(int level, int balance)
 bool MediaDevice::MPEGIsPlaying() const
 {
     return m_open && m_backend.isPlaying();
+}
+
+bool MediaDevice::MPEGFailed() const
+{
+    return m_open && m_backend.failed();
 }
 
 void MediaDevice::MPEGRenewOutput()

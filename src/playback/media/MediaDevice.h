@@ -31,6 +31,7 @@ public:
     void MPEGPlayFrom() override;
     void MPEGSeek(qint32 positionMs) override;
     bool MPEGIsPlaying() const override;
+    bool MPEGFailed() const override;
     void MPEGRenewOutput() override;
 
     // The track number of a CD stub file: the two characters before ".cda", as a number.

@@ -17,6 +17,7 @@
 #include "playback/builder/LyricsDisplay.h"
 #include "playback/lyricprint/LyricPrinter.h"
 #include "playback/media/LrcLyrics.h"
+#include "playback/media/MediaDevice.h"
 #include "playback/media/Mp3Tags.h"
 #include "playback/player/PlayState.h"
 #include "playback/player/PlayerContext.h"
@@ -26,8 +27,6 @@
 #include "playback/transport/MediaPlayback.h"
 
 #include <QCursor>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -35,20 +34,6 @@
 #include <algorithm>
 
 namespace {
-
-// `path` itself, or else a file of its folder whose name differs only in letter case.
-QString findLyricFile(const QString &path)
-{
-    if (QFileInfo(path).isFile())
-        return path;
-    const QString name = FileNameOfPath(path);
-    const QDir folder(FolderOfPath(path).isEmpty() ? QStringLiteral(".") : FolderOfPath(path));
-    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder.filePath(entry);
-    }
-    return QString();
-}
 
 // A regular file that reads as a picture of a size the image reader accepts.
 bool isReadablePicture(const QString &path)
@@ -86,6 +71,7 @@ MediaSong::~MediaSong()
 bool MediaSong::LoadMp3Song()
 {
     SongState &song = m_context.song;
+    m_look.cancel();
     m_links.device.MPEGClose();
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     m_cursorSet = true;
@@ -97,23 +83,50 @@ bool MediaSong::LoadMp3Song()
     song.ScanStopTime = m_context.settings.player.ScanTime;
     song.LyricTrack = -1; // the syllables carry their own text: no melody-note advance
 
-    loadLyrics(m_context.play.Song.file);
-    song.Mp3PassedTime = -1;
-    song.Mp3NextEvent = 1;
     m_stillPosition = -1;
     m_movedOn = false;
+    m_startTicks = 0;
 
     m_opening = true;
+    m_inLoad = true;
+    m_refusedInLoad = false;
+    // The song's files are read where a server that stops answering cannot hold the window.
+    m_look.start(m_context.play.Song.file, [this](const MediaSongFiles &files) { looked(files); });
+    m_inLoad = false;
+    if (m_refusedInLoad)
+        return false;
+    // A song still opening can be stopped.
+    if (m_opening)
+        m_links.controls.setEnabled(PlayerControls::cmdStop, true);
+    return true;
+}
+
+void MediaSong::looked(const MediaSongFiles &files)
+{
+    if (!m_opening)
+        return;
+    switch (files.song) {
+    case MediaSongFiles::Song::File:
+        break;
+    case MediaSongFiles::Song::Missing:
+        refuse(GetMessageText(MediaDevice::MsgFileNotFound));
+        return;
+    default:
+        refuse(GetMessageText(MessageNumber::MediaNotPlayable));
+        return;
+    }
+    SongState &song = m_context.song;
+    loadLyrics(files);
+    song.Mp3PassedTime = -1;
+    song.Mp3NextEvent = 1;
     const QString error = m_links.device.MPEGOpen(
         m_context.play.Song.file, [this](const QString &answer) { opened(answer); });
     if (!error.isEmpty()) {
-        m_opening = false;
-        return finishOpen(error);
+        refuse(error);
+        return;
     }
     if (!m_opening) // answered at once
-        return true;
-    // A song still opening can be stopped.
-    m_links.controls.setEnabled(PlayerControls::cmdStop, true);
+        return;
     if (m_links.device.MPEGStarting()) {
         m_waitingForStart = true;
         showStartNotice();
@@ -121,7 +134,18 @@ bool MediaSong::LoadMp3Song()
     } else {
         m_timeout->start(OpenTimeoutMs);
     }
-    return true;
+}
+
+void MediaSong::refuse(const QString &error)
+{
+    m_opening = false;
+    m_timeout->stop();
+    endStartWait();
+    finishOpen(error);
+    if (m_inLoad)
+        m_refusedInLoad = true; // the loading hears it from LoadMp3Song
+    else if (m_links.finishLoad)
+        m_links.finishLoad(false);
 }
 
 void MediaSong::openTimerFired()
@@ -170,10 +194,10 @@ void MediaSong::applySongVolume()
     channels->setMasterLevel(std::clamp(level + level * change / 100, 0, 127));
 }
 
-void MediaSong::loadLyrics(const QString &file)
+void MediaSong::loadLyrics(const MediaSongFiles &files)
 {
     SongState &song = m_context.song;
-    const Mp3Tags tags = Mp3Tags::read(file);
+    const Mp3Tags &tags = files.tags;
     song.Mp3HasLyrics = tags.hasLyrics;
     song.Mp3TimedLyrics = tags.timedLyrics;
     if (tags.hasId3)
@@ -183,13 +207,11 @@ void MediaSong::loadLyrics(const QString &file)
     if (song.Mp3HasLyrics) {
         // The tag's lyrics stay in memory.
         song.Mp3TimedLyrics |= reader.LoadLrcLyrics(tags.lyrics, tags.pictures);
-    } else {
-        QString lrc = findLyricFile(file + QStringLiteral(".LRC"));
-        if (lrc.isEmpty())
-            lrc = findLyricFile(file.left(file.size() - GetExtension(file).size()) +
-                                QStringLiteral("LRC"));
-        if (!lrc.isEmpty())
-            loadLyricFile(lrc, tags);
+    } else if (!files.lyricPath.isEmpty()) {
+        // A read error keeps what was read; the pictures not reached stay out.
+        song.Mp3HasLyrics = true;
+        song.Mp3TimedLyrics |=
+            reader.LoadLrcLyrics(files.lyricBytes, tags.pictures, files.lyricComplete);
     }
     if (!song.Mp3HasLyrics) {
         m_links.lines.ResetLines();
@@ -198,20 +220,6 @@ void MediaSong::loadLyrics(const QString &file)
     }
     if (m_links.lines.LyricLineCount() > 0)
         m_links.lyrics.StartLyric(1);
-}
-
-void MediaSong::loadLyricFile(const QString &path, const Mp3Tags &tags)
-{
-    SongState &song = m_context.song;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // nothing read: the credits show
-    const QByteArray bytes = file.read(LrcLyrics::MaxFileBytes);
-    // A read error keeps what was read; the pictures not reached stay out.
-    const bool complete = file.error() == QFileDevice::NoError;
-    song.Mp3HasLyrics = true;
-    LrcLyrics reader(m_links.lines, song.Table);
-    song.Mp3TimedLyrics |= reader.LoadLrcLyrics(bytes, tags.pictures, complete);
 }
 
 void MediaSong::opened(const QString &error)
@@ -231,8 +239,7 @@ bool MediaSong::finishOpen(const QString &error)
     SongState &song = m_context.song;
     restoreCursor();
     if (!error.isEmpty()) {
-        Beeper::instance().beep();
-        m_context.core.setPanelText(2, GetMessageText(MessageNumber::MediaSongError).arg(error));
+        showError(error);
         m_links.device.MPEGClose();
         return false;
     }
@@ -259,6 +266,7 @@ void MediaSong::showLength()
 void MediaSong::MPEGClose()
 {
     m_context.timers.Timer2->stop();
+    m_look.cancel();
     const bool wasOpening = m_opening;
     m_opening = false;
     m_timeout->stop();
@@ -296,13 +304,19 @@ void MediaSong::MP3_Update()
     const qint64 length = player.Mp3Length;
     // A length the device cannot tell (0) ends the song only at -1.
     if (position < 0 || (length > 0 && position >= length - EndMarginMs)) {
-        if (player.KAllMode)
-            runShortcut(NextSongShortcut);
-        else if (m_links.StopSong)
-            m_links.StopSong();
+        // A file that stopped answering, or a framework that failed mid-song, says so.
+        if (m_links.device.MPEGFailed())
+            showError(GetMessageText(MessageNumber::MediaNotPlayable));
+        endSong();
         return;
     }
     keepSoundGoing(position);
+    if (neverStarted()) {
+        // No sound, no picture and a clock at 00:00 would otherwise stand there for good.
+        showError(GetMessageText(MessageNumber::MediaNotPlayable));
+        endSong();
+        return;
+    }
     const qint32 seconds = position / 1000;
     if (player.ScanMode && seconds >= song.ScanStopTime) {
         // One fade-out at a time: the ticks that follow do not restart it.
@@ -324,6 +338,20 @@ void MediaSong::MP3_Update()
         MP3_SparaEvent(position);
 }
 
+void MediaSong::endSong()
+{
+    if (m_context.player.KAllMode)
+        runShortcut(NextSongShortcut);
+    else if (m_links.StopSong)
+        m_links.StopSong();
+}
+
+void MediaSong::showError(const QString &error)
+{
+    Beeper::instance().beep();
+    m_context.core.setPanelText(2, GetMessageText(MessageNumber::MediaSongError).arg(error));
+}
+
 void MediaSong::keepSoundGoing(qint32 position)
 {
     if (position != m_stillPosition || !m_links.device.MPEGIsPlaying()) {
@@ -339,6 +367,13 @@ void MediaSong::keepSoundGoing(qint32 position)
     // pause, while the song reads as playing; a new output plays it on from where it stands.
     m_links.device.MPEGRenewOutput();
     m_stillTicks = 0;
+}
+
+bool MediaSong::neverStarted()
+{
+    // Paused or while the bar is dragged there is no tick: only playing time counts. Said once:
+    // a next song that does not come leaves no beep every tick.
+    return !m_movedOn && ++m_startTicks == NeverStartedTicks;
 }
 
 void MediaSong::MP3_SparaEvent(qint32 position)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/media/MediaSongLook.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -13,7 +15,6 @@ class LyricsDisplay;
 class MediaPlayback;
 class PlayerControls;
 class TimerHost;
-struct Mp3Tags;
 struct PlayerContext;
 
 // The player's side of a media song (MP3, WAV, video, CD track): loading finds its lyrics (the
@@ -21,7 +22,8 @@ struct PlayerContext;
 // opens it on the media device; each Timer2 tick then shows the time, fires the lyric and
 // picture records that are due and ends the song at its end.
 //
-// The device answers the open later: LoadMp3Song returns with the song still loading, and the
+// The song's files are looked at first, away from the window while a server may stall; the
+// device then answers the open later: LoadMp3Song returns with the song still loading, and the
 // answer (or the time-out) finishes the load. The media framework's first start is no part of
 // the open's time: while it lasts the status bar says the song is opening, and the time-out
 // counts from its end.
@@ -34,6 +36,9 @@ public:
     // Ticks in a row (a second) of a position standing still while the song plays: its sound
     // has stopped.
     static constexpr int StillTicks = 4;
+    // Ticks (five seconds) of a song that plays without its position ever moving on: the
+    // framework took the file but plays none of it.
+    static constexpr int NeverStartedTicks = 20;
     static constexpr qint64 MinCountdownMs = 500;
     static constexpr int NextSongShortcut = 5;
     static constexpr int FadeOutShortcut = 9;
@@ -64,8 +69,11 @@ public:
 
 private:
     void applySongVolume();
-    void loadLyrics(const QString &file);
-    void loadLyricFile(const QString &path, const Mp3Tags &tags);
+    // The look's answer: the lyrics are loaded and the device opens the song.
+    void looked(const MediaSongFiles &files);
+    void loadLyrics(const MediaSongFiles &files);
+    // Ends a load that cannot go on with `error`.
+    void refuse(const QString &error);
     // Steps after the open: false when it failed.
     bool finishOpen(const QString &error);
     void opened(const QString &error);
@@ -77,18 +85,29 @@ private:
     void showLength();
     void restoreCursor();
     void runShortcut(int position);
+    // The song is over: the next one plays in All mode, else the player stops.
+    void endSong();
+    // Beeps and shows `error` in the status bar.
+    void showError(const QString &error);
     // Gives a playing song whose position stands still, once it has moved on, a new sound
     // output.
     void keepSoundGoing(qint32 position);
+    // Counts a tick of a song whose position has not yet moved on: true at the tick it is found
+    // never to have started.
+    bool neverStarted();
 
     PlayerContext &m_context;
     Links m_links;
     std::unique_ptr<HostTimer> m_timeout;
+    MediaSongLook m_look;
     bool m_opening = false;
+    bool m_inLoad = false;        // LoadMp3Song runs
+    bool m_refusedInLoad = false; // and the song was refused before it returned
     bool m_waitingForStart = false;
     QString m_startNotice;
     bool m_cursorSet = false;
     qint32 m_stillPosition = -1;
     int m_stillTicks = 0;
     bool m_movedOn = false;
+    int m_startTicks = 0; // ticks before the position first moved on
 };

@@ -32,6 +32,8 @@ public:
     virtual void MPEGSeek(qint32 positionMs) = 0;
     // The song plays: neither paused nor at its end.
     virtual bool MPEGIsPlaying() const { return false; }
+    // The song failed after it opened: its position is -1 for that.
+    virtual bool MPEGFailed() const { return false; }
     // Plays on through a new sound output, from where the song is.
     virtual void MPEGRenewOutput() {}
 };
