@@ -360,4 +360,9 @@ inline constexpr int SaveParamNoStoredValue = 2882;
 inline constexpr int ChooseForegroundColourTitle = 2883;
 inline constexpr int ChoosePlayedColourTitle = 2884;
 
+// "No sound: the sound server does not answer. The song plays on and is heard again when the
+// server is back." (block 2890-2893): after the song's title in the status bar while the
+// built-in synthesizer's sound is gone; the notice goes when the sound is back.
+inline constexpr int SoundGoneWhilePlaying = 2890;
+
 } // namespace MessageNumber
