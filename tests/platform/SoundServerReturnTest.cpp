@@ -117,6 +117,7 @@ TEST(SoundServerReturn, AnOpenThatHangsHoldsNeitherTheWindowNorTheClose)
     h.queueSong();
     ASSERT_NE(h.engine.start(0, false, 0, 0), 0);
     h.runUntilMs(4000);
+    EXPECT_EQ(h.streams.opensOnClockThread(), 0) << "the open held the thread that asked for it";
     EXPECT_LT(took.elapsed(), 4000) << "nothing waited for the server";
     EXPECT_TRUE(h.synth().silent());
 

@@ -34,7 +34,11 @@ public:
         ClockMicros stopAskingAt = NoDeadline; // the first stream asks for nothing from then on
     };
 
-    ScriptedAudioStreams(VirtualClock &clock, Script script) : m_clock(clock), m_script(script) {}
+    // Made on the thread that moves the clock (the test's, standing for the window's).
+    ScriptedAudioStreams(VirtualClock &clock, Script script)
+        : m_clock(clock), m_script(script), m_clockThread(std::this_thread::get_id())
+    {
+    }
     // Opens still blocked give up, and every stream ends, before the clock they sleep on goes.
     ~ScriptedAudioStreams()
     {
@@ -50,6 +54,14 @@ public:
         return [this](const AudioStreamFormat &, AudioStream::Render render) {
             return open(std::move(render));
         };
+    }
+
+    // The opens asked for on the thread that moves the clock: such an open cannot wait for the
+    // clock, so it fails at once instead of blocking as scripted.
+    int opensOnClockThread() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_opensOnClockThread;
     }
 
     // Every frame heard (left channel), and the clock time of each block.
@@ -187,6 +199,11 @@ private:
         std::unique_lock lock(m_mutex);
         ++m_openCalls;
         const int number = m_opened++;
+        if (std::this_thread::get_id() == m_clockThread) {
+            ++m_opensOnClockThread;
+            --m_openCalls;
+            return nullptr;
+        }
         if (m_script.openBlocksUs > 0 && !m_closing) {
             std::condition_variable blocked;
             m_clock.attach(blocked);
@@ -234,7 +251,9 @@ private:
     std::vector<float> m_heard;
     std::vector<Block> m_blocks;
     std::vector<std::condition_variable *> m_blockedOpens;
+    const std::thread::id m_clockThread;
     int m_opened = 0;
+    int m_opensOnClockThread = 0;
     int m_openCalls = 0;
     int m_live = 0;
     bool m_closing = false;
