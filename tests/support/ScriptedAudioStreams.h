@@ -23,6 +23,8 @@ public:
         ClockMicros firstWriteStallUs = 0; // each stream's first write blocks this long
         ClockMicros stallAt = NoDeadline;  // the first block asked at or after this clock time
         ClockMicros stallUs = 0;           // ... is followed by a stall this long
+        double speed =
+            1.0; // how fast the stream asks for frames against the clock: 0.99 is a sink 1% slower
     };
 
     ScriptedAudioStreams(VirtualClock &clock, Script script) : m_clock(clock), m_script(script) {}
@@ -137,7 +139,8 @@ private:
                     stalled += script.firstWriteStallUs;
                 if (stallNow)
                     stalled += script.stallUs;
-                next = start + stalled + blocks * script.periodSize * 1000000 / script.rate;
+                next = start + stalled +
+                       ClockMicros(blocks * script.periodSize * 1e6 / (script.rate * script.speed));
             }
             m_owner.m_clock.detach(m_wake);
         }
