@@ -17,9 +17,9 @@ struct PlayerTimers {
     static constexpr int Timer1Interval = 125;
     static constexpr int Timer2Interval = 75;
     static constexpr int Timer2LoadInterval = 50;
-    // The pump's first tick once the engine starts or resumes: at once, so that it reads where
-    // the song stands and wakes for the first record, not a whole interval after it.
-    static constexpr int Timer2StartInterval = 0;
+    // The pump's first tick once the engine starts or resumes: a moment after, so that it reads
+    // where the song stands and wakes for the first record, not a whole interval after it.
+    static constexpr int Timer2StartInterval = 1;
     static constexpr int Timer3Interval = 2;
     static constexpr int MarkerInterval = 5;
 
