@@ -10,7 +10,7 @@ PACKAGES=(
     gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-plugins-base
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base-apps
     gstreamer1.0-tools gstreamer1.0-plugins-ugly gstreamer1.0-plugins-bad
-    libfluidsynth-dev timgm6mb-soundfont
+    libfluidsynth-dev libpulse-dev timgm6mb-soundfont
     libasound2-dev libzip-dev libxcb1-dev
     pulseaudio pulseaudio-utils
     fonts-dejavu-core fonts-liberation2 xvfb poppler-utils

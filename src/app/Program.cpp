@@ -94,17 +94,18 @@ struct Program::Parts {
     LyricsWindowServices lyrics{Settings::instance().display};
     PlatformEngine engine;
     DefaultCoreServices core;
+    // The clock of what is heard: the engine's clock less the time the sound was held up.
+    HeardClock heardClock{clock};
     // The mixer's channels send to the engine's tables and through the player's MidiOutput1,
-    // and step their fade-out on the player's timers by the engine's clock; its window shows
-    // them.
+    // and step their fade-out on the player's timers by the clock of what is heard, so that a
+    // fade waits with the sound while it is held; its window shows them.
     EngineMixerOutput channelOutput;
-    ChannelMixer channels{channelOutput, Settings::instance(), timers, clock};
+    ChannelMixer channels{channelOutput, Settings::instance(), timers, heardClock};
     MixerWindow mixer{Settings::instance(), channels, timers, clock};
     SongState song;
     // The song's lines are built into the lyrics display's store and measured on its picture;
     // their countdowns, like the dispatch's, run on the clock of what is heard.
     KaraokeFormMeasurer measurer{lyrics.renderer()};
-    HeardClock heardClock{clock};
     LineBuilder lines{lyrics.lines, song, measurer, heardClock};
     // The player's event handler: the dispatch over the player, the shortcut dispatcher and
     // the mixer, printing the lyrics on the karaoke display.

@@ -360,6 +360,11 @@ inline constexpr int SaveParamNoStoredValue = 2882;
 inline constexpr int ChooseForegroundColourTitle = 2883;
 inline constexpr int ChoosePlayedColourTitle = 2884;
 
+// "No sound: the sound server does not answer. The song plays on and is heard again when the
+// server is back." (block 2890-2893): after the song's title in the status bar while the
+// built-in synthesizer's sound is gone; the notice goes when the sound is back.
+inline constexpr int SoundGoneWhilePlaying = 2890;
+
 // Texts set around a translated one in the host's language (block 2898-2899).
 // "Error: %1" (the media framework's or the media module's text): a media song that cannot be
 // opened, in the status bar.

@@ -27,8 +27,9 @@ public:
 
 // Ends a song softly: lowers the master volume to 0 over the time left (at most FadeOutTime
 // seconds), then stops the song and puts the master volume back. Runs in timer steps about
-// 20 ms apart on the player's timers, timed by the engine's monotonic clock, so the window
-// stays live and midnight means nothing.
+// 20 ms apart on the player's timers, timed by the clock it is given: the program gives it the
+// clock of what is heard, which stands while the sound is held, so the fade is heard whole.
+// The window stays live and midnight means nothing.
 // Scan mode switched off, a pause, InterruptAll or cancel() during the fade ends it early with
 // the master volume restored and the song left as it is.
 class MasterFadeOut {

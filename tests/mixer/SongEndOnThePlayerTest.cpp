@@ -34,9 +34,10 @@ TEST(SongEndOnThePlayer, TheFadeOutKeyFadesOverWhatIsLeftOfTheSongAtMostFadeOutT
 {
     struct Case {
         int fadeOutSeconds;
-        qint64 fadeMs; // the song's last record is near 10 s; the key comes at 4 s
+        qint64 fadeMs; // the key comes at 4 s, the song's last record at 9.95 s
     };
-    for (const Case c : {Case{3, 3000}, Case{30, 5950}}) {
+    // What is left of the song, 5950 ms, fades over its whole seconds.
+    for (const Case c : {Case{3, 3000}, Case{30, 5000}}) {
         SCOPED_TRACE(c.fadeOutSeconds);
         PlayerWithMixer p;
         Settings::instance().mixer.FadeOutTime = c.fadeOutSeconds;

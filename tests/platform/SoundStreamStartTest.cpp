@@ -4,10 +4,10 @@
 #include "platform/engine/MidiCodes.h"
 #include "support/EngineHarness.h"
 #include "support/StreamedSynthHarness.h"
+#include "support/SynthAttack.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -18,39 +18,8 @@ constexpr std::int32_t LyricTag = 100; // + the note's number
 constexpr float Body = 0.02f;
 const std::vector<int> NoteAtMs{0, 1000, 2000, 3500};
 
-// The lyric events the engine hands to the program, with the clock time of each.
-class TimedPosts : public EngineCallbackSink {
-public:
-    struct Post {
-        std::int32_t value;
-        ClockMicros at;
-    };
-    TimedPosts(const Clock &clock, std::vector<Post> &posts, std::mutex &mutex)
-        : m_clock(clock), m_posts(posts), m_mutex(mutex)
-    {
-    }
-    void post(std::int32_t value, std::uint64_t) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_posts.push_back({value, m_clock.now()});
-    }
-    void beginRun(std::uint64_t) override {}
-
-private:
-    const Clock &m_clock;
-    std::vector<Post> &m_posts;
-    std::mutex &m_mutex;
-};
-
 struct StreamedSynth : StreamedSynthHarness {
-    explicit StreamedSynth(ScriptedAudioStreams::Script script) : StreamedSynthHarness(script)
-    {
-        MidiEngine::Settings settings;
-        settings.callbackTiming = true;
-        engine.init(true, settings, std::make_unique<TimedPosts>(clock, posts, postsMutex));
-    }
-    // The engine posts to `posts` until it ends.
-    ~StreamedSynth() { engine.finalize(); }
+    explicit StreamedSynth(ScriptedAudioStreams::Script script) : StreamedSynthHarness(script) {}
 
     // Queues an organ note of NoteMs at each time, with a tagged lyric event beside it.
     void queueSong()
@@ -84,17 +53,6 @@ struct StreamedSynth : StreamedSynthHarness {
         return position;
     }
 
-    ClockMicros postedAt(std::int32_t value)
-    {
-        std::lock_guard lock(postsMutex);
-        for (const TimedPosts::Post &p : posts)
-            if (p.value == value)
-                return p.at;
-        return NoDeadline;
-    }
-
-    std::mutex postsMutex;
-    std::vector<TimedPosts::Post> posts;
     std::vector<std::pair<ClockMicros, std::int32_t>> positions;
 };
 
@@ -163,6 +121,7 @@ TEST(SoundStreamStart, EveryNoteIsHeardWholeAtItsTimeAndTheLyricsKeepStepWithIt)
 
         const std::vector<ScriptedAudioStreams::Sound> notes = h.streams.sounds();
         const std::vector<ScriptedAudioStreams::Sound> bodies = h.streams.sounds(Body);
+        const std::int64_t attack = attackFrames(TimGM6mb, 19);
         ASSERT_EQ(notes.size(), NoteAtMs.size());
         ASSERT_EQ(bodies.size(), NoteAtMs.size());
         for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -175,13 +134,13 @@ TEST(SoundStreamStart, EveryNoteIsHeardWholeAtItsTimeAndTheLyricsKeepStepWithIt)
                 EXPECT_NEAR(h.streams.msOfFrames(notes[i].first - notes[i - 1].first),
                             NoteAtMs[i] - NoteAtMs[i - 1], 10);
             // In step: the lyric event goes out, and the position reaches the note, as the
-            // note is asked for by the stream, a latency of two periods before it is heard.
-            const ClockMicros askedAt = h.streams.askedAtFrame(notes[i].first);
-            const ClockMicros posted = h.postedAt(LyricTag + std::int32_t(i));
+            // note is heard (the clock moves in steps of 5 ms).
+            const ClockMicros heardAt = h.streams.heardAtFrame(notes[i].first - attack);
+            const ClockMicros posted = h.posts.postedAt(LyricTag + std::int32_t(i));
             ASSERT_NE(posted, NoDeadline);
-            EXPECT_GE(askedAt - posted, 0);
-            EXPECT_LE(askedAt - posted, 25'000);
-            EXPECT_NEAR(h.positionAt(askedAt), NoteAtMs[i] + 12, 15);
+            EXPECT_GE(posted - heardAt, -1000);
+            EXPECT_LE(posted - heardAt, 6000);
+            EXPECT_NEAR(h.positionAt(heardAt), NoteAtMs[i], 6);
         }
     }
 }

@@ -10,23 +10,49 @@
 
 #include <ostream>
 
-TEST(EventPump, IntervalFollowsTheGapToTheNextRecordThatMatters)
+// A tick wakes again when the next record the handler needs is due, counted from where the song
+// stands, at the song's tempo: a tick that comes early (its record not yet due) or late, or a
+// record that follows closely on another, each keeps the record to its time; at most 200 ms.
+TEST(EventPump, TheNextTickComesWhenTheNextRecordThatMattersIsDue)
 {
     struct Case {
-        int timerAccuracy;
-        qint32 gap;
+        const char *road;
+        qint32 position; // where the engine stands at the tick, ms
+        qint32 next;     // the time of the next record that matters
+        int tempo;       // the mixer's tempo change
         int interval;
+        qint32 pumpIndex = 1; // the next record to hand out
     };
-    const Case cases[] = {{10, 1000, 200}, {10, 15, 20}, {10, 100, 100},
-                          {10, 20, 20},    {3, 5, 10},   {3, 11, 11}};
+    const Case cases[] = {
+        {"a record a second on", 0, 1000, 0, 200},
+        {"a record 15 ms on", 0, 15, 0, 15},
+        {"a record 100 ms on", 0, 100, 0, 100},
+        {"a late tick: from the position, not the record handed out", 40, 100, 0, 60},
+        {"an early tick: nothing due yet", 95, 100, 0, 5, 4},
+        {"a faster tempo", 0, 100, 50, 75},
+        {"a slower tempo", 0, 100, -50, 150},
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.gap);
+        SCOPED_TRACE(c.road);
         PlayerHarness h;
-        h.settings.player.TimerAccuracy = c.timerAccuracy;
+        RecordingMidiEngine engine;
+        installMidiEngine(&engine);
+        engine.positionValue = c.position;
         // A pitch bend and an unlisted controller in between do not count.
-        fillTable(h.song,
-                  {{0, 0x90, 60, 100}, {1, 0xE0, 0, 64}, {2, 0xB0, 1, 10}, {c.gap, 0x80, 60, 0}});
-        EXPECT_EQ(h.player.eventPump().nextInterval(1), c.interval);
+        fillTable(h.song, {{0, 0x90, 60, 100},
+                           {1, 0xE0, 0, 64},
+                           {2, 0xB0, 1, 10},
+                           {c.next, 0x80, 60, 0},
+                           {c.next + 1000, 0x90, 60, 0}});
+        h.song.TableComplete = true;
+        h.song.TempoPercent = c.tempo;
+        h.song.PumpIndex = c.pumpIndex;
+        sharedState().player.Playing = true;
+        sharedState().player.CurrentFileType = 1;
+        h.player.eventPump().MidiTimerTick();
+        EXPECT_EQ(h.player.timers().Timer2->interval(), c.interval);
+        EXPECT_TRUE(h.player.timers().Timer2->isActive());
+        installMidiEngine(&h.engine.engine);
     }
 }
 

@@ -255,6 +255,7 @@ TEST(MarkerJump, OnlyANoticeOfAnotherMarkerEndsTheLoopSection)
         h.player.GoToMarker(3);
         h.window.chkLoop->click();
         h.player.GoToMarker(3); // the loop marker itself: the loop stays on
+        h.runFor(20);           // the pump hands out the loop marker's own record
         ASSERT_TRUE(h.markers().loopOn());
         h.player.playState().OutputStartTime = 0;
         h.player.playState().EngineMarkerCode = c.code;

@@ -1,6 +1,8 @@
+#include "ProgramOnStreams.h"
 #include "ProgramRig.h"
 
 #include "core/neighbours/PlayerServices.h"
+#include "core/neighbours/SongRequest.h"
 #include "library/LibraryWindowServices.h"
 #include "library/frmDataGrid.h"
 #include "mixer/ChannelMixer.h"
@@ -10,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -179,4 +182,64 @@ TEST_F(FadeOut, StopDuringTheFadeOfAMediaSongStopsItAndNothingFollows)
     stopDuringTheFade();
     EXPECT_TRUE(rig.media.calls.contains("play"));
     EXPECT_EQ(rig.songsHeard(), QList<int>());
+}
+
+namespace {
+
+// The loudest frame of `frames` in [from, from + count), nothing past their end.
+float peakOf(const std::vector<float> &frames, std::int64_t from, std::int64_t count)
+{
+    float peak = 0;
+    const auto end = std::min<std::int64_t>(from + count, std::int64_t(frames.size()));
+    for (std::int64_t i = std::max<std::int64_t>(from, 0); i < end; ++i)
+        peak = std::max(peak, std::fabs(frames[std::size_t(i)]));
+    return peak;
+}
+
+} // namespace
+
+// FadeOut pressed while the sound is held (the sound server's stream stalls 2.5 s): the fade
+// waits with the sound, then the host hears it whole, falling from the song's level over its
+// 2 s, and the song stops.
+TEST(FadeOutWhileTheSoundHolds, TheFadeIsHeardOnceTheSoundGoesOn)
+{
+    constexpr ClockMicros StallAt = 3'000'000;
+    constexpr ClockMicros StallFor = 2'500'000;
+    ScriptedAudioStreams::Script script;
+    script.stallAt = StallAt;
+    script.stallUs = StallFor;
+    ProgramOnStreams rig(script);
+    rig.start("FadeOutTime=2");
+    KaraokeSong song; // organ notes 0.6 s apart, each 0.55 s long
+    song.lengthMs = 20000;
+    song.noteEveryMs = 600;
+    song.noteLengthMs = 550;
+    song.program = 19;
+    song.keys = {60};
+    const QString path = rig.home.writeFile("songs/organ.kar", song.toBytes());
+    rig.runFor(500);
+    rig.program->player().PlaySong(SongRequest::ofFile(path, SongRequest::Origin::Library));
+    rig.runFor(StallAt / 1000 + 200 - rig.nowMs());
+    ASSERT_GT(mMidiOutSoundDelay(), 150'000) << "the sound holds";
+    rig.program->core().ExecuteShortcut('O');
+    rig.runFor(StallFor / 1000 + 4000);
+
+    const std::vector<float> frames = rig.synth.streams.heard();
+    std::int64_t resumed = -1; // the first frame after the stall
+    for (const ScriptedAudioStreams::Block &b : rig.synth.streams.blocks())
+        if (resumed < 0 && b.askedAt >= StallAt + StallFor)
+            resumed = b.firstFrame;
+    ASSERT_GE(resumed, 0);
+    const std::int64_t window = 44100 / 10; // 100 ms: each holds a note's sound or its tail
+    std::int64_t lastSound = resumed;
+    for (std::int64_t at = resumed; at < std::int64_t(frames.size()); at += window)
+        if (peakOf(frames, at, window) > 1e-3f)
+            lastSound = at + window;
+    const double heardMs = double(lastSound - resumed) * 1000 / 44100;
+    EXPECT_GE(heardMs, 1700) << "the fade is heard from the song's level";
+    EXPECT_LE(heardMs, 2600) << "and ends the song when it has run";
+    const float start = peakOf(frames, resumed, 6 * window);
+    const float later = peakOf(frames, resumed + 12 * window, 6 * window);
+    EXPECT_LT(later, 0.7f * start) << "falling";
+    EXPECT_FALSE(sharedState().player.Playing);
 }

@@ -1,28 +1,28 @@
-// A song of five organ notes as the host hears it from the program as main() assembles it: the
-// built-in synthesizer plays into the null sink of a private PulseAudio server, kept running by
-// a silent stream so that the recording counts real time. The server answers the song's new
-// stream 1.5 s late; every note is still heard whole, each at its time: on a song given on the
-// command line, and on a booking started after a quiet moment, when the stream had closed.
-#include "app/Program.h"
+// A song as the host hears it from the program as main() assembles it: the built-in synthesizer
+// plays into the null sink of a private PulseAudio server, kept running by a silent stream so
+// that the recording counts real time. The server answers the song's new stream 1.5 s late;
+// every note of a song of five is still heard whole, each at its time: on a song given on the
+// command line, and on a booking started after a quiet moment, when the stream had closed. A
+// server missing, stopped or restarted costs a moment of sound, never the window nor the rest
+// of the song: it is heard again within seconds of the server's return.
 #include "platform/engine/MidiOutApi.h"
-#include "platform/engine/SystemOutputDevices.h"
-#include "platform/engine/TimedMidiEngine.h"
-#include "support/FakeBeeper.h"
-#include "support/FakeMediaBackend.h"
-#include "support/FakeMessageBoxes.h"
 #include "support/FiveOrganNotes.h"
-#include "support/PlayerOnSynth.h"
+#include "support/ProgramOnSink.h"
 #include "support/PulseAudioServer.h"
 #include "support/ServerAnswersLate.h"
 #include "support/SinkRecording.h"
-#include "support/TempAppHome.h"
-#include "support/ToneSource.h"
 
+#include "core/MessageNumbers.h"
+#include "core/ZelLocalize.h"
+#include "core/mainwindow/frmMain.h"
 #include "core/neighbours/CoreServices.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,45 +38,6 @@ using FiveOrganNotes::NoteMs;
 // above the tails of its release and of the effects.
 constexpr int Silent = 150;
 constexpr int Body = 800;
-
-// The program on the built-in synthesizer, its stream going to the server this process names;
-// through PulseAudio only, never ALSA, which could reach a sound card.
-struct ProgramOnSink {
-    ProgramOnSink() { installMidiEngine(&engine); }
-    ~ProgramOnSink()
-    {
-        program.reset();
-        engine.finalize();
-        installMidiEngine(nullptr);
-    }
-
-    void start(const QStringList &arguments)
-    {
-        home.writeFile("empty/.keep", "");
-        home.writeFile("ZELVIO.INI", ("[SETUP]\nLanguage=0\nRegistryUpdate=0\n[DATABASE]\nCurDB=\n"
-                                      "DBorFiles=0\nCurDir=" +
-                                      home.appFolder() + "empty/\n")
-                                         .toUtf8());
-        Program::Platform platform;
-        platform.media = &media;
-        platform.socketPath = home.root() + "/runtime/zelvio-test";
-        platform.languageDialog = [](Settings &, IniFile &) {};
-        platform.AssociateFiles = [](bool, const QString &) { return true; };
-        platform.soundInput = [this] { return std::make_unique<ToneSource>(clock); };
-        program = std::make_unique<Program>(platform);
-        program->start(arguments, home.root());
-    }
-
-    TempAppHome home;
-    FakeMessageBoxes boxes;
-    FakeBeeper beeper;
-    FakeMediaBackend media;
-    SteadyClock clock;
-    SystemOutputDevices devices{SystemOutputDevices::Options{
-        {}, [] { return std::string(PlayerOnSynth::SoundFont); }, {"pulseaudio"}}};
-    TimedMidiEngine engine{clock, devices};
-    std::unique_ptr<Program> program;
-};
 
 // What the sink heard, with how far the synthesizer's sound lagged the engine's clock as the
 // recording went on: the time its stream lost to the sound server (a server that runs late plays
@@ -138,8 +99,8 @@ void expectEveryNoteHeardWholeAtItsTime(Heard &heard, qint64 from)
 
 constexpr int ServerLateMs = 1500;
 
-// The program on a private server's sink, recorded from a silent stream's start on.
-class ProgramSound : public ::testing::Test {
+// The program on a private server's sink.
+class ProgramOnPrivateServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -148,13 +109,25 @@ protected:
         if (!server.running())
             GTEST_SKIP() << "no private PulseAudio server could start: "
                          << server.error().toStdString();
-        ASSERT_TRUE(recording.start(true)) << recording.error().toStdString();
         rig = std::make_unique<ProgramOnSink>();
     }
 
     PulseAudioServer server;
-    SinkRecording recording{server};
     std::unique_ptr<ProgramOnSink> rig;
+};
+
+// ... recorded from a silent stream's start on.
+class ProgramSound : public ProgramOnPrivateServer {
+protected:
+    void SetUp() override
+    {
+        ProgramOnPrivateServer::SetUp();
+        if (rig) {
+            ASSERT_TRUE(recording.start(true)) << recording.error().toStdString();
+        }
+    }
+
+    SinkRecording recording{server};
 };
 
 } // namespace
@@ -180,4 +153,157 @@ TEST_F(ProgramSound, ABookingStartedAfterAQuietMomentIsHeardFromItsFirstNote)
     ServerAnswersLate late(server, ServerLateMs);
     rig->program->core().ExecuteShortcut('N');
     expectEveryNoteHeardWholeAtItsTime(heard, from);
+}
+
+namespace {
+
+// An organ note each second for a minute: whatever stretch of it is heard, its notes come a
+// second apart.
+QByteArray organNoteEverySecond()
+{
+    SmfWriter file(0, 500); // a tick is a millisecond at the default tempo
+    SmfTrack &track = file.addTrack();
+    track.programChange(0, 0, 19);
+    track.noteOn(0, 0, 60, 110).noteOff(NoteMs, 0, 60);
+    for (int i = 1; i < 60; ++i)
+        track.noteOn(1000 - NoteMs, 0, 60, 110).noteOff(NoteMs, 0, 60);
+    track.endOfTrack(100);
+    return file.toBytes();
+}
+
+// The turns of the window's event loop, seen by a 100 ms timer: the longest the loop went
+// without a turn, from the moment this was made (a step before the loop ran counts too).
+struct LoopTurns {
+    LoopTurns()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
+        timer.start(100);
+        sinceTick.start();
+    }
+    // Runs the event loop for `ms`.
+    void runFor(int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        tick();
+    }
+    void tick() { longestMs = std::max(longestMs, sinceTick.restart()); }
+
+    QTimer timer;
+    QElapsedTimer sinceTick;
+    qint64 longestMs = 0;
+};
+
+// The sound server is back: a recording of its sink from now on, for `ms` in all. How long
+// after `back` started the first note was heard (by the clock, as its samples came), and
+// whether the notes heard then came a second apart, later only by what the server took.
+void expectHeardAgainSoon(PulseAudioServer &server, const QElapsedTimer &back, int ms)
+{
+    SinkRecording recording(server);
+    ASSERT_TRUE(recording.start(true)) << recording.error().toStdString();
+    Heard heard{recording, {}};
+    qint64 afterMs = -1;
+    std::vector<SinkRecording::Sound> notes;
+    const QDeadlineTimer deadline(ms);
+    // Four notes tell: the first may be heard from its middle.
+    while (!deadline.hasExpired() && notes.size() < 5) {
+        heard.runFor(250);
+        if (afterMs < 0 && recording.firstAbove(0, Body) >= 0)
+            afterMs = back.elapsed();
+        notes = recording.sounds(0, Silent, 300);
+    }
+    ASSERT_GE(afterMs, 0) << "heard again";
+    EXPECT_LE(afterMs, 5250); // seen within a turn of the loop
+    ASSERT_GE(notes.size(), 4u);
+    for (std::size_t i = 2; i + 1 < notes.size(); ++i) {
+        const double gap = SinkRecording::msOfSamples(notes[i].first - notes[i - 1].first);
+        const double lost = heard.delayMsAt(notes[i].first) - heard.delayMsAt(notes[i - 1].first);
+        EXPECT_GE(gap, 1000 - 20) << "note " << i;
+        EXPECT_LE(gap, 1000 + lost + 30) << "note " << i << ": the server took " << lost << " ms";
+    }
+}
+
+// The program on a private server's sink that goes and comes back as each test says, with a song
+// of an organ note each second.
+class ProgramSoundServer : public ProgramOnPrivateServer {
+protected:
+    void SetUp() override
+    {
+        ProgramOnPrivateServer::SetUp();
+        if (rig)
+            song = rig->home.writeFile("songs/organ.mid", organNoteEverySecond());
+    }
+    QString panel() const { return rig->program->core().panelText(1); }
+    static QString notice() { return GetMessageText(MessageNumber::SoundGoneWhilePlaying); }
+
+    QString song;
+};
+
+} // namespace
+
+// No sound server when the program starts with a song, one 4 s later: the window turns all the
+// while, the song plays on with the notice, and it is heard from the server's return on.
+TEST_F(ProgramSoundServer, ASongStartedWithoutAServerIsHeardOnceOneComes)
+{
+    server.stop();
+    LoopTurns loop;
+    rig->start({song});
+    loop.runFor(4000);
+    EXPECT_LT(loop.longestMs, 1500) << "the window's event loop turned all the while";
+    EXPECT_TRUE(panel().endsWith(notice())) << panel().toStdString();
+
+    QElapsedTimer back;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    back.start();
+    const std::int32_t standsAt = mMidiOutPosition();
+    expectHeardAgainSoon(server, back, 10000);
+    EXPECT_GT(standsAt, 3500) << "the song went on meanwhile";
+    EXPECT_FALSE(panel().contains(notice())) << panel().toStdString();
+}
+
+// A server that does not answer (stopped) when the program starts, for 4 s: the window turns
+// meanwhile and the song is heard once it answers. Stopped again, it holds up no Exit.
+TEST_F(ProgramSoundServer, AStoppedServerHoldsNeitherTheWindowNorTheSongNorTheExit)
+{
+    {
+        ServerAnswersLate late(server, 4000);
+        LoopTurns loop;
+        rig->start({song});
+        loop.runFor(3000);
+        // The program's own start takes a few hundred ms; an open that waited for the server
+        // would take until it answers.
+        EXPECT_LT(loop.longestMs, 1500) << "neither the start nor the window waited for the server";
+    }
+    QElapsedTimer back;
+    back.start();
+    expectHeardAgainSoon(server, back, 10000);
+
+    ServerAnswersLate again(server, 3000);
+    QElapsedTimer exit;
+    exit.start();
+    rig->program->mainWindow()->menuItem("mnuExit")->trigger();
+    EXPECT_LT(exit.elapsed(), 1500) << "the Exit waited for no server";
+    EXPECT_FALSE(rig->program->mainWindow()->isVisible());
+}
+
+// The server is killed 4 s into a song and started again at once, as a desktop restarting its
+// sound server: the song is heard again on the new one within seconds, the notice gone.
+TEST_F(ProgramSoundServer, ASongIsHeardAgainOnARestartedServer)
+{
+    {
+        SinkRecording before(server);
+        ASSERT_TRUE(before.start(true)) << before.error().toStdString();
+        rig->start({song});
+        LoopTurns loop;
+        loop.runFor(4000);
+        before.poll();
+        ASSERT_GE(before.sounds(0, Body, 300).size(), 3u) << "heard before the server went";
+    }
+    server.stop();
+    QElapsedTimer back;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    back.start();
+    expectHeardAgainSoon(server, back, 10000);
+    EXPECT_FALSE(panel().contains(notice())) << panel().toStdString();
 }

@@ -133,7 +133,7 @@ TEST(SongSound, WhileTheSoundServerIsGoneSongsPlaySilentlyWithANoticeAndSoundRet
     server.reset();
 
     // The song's titles in the status bar while it plays.
-    const QString notice = GetMessageText(MessageNumber::SilentSynthesizer);
+    const QString notice = GetMessageText(MessageNumber::SoundGoneWhilePlaying);
     QStringList titles;
     const auto play = [&] {
         titles.clear();

@@ -71,7 +71,11 @@ void FakeTimerHost::fire(Entry &e)
         m_longestNs, std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
     ++m_callbacks;
     m_inCallback = false;
-    moveTo(nowMs() + m_costMs);
+    // The engine's threads run on meanwhile: the time goes on a millisecond at a time, so that
+    // each of them acts at its own moment.
+    const qint64 end = nowMs() + m_costMs;
+    while (nowMs() < end)
+        moveTo(nowMs() + 1);
     if (afterEachCallback)
         afterEachCallback();
 }

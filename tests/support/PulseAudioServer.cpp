@@ -18,16 +18,11 @@ bool writeFile(const QString &path, const QByteArray &text)
 
 PulseAudioServer::PulseAudioServer() : PulseAudioServer(Options{}) {}
 
-PulseAudioServer::PulseAudioServer(Options options)
+PulseAudioServer::PulseAudioServer(Options options) : m_options(options)
 {
-    m_running = start(options);
-    if (!m_running) {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
+    if (!start())
         return;
-    }
+    m_named = true;
     m_hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
     m_oldServer = qgetenv("PULSE_SERVER");
     m_hadClientConfig = qEnvironmentVariableIsSet("PULSE_CLIENTCONFIG");
@@ -38,21 +33,46 @@ PulseAudioServer::PulseAudioServer(Options options)
 
 PulseAudioServer::~PulseAudioServer()
 {
-    if (!m_running)
+    if (m_named) {
+        if (m_hadServer)
+            qputenv("PULSE_SERVER", m_oldServer);
+        else
+            qunsetenv("PULSE_SERVER");
+        if (m_hadClientConfig)
+            qputenv("PULSE_CLIENTCONFIG", m_oldClientConfig);
+        else
+            qunsetenv("PULSE_CLIENTCONFIG");
+    }
+    end();
+}
+
+void PulseAudioServer::end()
+{
+    if (m_server.state() == QProcess::NotRunning)
         return;
-    if (m_hadServer)
-        qputenv("PULSE_SERVER", m_oldServer);
-    else
-        qunsetenv("PULSE_SERVER");
-    if (m_hadClientConfig)
-        qputenv("PULSE_CLIENTCONFIG", m_oldClientConfig);
-    else
-        qunsetenv("PULSE_CLIENTCONFIG");
     m_server.terminate();
     if (!m_server.waitForFinished(5000)) {
         m_server.kill();
         m_server.waitForFinished(5000);
     }
+}
+
+void PulseAudioServer::stop()
+{
+    m_server.kill();
+    m_server.waitForFinished(5000);
+    m_running = false;
+}
+
+bool PulseAudioServer::start()
+{
+    m_error.clear();
+    m_running = launch();
+    if (!m_running && m_server.state() != QProcess::NotRunning) {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+    return m_running;
 }
 
 QString PulseAudioServer::address() const
@@ -68,8 +88,9 @@ QProcessEnvironment PulseAudioServer::clientEnvironment() const
     return env;
 }
 
-bool PulseAudioServer::start(const Options &options)
+bool PulseAudioServer::launch()
 {
+    const Options &options = m_options;
     const QString pulseaudio = QStandardPaths::findExecutable("pulseaudio");
     if (pulseaudio.isEmpty() || QStandardPaths::findExecutable("pactl").isEmpty()) {
         m_error = "pulseaudio or pactl is not installed (packages pulseaudio, pulseaudio-utils)";

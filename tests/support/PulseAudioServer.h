@@ -26,6 +26,12 @@ public:
     PulseAudioServer &operator=(const PulseAudioServer &) = delete;
 
     bool running() const { return m_running; }
+    // Ends the server at once, as a sound server that dies or is stopped by the desktop; this
+    // process still names its address.
+    void stop();
+    // Starts it again on the same folders and address (a desktop restarting its sound server);
+    // false with error() when it does not answer.
+    bool start();
     // Why the server did not start, for the test's skip message.
     QString error() const { return m_error; }
 
@@ -37,13 +43,16 @@ public:
     QProcessEnvironment clientEnvironment() const;
 
 private:
-    bool start(const Options &options);
+    bool launch();
+    void end();
     bool answers() const;
     QString logTail() const;
 
+    Options m_options;
     QTemporaryDir m_folder;
     QProcess m_server;
     bool m_running = false;
+    bool m_named = false; // PULSE_SERVER of this process names it
     QString m_error;
     QByteArray m_oldServer, m_oldClientConfig;
     bool m_hadServer = false, m_hadClientConfig = false;

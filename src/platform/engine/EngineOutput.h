@@ -7,6 +7,7 @@
 class SynthAudioTap;
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,12 @@ public:
     // the message belongs to (the engine's sound clock): now for a message sent at once, its
     // scheduled time otherwise.
     virtual void send(const std::uint8_t *bytes, std::size_t size, ClockMicros due) = 0;
+    // Sends a message to be heard as soon as can be; `now` is the sound time now. An output
+    // that is sent messages ahead of their time plays it before those.
+    virtual void sendAtOnce(const std::uint8_t *bytes, std::size_t size, ClockMicros now)
+    {
+        send(bytes, size, now);
+    }
     virtual bool close() = 0;
 
     // True when the output plays on without sound (no audio device could be opened).
@@ -34,6 +41,14 @@ public:
     // Hands every rendered block to `tap` (null removes it); false when the output renders
     // no sound of its own.
     virtual bool setAudioTap(SynthAudioTap *) { return false; }
+    // How long before its due time a message must reach the output to be heard at that time
+    // (the built-in synthesizer's stream holds its frames a while before they are heard).
+    virtual ClockMicros lead() const { return 0; }
+    // Forgets the messages sent ahead of their time that are due after sound time `t` and
+    // have not been played (a stop, a pause); those sent for at once stay.
+    virtual void dropAfter(ClockMicros) {}
+    // `notice` is called, on a thread of the output's, each time silent() changes.
+    virtual void setSoundChanged(std::function<void()>) {}
     // Whether the engine's scheduler runs at real-time priority. An output with a thread of its
     // own runs it below the scheduler then, and without real-time priority otherwise, so the
     // scheduler is never preempted by the output it feeds.

@@ -37,6 +37,15 @@ void EventQueue::seek(std::int32_t songMs)
     m_next = std::size_t(at - m_events.begin());
 }
 
+void EventQueue::rewindAfter(std::int64_t songUs)
+{
+    auto later = [](std::int64_t us, const OutputEvent &e) {
+        return us < std::int64_t(e.time) * 1000;
+    };
+    auto at = std::upper_bound(m_events.begin(), m_events.end(), songUs, later);
+    m_next = std::min(m_next, std::size_t(at - m_events.begin()));
+}
+
 std::vector<ShortMessage> EventQueue::chase() const
 {
     // Key: channel, kind (0 controller, 1 program, 2 pitch bend), controller number.

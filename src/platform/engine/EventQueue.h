@@ -22,6 +22,8 @@ public:
 
     // Puts the cursor at the first event at or after `songMs`.
     void seek(std::int32_t songMs);
+    // Puts the cursor back to the first event after `songUs`, when it stands beyond it.
+    void rewindAfter(std::int64_t songUs);
     bool atEnd() const { return m_next >= m_events.size(); }
     const OutputEvent &next() const { return m_events[m_next]; }
     void advance() { ++m_next; }

@@ -11,12 +11,16 @@ namespace {
 // Frames rendered at most per step of silent mode, and its pace when nothing waits.
 constexpr int SilentChunk = 4096;
 constexpr int SilentBlock = 1024;
-// How often the stream thread looks whether the synthesizer has gone quiet, us.
+// How often the stream thread looks whether the synthesizer has gone quiet or its stream died.
 constexpr ClockMicros IdleCheckUs = 250'000;
-// How often a stream that would not open is tried again while something plays, us.
+// How often it looks whether an open under way has returned.
+constexpr ClockMicros OpenPollUs = 10'000;
+// How often a stream is tried again while something plays and none would open.
 constexpr ClockMicros ReopenEveryUs = 2'000'000;
 // The audio thread's real-time priority: below the engine's scheduler, which feeds it.
 constexpr int AudioPriority = TimedMidiEngine::SchedulerPriority - 10;
+// What the stream asks its server to hold, in periods.
+constexpr int StreamPeriods = 2;
 // Samples at or below this level (half a step of 16-bit sound) are silence.
 constexpr float SilenceLevel = 1.0f / 65536;
 
@@ -28,10 +32,10 @@ bool sounds(const float *samples, int count)
 } // namespace
 
 FluidSynthOutput::FluidSynthOutput(SoundClock &sound, Options options)
-    : m_sound(sound), m_clock(sound.clock()), m_options(std::move(options))
+    : m_sound(sound), m_clock(sound.clock()), m_options(std::move(options)),
+      m_slot(m_options.openStream ? m_options.openStream : openSystemAudioStream),
+      m_flow(sound, m_options.sampleRate, m_options.periodSize)
 {
-    if (!m_options.openStream)
-        m_options.openStream = openLibraryAudioStream;
 }
 
 FluidSynthOutput::~FluidSynthOutput()
@@ -51,28 +55,22 @@ bool FluidSynthOutput::open()
     m_lastActivity = m_clock.now();
     m_lastSound = m_lastActivity.load();
     m_pausedIdle = false;
+    m_silent = m_options.audioDrivers.empty();
+    m_retryAt = 0;
 
-    fluid_settings_t *settings = m_renderer->settings();
-    fluid_settings_setint(settings, "audio.period-size", m_options.periodSize);
-    fluid_settings_setint(settings, "audio.periods", 2);
-    fluid_settings_setint(settings, "audio.realtime-prio", wantedAudioPriority());
-    for (const std::string &name : m_options.audioDrivers) {
-        m_driverName = name;
-        m_stream = openStream();
-        if (m_stream) {
-            m_silent = false;
-            if (startThread(&FluidSynthOutput::streamLoop))
-                return true;
-            closeStream();
+    if (m_silent) {
+        // No audio driver to try: render on the engine's clock, without sound.
+        m_renderer->setAnchor(m_sound.now());
+        if (!startThread(&FluidSynthOutput::silentLoop)) {
             m_renderer.reset();
             return false;
         }
+        return true;
     }
-
-    // No audio device: render on the engine's clock, without sound.
-    m_silent = true;
-    m_renderer->setAnchor(m_sound.now());
-    if (!startThread(&FluidSynthOutput::silentLoop)) {
+    // The stream opens on the output's thread; the song's sound waits for it from now on.
+    m_sound.holdFrom(m_clock.now());
+    if (!startThread(&FluidSynthOutput::streamLoop)) {
+        m_sound.goOn(m_clock.now());
         m_renderer.reset();
         return false;
     }
@@ -99,43 +97,26 @@ int FluidSynthOutput::wantedAudioPriority() const
 
 int FluidSynthOutput::audioPriority() const
 {
-    int priority = 0;
-    if (m_renderer)
-        fluid_settings_getint(m_renderer->settings(), "audio.realtime-prio", &priority);
-    return priority;
+    return m_renderer ? wantedAudioPriority() : 0;
 }
 
 void FluidSynthOutput::setRealTime(bool on)
 {
-    if (m_realTime.exchange(on) == on || !m_renderer)
-        return;
-    fluid_settings_setint(m_renderer->settings(), "audio.realtime-prio", wantedAudioPriority());
-    if (m_silent || !m_thread.joinable())
+    if (m_realTime.exchange(on) == on || !m_thread.joinable())
         return;
     std::lock_guard lock(m_mutex);
     m_clock.wake(m_wake);
 }
 
-std::unique_ptr<AudioStream> FluidSynthOutput::openStream()
+void FluidSynthOutput::setSoundChanged(std::function<void()> notice)
 {
-    // The song's sound waits from now until the new stream asks steadily; its first blocks
-    // are lead-in, and the idle gap before it is not rendered.
-    m_sound.holdFrom(m_clock.now());
-    m_flow = Flow{};
-    m_driverPriority = audioPriority();
-    std::unique_ptr<AudioStream> stream = m_options.openStream(
-        m_driverName, m_renderer->settings(),
-        [this](int frames, float *left, float *right) { renderForStream(frames, left, right); });
-    if (!stream)
-        m_sound.goOn(m_clock.now()); // the song goes on without sound
-    return stream;
+    m_soundChanged = std::move(notice);
 }
 
-void FluidSynthOutput::closeStream()
+void FluidSynthOutput::setSilent(bool silent)
 {
-    m_stream.reset();
-    // Nothing waits for this stream's sound any more.
-    m_sound.goOn(m_clock.now());
+    if (m_silent.exchange(silent) != silent && m_soundChanged)
+        m_soundChanged();
 }
 
 bool FluidSynthOutput::close()
@@ -148,11 +129,14 @@ bool FluidSynthOutput::close()
         }
         m_thread.join();
     }
-    if (m_stream)
-        closeStream();
+    // An open under way is given up on; the stream ends on a thread of its own.
+    m_slot.release();
+    if (m_renderer)
+        m_sound.goOn(m_clock.now());
     m_renderer.reset();
     m_silent = false;
     m_pausedIdle = false;
+    m_lead = 0;
     return true;
 }
 
@@ -162,6 +146,20 @@ void FluidSynthOutput::send(const std::uint8_t *bytes, std::size_t size, ClockMi
         return;
     m_renderer->push(bytes, size, due);
     noteActivity();
+}
+
+void FluidSynthOutput::sendAtOnce(const std::uint8_t *bytes, std::size_t size, ClockMicros)
+{
+    if (!m_renderer)
+        return;
+    m_renderer->pushAtOnce(bytes, size);
+    noteActivity();
+}
+
+void FluidSynthOutput::dropAfter(ClockMicros soundTime)
+{
+    if (m_renderer)
+        m_renderer->dropAfter(soundTime);
 }
 
 void FluidSynthOutput::setHorizon(ClockMicros t)
@@ -216,60 +214,136 @@ bool FluidSynthOutput::idle(ClockMicros now) const
 void FluidSynthOutput::streamLoop()
 {
     std::unique_lock lock(m_mutex);
-    bool quiet = false;      // rendering without sound: no stream would open
-    ClockMicros retryAt = 0; // meanwhile, when the stream is tried again
-    // Opening and closing a stream takes a few ms: the engine's lock is never held meanwhile.
-    const auto reopen = [&](bool open) {
-        lock.unlock();
-        if (m_stream)
-            closeStream();
-        if (open)
-            m_stream = openStream();
-        lock.lock();
-    };
     while (!m_quit) {
         const ClockMicros now = m_clock.now();
-        if (m_stream && m_driverPriority != audioPriority()) {
-            reopen(true);
-            m_pausedIdle = m_stream == nullptr;
-            continue;
-        }
         const bool wanted = !idle(now);
-        if (m_stream && !wanted) {
-            reopen(false);
-            m_pausedIdle = true;
+        ClockMicros wake = tendStream(now, wanted);
+        if (wake == now)
             continue;
-        }
-        if (!m_stream && wanted && now >= retryAt) {
-            m_pausedIdle = false; // the stream opening holds the song's sound itself
-            reopen(true);
-            m_silent = m_stream == nullptr;
-            if (m_stream) {
-                quiet = false;
-                continue;
-            }
-            // The sound server has gone: the song goes on without sound.
-            retryAt = now + ReopenEveryUs;
-        }
-        ClockMicros wake = m_stream ? now + IdleCheckUs : NoDeadline;
-        if (!m_stream && wanted) {
-            const ClockMicros soundNow = m_sound.soundAt(now);
-            if (!quiet) {
-                // Rendering goes on from now: the quiet gap is skipped, not rendered late.
-                m_renderer->setAnchor(soundNow - m_framesDone * 1000000 / m_options.sampleRate);
-                quiet = true;
-            }
+        if (wanted) {
             m_pausedIdle = false;
-            if (!renderQuietly(lock, soundNow, wake))
+            wake = std::min(wake, renderQuietly(lock, now));
+            if (wake == now)
                 continue;
-            wake = std::min(m_sound.clockAt(wake, now), retryAt);
-        } else if (!m_stream) {
+        } else if (m_slot.state() == StreamSlot::State::Empty) {
             m_pausedIdle = true;
-            quiet = false;
+            m_quiet = false;
         }
         m_clock.sleepUntil(lock, m_wake, wake);
     }
     m_clock.detach(m_wake);
+}
+
+ClockMicros FluidSynthOutput::tendStream(ClockMicros now, bool wanted)
+{
+    switch (m_slot.state()) {
+    case StreamSlot::State::Empty:
+        if (wanted && now >= m_retryAt) {
+            beginOpen(0, now);
+            return now;
+        }
+        return wanted ? m_retryAt : NoDeadline;
+    case StreamSlot::State::Opening:
+        // The server does not answer: the song goes on without its sound meanwhile.
+        if (now - m_openedAt >= SoundClock::MaxHoldUs)
+            setSilent(true);
+        return now + OpenPollUs;
+    case StreamSlot::State::Failed:
+        dropStream(now);
+        if (m_openedAt != NoDeadline && m_driver + 1 < m_options.audioDrivers.size()) {
+            beginOpen(m_driver + 1, now);
+            return now;
+        }
+        // Every driver failed, or the stream's server has gone: the song goes on without its
+        // sound, and the stream is tried again at once after a death, later after a refusal.
+        setSilent(true);
+        m_retryAt = m_openedAt != NoDeadline ? now + ReopenEveryUs : now;
+        m_openedAt = NoDeadline;
+        return now;
+    case StreamSlot::State::Open:
+        break;
+    }
+    if (m_openedAt != NoDeadline) {
+        // The stream plays: the sound is back.
+        m_openedAt = NoDeadline;
+        m_lastCall = std::max(m_lastCall.load(), now);
+        setSilent(false);
+    }
+    if (!wanted || m_openedPriority != wantedAudioPriority()) {
+        dropStream(now);
+        m_retryAt = 0;
+        return now;
+    }
+    if (streamDead(now)) {
+        // Its server stopped asking: a new stream may find it again, or another one.
+        dropStream(now);
+        setSilent(true);
+        m_retryAt = now;
+        return now;
+    }
+    return now + IdleCheckUs;
+}
+
+void FluidSynthOutput::beginOpen(std::size_t driver, ClockMicros now)
+{
+    // The song's sound waits for a stream that opens while it is heard; a song already going
+    // on without its sound goes on until the new stream flows.
+    if (!m_silent)
+        m_sound.holdFrom(now);
+    m_driver = driver;
+    m_openedAt = now;
+    m_openedPriority = wantedAudioPriority();
+    {
+        const std::lock_guard lock(m_renderMutex);
+        m_flow.restart();
+    }
+    AudioStreamFormat format;
+    format.driver = m_options.audioDrivers[driver];
+    format.sampleRate = m_options.sampleRate;
+    format.periodSize = m_options.periodSize;
+    format.periods = StreamPeriods;
+    format.realTimePriority = m_openedPriority;
+    m_slot.open(format, [this](int frames, float *left, float *right, ClockMicros latency) {
+        renderForStream(frames, left, right, latency);
+    });
+}
+
+void FluidSynthOutput::dropStream(ClockMicros now)
+{
+    m_slot.release();
+    {
+        const std::lock_guard lock(m_renderMutex);
+        m_streamRenders = false;
+    }
+    m_lead = 0;
+    // Nothing waits for this stream's sound any more.
+    m_sound.goOn(now);
+}
+
+bool FluidSynthOutput::streamDead(ClockMicros now) const
+{
+    return now - m_lastCall.load() > SoundClock::MaxHoldUs;
+}
+
+ClockMicros FluidSynthOutput::renderQuietly(std::unique_lock<std::mutex> &lock, ClockMicros now)
+{
+    {
+        const std::lock_guard render(m_renderMutex);
+        if (m_streamRenders) {
+            m_quiet = false;
+            return NoDeadline;
+        }
+        if (!m_quiet) {
+            // Rendering goes on from now: the quiet gap is skipped, not rendered late.
+            m_renderer->setAnchor(m_sound.soundAt(now) -
+                                  m_framesDone * 1000000 / m_options.sampleRate);
+            m_quiet = true;
+        }
+    }
+    ClockMicros wake = NoDeadline;
+    if (!renderQuietStep(lock, m_sound.soundAt(now), wake))
+        return now;
+    return m_sound.clockAt(wake, now);
 }
 
 std::vector<float> FluidSynthOutput::renderedLeft() const
@@ -278,69 +352,17 @@ std::vector<float> FluidSynthOutput::renderedLeft() const
     return m_kept;
 }
 
-void FluidSynthOutput::renderForStream(int frames, float *left, float *right)
+void FluidSynthOutput::renderForStream(int frames, float *left, float *right, ClockMicros latency)
 {
-    const std::int64_t rate = m_options.sampleRate;
-    const auto durationOf = [rate](std::int64_t n) { return ClockMicros(n * 1000000 / rate); };
-    const ClockMicros period = durationOf(m_options.periodSize);
-    // A message is heard a fixed delay after its due time: two periods, so that it has
-    // arrived before the block holding its frame is rendered.
-    const ClockMicros latency = 2 * period;
-    // Streams ask in bursts: a block later than this after the one before is a stall.
-    const ClockMicros tolerance = 4 * period;
     const ClockMicros now = m_clock.now();
-    const bool steady = m_flow.calledSteadily(now, period, tolerance);
-
-    const SoundClock::State sound = m_sound.state();
-    if (m_flow.holding) {
-        // A stream that starts: the song's sound goes on where the sound clock stands.
-        const ClockMicros resume = m_sound.soundAt(now) - latency;
-        if (steady) {
-            // It asks steadily: the song's sound goes on with this block.
-            m_renderer->setAnchor(resume - durationOf(m_framesDone));
-            m_sound.flows(now - latency - resume, now + tolerance);
-            m_flow.holding = false;
-        } else {
-            // Lead-in: the block ends where the song's sound will go on.
-            m_renderer->setAnchor(resume - durationOf(m_framesDone + frames));
-        }
-    } else {
-        // How far the stream is behind the clock.
-        const ClockMicros behind =
-            now - latency - sound.delay - m_renderer->timeOfFrame(m_framesDone);
-        if (behind > tolerance) {
-            // It stalled, or its card runs slower than our clock: its frames go on where they
-            // stopped, nothing due meanwhile is lost, and the song's time holds by as much. What
-            // lies beyond the longest hold is skipped.
-            const ClockMicros held = std::min(behind, SoundClock::MaxHoldUs);
-            if (held < behind)
-                m_renderer->setAnchor(m_renderer->anchor() + behind - held);
-            m_sound.flows(sound.delay + held, now + tolerance);
-        } else {
-            if (behind < -tolerance) {
-                // Ahead of the clock (a burst): its frames are heard later than thought.
-                m_renderer->setAnchor(now - latency - sound.delay - durationOf(m_framesDone));
-            }
-            m_sound.expectBy(now + tolerance);
-        }
-    }
+    const std::lock_guard lock(m_renderMutex);
+    m_streamRenders = true;
+    m_lastCall = now;
+    m_flow.place(*m_renderer, m_framesDone, frames, now, latency);
+    m_lead = m_flow.lead();
     m_renderer->render(left, right, frames, m_framesDone);
     rendered(left, right, frames);
     m_framesDone += frames;
-}
-
-bool FluidSynthOutput::Flow::calledSteadily(ClockMicros now, ClockMicros period,
-                                            ClockMicros tolerance)
-{
-    std::rotate(calls.begin(), calls.begin() + 1, calls.end());
-    calls.back() = now;
-    if (calls.front() == NoDeadline)
-        return false;
-    for (std::size_t i = 1; i < calls.size(); ++i) {
-        if (calls[i] - calls[i - 1] > tolerance)
-            return false;
-    }
-    return calls.back() - calls.front() >= ClockMicros(calls.size() - 1) * period / 2;
 }
 
 void FluidSynthOutput::silentLoop()
@@ -362,19 +384,20 @@ void FluidSynthOutput::silentLoop()
             m_pausedIdle = false;
         }
         ClockMicros wake = NoDeadline;
-        if (renderQuietly(lock, now, wake))
+        if (renderQuietStep(lock, now, wake))
             m_sound.sleepUntil(lock, m_wake, wake);
     }
     m_clock.detach(m_wake);
 }
 
-bool FluidSynthOutput::renderQuietly(std::unique_lock<std::mutex> &lock, ClockMicros now,
-                                     ClockMicros &wake)
+bool FluidSynthOutput::renderQuietStep(std::unique_lock<std::mutex> &lock, ClockMicros now,
+                                       ClockMicros &wake)
 {
     const ClockMicros horizon = m_horizon;
+    std::unique_lock render(m_renderMutex);
     // Render no further than the engine has handed over its messages.
     const std::int64_t target = m_renderer->frameAt(std::min(now, horizon));
-    if (target > m_framesDone) {
+    if (target > m_framesDone && !m_streamRenders) {
         const int count = int(std::min<std::int64_t>(target - m_framesDone, SilentChunk));
         m_quietLeft.resize(SilentChunk);
         m_quietRight.resize(SilentChunk);
@@ -385,8 +408,9 @@ bool FluidSynthOutput::renderQuietly(std::unique_lock<std::mutex> &lock, ClockMi
             std::lock_guard kept(m_keptMutex);
             m_kept.insert(m_kept.end(), m_quietLeft.begin(), m_quietLeft.begin() + count);
         }
-        lock.lock();
         m_framesDone += count;
+        render.unlock();
+        lock.lock();
         return false;
     }
     wake = horizon < now ? NoDeadline : m_renderer->timeOfFrame(m_framesDone + SilentBlock);

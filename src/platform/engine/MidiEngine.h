@@ -20,6 +20,8 @@ public:
     // Under the engine's lock, on the thread that stops or starts the play: values of runs
     // before `run` are dropped from now on.
     virtual void beginRun(std::uint64_t run) = 0;
+    // On a thread of the output's: the open device's sound went or came back (silent()).
+    virtual void soundChanged() {}
 };
 
 // The timed output side of the MIDI engine, behind the mMidiOut* functions (MidiOutApi.h),

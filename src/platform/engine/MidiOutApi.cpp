@@ -19,6 +19,13 @@ MidiEngine *g_engine = nullptr;
 std::unique_ptr<OwnEngine> g_own;
 int g_vocalistChannel = -1;
 std::function<void(std::int32_t)> g_receiver;
+std::function<void()> g_soundReceiver;
+
+void soundChangeReceived()
+{
+    if (g_soundReceiver)
+        g_soundReceiver();
+}
 
 std::int32_t call(auto &&f)
 {
@@ -49,6 +56,11 @@ void registeredMidiEngineCallback(std::int32_t value)
         g_receiver(value);
 }
 
+void registerSoundChangeReceiver(std::function<void()> receiver)
+{
+    g_soundReceiver = std::move(receiver);
+}
+
 std::int32_t mMidiOutInit(std::int32_t firstTime, std::int32_t emulator, std::int32_t realTime,
                           std::int32_t callbackTiming, std::int32_t timerAccuracy,
                           MidiEngineCallbackProc callback)
@@ -67,7 +79,7 @@ std::int32_t mMidiOutInit(std::int32_t firstTime, std::int32_t emulator, std::in
     settings.timerAccuracy = timerAccuracy;
     std::unique_ptr<EngineCallbackSink> sink;
     if (callback)
-        sink = std::make_unique<QueuedCallbackPoster>(callback);
+        sink = std::make_unique<QueuedCallbackPoster>(callback, soundChangeReceived);
     const std::int32_t result = g_engine->init(first, settings, std::move(sink));
     if (result == 0 && g_own && g_engine == &g_own->engine && first) {
         installMidiEngine(nullptr);

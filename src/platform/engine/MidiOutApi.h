@@ -20,6 +20,10 @@ MidiEngine *installedMidiEngine();
 // that called mMidiOutInit). An empty function removes it.
 void registerMidiEngineCallback(std::function<void(std::int32_t)> receiver);
 void registeredMidiEngineCallback(std::int32_t value);
+// The program's receiver of the notice that the open device's sound went or came back
+// (mMidiOutSilent tells which), given by mMidiOutInit's callback road on the same thread. An
+// empty function removes it.
+void registerSoundChangeReceiver(std::function<void()> receiver);
 
 class SynthAudioTap;
 

@@ -15,3 +15,11 @@ void QueuedCallbackPoster::post(std::int32_t value, std::uint64_t run)
         },
         Qt::QueuedConnection);
 }
+
+void QueuedCallbackPoster::soundChanged()
+{
+    if (!m_soundChanged)
+        return;
+    QMetaObject::invokeMethod(
+        &m_receiver, [this] { m_soundChanged(); }, Qt::QueuedConnection);
+}

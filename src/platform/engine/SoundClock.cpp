@@ -1,30 +1,50 @@
 #include "platform/engine/SoundClock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
-ClockMicros heldAt(const SoundClock::State &s, ClockMicros t)
+// A stream's pace lies within these, whatever its blocks suggest for a moment.
+constexpr double SlowestRate = 0.5;
+constexpr double FastestRate = 2.0;
+
+ClockMicros holdStart(const SoundClock::State &s)
 {
-    if (s.heldFrom == NoDeadline || t <= s.heldFrom)
-        return 0;
-    return std::min(t - s.heldFrom, SoundClock::MaxHoldUs);
+    return s.heldFrom == NoDeadline ? NoDeadline : std::max(s.heldFrom, s.at);
 }
 
-bool holdsAt(const SoundClock::State &s, ClockMicros t)
+bool inHold(const SoundClock::State &s, ClockMicros t)
 {
-    return s.heldFrom != NoDeadline && t >= s.heldFrom && t - s.heldFrom < SoundClock::MaxHoldUs;
+    const ClockMicros h = holdStart(s);
+    return h != NoDeadline && t >= h && t - h < SoundClock::MaxHoldUs;
+}
+
+// The clock time up to `t` during which the sound time moved.
+ClockMicros movingTime(const SoundClock::State &s, ClockMicros t)
+{
+    if (t <= s.at)
+        return 0;
+    const ClockMicros h = holdStart(s);
+    if (t <= h)
+        return t - s.at;
+    return h - s.at + std::max<ClockMicros>(0, t - h - SoundClock::MaxHoldUs);
+}
+
+ClockMicros soundOf(const SoundClock::State &s, ClockMicros t)
+{
+    return s.sound + ClockMicros(std::floor(double(movingTime(s, t)) * s.rate));
 }
 } // namespace
 
-ClockMicros SoundClock::delayAt(ClockMicros t) const
+ClockMicros SoundClock::soundAt(ClockMicros t) const
 {
-    const State s = m_state.load();
-    return s.delay + heldAt(s, t);
+    return soundOf(m_state.load(), t);
 }
 
 bool SoundClock::holding(ClockMicros t) const
 {
-    return holdsAt(m_state.load(), t);
+    const State s = m_state.load();
+    return t < s.at || inHold(s, t);
 }
 
 ClockMicros SoundClock::clockAt(ClockMicros soundTime, ClockMicros t) const
@@ -32,9 +52,17 @@ ClockMicros SoundClock::clockAt(ClockMicros soundTime, ClockMicros t) const
     if (soundTime == NoDeadline)
         return NoDeadline;
     const State s = m_state.load();
-    if (holdsAt(s, t))
+    if (soundOf(s, t) >= soundTime)
+        return t;
+    if (inHold(s, t))
         return t + HoldPollUs;
-    return soundTime + s.delay + heldAt(s, t);
+    // Rounded up, so that the sound time has come by then.
+    const auto moving = ClockMicros(std::ceil(double(soundTime - s.sound) / s.rate));
+    const ClockMicros h = holdStart(s);
+    // A hold announced for later may never come: the next block of the stream moves it on.
+    if (h == NoDeadline || t < h)
+        return s.at + moving;
+    return s.at + MaxHoldUs + moving; // after a hold that ran out
 }
 
 void SoundClock::sleepUntil(std::unique_lock<std::mutex> &lock, std::condition_variable &cv,
@@ -47,9 +75,10 @@ void SoundClock::holdFrom(ClockMicros t)
 {
     const std::lock_guard lock(m_writing);
     State s = m_state.load();
-    if (holdsAt(s, t))
+    if (t < s.at || inHold(s, t))
         return;
-    s.delay += heldAt(s, t); // a hold that ran out keeps the time it held
+    s.sound = soundOf(s, t);
+    s.at = t;
     s.heldFrom = t;
     m_state.store(s);
 }
@@ -58,21 +87,15 @@ void SoundClock::goOn(ClockMicros t)
 {
     const std::lock_guard lock(m_writing);
     State s = m_state.load();
-    s.delay += heldAt(s, t);
+    s.sound = soundOf(s, t);
+    s.at = t;
+    s.rate = 1.0;
     s.heldFrom = NoDeadline;
     m_state.store(s);
 }
 
-void SoundClock::flows(ClockMicros delay, ClockMicros by)
+void SoundClock::follow(ClockMicros at, ClockMicros sound, double rate, ClockMicros holdBy)
 {
     const std::lock_guard lock(m_writing);
-    m_state.store({delay, by});
-}
-
-void SoundClock::expectBy(ClockMicros by)
-{
-    const std::lock_guard lock(m_writing);
-    State s = m_state.load();
-    s.heldFrom = by;
-    m_state.store(s);
+    m_state.store({at, sound, std::clamp(rate, SlowestRate, FastestRate), holdBy});
 }

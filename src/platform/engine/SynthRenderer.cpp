@@ -3,6 +3,7 @@
 #include "platform/engine/MidiCodes.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 // Controllers whose change only moves a level: a later change of the same one replaces it.
@@ -47,7 +48,8 @@ bool sameLevel(const std::vector<std::uint8_t> &a, const std::vector<std::uint8_
 {
     if (a.empty() || b.empty() || a[0] != b[0])
         return false;
-    return Midi::kindOf(a[0]) != Midi::ControlChange || (a.size() > 1 && b.size() > 1 && a[1] == b[1]);
+    return Midi::kindOf(a[0]) != Midi::ControlChange ||
+           (a.size() > 1 && b.size() > 1 && a[1] == b[1]);
 }
 } // namespace
 
@@ -78,8 +80,36 @@ bool SynthRenderer::loadSoundFont(const std::string &path)
 
 void SynthRenderer::push(const std::uint8_t *bytes, std::size_t size, ClockMicros due)
 {
+    insert(Message{due, false, std::vector<std::uint8_t>(bytes, bytes + size)});
+}
+
+void SynthRenderer::pushAtOnce(const std::uint8_t *bytes, std::size_t size)
+{
+    insert(Message{0, true, std::vector<std::uint8_t>(bytes, bytes + size)});
+}
+
+void SynthRenderer::insert(Message m)
+{
+    // Messages for at once come first; the others in the order of their due times.
+    const auto before = [&m](const Message &waiting) {
+        return !waiting.atOnce && (m.atOnce || waiting.due > m.due);
+    };
     std::lock_guard lock(m_mutex);
-    m_pending.push_back(Message{due, std::vector<std::uint8_t>(bytes, bytes + size)});
+    auto at = m_pending.end();
+    while (at != m_pending.begin() && before(*std::prev(at)))
+        --at;
+    m_pending.insert(at, std::move(m));
+}
+
+void SynthRenderer::dropAfter(ClockMicros t)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_pending, [t](const Message &m) { return !m.atOnce && m.due > t; });
+}
+
+std::int64_t SynthRenderer::frameOf(const Message &m, std::int64_t earliest) const
+{
+    return m.atOnce ? earliest : std::max(frameAt(m.due), earliest);
 }
 
 std::int64_t SynthRenderer::frameAt(ClockMicros t) const
@@ -105,15 +135,16 @@ void SynthRenderer::render(float *left, float *right, int count, std::int64_t fi
             std::lock_guard lock(m_mutex);
             if (m_pending.empty())
                 break;
-            // Messages stay in send order; one due after this block waits for the next.
-            const std::int64_t frame = frameAt(m_pending.front().due) - firstFrame;
+            // Messages wait in the order of their due times; one due after this block waits.
+            const std::int64_t frame = frameOf(m_pending.front(), firstFrame + done) - firstFrame;
             if (frame >= count)
                 break;
             m = std::move(m_pending.front());
             m_pending.pop_front();
-            superseded = supersededInBlock(m, firstFrame + std::max<std::int64_t>(frame, done));
+            superseded = supersededInBlock(m, firstFrame + frame);
         }
-        const int at = int(std::clamp<std::int64_t>(frameAt(m.due) - firstFrame, done, count));
+        const int at =
+            int(std::min<std::int64_t>(frameOf(m, firstFrame + done) - firstFrame, count));
         if (at > done && m_synth)
             fluid_synth_write_float(m_synth, at - done, left, done, 1, right, done, 1);
         done = at;
@@ -139,9 +170,9 @@ bool SynthRenderer::supersededInBlock(const Message &m, std::int64_t frame) cons
     if (!setsALevel(m.bytes))
         return false;
     const std::int64_t block = blockHearing(frame);
-    std::int64_t at = frame; // messages go in send order, so none goes before the one before
+    std::int64_t at = frame; // messages wait in due order, so none goes before the one before
     for (const Message &later : m_pending) {
-        at = std::max(at, frameAt(later.due));
+        at = frameOf(later, at);
         if (blockHearing(at) != block)
             return false;
         if (sameLevel(later.bytes, m.bytes))

@@ -30,8 +30,12 @@ public:
     fluid_settings_t *settings() const { return m_settings; }
     int sampleRate() const { return m_rate; }
 
-    // Any thread.
+    // Any thread. A message waits behind those due no later than it.
     void push(const std::uint8_t *bytes, std::size_t size, ClockMicros due);
+    // A message for the first frame not yet rendered: it passes those sent ahead of their time.
+    void pushAtOnce(const std::uint8_t *bytes, std::size_t size);
+    // Forgets the waiting messages due after `t` (those for at once stay).
+    void dropAfter(ClockMicros t);
 
     // Render thread only.
     void setAnchor(ClockMicros frameZero) { m_anchor = frameZero; }
@@ -47,8 +51,12 @@ public:
 private:
     struct Message {
         ClockMicros due;
+        bool atOnce;
         std::vector<std::uint8_t> bytes;
     };
+    void insert(Message m);
+    // The frame of the message, at the earliest `earliest`.
+    std::int64_t frameOf(const Message &m, std::int64_t earliest) const;
     void apply(const Message &m);
     // The synthesizer block that first hears a message applied at `frame`.
     std::int64_t blockHearing(std::int64_t frame) const;

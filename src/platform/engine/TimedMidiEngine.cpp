@@ -4,6 +4,7 @@
 #include "platform/engine/SysExStore.h"
 
 #include <algorithm>
+#include <limits>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -170,50 +171,87 @@ void TimedMidiEngine::playDue(ClockMicros now)
 {
     if (now < m_holdUntil)
         return;
-    const ClockMicros soundNow = m_sound.soundAt(now);
     for (const Bytes &bytes : m_held)
-        sendBytes(bytes, soundNow);
+        sendAtOnce(bytes);
     m_held.clear();
     if (m_status != Playing)
         return;
     std::vector<OutputEvent> late;
     late.swap(m_late);
     for (const OutputEvent &e : late)
-        playEvent(e, soundNow);
-    // While the sound holds, what falls due at the moment it holds at waits until it goes on.
-    const ClockMicros playable = m_sound.holding(now) ? soundNow - 1 : soundNow;
+        playEvent(e, m_sound.soundAt(now), true);
+    const ClockMicros sendBy = m_sound.soundAt(now) + lead();
     while (!m_queue.atEnd()) {
         const ClockMicros due = m_timeline.clockAt(std::int64_t(m_queue.next().time) * 1000);
-        if (due > playable)
+        if (due > sendBy)
             break;
         const OutputEvent e = m_queue.next();
         m_queue.advance();
-        playEvent(e, due);
+        playEvent(e, due, false);
     }
+    collectHeard(now);
 }
 
-void TimedMidiEngine::playEvent(const OutputEvent &e, ClockMicros due)
+void TimedMidiEngine::playEvent(const OutputEvent &e, ClockMicros due, bool late)
 {
+    Bytes bytes;
     if (e.status == Midi::SysEx || e.status == Midi::SysExEnd) {
         const QByteArray data = SysExStore::instance().get(e.sysExP);
         if (!data.isEmpty()) {
             // The store keeps what follows F0.
-            Bytes bytes(std::size_t(data.size()) + 1);
+            bytes.resize(std::size_t(data.size()) + 1);
             bytes[0] = Midi::SysEx;
             std::copy(data.begin(), data.end(), bytes.begin() + 1);
-            sendBytes(bytes, due);
         }
     } else if (isChannelStatus(e.status)) {
         if (auto m = m_masters.apply(shortOf(e)))
-            sendShort(*m, due);
+            bytes = bytesOf(*m);
     }
+    if (late)
+        sendAtOnce(bytes);
+    else
+        sendBytes(bytes, due);
     // Meta events (FFh) never reach the output; they exist for their tags and markers.
     if (!m_sink)
         return;
+    const auto post = [&](std::int32_t value) {
+        if (late)
+            m_toPost.push_back(value);
+        else
+            m_unheard.push_back({due, value});
+    };
     if (m_settings.callbackTiming && e.tag != 0)
-        m_toPost.push_back(e.tag);
+        post(e.tag);
     if (e.status == Midi::MetaEvent && e.data1 == Midi::MetaMarker)
-        m_toPost.push_back(-std::int32_t(e.data2));
+        post(-std::int32_t(e.data2));
+}
+
+void TimedMidiEngine::collectHeard(ClockMicros now)
+{
+    const ClockMicros heard = heardBy(now);
+    while (!m_unheard.empty() && m_unheard.front().due <= heard) {
+        m_toPost.push_back(m_unheard.front().value);
+        m_unheard.pop_front();
+    }
+}
+
+ClockMicros TimedMidiEngine::heardBy(ClockMicros now) const
+{
+    // While the sound holds, what falls due at the moment it holds at waits until it goes on.
+    const ClockMicros soundNow = m_sound.soundAt(now);
+    return m_sound.holding(now) ? soundNow - 1 : soundNow;
+}
+
+ClockMicros TimedMidiEngine::lead() const
+{
+    return m_output ? m_output->lead() : 0;
+}
+
+void TimedMidiEngine::soundChanged()
+{
+    const std::lock_guard sinkLock(m_sinkMutex);
+    if (m_sink)
+        m_sink->soundChanged();
 }
 
 // Hands the values collected while the due events went out to the sink, with the engine's
@@ -240,6 +278,7 @@ void TimedMidiEngine::postCollected(Lock &lock)
 void TimedMidiEngine::beginRun()
 {
     ++m_run;
+    m_unheard.clear();
     if (m_sink)
         m_sink->beginRun(m_run);
 }
@@ -250,9 +289,10 @@ void TimedMidiEngine::sendBytes(const Bytes &bytes, ClockMicros due)
         m_output->send(bytes.data(), bytes.size(), due);
 }
 
-void TimedMidiEngine::sendShort(const ShortMessage &m, ClockMicros due)
+void TimedMidiEngine::sendAtOnce(const Bytes &bytes)
 {
-    sendBytes(bytesOf(m), due);
+    if (m_output && !bytes.empty())
+        m_output->sendAtOnce(bytes.data(), bytes.size(), m_sound.now());
 }
 
 void TimedMidiEngine::sendOrHold(Bytes bytes)
@@ -261,7 +301,7 @@ void TimedMidiEngine::sendOrHold(Bytes bytes)
     if (now < m_holdUntil)
         m_held.push_back(std::move(bytes));
     else
-        sendBytes(bytes, m_sound.soundAt(now));
+        sendAtOnce(bytes);
 }
 
 void TimedMidiEngine::sendAll(const std::vector<ShortMessage> &messages)
@@ -275,6 +315,10 @@ void TimedMidiEngine::endPlaying()
     beginRun();
     if (!isPlaying())
         return;
+    // What went out ahead of its time and has not sounded is not heard: a stop, also while
+    // the sound holds, lets nothing more of the song out.
+    if (m_output)
+        m_output->dropAfter(std::numeric_limits<ClockMicros>::min());
     sendAll(m_masters.releaseAll());
     m_late.clear();
     m_status = Open;
@@ -309,7 +353,21 @@ ClockMicros TimedMidiEngine::wakeAt(ClockMicros now) const
         return m_holdUntil;
     if (!m_late.empty() && m_status == Playing)
         return now;
-    return m_sound.clockAt(nextDue(now), now);
+    ClockMicros wake = NoDeadline;
+    if (const ClockMicros next = nextDue(now); next != NoDeadline) {
+        const ClockMicros ahead = lead();
+        wake = m_sound.clockAt(next - ahead, now);
+        // The sound clock's pace moves with its stream from block to block: a sleep long
+        // against the lead looks again meanwhile, so no message comes later than it needs.
+        if (ahead > 0)
+            wake = std::min(wake, now + ahead / 2);
+    }
+    if (!m_unheard.empty()) {
+        // While the sound holds, its time passes the due time only when it goes on.
+        const ClockMicros heard = m_unheard.front().due + (m_sound.holding(now) ? 1 : 0);
+        wake = std::min(wake, m_sound.clockAt(heard, now));
+    }
+    return wake;
 }
 
 void TimedMidiEngine::publishPosition()
@@ -335,6 +393,7 @@ std::int32_t TimedMidiEngine::open(std::int32_t device)
     if (!output)
         return 0;
     output->setRealTime(m_realTimeActive);
+    output->setSoundChanged([this] { soundChanged(); });
     if (!output->open())
         return 0;
     m_output = std::move(output);
@@ -376,7 +435,14 @@ std::int32_t TimedMidiEngine::pause()
 {
     Lock lock(m_mutex);
     if (m_status == Playing) {
-        m_pausedSongUs = m_timeline.songAt(m_sound.now());
+        const ClockMicros now = m_clock.now();
+        collectHeard(now);
+        m_pausedSongUs = m_timeline.songAt(m_sound.soundAt(now));
+        // What went out ahead of its time and is not heard yet goes out again on resume.
+        const ClockMicros heard = heardBy(now);
+        m_output->dropAfter(heard);
+        m_queue.rewindAfter(m_timeline.songAt(heard));
+        m_unheard.clear();
         m_status = Paused;
     } else if (m_status == Paused) {
         // The song goes on where its sound can be heard from.

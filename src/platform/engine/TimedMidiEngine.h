@@ -10,17 +10,20 @@
 #include "platform/engine/SoundClock.h"
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 // The engine: a queue of timed events played on one device by a scheduler thread that sleeps
-// on the clock until the next event is due. Song time runs on the sound clock, which the
-// device holds while its sound cannot be heard (a stream that starts or stalls). Every public call
-// may come from any thread; all state is guarded by one lock, and outputs are only used under it.
-// The callback values of the events due together are posted after they were sent and outside that
-// lock, so the sink's hand-over to the GUI thread never holds up the output or the program's calls.
+// on the clock until the next event is due. Song time runs on the sound clock, the time of what
+// the device makes heard, which it holds while its sound cannot be heard (a stream that starts or
+// stalls). Events go to the device ahead of their time by as much as it needs to have them heard
+// on time; their callback values go to the program as they are heard. Every public call may come
+// from any thread; all state is guarded by one lock, and outputs are only used under it. The
+// callback values are posted outside that lock, so the sink's hand-over to the GUI thread never
+// holds up the output or the program's calls.
 class TimedMidiEngine : public MidiEngine {
 public:
     // The scheduler's real-time priority (SCHED_FIFO). The built-in synthesizer's audio thread
@@ -74,12 +77,20 @@ private:
     void run();
     // `now` is the engine's clock; song events fall due on the sound clock.
     void playDue(ClockMicros now);
-    void playEvent(const OutputEvent &event, ClockMicros due);
+    // Sends the event; its callback values go to the program when it is heard, or at once for
+    // an event already late.
+    void playEvent(const OutputEvent &event, ClockMicros due, bool late);
+    // Collects the callback values of what is heard by clock time `now`.
+    void collectHeard(ClockMicros now);
+    // The latest due time heard at clock time `now`.
+    ClockMicros heardBy(ClockMicros now) const;
+    ClockMicros lead() const;
+    void soundChanged();
     void postCollected(Lock &lock);
     void beginRun();
     void sendBytes(const Bytes &bytes, ClockMicros due);
+    void sendAtOnce(const Bytes &bytes);
     void sendOrHold(Bytes bytes);
-    void sendShort(const ShortMessage &m, ClockMicros due);
     void sendAll(const std::vector<ShortMessage> &messages);
     void endPlaying();
     void closeOutput();
@@ -109,7 +120,13 @@ private:
     // Replaced under both locks; the scheduler posts to it holding m_sinkMutex only.
     std::unique_ptr<EngineCallbackSink> m_sink;
     std::mutex m_sinkMutex;
-    std::uint64_t m_run = 0;             // counts the runs: one start to its stop
+    std::uint64_t m_run = 0; // counts the runs: one start to its stop
+    // Callback values of events sent, by due time, until they are heard.
+    struct Unheard {
+        ClockMicros due;
+        std::int32_t value;
+    };
+    std::deque<Unheard> m_unheard;
     std::vector<std::int32_t> m_toPost;  // collected under the lock, posted after it
     std::vector<std::int32_t> m_posting; // the scheduler's own, while it posts
     std::unique_ptr<EngineOutput> m_output;

@@ -8,6 +8,7 @@
 #include "platform/engine/MidiEngine.h"
 #include "platform/engine/MidiOutApi.h"
 #include "playback/SongState.h"
+#include "playback/builder/TempoScaledDeadline.h"
 #include "playback/player/PlayState.h"
 #include "playback/player/PlayerContext.h"
 #include "playback/player/PlayerControls.h"
@@ -79,17 +80,17 @@ bool EventPump::tableComplete() const
     return m_context.song.TableComplete && !m_context.song.LoadingControls;
 }
 
-int EventPump::nextInterval(qint32 due) const
+int EventPump::nextInterval(qint32 due, qint32 position) const
 {
     const SongTable &table = m_context.song.Table;
-    qint32 j = due + 1;
+    qint32 j = std::max(due, 0) + 1;
     while (j <= table.MsgCount && !dispatchable(j))
         ++j;
     if (j > table.MsgCount)
         return 0;
-    const qint32 gap = table.at(j).Time - table.at(std::max(due, 0)).Time;
-    const int min = minInterval();
-    return gap <= min ? min : std::min<qint32>(gap, MaxInterval);
+    const qint64 wait =
+        TempoScaledDeadline(qint64(table.at(j).Time) - position, m_context.song.TempoPercent, 0);
+    return int(std::clamp<qint64>(wait, 1, MaxInterval));
 }
 
 void EventPump::Timer2_Timer()
@@ -163,6 +164,9 @@ void EventPump::MidiTimerTick()
         due = song.PumpIndex - 1;
     play.PumpDueIndex = due;
     if (song.PumpIndex > due) {
+        // Nothing due yet: the tick wakes again when the next record is.
+        if (const int interval = nextInterval(song.PumpIndex - 1, pos); interval > 0)
+            play.Timer2Interval = interval;
         rearmTimer2();
         return finishTick();
     }
@@ -196,8 +200,11 @@ void EventPump::timerStep()
     if (song.InterruptAll || play.PumpStop)
         return finishTick();
     song.PumpIndex = m_due + 1;
-    if (const int interval = nextInterval(m_due); interval > 0)
-        play.Timer2Interval = interval;
+    // Counted from where the song stands now that the records are out.
+    if (const qint32 pos = mMidiOutPosition(); pos != MidiEngine::NoPosition) {
+        if (const int interval = nextInterval(m_due, pos); interval > 0)
+            play.Timer2Interval = interval;
+    }
     rearmTimer2();
     finishTick();
 }

@@ -59,10 +59,13 @@ public:
     void cancel();
     StepBudget &budget() { return m_budget; }
 
-    // The Timer2 interval after a tick that handed out records up to `due`: the gap to the
-    // next dispatchable record, within max(2 x TimerAccuracy, 10) .. 200 ms; 0 when there is
-    // none (the interval stays).
-    int nextInterval(qint32 due) const;
+    // The Timer2 interval once records up to `due` are handed out and the engine stands at
+    // `position` (song ms): the time until the next dispatchable record comes due, at the
+    // song's tempo, within 1 .. 200 ms; 0 when there is none (the interval stays). Counted
+    // from the position, not from the last record's time, so a tick that finds nothing due
+    // yet wakes when it is due, and a syllable lights the millisecond its time is reached,
+    // whatever record came just before it.
+    int nextInterval(qint32 due, qint32 position) const;
 
 private:
     enum class Tick { None, Timer, Table };
@@ -81,6 +84,7 @@ private:
     void markerNotice(qint32 code);
     // Timer timing: a marker record handed out raises its notice.
     void raiseMarkerNotice(qint32 i);
+    // How often a song whose table is still being built looks for its next chunk.
     int minInterval() const;
     bool tableComplete() const;
 

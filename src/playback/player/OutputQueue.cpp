@@ -77,8 +77,10 @@ void OutputQueue::OutputSong(qint32 startIndex, qint32 endIndex, qint32 startTim
             timers.TimerGoPlay->start(PlayerTimers::GoPlayInterval);
     }
     if (!paused) {
-        timers.Timer1->start(PlayerTimers::Timer1Interval);
-        timers.Timer2->start(play.Timer2Interval);
+        // Enabled, not started anew: a later chunk of a playing song must not put off the
+        // pump's next tick, which waits for the next record's time.
+        PlayerTimers::enable(*timers.Timer1, PlayerTimers::Timer1Interval);
+        PlayerTimers::enable(*timers.Timer2, play.Timer2Interval);
     }
 }
 
@@ -236,5 +238,5 @@ void OutputQueue::TimerGoPlay_Timer()
         return;
     }
     m_context.player.Playing = true;
-    timers.Timer2->start(m_context.play.Timer2Interval);
+    timers.Timer2->start(PlayerTimers::Timer2StartInterval);
 }

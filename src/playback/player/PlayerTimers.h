@@ -17,6 +17,9 @@ struct PlayerTimers {
     static constexpr int Timer1Interval = 125;
     static constexpr int Timer2Interval = 75;
     static constexpr int Timer2LoadInterval = 50;
+    // The pump's first tick once the engine starts or resumes: a moment after, so that it reads
+    // where the song stands and wakes for the first record, not a whole interval after it.
+    static constexpr int Timer2StartInterval = 1;
     static constexpr int Timer3Interval = 2;
     static constexpr int MarkerInterval = 5;
 
@@ -26,6 +29,13 @@ struct PlayerTimers {
     };
 
     PlayerTimers(TimerHost &host, const Handlers &handlers);
+
+    // Arms `timer` unless it is armed already (a window timer's Enabled set to True).
+    static void enable(HostTimer &timer, int intervalMs)
+    {
+        if (!timer.isActive())
+            timer.start(intervalMs);
+    }
 
     std::unique_ptr<HostTimer> timerStartPlay;
     std::unique_ptr<HostTimer> TimerOut;

@@ -282,17 +282,18 @@ void SongLoader::showSongTitle()
     } else {
         title = GetMessageText(MsgNowPlaying) + m_context.play.Song.title;
     }
-    // Without a sound device the song plays silently: the status bar keeps saying so.
-    m_titleSaysSilent = m_context.output.Silent();
-    if (m_titleSaysSilent)
-        title += QStringLiteral(" - ") + GetMessageText(MessageNumber::SilentSynthesizer);
+    // Without a sound device the song plays on silently: the status bar says so meanwhile.
+    if (m_context.output.Silent())
+        title += QStringLiteral(" - ") + GetMessageText(MessageNumber::SoundGoneWhilePlaying);
     m_context.core.setPanelText(1, title);
 }
 
 void SongLoader::followSilence()
 {
-    if (m_context.output.Silent() != m_titleSaysSilent)
+    if (m_context.player.CurrentFileType != 0)
         showSongTitle();
+    else
+        m_links.stopper.clearSongTitle();
 }
 
 void SongLoader::failOpen(int message, bool closeParenthesis, bool forgetFile)

@@ -77,8 +77,8 @@ public:
     // The host chose what comes next (a song, Stop): the next song that All would start after
     // a song that could not be played is not started.
     void dropNextSong();
-    // While a song plays: the sound went away (the sound server has gone) or came back since
-    // its title was shown, and the status bar's title now says so.
+    // The sound went away (the sound server has gone) or came back: the song's title in the
+    // status bar says so, or without a song the status bar's notice alone.
     void followSilence();
 
 private:
@@ -109,6 +109,5 @@ private:
     static constexpr int MaxRefusalsInARow = 100; // the 99 bookings of a full queue, and one
     int m_refusedInARow = 0;
     std::unique_ptr<HostTimer> m_nextAfterUnplayable;
-    bool m_titleSaysSilent = false;
     SongFileOpening m_opening;
 };

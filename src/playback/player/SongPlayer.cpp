@@ -57,10 +57,12 @@ SongPlayer::SongPlayer(Links links, QObject *parent)
     wireParts();
     wireMarkers();
     registerMidiEngineCallback([this](std::int32_t value) { MidiEngineCallback(value); });
+    registerSoundChangeReceiver([this] { soundChanged(); });
 }
 
 SongPlayer::~SongPlayer()
 {
+    registerSoundChangeReceiver(nullptr);
     registerMidiEngineCallback(nullptr);
 }
 
@@ -197,7 +199,6 @@ void SongPlayer::reportState()
     }
     if (now != Shown::Playing)
         return;
-    m_loader->followSilence();
     const qint32 position = ::mMidiOutPosition();
     if (position != m_shownPosition && position != MidiEngine::NoPosition) {
         m_shownPosition = position;
@@ -208,6 +209,11 @@ void SongPlayer::reportState()
 void SongPlayer::MidiEngineCallback(long eventIndex)
 {
     step([&] { m_pump->MidiEngineCallback(qint32(eventIndex)); });
+}
+
+void SongPlayer::soundChanged()
+{
+    step([&] { m_loader->followSilence(); });
 }
 
 void SongPlayer::GoToMarker(int n)

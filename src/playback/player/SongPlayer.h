@@ -103,6 +103,9 @@ public:
     // The engine's callback values (event tags and marker notices); the player registers
     // itself with the engine for them.
     void MidiEngineCallback(long eventIndex);
+    // The engine's notice that the sound went or came back (a sound server that went away or
+    // returned): the status bar follows it.
+    void soundChanged();
 
     // PlayerServices: what the other windows and start-up call on the player.
     void frmPlay_Load() override;
@@ -195,8 +198,7 @@ private:
     void wireParts();
     void wireTransport();
     void wireMarkers();
-    // After each step: the signals of a change of the play state and of the position, and
-    // while a song plays the status bar's word on whether it is heard.
+    // After each step: the signals of a change of the play state and of the position.
     void reportState();
     // Runs a step of the player, then reports what changed.
     template <typename Step> void step(Step &&run)

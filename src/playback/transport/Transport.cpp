@@ -56,7 +56,7 @@ void Transport::resume()
                                        ? MidiOutput::ActionPause
                                        : MidiOutput::ActionStart);
         timers.Timer1->start(PlayerTimers::Timer1Interval);
-        timers.Timer2->start(m_context.play.Timer2Interval);
+        timers.Timer2->start(PlayerTimers::Timer2StartInterval);
     } else if (player.CurrentFileType == MediaSong) {
         m_links.media.MPEGPlayFrom();
         timers.Timer2->start(m_context.play.Timer2Interval);
