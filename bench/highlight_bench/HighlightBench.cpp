@@ -38,7 +38,14 @@ constexpr int PartingMs = 100;
 // The recording's samples on the steady clock: each poll notes how many samples had come.
 class RecordingClock {
 public:
-    void note(ClockMicros at, qint64 samples) { m_polls.push_back({at, samples}); }
+    // Only a poll that found new samples counts: a later one with the same count tells less,
+    // and noting every turn of the loop would grow the list by millions, its copies holding
+    // up the loop (and the paints it times) for hundreds of milliseconds.
+    void note(ClockMicros at, qint64 samples)
+    {
+        if (m_polls.empty() || samples != m_polls.back().second)
+            m_polls.push_back({at, samples});
+    }
     // The earliest moment sample `s` can have been played: a sample read at t with n after it
     // was played n samples' time before t. Polls within 2 s after it read it; later ones would
     // carry the sink's drift against the clock.
