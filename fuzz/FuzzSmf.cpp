@@ -1,8 +1,8 @@
 // libFuzzer entry: reads any bytes as a MIDI file, fills every record the engine hands out and
 // checks what the rest of the program relies on.
-#include "platform/engine/MidiFileCodes.h"
-#include "platform/engine/SmfReader.h"
-#include "platform/engine/SmfRecords.h"
+#include "platform/midifile/MidiFileCodes.h"
+#include "platform/midifile/SmfReader.h"
+#include "platform/midifile/SmfRecords.h"
 
 #include "FuzzRequire.h"
 

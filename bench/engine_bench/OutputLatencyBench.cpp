@@ -5,9 +5,9 @@
 // Its peer, in the same run: a bare thread at the scheduler's priority sleeping on the same
 // clock to the same due times (1 ms apart from the engine's), which shows the lateness the
 // machine itself gives a waking thread. Goals: p99 under 1 ms and max under 3 ms.
-#include "platform/engine/CaptureOutput.h"
 #include "platform/engine/MidiOutApi.h"
-#include "platform/engine/TimedMidiEngine.h"
+#include "platform/queue/TimedMidiEngine.h"
+#include "platform/sound/CaptureOutput.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Parse time of our MIDI file reader against libsmf on the same bytes, from memory: a large
 // 16-track file of about 500,000 events and a typical karaoke file of about 2,000 lyric events.
-#include "platform/engine/SmfReader.h"
+#include "platform/midifile/SmfReader.h"
 #include "support/SmfWriter.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // The built-in synthesizer's offline render at 44.1 kHz: where a note due at 500 ms begins
 // (the goal: within one audio period after frame 22050), and how fast rendering runs.
-#include "platform/engine/FluidSynthOutput.h"
 #include "platform/engine/MidiOutApi.h"
-#include "platform/engine/SystemOutputDevices.h"
-#include "platform/engine/TimedMidiEngine.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/TimedMidiEngine.h"
+#include "platform/queue/VirtualClock.h"
+#include "platform/sound/FluidSynthOutput.h"
+#include "platform/sound/SystemOutputDevices.h"
 
 #include <QElapsedTimer>
 

@@ -6,7 +6,7 @@
 #include "library/browser/DirTree.h"
 #include "library/frmDataGrid.h"
 #include "platform/IniFile.h"
-#include "platform/engine/GuardedLook.h"
+#include "platform/guarded/GuardedLook.h"
 #include "support/WidgetBenchMain.h"
 
 #include "core/Settings.h"

@@ -8,7 +8,7 @@
 #include "core/LyricCounts.h"
 #include "dbtools/ImportRun.h"
 #include "dbtools/ImportScan.h"
-#include "platform/engine/SmfReader.h"
+#include "platform/midifile/SmfReader.h"
 #include "platform/ui/MessageBoxes.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "support/SmfWriter.h"

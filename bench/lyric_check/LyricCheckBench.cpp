@@ -4,8 +4,8 @@
 // the bare parse.
 
 #include "core/LyricCounts.h"
-#include "platform/engine/MidiFileApi.h"
-#include "platform/engine/SmfReader.h"
+#include "platform/midifile/MidiFileApi.h"
+#include "platform/midifile/SmfReader.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "support/SmfWriter.h"
 

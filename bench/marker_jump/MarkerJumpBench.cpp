@@ -6,8 +6,8 @@
 // 30 ms for the large song.
 #include "core/Settings.h"
 #include "core/neighbours/SharedState.h"
-#include "platform/engine/Clock.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/queue/Clock.h"
 #include "playback/MidiFile.h"
 #include "playback/MidiOutput.h"
 #include "playback/SongState.h"

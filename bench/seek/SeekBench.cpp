@@ -7,7 +7,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "platform/engine/MidiOutApi.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 #include "playback/SongState.h"
 #include "playback/lyricprint/LyricPrinter.h"
 #include "playback/player/PlayerDevice.h"

@@ -11,9 +11,9 @@
 //    Stop as its first records are queued, before the engine starts it. Each run checks that
 //    the song was heard on the sink (not after a Stop before the engine started).
 // Goal: program and sound server together under 2% in each, the stream paused.
-#include "platform/engine/Clock.h"
-#include "platform/engine/FluidSynthOutput.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/Clock.h"
+#include "platform/queue/MidiCodes.h"
+#include "platform/sound/FluidSynthOutput.h"
 #include "playback/player/PlayState.h"
 #include "playback/player/PlayerTimers.h"
 #include "support/KaraokeSong.h"

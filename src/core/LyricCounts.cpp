@@ -2,8 +2,8 @@
 
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
-#include "platform/engine/MidiFileCodes.h"
-#include "platform/engine/SongFileStatus.h"
+#include "platform/guarded/SongFileStatus.h"
+#include "platform/midifile/MidiFileCodes.h"
 
 #include <QFileInfo>
 

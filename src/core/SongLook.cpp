@@ -5,7 +5,7 @@
 #include "core/ZelUtilities.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
-#include "platform/engine/GuardedLook.h"
+#include "platform/guarded/GuardedLook.h"
 
 #include <QFile>
 

@@ -16,7 +16,7 @@
 #include "library/browser/FolderOps.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
-#include "platform/engine/GuardedLook.h"
+#include "platform/guarded/GuardedLook.h"
 #include "platform/ui/Beeper.h"
 
 #include <QApplication>

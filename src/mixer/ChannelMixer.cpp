@@ -3,8 +3,8 @@
 #include "core/Settings.h"
 #include "mixer/ChannelMixerOutput.h"
 #include "mixer/MixerContext.h"
-#include "platform/engine/ControllerScale.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/ControllerScale.h"
+#include "platform/queue/MidiCodes.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "mixer/ChannelMixer.h"
 #include "mixer/ChannelMixerOutput.h"
 #include "mixer/MixerContext.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 #include "platform/ui/Beeper.h"
 
 #include <cmath>

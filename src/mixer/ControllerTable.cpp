@@ -2,7 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/LeadingNumber.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 
 #include <algorithm>
 #include <iterator>

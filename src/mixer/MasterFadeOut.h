@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/neighbours/ChannelMixerServices.h"
-#include "platform/engine/Clock.h"
+#include "platform/queue/Clock.h"
 #include "playback/timers/TimerHost.h"
 
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 
 // What the mixer reads and calls around it: the program's shared state and the services of
 // the player, the library, the core and the options dialog. One place, so the mixer's code

@@ -1,7 +1,7 @@
 #include "mixer/MixerOutput.h"
 
 #include "mixer/MixerContext.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 #include "playback/MidiOutput.h"
 
 #include <algorithm>

@@ -19,8 +19,8 @@
 #include "mixer/instruments/frmBank.h"
 #include "mixer/songbook/frmChansonnier.h"
 #include "mixer/soundpad/frmWaveSound.h"
-#include "platform/engine/Clock.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/Clock.h"
+#include "platform/queue/MidiCodes.h"
 
 #include <QLabel>
 #include <QMdiArea>

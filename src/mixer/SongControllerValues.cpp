@@ -1,6 +1,6 @@
 #include "mixer/SongControllerValues.h"
 
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "mixer/frmIndic.h"
 #include "mixer/instruments/InstrumentMenus.h"
 #include "mixer/instruments/SetProgram.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 
 #include <QAction>
 #include <QLabel>

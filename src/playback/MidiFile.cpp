@@ -1,7 +1,7 @@
 #include "playback/MidiFile.h"
 
-#include "platform/engine/MidiCodes.h"
-#include "platform/engine/MidiFileCodes.h"
+#include "platform/midifile/MidiFileCodes.h"
+#include "platform/queue/MidiCodes.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/MidiFileApi.h"
+#include "platform/midifile/MidiFileApi.h"
 
 #include <QString>
 

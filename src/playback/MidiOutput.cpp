@@ -1,8 +1,8 @@
 #include "playback/MidiOutput.h"
 
 #include "core/AppTitle.h"
-#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/queue/MidiCodes.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <algorithm>

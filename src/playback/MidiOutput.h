@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/OutputRecords.h"
+#include "platform/queue/OutputRecords.h"
 
 #include <QByteArray>
 #include <QString>

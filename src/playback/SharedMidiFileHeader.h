@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/MidiFileApi.h"
+#include "platform/midifile/MidiFileApi.h"
 
 // The program-wide copy of the header of the MIDI file opened last by any reader outside the
 // player. The song-list information command reads the format and track count of a file it

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Clock.h"
+#include "platform/queue/Clock.h"
 
 #include <QImage>
 #include <QString>

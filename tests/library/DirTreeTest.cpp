@@ -1,5 +1,5 @@
 #include "library/browser/DirTree.h"
-#include "platform/engine/GuardedLook.h"
+#include "platform/guarded/GuardedLook.h"
 #include "support/MountTableFile.h"
 #include "support/ReadTimeLimit.h"
 #include "support/StalledFolder.h"

@@ -1,6 +1,6 @@
 #include "lyrics/linebuilder/LineBuilder.h"
 #include "lyrics/linebuilder/WidgetTextMeasurer.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 #include "playback/SongState.h"
 #include "support/FixedWidthMeasurer.h"
 

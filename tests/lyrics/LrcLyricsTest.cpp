@@ -1,6 +1,6 @@
 #include "playback/media/LrcLyrics.h"
 #include "lyrics/linebuilder/LineBuilder.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 #include "playback/SongState.h"
 #include "support/FixedWidthMeasurer.h"
 

@@ -14,7 +14,7 @@
 #include "core/Settings.h"
 #include "core/neighbours/SharedState.h"
 #include "lyrics/PixelCounts.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 #include "support/KaraokePreset.h"
 #include "support/TempAppHome.h"
 

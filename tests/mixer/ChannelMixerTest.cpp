@@ -4,7 +4,7 @@
 
 #include "RecordingMixerOutput.h"
 #include "core/Settings.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 #include "support/FakeBeeper.h"
 #include "support/FakeTimerHost.h"
 

@@ -5,7 +5,7 @@
 #include "core/ZelLocalize.h"
 #include "mixer/ConsolePalette.h"
 #include "mixer/LevelMeter.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 
 #include "core/CoreState.h"
 #include "mixer/ConsolePalette.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "core/Settings.h"
 #include "core/neighbours/SongRequest.h"
 #include "mixer/ChannelMixer.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 #include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
 

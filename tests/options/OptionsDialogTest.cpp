@@ -4,8 +4,8 @@
 #include "options/ValueLabelFormat.h"
 #include "platform/IniFile.h"
 #include "platform/engine/MidiOutApi.h"
-#include "platform/engine/SystemOutputDevices.h"
-#include "platform/engine/TimedMidiEngine.h"
+#include "platform/queue/TimedMidiEngine.h"
+#include "platform/sound/SystemOutputDevices.h"
 #include "playback/MidiOutput.h"
 #include "playback/RecordingMidiEngine.h"
 

@@ -11,7 +11,7 @@
 #include "options/OptionsDialogs.h"
 #include "options/frmOptions.h"
 #include "platform/AppFolder.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeNeighbours.h"
 #include "support/FakeTimerHost.h"
@@ -138,13 +138,9 @@ struct OptionsTestBed {
     std::unique_ptr<frmOptions> open(std::function<void()> driverTest = {},
                                      std::function<bool(frmOptions &)> save = {})
     {
-        auto dialog =
-            std::make_unique<frmOptions>(frmOptions::Services{settings,
-                                                              timers,
-                                                              dialogs,
-                                                              QStringLiteral("PCM; 22.050 kHz"),
-                                                              std::move(driverTest),
-                                                              std::move(save)});
+        auto dialog = std::make_unique<frmOptions>(
+            frmOptions::Services{settings, timers, dialogs, QStringLiteral("PCM; 22.050 kHz"),
+                                 std::move(driverTest), std::move(save)});
         timers.runUntil(timers.nowMs() + frmOptions::StartDelayMs);
         return dialog;
     }

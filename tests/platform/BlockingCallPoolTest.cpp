@@ -1,6 +1,6 @@
-#include "platform/engine/BlockingCallPool.h"
-#include "platform/engine/GuardedLook.h"
-#include "platform/engine/StallFreeMounts.h"
+#include "platform/guarded/BlockingCallPool.h"
+#include "platform/guarded/GuardedLook.h"
+#include "platform/guarded/StallFreeMounts.h"
 #include "support/MountTableFile.h"
 #include "support/ReadTimeLimit.h"
 

@@ -1,4 +1,4 @@
-#include "platform/engine/ControllerScale.h"
+#include "platform/queue/ControllerScale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Built from every object of the engine library and nothing but the engine's own links:
+// Built from every object of the engine libraries and nothing but the engine's own links:
 // a call into Qt Gui or Qt Widgets anywhere in the engine leaves this program unlinkable.
 int main()
 {

@@ -1,4 +1,4 @@
-#include "platform/media/GuardedFile.h"
+#include "platform/guarded/GuardedFile.h"
 #include "support/MountTableFile.h"
 #include "support/PipeInPlace.h"
 #include "support/ReadTimeLimit.h"

@@ -1,6 +1,6 @@
-#include "platform/engine/MidiFileApi.h"
-#include "platform/engine/MidiFileCodes.h"
-#include "platform/engine/SysExStore.h"
+#include "platform/midifile/MidiFileApi.h"
+#include "platform/midifile/MidiFileCodes.h"
+#include "platform/queue/SysExStore.h"
 #include "support/SmfWriter.h"
 #include "support/TempAppHome.h"
 

@@ -1,5 +1,5 @@
-#include "platform/engine/SmfReader.h"
-#include "platform/engine/MidiFileCodes.h"
+#include "platform/midifile/SmfReader.h"
+#include "platform/midifile/MidiFileCodes.h"
 #include "support/SmfWriter.h"
 
 #include <gtest/gtest.h>

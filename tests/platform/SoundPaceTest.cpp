@@ -4,7 +4,7 @@
 // heard, smoothly over the whole song; a song started after a quiet moment counts the time the
 // server holds its first frames; a stop while the sound holds lets nothing more out.
 #include "platform/engine/HeardClock.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 #include "support/EngineHarness.h"
 #include "support/StreamedSynthHarness.h"
 #include "support/SynthAttack.h"

@@ -2,7 +2,7 @@
 // stand-in streams on a virtual clock: the output tries again every few seconds, and the song
 // playing is heard again from where it stands once a stream plays; a notice tells when the sound
 // goes and when it is back; opening a stream never holds the thread that asked for it.
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 #include "support/EngineHarness.h"
 #include "support/StreamedSynthHarness.h"
 

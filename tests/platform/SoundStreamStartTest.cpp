@@ -1,7 +1,7 @@
 // The built-in synthesizer on audio streams that start slowly or stall, on a virtual clock:
 // the song's time waits for its sound, so every note is heard whole and at its time, and the
 // lyric events and the position keep step with what is heard.
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 #include "support/EngineHarness.h"
 #include "support/StreamedSynthHarness.h"
 #include "support/SynthAttack.h"

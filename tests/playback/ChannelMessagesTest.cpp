@@ -4,7 +4,7 @@
 #include "core/CoreState.h"
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 #include "playback/MidiOutput.h"
 #include "support/EngineHarness.h"
 #include "support/TempAppHome.h"

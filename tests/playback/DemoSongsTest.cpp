@@ -1,7 +1,7 @@
 #include "core/LyricCounts.h"
 #include "core/ZelUtilities.h"
 #include "platform/AppFolder.h"
-#include "platform/engine/SynthRenderer.h"
+#include "platform/sound/SynthRenderer.h"
 #include "playback/MidiFile.h"
 #include "playback/MidiFileHeaderReader.h"
 

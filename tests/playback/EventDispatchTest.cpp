@@ -6,7 +6,7 @@
 
 #include "core/Settings.h"
 #include "core/neighbours/SharedState.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 #include "playback/RecordingLyricsDisplay.h"
 #include "support/fakes/FakeChannelMixer.h"
 #include "support/fakes/FakeNeighbours.h"

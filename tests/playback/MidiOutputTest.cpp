@@ -2,8 +2,8 @@
 
 #include "RecordingMidiEngine.h"
 #include "platform/engine/MidiOutApi.h"
-#include "platform/engine/SystemOutputDevices.h"
-#include "platform/engine/TimedMidiEngine.h"
+#include "platform/queue/TimedMidiEngine.h"
+#include "platform/sound/SystemOutputDevices.h"
 #include "support/EngineHarness.h"
 #include "support/FakeMessageBoxes.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/RecorderServices.h"
-#include "platform/engine/BlockingCallPool.h"
-#include "platform/engine/FluidSynthOutput.h"
-#include "platform/engine/SystemOutputDevices.h"
-#include "platform/engine/TimedMidiEngine.h"
+#include "platform/guarded/BlockingCallPool.h"
+#include "platform/queue/TimedMidiEngine.h"
+#include "platform/sound/FluidSynthOutput.h"
+#include "platform/sound/SystemOutputDevices.h"
 #include "playback/timers/QtTimerHost.h"
 #include "support/KaraokeSong.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/MidiEngine.h"
+#include "platform/queue/MidiEngine.h"
 
 #include <map>
 #include <string>

@@ -1,9 +1,10 @@
 #include "support/PlayerHarness.h"
 
 #include "core/MessageNumbers.h"
-#include "platform/engine/MidiCodes.h"
-#include "platform/engine/MidiFileApi.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/guarded/ReadTimeLimit.h"
+#include "platform/midifile/MidiFileApi.h"
+#include "platform/queue/MidiCodes.h"
 #include "playback/player/PlayerTimers.h"
 #include "support/KaraokeSong.h"
 #include "support/MountTableFile.h"
@@ -303,7 +304,7 @@ TEST(SongLoading, ASongReadPastTheTimeLimitIsRefusedAndTheNextSongPlays)
 {
     MountTableFile mounts(MountTableFile::withNetworkFolder());
     struct LimitGuard {
-        ~LimitGuard() { setMidiFileReadTimeLimit(10000); }
+        ~LimitGuard() { setGuardedReadTimeLimit(10000); }
     } guard;
     PlayerHarness h;
     const QString slow = h.writeSong("slow.mid", "MThd");
@@ -312,10 +313,10 @@ TEST(SongLoading, ASongReadPastTheTimeLimitIsRefusedAndTheNextSongPlays)
 
     h.play(slow); // read whole within the default limit: refused for its content only
     EXPECT_NE(h.core.panels.value(2), tooSlow);
-    setMidiFileReadTimeLimit(1);
+    setGuardedReadTimeLimit(1);
     h.play(slow);
     EXPECT_EQ(h.core.panels.value(2), tooSlow);
-    setMidiFileReadTimeLimit(10000);
+    setGuardedReadTimeLimit(10000);
     h.play(h.writeSong("a.mid", shortSong()));
     h.runFor(500);
     EXPECT_FALSE(h.notesOut().isEmpty());

@@ -3,8 +3,8 @@
 // driver): whatever the Stop ends at once and whenever it comes, the synthesizer goes to rest,
 // and the next song wakes it, sounds, and lets it rest again after its end.
 #include "core/neighbours/SharedState.h"
-#include "platform/engine/MidiEngine.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/queue/MidiEngine.h"
 #include "playback/player/PlayerTimers.h"
 #include "support/KaraokeSong.h"
 #include "support/SongOnSilentSynth.h"

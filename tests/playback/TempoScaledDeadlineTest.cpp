@@ -1,5 +1,5 @@
 #include "playback/builder/TempoScaledDeadline.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 
 #include <gtest/gtest.h>
 

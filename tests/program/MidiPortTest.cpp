@@ -3,7 +3,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/OptionsServices.h"
 #include "platform/IniFile.h"
-#include "platform/engine/FluidSynthOutput.h"
+#include "platform/sound/FluidSynthOutput.h"
 #include "support/OptionsApply.h"
 #include "support/StandInSequencer.h"
 

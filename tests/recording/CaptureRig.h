@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/capture/TestPatternBackend.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 #include "recording/VidCap.h"
 #include "support/RiffReader.h"
 #include "support/ToneSource.h"

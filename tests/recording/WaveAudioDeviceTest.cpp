@@ -1,5 +1,5 @@
 #include "platform/media/WaveAudioDevice.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 #include "support/FileBytes.h"
 #include "support/KilledRecording.h"
 #include "support/RiffReader.h"

@@ -10,8 +10,8 @@
 #include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "core/neighbours/SharedState.h"
-#include "platform/engine/FluidSynthOutput.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/sound/FluidSynthOutput.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 #include "playback/timers/TimerHost.h"
 
 #include <QtGlobal>

@@ -6,7 +6,7 @@
 
 #include "lyrics/linebuilder/LineBuilder.h"
 #include "lyrics/linebuilder/LyricLineState.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
 #include "playback/MidiFile.h"
 #include "playback/SongState.h"
 #include "playback/builder/BuildSettings.h"

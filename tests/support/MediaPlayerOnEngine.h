@@ -7,11 +7,11 @@
 // and zelvio_media.
 
 #include "core/Settings.h"
-#include "platform/engine/Clock.h"
 #include "platform/engine/MidiOutApi.h"
-#include "platform/engine/SystemOutputDevices.h"
-#include "platform/engine/TimedMidiEngine.h"
 #include "platform/media/QtMediaBackend.h"
+#include "platform/queue/Clock.h"
+#include "platform/queue/TimedMidiEngine.h"
+#include "platform/sound/SystemOutputDevices.h"
 #include "playback/SongState.h"
 #include "playback/media/MediaDevice.h"
 #include "playback/player/SongPlayer.h"

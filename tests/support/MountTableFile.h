@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/StallFreeMounts.h"
+#include "platform/guarded/StallFreeMounts.h"
 
 #include <QFile>
 #include <QHashFunctions>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/engine/MidiFileApi.h"
+#include "platform/guarded/ReadTimeLimit.h"
 
-// The song reader's time limit set to `ms` for the object's life, then put back as it was.
+// The guarded read time limit set to `ms` for the object's life, then put back as it was.
 class ReadTimeLimit {
 public:
-    explicit ReadTimeLimit(int ms) : m_before(midiFileReadTimeLimit())
+    explicit ReadTimeLimit(int ms) : m_before(guardedReadTimeLimit())
     {
-        setMidiFileReadTimeLimit(ms);
+        setGuardedReadTimeLimit(ms);
     }
-    ~ReadTimeLimit() { setMidiFileReadTimeLimit(m_before); }
+    ~ReadTimeLimit() { setGuardedReadTimeLimit(m_before); }
     ReadTimeLimit(const ReadTimeLimit &) = delete;
     ReadTimeLimit &operator=(const ReadTimeLimit &) = delete;
 

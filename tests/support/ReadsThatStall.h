@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/media/GuardedFile.h"
+#include "platform/guarded/GuardedFile.h"
 
 #include <atomic>
 #include <chrono>

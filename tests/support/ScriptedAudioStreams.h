@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/AudioStream.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/VirtualClock.h"
+#include "platform/sound/AudioStream.h"
 
 #include <cmath>
 #include <condition_variable>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/engine/FluidSynthOutput.h"
 #include "platform/engine/MidiOutApi.h"
-#include "platform/engine/SystemOutputDevices.h"
-#include "platform/engine/TimedMidiEngine.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/TimedMidiEngine.h"
+#include "platform/queue/VirtualClock.h"
+#include "platform/sound/FluidSynthOutput.h"
+#include "platform/sound/SystemOutputDevices.h"
 #include "support/EngineHarness.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/SongFileStatus.h"
+#include "platform/guarded/SongFileStatus.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/CaptureOutput.h"
-#include "platform/engine/SystemOutputDevices.h"
-#include "platform/engine/TimedMidiEngine.h"
-#include "platform/engine/VirtualClock.h"
+#include "platform/queue/TimedMidiEngine.h"
+#include "platform/queue/VirtualClock.h"
+#include "platform/sound/CaptureOutput.h"
+#include "platform/sound/SystemOutputDevices.h"
 
 #include <map>
 #include <memory>

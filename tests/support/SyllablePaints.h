@@ -5,7 +5,7 @@
 #include "lyrics/surface/KaraokeWindow.h"
 #include "lyrics/surface/LyricPicture.h"
 #include "lyrics/window/PictureView.h"
-#include "platform/engine/Clock.h"
+#include "platform/queue/Clock.h"
 #include "platform/ui/Twips.h"
 #include "support/KaraokeSong.h"
 

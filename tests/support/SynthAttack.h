@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/MidiCodes.h"
-#include "platform/engine/SynthRenderer.h"
+#include "platform/queue/MidiCodes.h"
+#include "platform/sound/SynthRenderer.h"
 
 #include <cmath>
 #include <cstdint>

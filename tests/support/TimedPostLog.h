@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/MidiEngine.h"
+#include "platform/queue/Clock.h"
+#include "platform/queue/MidiEngine.h"
 
 #include <memory>
 #include <mutex>

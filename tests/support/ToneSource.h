@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/capture/AudioRecordSource.h"
-#include "platform/engine/Clock.h"
+#include "platform/queue/Clock.h"
 
 #include <cmath>
 #include <mutex>

@@ -20,7 +20,7 @@
 #include "core/support/SupportMail.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 #include "platform/ui/MessageBoxes.h"
 
 #ifndef ZELVIO_SITE_ROOT

@@ -8,7 +8,7 @@
 #include "library/RecordSource.h"
 #include "library/SongBackups.h"
 #include "library/SongFields.h"
-#include "platform/engine/SongFileStatus.h"
+#include "platform/guarded/SongFileStatus.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QElapsedTimer>

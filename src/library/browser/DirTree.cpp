@@ -1,7 +1,7 @@
 #include "library/browser/DirTree.h"
 
-#include "platform/engine/GuardedLook.h"
-#include "platform/engine/SongFileStatus.h"
+#include "platform/guarded/GuardedLook.h"
+#include "platform/guarded/SongFileStatus.h"
 
 #include <QDir>
 #include <QDirIterator>

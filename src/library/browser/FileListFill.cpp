@@ -1,8 +1,8 @@
 #include "library/browser/FileListFill.h"
 
 #include "core/ZelUtilities.h"
-#include "platform/engine/GuardedLook.h"
-#include "platform/engine/SongFileStatus.h"
+#include "platform/guarded/GuardedLook.h"
+#include "platform/guarded/SongFileStatus.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "library/browser/VolumeNodes.h"
 
 #include "library/browser/DirTree.h"
-#include "platform/engine/BlockingCallPool.h"
-#include "platform/engine/MountInfo.h"
-#include "platform/engine/StallFreeMounts.h"
+#include "platform/guarded/BlockingCallPool.h"
+#include "platform/guarded/MountInfo.h"
+#include "platform/guarded/StallFreeMounts.h"
 #include "platform/shell/RemovableDrive.h"
 
 #include <QFile>

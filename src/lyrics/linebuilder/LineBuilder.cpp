@@ -1,7 +1,7 @@
 #include "lyrics/linebuilder/LineBuilder.h"
 
 #include "lyrics/linebuilder/TextMeasurer.h"
-#include "platform/engine/Clock.h"
+#include "platform/queue/Clock.h"
 #include "playback/SongState.h"
 #include "playback/builder/TempoScaledDeadline.h"
 

@@ -3,7 +3,7 @@
 #include "lyrics/render/LyricRenderer.h"
 #include "lyrics/surface/KaraokeWindow.h"
 #include "lyrics/surface/LyricPicture.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 #include "playback/songtable/SongTable.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "mixer/ConsolePalette.h"
 #include "mixer/chords/ChordSymbols.h"
 #include "mixer/chords/ChordView.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "mixer/ConsolePalette.h"
 #include "mixer/MixerContext.h"
 #include "mixer/chords/ChordEngine.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/PanelFont.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/neighbours/ChannelMixerServices.h"
 #include "mixer/MixerOutput.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 
 ChannelPatch SetProgram(int program, int channel, const MixerOutput &output)
 {

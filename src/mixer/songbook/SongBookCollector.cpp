@@ -9,7 +9,7 @@
 #include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
-#include "platform/engine/Clock.h"
+#include "platform/queue/Clock.h"
 #include "playback/SongState.h"
 #include "playback/player/EventPump.h"
 #include "playback/timers/TimerHost.h"

@@ -4,8 +4,8 @@
 #include "platform/capture/CaptureRecords.h"
 #include "platform/capture/FrameSource.h"
 #include "platform/capture/WaveFormat.h"
-#include "platform/engine/Clock.h"
 #include "platform/media/AviFileEncoder.h"
+#include "platform/queue/Clock.h"
 
 #include <QLocale>
 #include <QString>

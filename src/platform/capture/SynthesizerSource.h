@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/capture/AudioRecordSource.h"
-#include "platform/engine/SynthAudioTap.h"
+#include "platform/sound/SynthAudioTap.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Clock.h"
+#include "platform/queue/Clock.h"
 
 // The clock of what the installed engine makes heard: `clock` less the time the engine's
 // device held the song's sound while its stream started or stalled. Deadlines counted in song

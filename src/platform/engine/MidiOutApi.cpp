@@ -1,8 +1,8 @@
 #include "platform/engine/MidiOutApi.h"
 
 #include "platform/engine/QueuedCallbackPoster.h"
-#include "platform/engine/SystemOutputDevices.h"
-#include "platform/engine/TimedMidiEngine.h"
+#include "platform/queue/TimedMidiEngine.h"
+#include "platform/sound/SystemOutputDevices.h"
 
 #include <memory>
 #include <utility>

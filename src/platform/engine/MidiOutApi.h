@@ -3,8 +3,8 @@
 // The engine's timed output, as the program calls it. Each function returns a 32-bit
 // integer, 0 = failure, and forwards to the one installed MidiEngine.
 
-#include "platform/engine/MidiEngine.h"
-#include "platform/engine/OutputRecords.h"
+#include "platform/queue/MidiEngine.h"
+#include "platform/queue/OutputRecords.h"
 
 #include <cstdint>
 #include <functional>

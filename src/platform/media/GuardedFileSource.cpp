@@ -1,7 +1,7 @@
 #include "platform/media/GuardedFileSource.h"
 
-#include "platform/engine/MidiFileApi.h"
-#include "platform/media/GuardedFile.h"
+#include "platform/guarded/GuardedFile.h"
+#include "platform/guarded/ReadTimeLimit.h"
 
 #include <QFile>
 
@@ -79,10 +79,10 @@ gboolean start(GstBaseSrc *source)
                           (nullptr));
         return FALSE;
     case GuardedFile::Status::Stalled:
-        GST_ELEMENT_ERROR(source, RESOURCE, OPEN_READ,
-                          ("The file did not answer within %d s: %s",
-                           midiFileReadTimeLimit() / 1000, path.data()),
-                          (nullptr));
+        GST_ELEMENT_ERROR(
+            source, RESOURCE, OPEN_READ,
+            ("The file did not answer within %d s: %s", guardedReadTimeLimit() / 1000, path.data()),
+            (nullptr));
         return FALSE;
     default:
         if (opened.error == ENOENT)
@@ -144,7 +144,7 @@ GstFlowReturn fill(GstBaseSrc *source, guint64 offset, guint length, GstBuffer *
         return GST_FLOW_FLUSHING;
     case GuardedFile::Status::Stalled:
         GST_ELEMENT_ERROR(source, RESOURCE, READ,
-                          ("The file did not answer within %d s", midiFileReadTimeLimit() / 1000),
+                          ("The file did not answer within %d s", guardedReadTimeLimit() / 1000),
                           (nullptr));
         return GST_FLOW_ERROR;
     default:

@@ -1,6 +1,6 @@
 #include "platform/shell/RegularFileRead.h"
 
-#include "platform/engine/BlockingCallPool.h"
+#include "platform/guarded/BlockingCallPool.h"
 
 #include <QFile>
 

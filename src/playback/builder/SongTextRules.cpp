@@ -4,7 +4,7 @@
 #include "core/ZelvioMod.h"
 
 #include "core/neighbours/MixerServices.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 #include "playback/SongState.h"
 #include "playback/builder/BuildSettings.h"
 #include "playback/builder/BuildState.h"

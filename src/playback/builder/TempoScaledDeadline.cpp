@@ -1,6 +1,6 @@
 #include "playback/builder/TempoScaledDeadline.h"
 
-#include "platform/engine/Clock.h"
+#include "platform/queue/Clock.h"
 
 #include <cmath>
 

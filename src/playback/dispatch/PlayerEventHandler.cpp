@@ -3,7 +3,7 @@
 #include "core/neighbours/ChordServices.h"
 #include "core/neighbours/SharedState.h"
 #include "core/neighbours/SongBookServices.h"
-#include "platform/engine/MidiFileApi.h"
+#include "platform/midifile/MidiFileApi.h"
 #include "playback/SongState.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/settings/DisplaySettings.h"
-#include "platform/engine/SongFileStatus.h"
+#include "platform/guarded/SongFileStatus.h"
 #include "platform/media/MediaBackend.h"
 
 #include <QUrl>

@@ -10,7 +10,7 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
-#include "platform/engine/Clock.h"
+#include "platform/queue/Clock.h"
 #include "platform/ui/Beeper.h"
 #include "playback/SongState.h"
 #include "playback/builder/LyricLineBuilder.h"

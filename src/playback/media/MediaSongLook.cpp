@@ -1,10 +1,10 @@
 #include "playback/media/MediaSongLook.h"
 
 #include "core/ZelUtilities.h"
-#include "platform/engine/BlockingCallPool.h"
-#include "platform/engine/GuardedLook.h"
-#include "platform/engine/SongFileStatus.h"
-#include "platform/engine/StallFreeMounts.h"
+#include "platform/guarded/BlockingCallPool.h"
+#include "platform/guarded/GuardedLook.h"
+#include "platform/guarded/SongFileStatus.h"
+#include "platform/guarded/StallFreeMounts.h"
 #include "playback/media/LrcLyrics.h"
 
 #include <QDir>

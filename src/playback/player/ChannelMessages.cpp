@@ -10,10 +10,10 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
-#include "platform/engine/BlockingCallPool.h"
-#include "platform/engine/ControllerScale.h"
-#include "platform/engine/MidiCodes.h"
 #include "platform/engine/MidiOutApi.h"
+#include "platform/guarded/BlockingCallPool.h"
+#include "platform/queue/ControllerScale.h"
+#include "platform/queue/MidiCodes.h"
 #include "playback/MidiOutput.h"
 
 #include <QFile>

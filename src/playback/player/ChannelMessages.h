@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 
 #include <QByteArray>
 #include <QList>

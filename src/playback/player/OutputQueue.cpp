@@ -4,7 +4,7 @@
 #include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/CoreServices.h"
 #include "core/neighbours/SharedState.h"
-#include "platform/engine/MidiCodes.h"
+#include "platform/queue/MidiCodes.h"
 #include "playback/MidiOutput.h"
 #include "playback/SongState.h"
 #include "playback/builder/MarkerSink.h"

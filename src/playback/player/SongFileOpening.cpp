@@ -1,6 +1,6 @@
 #include "playback/player/SongFileOpening.h"
 
-#include "platform/engine/BlockingCallPool.h"
+#include "platform/guarded/BlockingCallPool.h"
 #include "playback/MidiFile.h"
 
 #include <QCoreApplication>

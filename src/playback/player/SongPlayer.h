@@ -2,7 +2,7 @@
 
 #include "core/neighbours/PlayerServices.h"
 #include "platform/engine/HeardClock.h"
-#include "platform/engine/MidiFileApi.h"
+#include "platform/midifile/MidiFileApi.h"
 #include "playback/MidiFile.h"
 #include "playback/MidiOutput.h"
 #include "playback/player/DispatchedPlayer.h"

@@ -9,7 +9,7 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
-#include "platform/engine/Clock.h"
+#include "platform/queue/Clock.h"
 #include "playback/MidiFile.h"
 #include "playback/MidiOutput.h"
 #include "playback/SongState.h"

@@ -4,7 +4,7 @@
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
-#include "platform/engine/Clock.h"
+#include "platform/queue/Clock.h"
 #include "playback/SongState.h"
 #include "playback/builder/LyricsDisplay.h"
 #include "playback/player/PlayerContext.h"
