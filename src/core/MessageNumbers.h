@@ -365,6 +365,11 @@ inline constexpr int ChoosePlayedColourTitle = 2884;
 // built-in synthesizer's sound is gone; the notice goes when the sound is back.
 inline constexpr int SoundGoneWhilePlaying = 2890;
 
+// "The media file cannot be played: it did not answer within %1 s." (the read time limit in
+// seconds; block 2910-2919): a media song whose file's open or read was given up for a server
+// that stopped answering.
+inline constexpr int MediaDidNotAnswer = 2910;
+
 // Texts set around a translated one in the host's language (block 2898-2899).
 // "Error: %1" (the media framework's or the media module's text): a media song that cannot be
 // opened, in the status bar.

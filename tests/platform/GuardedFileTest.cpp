@@ -1,4 +1,6 @@
 #include "platform/guarded/GuardedFile.h"
+#include "platform/guarded/GuardedLook.h"
+#include "platform/guarded/BlockingCallPool.h"
 #include "support/MountTableFile.h"
 #include "support/PipeInPlace.h"
 #include "support/ReadTimeLimit.h"
@@ -80,6 +82,51 @@ TEST_F(GuardedFileOnAShare, AStalledReadIsGivenUpAtTheLimitAndItsPathIsNotAskedA
     while (GuardedFile().open(name).status != GuardedFile::Status::Done) {
         ASSERT_LT(answered.elapsed(), 2000) << "the path stays passed over";
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A playing song's pipeline cancels its read at every flush (a seek, a new sound output) and
+// reads again: on a server that has stopped answering, however often that happens before the
+// limit, the path holds one pool thread at most, and the read made once the limit has passed
+// since the first unanswered one ends Stalled, for the file and for any open of its path.
+TEST_F(GuardedFileOnAShare, ReadsCancelledBeforeTheLimitHoldOneThreadAndEndStalledAtIt)
+{
+    constexpr int LimitMs = 2000;
+    ReadTimeLimit longLimit(LimitMs);
+    BlockingCallPool &pool = BlockingCallPool::instance();
+    for (const int cancels : {0, 1, 50}) {
+        SCOPED_TRACE(cancels);
+        const QString song = dir.filePath(QString("far%1.mp3").arg(cancels));
+        QFile(path).copy(song);
+        // The row before let its server answer: the share is asked again once its call returned.
+        QElapsedTimer returned;
+        returned.start();
+        while (GuardedLook::unanswered(name)) {
+            ASSERT_LT(returned.elapsed(), 5000) << "the stalled call never returned";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        GuardedFile file;
+        ASSERT_EQ(file.open(QFile::encodeName(song)).status, GuardedFile::Status::Done);
+        ReadsThatStall reads;
+        reads.stall();
+        const int threadsBefore = pool.threadCount();
+        QElapsedTimer sinceFirstRead;
+        sinceFirstRead.start();
+        for (int i = 0; i < cancels; ++i) {
+            std::thread flush([&file] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                file.cancel();
+            });
+            EXPECT_EQ(file.read(0, bytes, 4).status, GuardedFile::Status::Cancelled);
+            flush.join();
+            file.resume();
+        }
+        EXPECT_EQ(file.read(0, bytes, 4).status, GuardedFile::Status::Stalled);
+        // Counted from each new call instead, 50 cancels 20 ms apart would add a second.
+        EXPECT_LT(sinceFirstRead.elapsed(), LimitMs + 700);
+        EXPECT_LE(pool.threadCount(), threadsBefore + 1);
+        EXPECT_EQ(reads.held(), 1) << "one call reached the server";
+        EXPECT_EQ(GuardedFile().open(QFile::encodeName(song)).status, GuardedFile::Status::Stalled);
     }
 }
 

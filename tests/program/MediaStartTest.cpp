@@ -7,9 +7,11 @@
 #include "core/MessageNumbers.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/neighbours/Neighbours.h"
+#include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/RecorderServices.h"
 #include "core/neighbours/SongRequest.h"
 #include "mixer/ChannelMixer.h"
+#include "platform/guarded/BlockingCallPool.h"
 #include "playback/player/SongPlayer.h"
 #include "recording/RecordingState.h"
 #include "recording/frmRecord.h"
@@ -317,4 +319,62 @@ TEST_F(MediaOnItsFramework, ExitEndsTheProgramWhileAMediaSongsReadStalls)
     EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
     EXPECT_EQ(sharedState().player.CurrentFileType, 2) << "the song still plays";
     EXPECT_LT(exitMs(), 5000);
+}
+
+// A song on a share that stops answering in the middle of the song (its reads past 40 % of the
+// file never return, its last 64 KiB still read), booked before a karaoke song with All on.
+// Once its read has gone unanswered for the read time limit, whatever the player did meanwhile
+// (it gives a song that stands a new sound output every second, and each one flushes the
+// read), the status bar says the file did not answer and the next booking plays, within the
+// limit and five seconds; the stalled read holds one thread, not one more every flush.
+TEST_F(MediaOnItsFramework, ASongWhoseShareStopsAnsweringMidSongEndsAndTheNextBookingPlays)
+{
+    const struct {
+        const char *name;
+        const char *encoder;
+    } songs[] = {{"stall.wav", "wavenc"},
+                 {"stall.mp3", "lamemp3enc target=bitrate bitrate=320 cbr=true"}};
+    // Long enough that the player renews the standing song's output, flushing its read, several
+    // times before the limit.
+    constexpr int LimitMs = 6000;
+    ReadTimeLimit limit(LimitMs);
+    for (const auto &song : songs) {
+        SCOPED_TRACE(song.name);
+        ProgramRig evening;
+        evening.ownMedia = true;
+        evening.writeSettings();
+        const QString share = evening.home.appFolder() + "share/";
+        QDir().mkpath(share);
+        const QString stalling = share + song.name;
+        ASSERT_TRUE(LaunchedMediaFile::make(
+            "audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 num-buffers=100 ! "
+            "audio/x-raw,rate=44100,channels=2 ! audioconvert ! " +
+                QString(song.encoder),
+            stalling));
+        MountTableFile mounts(mountLine("/", "ext4") + mountLine(share.toUtf8(), "nfs4"));
+        ReadsThatStall reads;
+        reads.stallFrom(0.4);
+        evening.start({stalling, evening.writeSong("next.kar", 67)});
+        const QString didNotAnswer =
+            "Error: " + GetMessageText(MessageNumber::MediaDidNotAnswer).arg(LimitMs / 1000);
+        QStringList status;
+        evening.timers.afterEachCallback = [&] {
+            const QString text = evening.program->mainWindow()->panelText(2);
+            if (status.isEmpty() || status.last() != text)
+                status << text;
+        };
+        evening.program->player().setValue(PlayerServices::chKAll, 1);
+        evening.press('N');
+        ASSERT_TRUE(evening.runAlongRealTime([&] { return reads.held() > 0; }, 15000))
+            << status.join(" | ").toStdString();
+        EXPECT_EQ(evening.songsHeard(), QList<int>()) << "the media song played first";
+        const int threadsAtTheStall = BlockingCallPool::instance().threadCount();
+        EXPECT_TRUE(evening.runAlongRealTime([&] { return evening.songsHeard().contains(67); },
+                                             LimitMs + 5000))
+            << status.join(" | ").toStdString();
+        EXPECT_TRUE(status.contains(didNotAnswer)) << status.join(" | ").toStdString();
+        EXPECT_LE(BlockingCallPool::instance().threadCount(), threadsAtTheStall + 1);
+        EXPECT_EQ(reads.held(), 1);
+        evening.timers.afterEachCallback = nullptr;
+    }
 }

@@ -26,7 +26,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -168,6 +170,27 @@ struct ProgramRig {
             if (timer.elapsed() > realMs)
                 return false;
             runFor(10);
+        }
+        return true;
+    }
+
+    // runFor() at the pace of real time until `done`; false when it is not done within `realMs`.
+    // A media song on its own framework plays in real time, and its ticks come on the clock.
+    bool runAlongRealTime(const std::function<bool()> &done, int realMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 from = now();
+        while (!done()) {
+            if (timer.elapsed() > realMs)
+                return false;
+            const qint64 behind = from + timer.elapsed() - now();
+            if (behind > 0) {
+                runFor(std::min<qint64>(behind, 10));
+            } else {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QThread::msleep(1);
+            }
         }
         return true;
     }

@@ -61,6 +61,12 @@ protected:
         useLanguageCatalogue(0);
         refused = "Error: " + GetMessageText(MessageNumber::MediaNotPlayable).toStdString();
     }
+    // The status bar's text of a song whose file did not answer within the read time limit.
+    static std::string didNotAnswer(int seconds)
+    {
+        return "Error: " +
+               GetMessageText(MessageNumber::MediaDidNotAnswer).arg(seconds).toStdString();
+    }
 
     PulseAudioServer server;
     QTemporaryDir dir;
@@ -177,11 +183,13 @@ TEST_F(MediaOpen, EachSongPlaysOrSaysItCannotWhileTheWindowAnswers)
         file.write(bytes);
         return file.fileName();
     };
-    // Each row's song, with what stands around it while it opens.
+    // Each row's song, with what stands around it while it opens, and what the status bar says
+    // of a song that does not play.
     struct Row {
         const char *what;
         std::function<QString(std::vector<std::shared_ptr<void>> &around)> song;
         bool plays;
+        std::string refusal = {};
     };
     const Row rows[] = {
         {"an MP3", [&](auto &) { return write("tone.mp3", mp3); }, true},
@@ -194,7 +202,7 @@ TEST_F(MediaOpen, EachSongPlaysOrSaysItCannotWhileTheWindowAnswers)
                                                             mp3.left(mp3.size() * 2 / 5)));
              return path;
          },
-         false},
+         false, refused},
         {"an MP3 on a server that stops answering",
          [&](auto &around) {
              around.push_back(
@@ -202,7 +210,7 @@ TEST_F(MediaOpen, EachSongPlaysOrSaysItCannotWhileTheWindowAnswers)
              around.push_back(std::make_shared<StalledFolder>("/mnt/nas/"));
              return QStringLiteral("/mnt/nas/songs/far.mp3");
          },
-         false},
+         false, didNotAnswer(2)},
     };
     ReadTimeLimit limit(2000);
     for (const Row &row : rows) {
@@ -222,7 +230,7 @@ TEST_F(MediaOpen, EachSongPlaysOrSaysItCannotWhileTheWindowAnswers)
             EXPECT_GT(recording.peak(heardFrom, qint64(recording.samples().size())), 2000);
         } else {
             EXPECT_TRUE(waitFor([&] { return !m.core.panels[2].isEmpty(); }, 10000));
-            EXPECT_EQ(m.core.panels[2].toStdString(), refused);
+            EXPECT_EQ(m.core.panels[2].toStdString(), row.refusal);
             EXPECT_FALSE(m.media.MPEGIsPlaying());
             EXPECT_FALSE(m.player.playState().SongLoading);
         }
@@ -233,7 +241,7 @@ TEST_F(MediaOpen, EachSongPlaysOrSaysItCannotWhileTheWindowAnswers)
 
 // A media song whose server stops answering while it plays: the window goes on with its events;
 // Stop stops it at once, and without Stop it ends once its read has waited the read time limit,
-// the status bar saying it cannot be played.
+// the status bar saying it did not answer.
 TEST_F(MediaOpen, ASongWhoseServerStopsAnsweringMidSongNeverHoldsTheWindow)
 {
     const QString film = dir.filePath("clip.avi");
@@ -260,7 +268,7 @@ TEST_F(MediaOpen, ASongWhoseServerStopsAnsweringMidSongNeverHoldsTheWindow)
             EXPECT_EQ(sharedState().player.CurrentFileType, 0);
         } else {
             EXPECT_TRUE(waitFor([] { return sharedState().player.CurrentFileType == 0; }, 8000));
-            EXPECT_EQ(m.core.panels[2].toStdString(), refused);
+            EXPECT_EQ(m.core.panels[2].toStdString(), didNotAnswer(2));
         }
         EXPECT_LT(window.longestGapMs(), 2000) << "the window held its events";
     }

@@ -1,18 +1,17 @@
 #include "platform/guarded/GuardedFile.h"
 
-#include "platform/guarded/BlockingCallPool.h"
+#include "platform/guarded/PendingCall.h"
 #include "platform/guarded/ReadTimeLimit.h"
 #include "platform/guarded/StallFreeMounts.h"
+#include "platform/guarded/UnansweredCalls.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <set>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -47,49 +46,14 @@ GuardedFile::Result readAt(int fd, qint64 offset, char *into, qint64 size)
     return {GuardedFile::Status::Done, filled};
 }
 
-// The paths with a call given up that has not returned: an open there would only wait again.
-struct StalledPaths {
-    std::mutex mutex;
-    std::multiset<QByteArray> paths;
-};
-
-// Never destroyed: a call still blocked at exit must find it alive.
-StalledPaths &stalledPaths()
-{
-    static auto *paths = new StalledPaths;
-    return *paths;
-}
-
-bool isStalled(const QByteArray &path)
-{
-    StalledPaths &stalled = stalledPaths();
-    const std::lock_guard lock(stalled.mutex);
-    return stalled.paths.count(path) > 0;
-}
-
-void rememberStalled(const QByteArray &path)
-{
-    StalledPaths &stalled = stalledPaths();
-    const std::lock_guard lock(stalled.mutex);
-    stalled.paths.insert(path);
-}
-
-void forgetStalled(const QByteArray &path)
-{
-    StalledPaths &stalled = stalledPaths();
-    const std::lock_guard lock(stalled.mutex);
-    if (const auto at = stalled.paths.find(path); at != stalled.paths.end())
-        stalled.paths.erase(at);
-}
-
 } // namespace
 
 // What the file and the calls still under way on the pool share: the descriptor is closed when
 // the last of them lets it go.
 struct GuardedFile::Shared {
     std::mutex mutex;
-    std::condition_variable woken;
-    bool cancelled = false;
+    std::atomic<bool> cancelled = false;
+    std::shared_ptr<PendingCall> waitingFor; // the call a wait is under way for
     int fd = -1;
 
     ~Shared()
@@ -106,10 +70,6 @@ GuardedFile::~GuardedFile() = default;
 GuardedFile::Result GuardedFile::open(const QByteArray &path)
 {
     m_path = path;
-    if (isStalled(path)) {
-        m_stalled = true;
-        return {Status::Stalled};
-    }
     const std::shared_ptr<Shared> shared = m_shared;
     const Result result = run([shared, path] {
         // Not blocking: a pipe without a writer would wait for one.
@@ -152,16 +112,18 @@ GuardedFile::Result GuardedFile::read(qint64 offset, char *into, qint64 size)
 
 void GuardedFile::cancel()
 {
+    m_shared->cancelled = true;
+    std::shared_ptr<PendingCall> waiting;
     {
         const std::lock_guard lock(m_shared->mutex);
-        m_shared->cancelled = true;
+        waiting = m_shared->waitingFor;
     }
-    m_shared->woken.notify_all();
+    if (waiting)
+        waiting->wake();
 }
 
 void GuardedFile::resume()
 {
-    const std::lock_guard lock(m_shared->mutex);
     m_shared->cancelled = false;
 }
 
@@ -177,46 +139,52 @@ GuardedFile::Result GuardedFile::run(std::function<Result()> call)
         return {Status::Stalled};
     if (StallFreeMounts::all())
         return call();
-    struct Job {
-        Result result;
-        bool done = false;
-        bool givenUp = false;
-    };
-    auto job = std::make_shared<Job>();
-    const std::shared_ptr<Shared> shared = m_shared;
-    {
-        const std::lock_guard lock(shared->mutex);
-        if (shared->cancelled)
-            return {Status::Cancelled};
-    }
-    const QByteArray path = m_path;
-    try {
-        BlockingCallPool::instance().start([job, shared, path, call = std::move(call)] {
-            const Result result = call();
-            bool givenUp = false;
-            {
-                const std::lock_guard lock(shared->mutex);
-                job->result = result;
-                job->done = true;
-                givenUp = job->givenUp;
-            }
-            shared->woken.notify_all();
-            if (givenUp)
-                forgetStalled(path);
-        });
-    } catch (const std::system_error &) {
-        return {Status::Failed, 0, EAGAIN};
-    }
-    std::unique_lock lock(shared->mutex);
-    shared->woken.wait_for(lock, std::chrono::milliseconds(guardedReadTimeLimit()),
-                           [&] { return job->done || shared->cancelled; });
-    if (job->done)
-        return job->result;
-    if (shared->cancelled)
+    if (m_shared->cancelled)
         return {Status::Cancelled};
-    // Under the lock: the call forgets the path only after this has remembered it.
-    job->givenUp = true;
-    rememberStalled(path);
+    if (UnansweredCalls::unanswered(m_path))
+        return stalled();
+    // One call at a time at a path: a call that a flush stopped waiting for and that has not
+    // answered yet is waited for again, its time counted from its start, instead of leaving a
+    // thread behind at every flush.
+    if (const std::shared_ptr<PendingCall> earlier = UnansweredCalls::at(m_path)) {
+        if (!waitFor(earlier))
+            return m_shared->cancelled ? Result{Status::Cancelled} : giveUp(earlier);
+    }
+    // The pool's thread writes the answer: a call given up answers later into nothing.
+    auto answer = std::make_shared<Result>();
+    const std::shared_ptr<PendingCall> pending =
+        PendingCall::start(m_path, [answer, call = std::move(call)] { *answer = call(); });
+    if (!pending)
+        return {Status::Failed, 0, EAGAIN};
+    if (waitFor(pending))
+        return *answer;
+    if (!m_shared->cancelled)
+        return giveUp(pending);
+    UnansweredCalls::keep(pending, false);
+    return {Status::Cancelled};
+}
+
+bool GuardedFile::waitFor(const std::shared_ptr<PendingCall> &call)
+{
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->waitingFor = call;
+    }
+    const bool answered = call->waitUntil(
+        call->since() + std::chrono::milliseconds(guardedReadTimeLimit()), &m_shared->cancelled);
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->waitingFor.reset();
+    return answered;
+}
+
+GuardedFile::Result GuardedFile::giveUp(const std::shared_ptr<PendingCall> &call)
+{
+    UnansweredCalls::keep(call, true);
+    return stalled();
+}
+
+GuardedFile::Result GuardedFile::stalled()
+{
     m_stalled = true;
     return {Status::Stalled};
 }

@@ -7,12 +7,17 @@
 #include <memory>
 #include <sys/types.h>
 
+class PendingCall;
+
 // A regular file read with the guard of a song's read, by a reader that can be told to stop
 // waiting (a media pipeline's flush). While a file system that can stall is mounted, the open
-// and every read run on a thread of the blocking-call pool: the caller waits at most the song
-// reader's time limit, or until cancel(). A call given up goes on alone; the file is stalled
-// from then on (its later reads fail at once), and so is its path for any open until that call
-// returns.
+// and every read run on a thread of the blocking-call pool: the caller waits at most the read
+// time limit, or until cancel(). A call a flush stopped waiting for stays the path's call until
+// it answers: the next call at the path, of this file or of one opened anew, waits for it
+// rather than start another, so a path never holds more than one thread, and the limit counts
+// from its first unanswered call whatever flushed it meanwhile. A call given up goes on alone;
+// the file is stalled from then on (its later reads fail at once), and its place is unanswered
+// to every guarded call until that call returns (UnansweredCalls).
 class GuardedFile {
 public:
     enum class Status { Done, NotAFile, Failed, Stalled, Cancelled };
@@ -46,6 +51,10 @@ private:
     struct Shared;
     // Runs `call` here while no file system can stall, else on a pool thread as described.
     Result run(std::function<Result()> call);
+    // Waits for `call` until it answers (true), the limit since it started passes or cancel().
+    bool waitFor(const std::shared_ptr<PendingCall> &call);
+    Result giveUp(const std::shared_ptr<PendingCall> &call);
+    Result stalled();
 
     std::shared_ptr<Shared> m_shared;
     QByteArray m_path;

@@ -7,12 +7,9 @@
 
 // A look at the file system with the guard of a song's read: while a file system that can
 // stall is mounted it runs on a thread of the blocking-call pool and is given up after its
-// limit; with local disks only it runs here at once. A look given up on a server's file system
-// leaves that whole file system unanswered until the look returns: a later look at any path on
-// it, by whatever road (another mount point of the share, a symbolic link on a local disk that
-// leads onto it), would only wait on the same server again, and is given up at once. A look
-// given up on a local disk leaves the path it led to, and the paths below it, unanswered the
-// same way.
+// limit; with local disks only it runs here at once. A look given up leaves its place
+// unanswered until it returns (UnansweredCalls), and a later look there, or a media read, is
+// given up at once.
 class GuardedLook {
 public:
     // Runs `look` at `path` and waits at most `limit`; false when the look was given up. No
@@ -22,8 +19,8 @@ public:
     // As above, with the song reader's time limit.
     static bool run(const QByteArray &path, std::function<void()> look);
 
-    // True while `path` lies on a server's file system where a look was given up and has not
-    // returned (on a local disk: at or below the path of such a look).
+    // True while `path` lies on a server's file system where a look or a read was given up and
+    // has not returned (on a local disk: at or below the path of such a call).
     static bool unanswered(const QByteArray &path);
     // True when a look at `path` would be made, and on a server's file system, so that it may
     // hold its caller up to its limit.

@@ -6,9 +6,12 @@
 #include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/settings/DisplaySettings.h"
+#include "platform/guarded/GuardedLook.h"
+#include "platform/guarded/ReadTimeLimit.h"
 #include "platform/guarded/SongFileStatus.h"
 #include "platform/media/MediaBackend.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -52,7 +55,7 @@ QString MediaDevice::MPEGOpen(const QString &path, OpenAnswer answer)
     if (status.kind == SongFileStatus::Kind::Missing)
         return GetMessageText(MsgFileNotFound);
     if (!status.exists())
-        return GetMessageText(MessageNumber::MediaNotPlayable);
+        return cannotPlayText(path);
     MPEGClose();
     m_path = path;
     m_answer = std::move(answer);
@@ -92,14 +95,23 @@ void MediaDevice::opened(quint64 attempt, bool loaded, const QString &error, boo
     m_answer = {};
     if (!loaded) {
         // The framework's own words are English and technical: they follow as a detail.
-        const QString refused = GetMessageText(MessageNumber::MediaNotPlayable);
-        answer(error.isEmpty() ? refused
-                               : refused + QStringLiteral(" (") + error + QLatin1Char(')'));
+        const QString refused = cannotPlayText(m_path);
+        answer(error.isEmpty() || GuardedLook::unanswered(QFile::encodeName(m_path))
+                   ? refused
+                   : refused + QStringLiteral(" (") + error + QLatin1Char(')'));
         return;
     }
     showFilm();
     m_backend.play();
     answer(QString());
+}
+
+QString MediaDevice::cannotPlayText(const QString &path)
+{
+    if (!GuardedLook::unanswered(QFile::encodeName(path)))
+        return GetMessageText(MessageNumber::MediaNotPlayable);
+    const int seconds = (guardedReadTimeLimit() + 999) / 1000;
+    return GetMessageText(MessageNumber::MediaDidNotAnswer).arg(seconds);
 }
 
 void MediaDevice::applyMasterVolume()

@@ -34,6 +34,10 @@ public:
     bool MPEGFailed() const override;
     void MPEGRenewOutput() override;
 
+    // What the status bar says of a song at `path` that cannot be played: that its file did not
+    // answer, while a read of it given up has not returned, else that it cannot be played.
+    static QString cannotPlayText(const QString &path);
+
     // The track number of a CD stub file: the two characters before ".cda", as a number.
     static int trackOfStub(const QString &path);
     static bool isCdStub(const QString &path);

@@ -59,7 +59,8 @@ qint64 nowMs(const Clock &clock)
 
 MediaSong::MediaSong(PlayerContext &context, Links links, TimerHost &host)
     : m_context(context), m_links(std::move(links)),
-      m_timeout(host.createTimer(true, [this] { openTimerFired(); }))
+      m_timeout(host.createTimer(true, [this] { openTimerFired(); })),
+      m_nextAfterFailure(host.createTimer(true, [this] { endSong(); }))
 {
 }
 
@@ -72,6 +73,7 @@ bool MediaSong::LoadMp3Song()
 {
     SongState &song = m_context.song;
     m_look.cancel();
+    m_nextAfterFailure->stop();
     m_links.device.MPEGClose();
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     m_cursorSet = true;
@@ -112,7 +114,7 @@ void MediaSong::looked(const MediaSongFiles &files)
         refuse(GetMessageText(MediaDevice::MsgFileNotFound));
         return;
     default:
-        refuse(GetMessageText(MessageNumber::MediaNotPlayable));
+        refuse(MediaDevice::cannotPlayText(m_context.play.Song.file));
         return;
     }
     SongState &song = m_context.song;
@@ -266,6 +268,7 @@ void MediaSong::showLength()
 void MediaSong::MPEGClose()
 {
     m_context.timers.Timer2->stop();
+    m_nextAfterFailure->stop();
     m_look.cancel();
     const bool wasOpening = m_opening;
     m_opening = false;
@@ -306,15 +309,15 @@ void MediaSong::MP3_Update()
     if (position < 0 || (length > 0 && position >= length - EndMarginMs)) {
         // A file that stopped answering, or a framework that failed mid-song, says so.
         if (m_links.device.MPEGFailed())
-            showError(GetMessageText(MessageNumber::MediaNotPlayable));
-        endSong();
+            endFailedSong();
+        else
+            endSong();
         return;
     }
     keepSoundGoing(position);
     if (neverStarted()) {
         // No sound, no picture and a clock at 00:00 would otherwise stand there for good.
-        showError(GetMessageText(MessageNumber::MediaNotPlayable));
-        endSong();
+        endFailedSong();
         return;
     }
     const qint32 seconds = position / 1000;
@@ -344,6 +347,19 @@ void MediaSong::endSong()
         runShortcut(NextSongShortcut);
     else if (m_links.StopSong)
         m_links.StopSong();
+}
+
+void MediaSong::endFailedSong()
+{
+    showError(MediaDevice::cannotPlayText(m_context.play.Song.file));
+    if (!m_context.player.KAllMode) {
+        endSong();
+        return;
+    }
+    // The next song comes once the window has taken its events, so that the status bar shows
+    // meanwhile why this one ended; this one's ticks are over.
+    m_context.timers.Timer2->stop();
+    m_nextAfterFailure->start(0);
 }
 
 void MediaSong::showError(const QString &error)

@@ -87,6 +87,8 @@ private:
     void runShortcut(int position);
     // The song is over: the next one plays in All mode, else the player stops.
     void endSong();
+    // The song cannot go on: the status bar says why, and the song ends.
+    void endFailedSong();
     // Beeps and shows `error` in the status bar.
     void showError(const QString &error);
     // Gives a playing song whose position stands still, once it has moved on, a new sound
@@ -99,6 +101,7 @@ private:
     PlayerContext &m_context;
     Links m_links;
     std::unique_ptr<HostTimer> m_timeout;
+    std::unique_ptr<HostTimer> m_nextAfterFailure;
     MediaSongLook m_look;
     bool m_opening = false;
     bool m_inLoad = false;        // LoadMp3Song runs
