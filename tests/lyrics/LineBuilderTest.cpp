@@ -169,6 +169,46 @@ TEST_F(LineBuilderTest, ANewWordThatDoesNotFitOpensAContinuedLine)
     }
 }
 
+TEST_F(LineBuilderTest, ALineOpenedInsideALineOfTheSongsTextIsMarkedAsGoingOnWithIt)
+{
+    // The syllables "One", " two" and `third`, which comes `gap` ms after " two" and opens a
+    // line; "<" is the song's own mark of a line start. 10 units a character.
+    struct Case {
+        const char *name;
+        bool reformat;
+        QString first, third;
+        qint32 gap;
+        int width;
+        bool continues;
+    };
+    const Case cases[] = {
+        {"a pause", false, "<One", " three", 1500, 1000, true},
+        {"a pause at the song's mark", false, "<One", "<three", 1500, 1000, false},
+        {"a word that no longer fits", false, "<One", " three", 200, 100, true},
+        {"lines formed anew, a pause", true, "<One", " three", 1500, 1000, true},
+        {"lines formed anew, a pause at the song's mark", true, "<One", "<three", 1500, 1000,
+         false},
+        {"a song that marks no line", false, "One", " three", 1500, 1000, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.reset();
+        song.Table.ClearMsgTable(10);
+        measurer.width = c.width;
+        LineBreakSettings s;
+        s.CompleteReformat = c.reformat;
+        use(s);
+        const Placed first = place(c.first, 100);
+        const Placed second = place(" two", 200);
+        const Placed third = place(c.third, 200 + c.gap);
+        ASSERT_EQ(third.line, 2);
+        EXPECT_EQ(third.column, 1);
+        EXPECT_EQ(song.Table.at(third.index).ContinuesSongLine, c.continues);
+        EXPECT_FALSE(song.Table.at(first.index).ContinuesSongLine);
+        EXPECT_FALSE(song.Table.at(second.index).ContinuesSongLine);
+    }
+}
+
 TEST_F(LineBuilderTest, ContinuationMarksFollowTheSettings)
 {
     measurer.width = 100;

@@ -244,9 +244,10 @@ struct Book {
         : page(options), layout(page.pages, events, chordTime, "DejaVu Sans")
     {
     }
-    void lyric(const QString &text, qint32 time, int line, int position)
+    void lyric(const QString &text, qint32 time, int line, int position,
+               bool continuesSongLine = false)
     {
-        events.AddSongBookLyric(text, time, line, position);
+        events.AddSongBookLyric(text, time, line, position, continuesSongLine);
     }
     void chord(const QString &name, qint32 time, int line = 0)
     {
@@ -558,6 +559,9 @@ TEST(SongBookLayout, APauseTheAccompanimentFillsAloneOpensAStrumRowHoweverShort)
         qint32 gap;
         QStringList strummed; // the strum row's chords, none for no row
         const char *over;     // the chord over the next line's first syllable
+        // The next line goes on with the first one's line of the song's text: the line
+        // builder broke it at the pause.
+        bool insideSongLine = false;
     };
     const Case cases[] = {
         // A quick song's interlude: chords heard after the singing would have gone on.
@@ -565,6 +569,11 @@ TEST(SongBookLayout, APauseTheAccompanimentFillsAloneOpensAStrumRowHoweverShort)
         // A chord under the last syllable, then the two the next line starts on, heard with
         // its first syllable and moved before it.
         {"a passing chord", {{"G", 200}, {"A", 2300}, {"A7", 0}}, 2500, {}, "A7"},
+        // A syllable held while two chords change: inside a line of the song's text both wait
+        // for the next syllable, which gets the second; where the song's line ends, the first
+        // goes on a strum row.
+        {"two chords between lines", {{"G", 700}, {"Em", 700}}, 2000, {"G  "}, "Em"},
+        {"two chords under a held syllable", {{"G", 700}, {"Em", 700}}, 2000, {}, "Em", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -576,13 +585,18 @@ TEST(SongBookLayout, APauseTheAccompanimentFillsAloneOpensAStrumRowHoweverShort)
         const qint32 last = time;
         for (const auto &[name, after] : c.between)
             b.chord(name, time += after, 1);
-        b.lyric("Hal", last + c.gap, 2, 1);
+        b.lyric("Hal", last + c.gap, 2, 1, c.insideSongLine);
         b.lyric("le", last + c.gap + 250, 2, 4);
         b.run();
         const QStringList drawn = b.drawn();
         SCOPED_TRACE(drawn.join('|').toStdString());
+        // A strum row's chords follow its marker, each with two blanks after it.
         const qsizetype strum = drawn.indexOf("[..]");
-        EXPECT_EQ(strum >= 0 ? drawn.mid(strum + 1, c.strummed.size()) : QStringList(), c.strummed);
+        QStringList strummed;
+        for (qsizetype k = strum + 1; strum >= 0 && k < drawn.size() && drawn[k].endsWith("  ");
+             ++k)
+            strummed << drawn[k];
+        EXPECT_EQ(strummed.join('|').toStdString(), c.strummed.join('|').toStdString());
         const auto *chord = b.page.canvas.find(c.over);
         const auto *syllable = b.page.canvas.find("Hal", 1);
         ASSERT_TRUE(chord && syllable);

@@ -6,7 +6,9 @@
 // over its syllable; chords heard between two lines sung on wait for the next line's first
 // syllable, and only the interlude, a rest in the singing, has a strum row. A quick song in 3/4
 // whose piano echoes its lines and whose verses part with a short interlude prints the chords
-// of those pauses on strum rows, and its second verse carries the first verse's chords.
+// of those pauses on strum rows, and its second verse carries the first verse's chords. A line
+// whose syllable is held while the chords change reads on without a strum row where the lyrics
+// open a line after that pause; the interludes between its lines keep theirs.
 #include "ProgramRig.h"
 
 #include "core/mainwindow/frmMain.h"
@@ -610,6 +612,31 @@ TEST(SongBookFromTheLibrary, AChorusWithAChordOnEverySyllablePrintsItsWordsWhole
 
 namespace {
 
+// One event of a karaoke file whose time base is a tick a millisecond.
+struct KaraokeEvent {
+    quint32 time;
+    int channel, key, velocity; // channel -1: a syllable
+    QByteArray text;
+};
+
+// Writes `events` in time order: the syllables as text events of `words`, the notes on
+// `music`.
+void writeKaraokeEvents(QList<KaraokeEvent> events, SmfTrack &words, SmfTrack &music)
+{
+    std::stable_sort(events.begin(), events.end(),
+                     [](const KaraokeEvent &a, const KaraokeEvent &b) { return a.time < b.time; });
+    quint32 lastWord = 0, lastNote = 0;
+    for (const KaraokeEvent &e : events) {
+        if (e.channel < 0) {
+            words.text(e.time - lastWord, e.text);
+            lastWord = e.time;
+        } else {
+            music.noteOn(e.time - lastNote, e.channel, e.key, e.velocity);
+            lastNote = e.time;
+        }
+    }
+}
+
 // Schubert's serenade as a karaoke file carries it: 3/4 in D minor at 160 beats a minute, a tick
 // a millisecond; the words as KAR syllables on a text track ("/" opens a line, "\" the second
 // verse), each with a melody note, spread over the two bars of its line; one channel plays the
@@ -661,12 +688,7 @@ struct Serenade {
 
     static QByteArray song()
     {
-        struct Event {
-            quint32 time;
-            int channel, key, velocity; // channel -1: a syllable
-            QByteArray text;
-        };
-        QList<Event> events;
+        QList<KaraokeEvent> events;
         const QHash<QString, QList<int>> triads{
             {"Dm", {38, 53, 57, 62}}, {"A", {33, 49, 52, 57}}, {"Gm", {31, 46, 50, 55}},
             {"F", {41, 57, 60, 65}},  {"C", {36, 52, 55, 60}}, {"Edim", {40, 55, 58, 64}}};
@@ -711,8 +733,6 @@ struct Serenade {
         }
         bars(Ending);
 
-        std::stable_sort(events.begin(), events.end(),
-                         [](const Event &a, const Event &b) { return a.time < b.time; });
         SmfWriter w(1, BeatMs);
         w.addTrack()
             .tempo(0, BeatMs * 1000)
@@ -723,16 +743,7 @@ struct Serenade {
         words.text(0, "@KMIDI KARAOKE FILE").trackName(0, "Words");
         SmfTrack &music = w.addTrack();
         music.programChange(0, Piano, 24).programChange(0, Melody, 73);
-        quint32 lastWord = 0, lastNote = 0;
-        for (const Event &e : events) {
-            if (e.channel < 0) {
-                words.text(e.time - lastWord, e.text);
-                lastWord = e.time;
-            } else {
-                music.noteOn(e.time - lastNote, e.channel, e.key, e.velocity);
-                lastNote = e.time;
-            }
-        }
+        writeKaraokeEvents(events, words, music);
         return w.toBytes();
     }
 };
@@ -763,4 +774,82 @@ TEST(SongBookFromTheLibrary, AQuickSongsEchoesAndInterludeKeepTheirChordsAndBoth
     // starts on, which is printed over that line's first syllable.
     EXPECT_EQ(strummed.join(' ').toStdString(), "F Gm F F Gm Dm");
     EXPECT_EQ(book.strumRows.size(), 6);
+}
+
+namespace {
+
+// "King of Kings, and Lord of Lords," three times as a karaoke file carries it: each time one
+// line of its text ("/" opens it), a tick a millisecond, a syllable every 500 ms with a melody
+// note held to the next one. "Kings," is held 2 s while the accompaniment moves from D on to G
+// and A, and the line builder opens a line of the lyrics at "and" after that pause. Between
+// two lines the accompaniment plays Bm and G alone for 2 s: an interlude shorter than a rest.
+QByteArray heldSyllableSong()
+{
+    constexpr int Melody = 3, Accompaniment = 1;
+    QList<KaraokeEvent> events;
+    const QHash<QString, QList<int>> triads{
+        {"D", {38, 54, 57}}, {"G", {31, 47, 50}}, {"A", {33, 49, 52}}, {"Bm", {35, 50, 54}}};
+    auto chord = [&](quint32 at, const QString &name, quint32 length) {
+        for (int key : triads.value(name)) {
+            events.append({at, Accompaniment, key, 70, {}});
+            events.append({at + length - 20, Accompaniment, key, 0, {}});
+        }
+    };
+    quint32 t = 2000;
+    auto sing = [&](const QByteArray &text, quint32 length) {
+        events.append({t, -1, 0, 0, text});
+        events.append({t, Melody, 64, 90, {}});
+        events.append({t + length - 20, Melody, 64, 0, {}});
+        t += length;
+    };
+    for (int time = 0; time < 3; ++time) {
+        if (time > 0) {
+            chord(t, "Bm", 750);
+            chord(t + 750, "G", 1250);
+            t += 2000;
+        }
+        chord(t, "D", 1000);
+        sing("/King ", 500);
+        sing("of ", 500);
+        chord(t + 500, "G", 1000);
+        chord(t + 1500, "A", 500);
+        sing("Kings, ", 2000);
+        chord(t, "D", 2000);
+        for (const char *syllable : {"and ", "Lord ", "of ", "Lords, "})
+            sing(syllable, 500);
+    }
+    SmfWriter w(1, 500);
+    w.addTrack().tempo(0, 500000).timeSignature(0, 4, 4).text(0, "@TKing of Kings");
+    SmfTrack &words = w.addTrack();
+    words.text(0, "@KMIDI KARAOKE FILE").trackName(0, "Words");
+    writeKaraokeEvents(events, words, w.addTrack());
+    return w.toBytes();
+}
+
+} // namespace
+
+TEST(SongBookFromTheLibrary, ChordsUnderASyllableHeldInsideALineWaitForTheLineToGoOn)
+{
+    BookOnTheProgram b(14, "Kings", heldSyllableSong());
+    b.songBook();
+    const PdfBook book = PdfBook::read(b.printers.pdfPath("A4 printer"), "Test");
+    const QString shown = book.rowsText();
+    SCOPED_TRACE(shown.toStdString());
+    ASSERT_EQ(shown.count("King of Kings,"), 3);
+
+    // The line of the song's text reads on without a strum row where "Kings," is held; only
+    // the two interludes between its lines have one, each row between the end of a line and
+    // the next line's start.
+    QStringList strummed;
+    for (const PdfBook::Chord &chord : book.chords)
+        if (chord.strum)
+            strummed << chord.name();
+    EXPECT_EQ(strummed.join(' ').toStdString(), "Bm G Bm G");
+    ASSERT_EQ(book.strumRows.size(), 2);
+    constexpr int WordsInALine = 7;
+    for (int k = 0; k < 2; ++k) {
+        const int nextLine = (k + 1) * WordsInALine;
+        EXPECT_GT(book.strumRows[k].y, book.rowOfWord(nextLine - 1).y);
+        EXPECT_LT(book.strumRows[k].y, book.rowOfWord(nextLine).y);
+    }
 }

@@ -86,9 +86,13 @@ QString LineBuilder::BuildLyricLines(const QString &text, qint32 i)
         m_pendingBreak = false;
         m_pendingBlank = false;
         m_lastSyllableTime = -1;
+        m_songMarksLines = false;
     }
     m_lines.SyllableLine = 0;
     m_lines.SyllableColumn = 0;
+    record(i).ContinuesSongLine = false;
+    if (startsWith(text, '<') || endsWith(text, '|')) // the song's own line marks
+        m_songMarksLines = true;
 
     QString t = text;
     if (t != QLatin1String(" ")) {
@@ -131,13 +135,17 @@ QString LineBuilder::BuildLyricLines(const QString &text, qint32 i)
         share = ReformatWidthShare;
     }
     const long widthLimit = std::lround(m_measurer.Width() * share);
+    // A rule below opens a line where the song's text goes on.
+    bool breaksSongLine = false;
 
     // A pause in the singing at a word boundary opens a line.
     if (m_settings.LineBreakTime > 0 && m_lines.LyricLineCount > 0) {
         const QString &line = currentLine();
         if (!line.isEmpty() && !startsWith(t, '<') && (endsWith(line, ' ') || startsWith(t, ' '))) {
-            if (timeOf(i) - timeOf(p) > pauseLimit(forcedBreak))
+            if (timeOf(i) - timeOf(p) > pauseLimit(forcedBreak)) {
                 t = QLatin1Char('<') + leftTrimmed(t);
+                breaksSongLine = !forcedBreak;
+            }
         }
         if (!startsWith(t, '<') && m_settings.CompleteReformat && m_song.MelodyNotesSeen &&
             timeOf(p) >= 0)
@@ -150,11 +158,13 @@ QString LineBuilder::BuildLyricLines(const QString &text, qint32 i)
         if (startsWith(t, ' ')) {
             if (m_measurer.TextWidth(line + t) > widthLimit) {
                 t = QLatin1Char('<') + t.mid(1);
+                breaksSongLine = !forcedBreak;
                 if (m_settings.ContinuedLine)
                     markContinued(true);
             }
         } else if (line.size() + t.size() > MaxRunningChars) {
             t.prepend(QLatin1Char('<'));
+            breaksSongLine = true;
             if (m_settings.ContinuedLine)
                 markContinued(false);
         }
@@ -175,6 +185,7 @@ QString LineBuilder::BuildLyricLines(const QString &text, qint32 i)
         currentLine() = t;
         if (replacesRepeatedLine(t, i, p))
             return QString();
+        record(i).ContinuesSongLine = breaksSongLine && m_songMarksLines;
     } else {
         QString &line = currentLine();
         if (endsWith(line, ' ') && startsWith(t, ' ')) {
@@ -288,6 +299,7 @@ void LineBuilder::ResetLines()
     m_pendingBreak = false;
     m_pendingBlank = false;
     m_lastSyllableTime = -1;
+    m_songMarksLines = false;
 }
 
 QString LineBuilder::CleanSyllable(const QString &text)

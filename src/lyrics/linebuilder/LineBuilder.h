@@ -60,4 +60,7 @@ private:
     bool m_pendingBreak = false; // the next syllable opens a line
     bool m_pendingBlank = false; // the next syllable gets a leading blank
     qint32 m_lastSyllableTime = -1;
+    // The song's text has marked a line start: only then can a line the builder opens be
+    // told apart from one the song starts.
+    bool m_songMarksLines = false;
 };

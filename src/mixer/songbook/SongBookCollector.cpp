@@ -145,7 +145,7 @@ void SongBookCollector::offlinePass()
         if (e.Status == SongEvent::Meta) {
             if (e.Data1 == SongEvent::LyricType && !e.Text.isEmpty() &&
                 !e.Text.startsWith(QLatin1Char('%')))
-                m_events.AddSongBookLyric(e.Text, e.Time, e.Line, e.CharPos);
+                m_events.AddSongBookLyric(e.Text, e.Time, e.Line, e.CharPos, e.ContinuesSongLine);
             continue;
         }
         const int kind = e.Status & 0xF0;

@@ -20,7 +20,8 @@ SongBookEvent &SongBookEvents::append()
     return m_events[std::size_t(m_count)];
 }
 
-void SongBookEvents::AddSongBookLyric(const QString &text, qint32 time, int line, int position)
+void SongBookEvents::AddSongBookLyric(const QString &text, qint32 time, int line, int position,
+                                      bool continuesSongLine)
 {
     SongBookEvent &e = append();
     e.Kind = SongBookEvent::Lyric;
@@ -28,6 +29,7 @@ void SongBookEvents::AddSongBookLyric(const QString &text, qint32 time, int line
     e.Time = time;
     e.Line = line;
     e.Position = position;
+    e.ContinuesSongLine = continuesSongLine;
 }
 
 void SongBookEvents::AddSongBookChord(qint32 time, const QString &chordName)

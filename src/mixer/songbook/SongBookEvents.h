@@ -13,6 +13,8 @@ struct SongBookEvent {
     qint32 Time = 0;  // milliseconds from the song's start
     int Line = 0;     // lyric line (1-based); a chord takes the line of the entry before it
     int Position = 0; // 1-based column of the syllable in its line; 0 for a chord
+    // A syllable opening a line that goes on with the line of the song's text before it.
+    bool ContinuesSongLine = false;
 };
 
 // The song's syllables and recognised chords in time order, as the song book prints them.
@@ -22,7 +24,8 @@ public:
     SongBookEvents() { reset(); }
 
     void reset();
-    void AddSongBookLyric(const QString &text, qint32 time, int line, int position);
+    void AddSongBookLyric(const QString &text, qint32 time, int line, int position,
+                          bool continuesSongLine = false);
     // Appends the chord just recognised (`chordName`, empty for none): a chord less than
     // 100 ms after a chord joins it, one less than 150 ms after a syllable goes before it,
     // and a repeat of the chord before it is dropped.

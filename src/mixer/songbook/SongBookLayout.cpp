@@ -136,6 +136,9 @@ bool SongBookLayout::singingRestsAt(int i) const
 
 bool SongBookLayout::accompanimentPlaysAlone(int before, int after) const
 {
+    // Inside a line of the song's text the singing holds its syllable while the chords change.
+    if (m_events.at(after).ContinuesSongLine)
+        return false;
     int previous = before - 1;
     while (previous >= 1 &&
            (m_events.at(previous).Kind != SongBookEvent::Lyric || skipped(previous)))

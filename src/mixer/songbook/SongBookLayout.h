@@ -57,9 +57,10 @@ private:
     // however quick the song). Chords between two lines sung on wait for the next syllable;
     // only a rest (an intro, an interlude, an ending) opens a strum row.
     bool singingRestsAt(int i) const;
-    // Between syllable entries `before` and `after`, a chord other than the one the next line
-    // starts on is heard later than the singing's pace would have brought the next syllable:
-    // the accompaniment plays alone where the singing would have gone on.
+    // Between syllable entries `before` and `after`, where one line of the song's text ends
+    // and the next begins, a chord other than the one the next line starts on is heard later
+    // than the singing's pace would have brought the next syllable: the accompaniment plays
+    // alone where the singing would have gone on.
     bool accompanimentPlaysAlone(int before, int after) const;
     double measured(const QString &text) const;
 

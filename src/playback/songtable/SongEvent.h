@@ -29,6 +29,9 @@ struct SongEvent {
     quint8 Flag = 0;     // 1: the latest syllable placed, 2: the latest chord
     qint32 Line = 0;     // lyric line, or the marker number, tempo in bpm, key 0..11
     quint16 CharPos = 0; // 1-based position of a syllable in its line
+    // A syllable opening a lyric line inside a line of the song's text: the line builder
+    // broke the song's line there (a pause in the singing, a cut of a line grown too wide).
+    bool ContinuesSongLine = false;
     qint32 Duration = 0; // ms to the next record of its kind (syllable, chord, melody note)
     quint32 SysExP = 0;  // the engine's reference to the System Exclusive data
     // Meta, lyric, word-box and picture records: the decoded text. System Exclusive records:
