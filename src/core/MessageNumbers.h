@@ -369,6 +369,9 @@ inline constexpr int SoundGoneWhilePlaying = 2890;
 // seconds; block 2910-2919): a media song whose file's open or read was given up for a server
 // that stopped answering.
 inline constexpr int MediaDidNotAnswer = 2910;
+// "The recording could not start: the system has no thread to spare for it." A capture whose
+// thread the system refused.
+inline constexpr int CaptureNoThread = 2911;
 
 // Texts set around a translated one in the host's language (block 2898-2899).
 // "Error: %1" (the media framework's or the media module's text): a media song that cannot be

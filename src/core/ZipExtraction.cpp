@@ -8,17 +8,21 @@
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "platform/guarded/ThreadStart.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QMetaObject>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
 
 namespace {
 
@@ -83,24 +87,28 @@ ZipExtractor::Result extractOne(const ZipExtractor &extractor, const QString &ar
 {
     std::atomic<qint64> done{0}, total{0};
     ZipExtractor::Result result;
-    QThread *worker = QThread::create([&] {
+    QEventLoop loop;
+    std::thread worker;
+    const bool started = startThread(worker, [&] {
         result = extractor.extract(archive, folder, &cancel, [&](qint64 d, qint64 t) {
             done = d;
             total = t;
         });
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    if (!started) {
+        // The system has no thread to spare: the archive is not opened, and the report says so.
+        result.archiveError = QString::fromLocal8Bit(std::strerror(EAGAIN));
+        return result;
+    }
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &progress, [&] {
         progress.setMaximum(int(std::max<qint64>(total, 1)));
         progress.setValue(int(done));
     });
     tick.start(100);
-    worker->start();
     loop.exec();
-    worker->wait();
-    delete worker;
+    worker.join();
     return result;
 }
 

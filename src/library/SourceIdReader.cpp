@@ -3,6 +3,7 @@
 #include "library/SearchNarrowing.h"
 #include "library/SongDb.h"
 #include "platform/db/DbConnection.h"
+#include "platform/guarded/ThreadStart.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,10 +16,7 @@
 
 #include <sys/stat.h>
 
-SourceIdReader::SourceIdReader(QObject *parent) : QObject(parent)
-{
-    m_thread = std::thread([this] { run(); });
-}
+SourceIdReader::SourceIdReader(QObject *parent) : QObject(parent) {}
 
 SourceIdReader::~SourceIdReader()
 {
@@ -30,12 +28,20 @@ SourceIdReader::~SourceIdReader()
             sqlite3_interrupt(m_db->handle());
     }
     m_wake.notify_one();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void SourceIdReader::start(const Request &request, Done done)
 {
     m_done = std::move(done);
+    // The reading thread starts with the first read. Refused one by the system, the reader
+    // reads here, the window waiting for it.
+    if (!m_thread.joinable() && !startThread(m_thread, [this] { run(); })) {
+        const Job job{++m_ticket, request};
+        deliver(job.ticket, std::make_shared<Result>(read(job)));
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
         m_pending = Job{++m_ticket, request};
@@ -75,20 +81,24 @@ void SourceIdReader::run()
             if (job.ticket != m_ticket)
                 continue; // a newer read or a cancel came meanwhile
         }
-        const quint64 ticket = job.ticket;
-        QMetaObject::invokeMethod(
-            this,
-            [this, ticket, result] {
-                if (ticket != m_ticket || !m_done)
-                    return;
-                Done done = std::move(m_done);
-                m_done = nullptr;
-                done(std::move(*result));
-            },
-            Qt::QueuedConnection);
+        deliver(job.ticket, result);
     }
     std::lock_guard lock(m_mutex);
     m_db.reset(); // closed on the thread that opened it
+}
+
+void SourceIdReader::deliver(quint64 ticket, std::shared_ptr<Result> result)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, ticket, result] {
+            if (ticket != m_ticket || !m_done)
+                return;
+            Done done = std::move(m_done);
+            m_done = nullptr;
+            done(std::move(*result));
+        },
+        Qt::QueuedConnection);
 }
 
 // The file behind a path: a database renamed over the path has another inode.

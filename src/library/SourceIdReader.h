@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -71,6 +72,9 @@ private:
     static FileId fileIdOf(const QString &path);
 
     void run();
+    // Hands `result` to the window thread, where it is dropped when a later read or a cancel
+    // came first.
+    void deliver(quint64 ticket, std::shared_ptr<Result> result);
     Result read(const Job &job);
     DbError openFor(const QString &path);
     std::optional<qint64> dataVersion();

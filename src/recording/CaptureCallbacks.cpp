@@ -19,6 +19,7 @@ QString errorText(int id, const QString &detail)
     case CaptureRun::CameraLost:
     case CaptureRun::FileNotWritten:
     case CaptureRun::SoundFailed:
+    case CaptureRun::NoThread:
         break;
     default:
         return detail;

@@ -1,6 +1,7 @@
 #include "ProgramRig.h"
 
 #include "core/ZelvioMod.h"
+#include "core/mainwindow/frmMain.h"
 #include "library/LibraryWindowServices.h"
 #include "library/frmDataGrid.h"
 #include "mixer/ChannelMixer.h"

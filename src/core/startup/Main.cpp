@@ -21,6 +21,7 @@
 #include "core/startup/StartupTables.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/guarded/ThreadStart.h"
 #include "platform/singleinstance/HandOverClient.h"
 #include "platform/singleinstance/HandOverServer.h"
 #include "platform/ui/MessageBoxes.h"
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocalSocket>
-#include <QThread>
 
 #ifndef ZELVIO_SITE_ROOT
 #define ZELVIO_SITE_ROOT ""
@@ -173,26 +173,26 @@ void Main::prepareCore(IniFile &ini)
 void Main::startAssociationPass()
 {
     m_associationPassSucceeded = false;
-    m_associationPass.reset(QThread::create([this, pass = m_services.AssociateFiles] {
+    m_associationPassEnded = false;
+    // Refused a thread by the system, the pass is left for the next start, like one that failed.
+    startThread(m_associationPass, [this, pass = m_services.AssociateFiles] {
         m_associationPassSucceeded = pass(false, QString(30, QLatin1Char('*')));
-    }));
-    connect(m_associationPass.get(), &QThread::finished, this, &Main::finishAssociationPass,
-            Qt::QueuedConnection);
-    m_associationPass->start(QThread::LowPriority);
+        m_associationPassEnded = true;
+        QMetaObject::invokeMethod(this, &Main::finishAssociationPass, Qt::QueuedConnection);
+    });
 }
 
 bool Main::associationPassRunning() const
 {
-    return m_associationPass && !m_associationPass->isFinished();
+    return m_associationPass.joinable() && !m_associationPassEnded;
 }
 
 // A pass that failed is not marked done, so the next start tries again.
 void Main::finishAssociationPass()
 {
-    if (!m_associationPass)
+    if (!m_associationPass.joinable())
         return;
-    m_associationPass->wait();
-    m_associationPass.reset();
+    m_associationPass.join();
     if (!m_associationPassSucceeded)
         return;
     IniFile ini(AppFolder::settingsFile());

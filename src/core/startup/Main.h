@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class EngineControl;
 class HandOverServer;
 class IniFile;
-class QThread;
 class frmMain;
 struct Settings;
 
@@ -91,6 +91,7 @@ private:
     QStringList m_earlyTexts;
     bool m_waitCursor = false;
     bool m_oneFileStart = false; // the command line named one song, played at once
-    std::unique_ptr<QThread> m_associationPass;
+    std::thread m_associationPass;
     std::atomic<bool> m_associationPassSucceeded = false;
+    std::atomic<bool> m_associationPassEnded = false;
 };

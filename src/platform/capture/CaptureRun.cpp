@@ -1,5 +1,7 @@
 #include "platform/capture/CaptureRun.h"
 
+#include "platform/guarded/ThreadStart.h"
+
 #include <cmath>
 
 namespace {
@@ -51,8 +53,16 @@ bool CaptureRun::start()
                                       : m_settings.texts.capturingWithoutFile);
     m_running = true;
     m_settings.clock->attach(m_wake);
-    m_thread = std::thread([this] { loop(); });
-    return true;
+    if (startThread(m_thread, [this] { loop(); }))
+        return true;
+    // The system has no thread to spare: nothing is recorded, and the file is closed whole.
+    m_running = false;
+    m_settings.clock->detach(m_wake);
+    if (m_withSound)
+        m_sound->stop();
+    m_encoder.finish();
+    m_events.error(NoThread, QString());
+    return false;
 }
 
 void CaptureRun::requestEnd(End how)

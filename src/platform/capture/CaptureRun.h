@@ -67,6 +67,7 @@ public:
     static constexpr int CameraLost = 2562;
     static constexpr int FileNotWritten = 2563;
     static constexpr int SoundFailed = 2564;
+    static constexpr int NoThread = 2911;
 
     CaptureRun(Settings settings, FrameSource &frames, AudioRecordSource *sound, Events events);
     ~CaptureRun();

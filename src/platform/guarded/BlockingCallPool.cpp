@@ -1,13 +1,12 @@
 #include "platform/guarded/BlockingCallPool.h"
 
 #include "platform/guarded/StallFreeMounts.h"
+#include "platform/guarded/ThreadStart.h"
 
 #include <condition_variable>
 #include <deque>
 #include <future>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -66,7 +65,8 @@ BlockingCallPool::State &BlockingCallPool::state()
 
 bool BlockingCallPool::run(std::function<void()> call, std::chrono::milliseconds limit)
 {
-    return start(std::move(call)).wait_for(limit) == std::future_status::ready;
+    const std::future<void> done = start(std::move(call));
+    return done.valid() && done.wait_for(limit) == std::future_status::ready;
 }
 
 std::future<void> BlockingCallPool::start(std::function<void()> call)
@@ -79,11 +79,9 @@ std::future<void> BlockingCallPool::start(std::function<void()> call)
         done = queued.done.get_future();
         s.calls.push_back(std::move(queued));
         if (size_t(s.idle) < s.calls.size()) {
-            try {
-                std::thread([&s] { s.work(); }).detach();
-            } catch (const std::system_error &) {
+            if (!startDetachedThread([&s] { s.work(); })) {
                 s.calls.pop_back(); // no thread would ever take it
-                throw;
+                return {};
             }
             ++s.threads;
         }

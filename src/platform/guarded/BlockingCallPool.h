@@ -14,12 +14,13 @@ public:
     static BlockingCallPool &instance();
 
     // Runs `call` on a pool thread and waits at most `limit`. False when it had not finished
-    // by then: it goes on alone, and must keep what it writes alive itself.
+    // by then: it goes on alone, and must keep what it writes alive itself. False at once, the
+    // call never run, when no thread can be started.
     bool run(std::function<void()> call, std::chrono::milliseconds limit);
 
     // Starts `call` on a pool thread and returns at once; the future is ready once the call
-    // has run. Throws std::system_error, and keeps nothing of the call, when no thread can be
-    // started.
+    // has run. When no thread can be started (the system refuses one) the future is not valid
+    // and nothing of the call is kept: the caller answers as for a call that failed.
     std::future<void> start(std::function<void()> call);
 
     // A file read: run here at once while no mounted file system can stall (handing it to a

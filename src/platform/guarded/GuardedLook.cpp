@@ -7,22 +7,28 @@
 
 #include <memory>
 
-bool GuardedLook::run(const QByteArray &path, std::function<void()> look,
-                      std::chrono::milliseconds limit)
+GuardedLook::Outcome GuardedLook::attempt(const QByteArray &path, std::function<void()> look,
+                                          std::chrono::milliseconds limit)
 {
     if (StallFreeMounts::all()) {
         look();
-        return true;
+        return Outcome::Answered;
     }
     if (limit.count() <= 0 || unanswered(path))
-        return false;
+        return Outcome::GivenUp;
     const std::shared_ptr<PendingCall> call = PendingCall::start(path, std::move(look));
     if (!call)
-        return false;
+        return Outcome::NoThread;
     if (call->waitUntil(call->since() + limit))
-        return true;
+        return Outcome::Answered;
     UnansweredCalls::keep(call, true);
-    return false;
+    return Outcome::GivenUp;
+}
+
+bool GuardedLook::run(const QByteArray &path, std::function<void()> look,
+                      std::chrono::milliseconds limit)
+{
+    return attempt(path, std::move(look), limit) == Outcome::Answered;
 }
 
 bool GuardedLook::run(const QByteArray &path, std::function<void()> look)

@@ -12,8 +12,16 @@
 // given up at once.
 class GuardedLook {
 public:
-    // Runs `look` at `path` and waits at most `limit`; false when the look was given up. No
-    // look is made at an unanswered path, nor, while a file system can stall, with no time left.
+    enum class Outcome {
+        Answered,
+        GivenUp,  // past the limit, or not made at all
+        NoThread, // not made: the system refused a thread for it
+    };
+    // Runs `look` at `path` and waits at most `limit`. No look is made at an unanswered path,
+    // nor, while a file system can stall, with no time left.
+    static Outcome attempt(const QByteArray &path, std::function<void()> look,
+                           std::chrono::milliseconds limit);
+    // As attempt(); false when the look was not answered, for whatever reason.
     static bool run(const QByteArray &path, std::function<void()> look,
                     std::chrono::milliseconds limit);
     // As above, with the song reader's time limit.

@@ -3,7 +3,6 @@
 #include "platform/guarded/BlockingCallPool.h"
 #include "platform/guarded/UnansweredCalls.h"
 
-#include <system_error>
 #include <utility>
 
 PendingCall::PendingCall(QByteArray path, TimePoint since) : m_path(std::move(path)), m_since(since)
@@ -13,15 +12,13 @@ PendingCall::PendingCall(QByteArray path, TimePoint since) : m_path(std::move(pa
 std::shared_ptr<PendingCall> PendingCall::start(const QByteArray &path, std::function<void()> work)
 {
     auto call = std::make_shared<PendingCall>(path, std::chrono::steady_clock::now());
-    try {
-        BlockingCallPool::instance().start([call, work = std::move(work)] {
-            work();
-            call->answer();
-        });
-    } catch (const std::system_error &) {
-        return nullptr;
-    }
-    return call;
+    const bool started = BlockingCallPool::instance()
+                             .start([call, work = std::move(work)] {
+                                 work();
+                                 call->answer();
+                             })
+                             .valid();
+    return started ? call : nullptr;
 }
 
 bool PendingCall::answered() const

@@ -1,5 +1,7 @@
 #include "platform/media/LazyMediaBackend.h"
 
+#include "platform/guarded/ThreadStart.h"
+
 #include <QMetaObject>
 
 #include <utility>
@@ -34,13 +36,21 @@ void LazyMediaBackend::startFramework()
 {
     if (m_starter.joinable())
         return;
-    m_starter = std::thread([this] {
+    m_refused = !startThread(m_starter, [this] {
         if (m_start)
             m_start();
         // m_context lives until the thread has been joined; the event is dropped with it.
         QMetaObject::invokeMethod(
             &m_context, [this] { started(); }, Qt::QueuedConnection);
     });
+    if (!m_refused || !m_waiting)
+        return;
+    // The open waiting for the start fails, never from inside open(): its caller is still
+    // setting up. The next open tries the start again.
+    Answer answer = std::move(m_waiting->answer);
+    m_waiting.reset();
+    QMetaObject::invokeMethod(
+        &m_context, [answer] { answer(false, QString()); }, Qt::QueuedConnection);
 }
 
 void LazyMediaBackend::started()

@@ -31,6 +31,7 @@ public:
     void whenStarted(std::function<void()> then);
 
     bool starting() const override;
+    bool unavailable() const override { return m_refused; }
     void open(const QUrl &source, bool withVideo, Answer answer) override;
     void play() override;
     void pause() override;
@@ -69,6 +70,7 @@ private:
     std::optional<Open> m_waiting; // the open made while the framework starts
     std::vector<std::function<void()>> m_afterStart;
     bool m_started = false;
+    bool m_refused = false;    // the system refused the start a thread
     int m_volume = FullVolume; // what the backend gets when it is made
     std::thread m_starter;
     // Receives the start's end on the window's thread. Destroyed first, which drops an end

@@ -20,6 +20,9 @@ public:
     // The media framework is still starting: an open waits for it, so its answer comes later
     // than an open's own time.
     virtual bool starting() const { return false; }
+    // The media framework could not start (the system refused it a thread): opens fail until
+    // a later open starts it.
+    virtual bool unavailable() const { return false; }
 
     // Opens `source`, with a film window for its picture when `withVideo`, else sound only.
     // A new open or close drops the answer of the one before.

@@ -21,7 +21,6 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -96,11 +95,15 @@ int readWholeFile(const char *path, std::vector<uint8_t> &bytes)
     job->path = path ? path : "";
     job->bytes = std::move(bytes); // read into the memory the last file used
     bytes.clear();
-    const bool finished = GuardedLook::run(
+    const GuardedLook::Outcome outcome = GuardedLook::attempt(
         QByteArray::fromStdString(job->path),
         [job] { job->code = readRegularFile(job->path, job->bytes, job->error); },
         std::chrono::milliseconds(guardedReadTimeLimit()));
-    if (!finished) {
+    if (outcome == GuardedLook::Outcome::NoThread) {
+        lastOpenErrno = EAGAIN; // the system's own word for it
+        return MidiFileCode::CannotOpen;
+    }
+    if (outcome == GuardedLook::Outcome::GivenUp) {
         lastOpenErrno = 0;
         return MidiFileCode::ReadTooSlow;
     }
@@ -265,11 +268,8 @@ void warmUpMidiFileMemory()
 
 void startMidiFileWarmUp()
 {
-    try {
-        BlockingCallPool::instance().start(warmUpMidiFileMemory);
-    } catch (const std::system_error &) {
-        // No thread to spare: the first large song makes its memory itself.
-    }
+    // With no thread to spare the first large song makes its memory itself.
+    BlockingCallPool::instance().start(warmUpMidiFileMemory);
 }
 
 int32_t mMidiFileGetMessage(MidiFileMessage *message)

@@ -1,5 +1,6 @@
 #include "platform/queue/TimedMidiEngine.h"
 
+#include "platform/guarded/ThreadStart.h"
 #include "platform/queue/MidiCodes.h"
 #include "platform/queue/SysExStore.h"
 
@@ -8,20 +9,9 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
-#include <system_error>
 #include <type_traits>
 
 namespace {
-bool startStdThread(std::thread &thread, std::function<void()> body)
-{
-    try {
-        thread = std::thread(std::move(body));
-        return true;
-    } catch (const std::system_error &) {
-        return false;
-    }
-}
-
 // The program's threads call in under the engine's lock, and a window thread preempted while
 // it holds the lock would keep the real-time scheduler waiting for a whole time slice. With
 // priority inheritance the holder runs at the waiting scheduler's priority until it lets go.
@@ -69,7 +59,7 @@ std::int32_t toMs(std::int64_t songUs)
 } // namespace
 
 TimedMidiEngine::TimedMidiEngine(Clock &clock, OutputDevices &devices, ThreadStarter starter)
-    : m_clock(clock), m_devices(devices), m_starter(starter ? std::move(starter) : startStdThread)
+    : m_clock(clock), m_devices(devices), m_starter(starter ? std::move(starter) : startThread)
 {
     inheritPriority(m_mutex);
 }

@@ -1,11 +1,11 @@
 #include "platform/sound/FluidSynthOutput.h"
 
+#include "platform/guarded/ThreadStart.h"
 #include "platform/queue/TimedMidiEngine.h"
 #include "platform/sound/SynthAudioTap.h"
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
 
 namespace {
 // Frames rendered at most per step of silent mode, and its pace when nothing waits.
@@ -81,13 +81,10 @@ bool FluidSynthOutput::startThread(void (FluidSynthOutput::*loop)())
 {
     m_quit = false;
     m_clock.attach(m_wake);
-    try {
-        m_thread = std::thread([this, loop] { (this->*loop)(); });
-    } catch (const std::system_error &) {
-        m_clock.detach(m_wake);
-        return false;
-    }
-    return true;
+    if (::startThread(m_thread, [this, loop] { (this->*loop)(); }))
+        return true;
+    m_clock.detach(m_wake);
+    return false;
 }
 
 int FluidSynthOutput::wantedAudioPriority() const

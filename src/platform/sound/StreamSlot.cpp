@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <system_error>
 
 // The way from the stream's thread to the output. A block under way when it shuts is
 // finished before shut() returns; later blocks are silence.
@@ -44,11 +43,8 @@ void letGo(std::shared_ptr<AudioStream> stream)
 {
     if (!stream)
         return;
-    try {
-        BlockingCallPool::instance().start([stream]() mutable { stream.reset(); });
-    } catch (const std::system_error &) {
-        stream.reset();
-    }
+    if (!BlockingCallPool::instance().start([stream]() mutable { stream.reset(); }).valid())
+        stream.reset(); // no thread to spare: here
 }
 } // namespace
 
@@ -68,22 +64,24 @@ void StreamSlot::open(const AudioStreamFormat &format, AudioStream::Render rende
     auto road = m_road;
     auto opening = m_opening;
     auto opener = m_opener;
-    try {
-        BlockingCallPool::instance().start([road, opening, opener, format] {
-            std::unique_ptr<AudioStream> stream =
-                opener(format, [road](int frames, float *left, float *right, ClockMicros latency) {
-                    road->call(frames, left, right, latency);
-                });
-            std::unique_lock lock(opening->mutex);
-            if (opening->givenUp) {
-                lock.unlock();
-                stream.reset(); // here, on this thread, however long it takes
-                return;
-            }
-            opening->stream = std::move(stream);
-            opening->done = true;
-        });
-    } catch (const std::system_error &) {
+    const bool started =
+        BlockingCallPool::instance()
+            .start([road, opening, opener, format] {
+                std::unique_ptr<AudioStream> stream = opener(
+                    format, [road](int frames, float *left, float *right, ClockMicros latency) {
+                        road->call(frames, left, right, latency);
+                    });
+                std::unique_lock lock(opening->mutex);
+                if (opening->givenUp) {
+                    lock.unlock();
+                    stream.reset(); // here, on this thread, however long it takes
+                    return;
+                }
+                opening->stream = std::move(stream);
+                opening->done = true;
+            })
+            .valid();
+    if (!started) {
         m_opening.reset();
         m_openFailed = true;
     }

@@ -84,6 +84,12 @@ void MediaDevice::opened(quint64 attempt, bool loaded, const QString &error, boo
 {
     if (attempt != m_attempt || !m_answer)
         return;
+    if (!loaded && m_backend.unavailable()) {
+        OpenAnswer answer = std::move(m_answer);
+        m_answer = {};
+        answer(GetMessageText(MessageNumber::NoMediaPlayer));
+        return;
+    }
     if (!loaded && retry) {
         m_backend.open(QUrl::fromLocalFile(m_path), false,
                        [this, attempt](bool loaded, const QString &error) {

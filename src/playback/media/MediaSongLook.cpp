@@ -13,7 +13,6 @@
 #include <QMetaObject>
 
 #include <mutex>
-#include <system_error>
 
 namespace {
 
@@ -116,11 +115,12 @@ void MediaSongLook::start(const QString &path, Answer answer)
             mailbox->context, [self, look, files] { self->deliver(look, files); },
             Qt::QueuedConnection);
     };
-    try {
-        BlockingCallPool::instance().start(lookThere);
-    } catch (const std::system_error &) {
-        lookThere(); // no thread to spare: the window waits, as for a song's read
-    }
+    if (BlockingCallPool::instance().start(lookThere).valid())
+        return;
+    // No thread to spare: the song cannot be looked at, and is not played.
+    MediaSongFiles refused;
+    refused.song = MediaSongFiles::Song::Unanswered;
+    deliver(look, refused);
 }
 
 void MediaSongLook::cancel()

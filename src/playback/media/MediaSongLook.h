@@ -38,8 +38,9 @@ public:
     MediaSongLook &operator=(const MediaSongLook &) = delete;
 
     // Looks at the song at `path`; `answer` comes on the window's thread: before start() returns
-    // while no file system can stall, else once the look is done or given up. A new look or
-    // cancel() drops the answer of the one before.
+    // while no file system can stall (or when the system refuses the look a thread: the song is
+    // then unanswered), else once the look is done or given up. A new look or cancel() drops
+    // the answer of the one before.
     void start(const QString &path, Answer answer);
     void cancel();
 

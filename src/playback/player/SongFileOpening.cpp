@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <future>
-#include <system_error>
 
 namespace {
 // A file opened within this time is taken at once: most songs are, and the round trip
@@ -25,21 +24,20 @@ void SongFileOpening::open(MidiFile &reader)
     MidiFile::Opened opened;
     bool done = false;
     if (QCoreApplication::instance()) {
-        try {
-            // One of the pool's long-lived threads: a thread of its own for each file would
-            // pay every time for starting it and for fresh memory to parse into.
-            QEventLoop loop;
-            const std::future<void> finished = BlockingCallPool::instance().start([&] {
-                opened = file.openInEngine();
-                QMetaObject::invokeMethod(
-                    &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-            });
+        // One of the pool's long-lived threads: a thread of its own for each file would pay
+        // every time for starting it and for fresh memory to parse into. With no thread to
+        // spare the file is opened here (its read keeps its own guard).
+        QEventLoop loop;
+        const std::future<void> finished = BlockingCallPool::instance().start([&] {
+            opened = file.openInEngine();
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        });
+        if (finished.valid()) {
             if (finished.wait_for(QuickOpen) != std::future_status::ready)
                 loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
             finished.wait();
             done = true;
-        } catch (const std::system_error &) {
-            // No thread to spare: the file is opened here, as before.
         }
     }
     if (!done)
