@@ -32,6 +32,7 @@
 #include "platform/midifile/MidiFileApi.h"
 #include "platform/queue/Clock.h"
 #include "platform/singleinstance/InstanceSocket.h"
+#include "platform/sound/SoundServerName.h"
 #include "platform/ui/DialogFit.h"
 #include "playback/MidiFileHeaderReader.h"
 #include "playback/SongState.h"
@@ -234,6 +235,8 @@ Program::Program() : Program(Platform()) {}
 
 Program::Program(Platform platform)
 {
+    // Before any sound library reads it: one the program cannot use would end the program.
+    SoundServerName::dropUnusable();
     setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
     d = std::make_unique<Parts>(platform);
 

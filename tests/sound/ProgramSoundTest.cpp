@@ -22,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -306,4 +307,19 @@ TEST_F(ProgramSoundServer, ASongIsHeardAgainOnARestartedServer)
     back.start();
     expectHeardAgainSoon(server, back, 10000);
     EXPECT_FALSE(panel().contains(notice())) << panel().toStdString();
+}
+
+// A PULSE_SERVER value longer than any server's address can be (the sound library would end the
+// program in its address lookup): the program starts with its song, which plays on without
+// sound, the notice telling.
+TEST_F(ProgramSoundServer, AServerAddressNoServerCanHaveNamesNoneAndTheSongPlaysOnWithTheNotice)
+{
+    const QByteArray named = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "tcp:" + QByteArray(20000, 'x'));
+    const auto restore = qScopeGuard([&named] { qputenv("PULSE_SERVER", named); });
+    LoopTurns loop;
+    rig->start({song});
+    loop.runFor(4000);
+    EXPECT_TRUE(panel().endsWith(notice())) << panel().toStdString();
+    EXPECT_GT(mMidiOutPosition(), 2500) << "the song went on";
 }

@@ -30,6 +30,8 @@ struct StreamSlot::Road {
 
 // An open on a pool thread: its stream, once it returns, unless the slot gave up on it.
 struct StreamSlot::Opening {
+    std::string driver;
+    std::chrono::steady_clock::time_point since;
     std::mutex mutex;
     bool done = false;
     bool givenUp = false;
@@ -48,7 +50,10 @@ void letGo(std::shared_ptr<AudioStream> stream)
 }
 } // namespace
 
-StreamSlot::StreamSlot(AudioStreamOpener opener) : m_opener(std::move(opener)) {}
+StreamSlot::StreamSlot(AudioStreamOpener opener, std::chrono::milliseconds openLimit)
+    : m_opener(std::move(opener)), m_openLimit(openLimit)
+{
+}
 
 StreamSlot::~StreamSlot()
 {
@@ -58,9 +63,16 @@ StreamSlot::~StreamSlot()
 void StreamSlot::open(const AudioStreamFormat &format, AudioStream::Render render)
 {
     release();
+    if (stillOpening(format.driver)) {
+        // Its server has not answered the open given up on: a new one would only wait beside it.
+        m_openFailed = true;
+        return;
+    }
     m_road = std::make_shared<Road>();
     m_road->render = std::move(render);
     m_opening = std::make_shared<Opening>();
+    m_opening->driver = format.driver;
+    m_opening->since = std::chrono::steady_clock::now();
     auto road = m_road;
     auto opening = m_opening;
     auto opener = m_opener;
@@ -72,13 +84,13 @@ void StreamSlot::open(const AudioStreamFormat &format, AudioStream::Render rende
                         road->call(frames, left, right, latency);
                     });
                 std::unique_lock lock(opening->mutex);
+                opening->done = true;
                 if (opening->givenUp) {
                     lock.unlock();
                     stream.reset(); // here, on this thread, however long it takes
                     return;
                 }
                 opening->stream = std::move(stream);
-                opening->done = true;
             })
             .valid();
     if (!started) {
@@ -92,10 +104,17 @@ StreamSlot::State StreamSlot::state()
     if (m_opening) {
         {
             const std::lock_guard lock(m_opening->mutex);
-            if (!m_opening->done)
-                return State::Opening;
-            m_stream = std::move(m_opening->stream);
+            if (!m_opening->done) {
+                if (std::chrono::steady_clock::now() - m_opening->since < m_openLimit)
+                    return State::Opening;
+                // The server does not answer in time: the open goes on alone.
+                m_opening->givenUp = true;
+            } else {
+                m_stream = std::move(m_opening->stream);
+            }
         }
+        if (m_opening->givenUp)
+            m_givenUp.push_back(std::move(m_opening));
         m_opening.reset();
         m_openFailed = !m_stream;
     }
@@ -116,8 +135,23 @@ void StreamSlot::release()
         else
             m_opening->givenUp = true;
     }
+    if (m_opening && m_opening->givenUp)
+        m_givenUp.push_back(std::move(m_opening));
     m_opening.reset();
     letGo(std::move(m_stream));
     m_stream.reset();
     m_openFailed = false;
+}
+
+bool StreamSlot::stillOpening(const std::string &driver)
+{
+    m_givenUp.erase(std::remove_if(m_givenUp.begin(), m_givenUp.end(),
+                                   [](const std::shared_ptr<Opening> &opening) {
+                                       const std::lock_guard lock(opening->mutex);
+                                       return opening->done;
+                                   }),
+                    m_givenUp.end());
+    return std::any_of(
+        m_givenUp.begin(), m_givenUp.end(),
+        [&driver](const std::shared_ptr<Opening> &opening) { return opening->driver == driver; });
 }
