@@ -1,14 +1,17 @@
 // Qt's file chooser as the program opens it (Database > Open, Database > New): the headings of
 // its detail view, the sizes, types and dates under them and the places beside them read whole
 // in the host's language, a size the host gives a chooser is the size of the next one, and on
-// a small screen (a run of its own, ScreenRun) the first chooser opens inside the screen with
-// its names readable, as Options and the shortcut editor do with their buttons in reach.
+// a small screen, or a small one beside a large one (each a run of its own, ScreenRun), the first
+// chooser opens over the program inside its screen with its names readable, as the program's
+// other dialogs do with their buttons in reach.
 
 #include "HostLanguages.h"
 #include "ProgramRig.h"
 #include "ScreenRun.h"
 
+#include "core/ZelLocalize.h"
 #include "core/mainwindow/MenuCommands.h"
+#include "core/mainwindow/frmMain.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QPushButton>
@@ -25,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -192,12 +198,14 @@ TEST(FileDialogs, ASizeTheHostGivesIsKeptForTheNextChooser)
     EXPECT_EQ(next, given) << "a smaller size too";
 }
 
-TEST(FileDialogs, OnASmallScreenEveryDialogOpensInsideIt)
+TEST(FileDialogs, OnASmallScreenEveryDialogOpensInsideItOverTheProgram)
 {
-    // A small screen, and a common small touch screen.
-    for (const QString screen : {"490x420", "800x480"}) {
-        SCOPED_TRACE(screen.toStdString());
-        ScreenRun::expectPassing({screen}, "DialogsOnThisScreen", 1);
+    // A small screen, a common small touch screen, a common screen larger than the choosers,
+    // and that touch screen beside the larger one with the program on the touch screen.
+    const QStringList runs[] = {{"490x420"}, {"800x480"}, {"1280x1024"}, {"1280x1024", "800x480"}};
+    for (const QStringList &screens : runs) {
+        SCOPED_TRACE(screens.join(" + ").toStdString());
+        ScreenRun::expectPassing(screens, "DialogsOnThisScreen", 1);
     }
 }
 
@@ -222,31 +230,67 @@ bool inScrollingPage(const QWidget &control, const QWidget &dialog)
     return false;
 }
 
-// What of `dialog` lies out of a host's reach: the dialog where it lies outside its screen's
-// available area, and each shown button and box that does not show whole in it, but for those
-// on a page that scrolls.
-QStringList outOfReach(QDialog &dialog)
+// What of `dialog` lies out of a host's reach on `screen`: the dialog where it lies outside the
+// screen's available area, each shown button and box that does not show whole in it, but for
+// those on a page that scrolls, and each button captioned `inView` that does not show whole,
+// on a page that scrolls or not.
+QStringList outOfReach(QDialog &dialog, const QScreen &screen, const QStringList &inView)
 {
-    const QRect screen = dialog.screen()->availableGeometry();
     QStringList outside;
-    if (!screen.contains(dialog.frameGeometry()))
-        outside << QStringLiteral("the dialog, %1x%2")
+    if (!screen.availableGeometry().contains(dialog.frameGeometry()))
+        outside << QStringLiteral("the dialog, %1x%2 at %3,%4")
                        .arg(dialog.frameGeometry().width())
-                       .arg(dialog.frameGeometry().height());
+                       .arg(dialog.frameGeometry().height())
+                       .arg(dialog.frameGeometry().x())
+                       .arg(dialog.frameGeometry().y());
     QList<QWidget *> parts;
     for (QPushButton *button : dialog.findChildren<QPushButton *>())
         parts << button;
     for (QComboBox *box : dialog.findChildren<QComboBox *>())
         parts << box;
+    QStringList missing = inView;
     for (QWidget *part : parts) {
-        if (!part->isVisible() || inScrollingPage(*part, dialog))
+        const auto *button = qobject_cast<QPushButton *>(part);
+        const QString name = button ? button->text().remove('&') : part->objectName();
+        const bool mustShow = missing.removeAll(name) > 0;
+        if (!part->isVisible() || (!mustShow && inScrollingPage(*part, dialog)))
             continue;
-        if (shownPart(*part, dialog) != QRect(part->mapTo(&dialog, QPoint()), part->size())) {
-            const auto *button = qobject_cast<QPushButton *>(part);
-            outside << (button ? button->text() : part->objectName());
-        }
+        if (shownPart(*part, dialog) != QRect(part->mapTo(&dialog, QPoint()), part->size()))
+            outside << name;
     }
+    for (const QString &name : missing)
+        outside << name + " (not shown)";
     return outside;
+}
+
+// How far `dialog` stands from its place over `program`: centred over it, moved inside the
+// screen's available area as far as it must.
+QPoint offCentre(const QDialog &dialog, const QWidget &program)
+{
+    const QRect area = program.screen()->availableGeometry();
+    QRect centred = dialog.frameGeometry();
+    centred.moveCenter(program.frameGeometry().center());
+    centred.moveLeft(
+        std::max(area.left(), std::min(centred.left(), area.right() + 1 - centred.width())));
+    centred.moveTop(
+        std::max(area.top(), std::min(centred.top(), area.bottom() + 1 - centred.height())));
+    return dialog.frameGeometry().topLeft() - centred.topLeft();
+}
+
+// The program's frame maximized on the last screen, as a host who moved it there has it.
+void toLastScreen(ProgramRig &rig)
+{
+    rig.runFor(100); // the frame maximized as the program starts
+    frmMain &frame = *rig.program->mainWindow();
+    QScreen *last = QGuiApplication::screens().constLast();
+    if (frame.screen() == last)
+        return;
+    frame.setFrameState(WindowState::Normal);
+    frame.move(last->availableGeometry().topLeft());
+    frame.setFrameState(WindowState::Maximized);
+    rig.runFor(100);
+    ASSERT_EQ(frame.screen(), last);
+    ASSERT_TRUE(last->availableGeometry().contains(frame.frameGeometry()));
 }
 
 // Where the names of `chooser`'s detail view cannot be read: the name column scrolled out of
@@ -282,33 +326,45 @@ QStringList unreadableNames(QFileDialog &chooser)
 
 } // namespace
 
-// Database > Open and Database > New, then Options and the shortcut editor from the Setup menu,
-// each as the session's first, in each language: the dialog lies inside the screen's available
-// area, its buttons and boxes reach it whole, and a chooser's names can be read.
+// Database > Open and Database > New, then Options, the shortcut editor and the about box, each
+// as the session's first, in each language, with the program on the last screen: the dialog opens
+// over the program, inside its screen's available area, its buttons and boxes reach it whole,
+// and a chooser's names can be read.
 TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
 {
     if (ScreenRun::screens().isEmpty())
         GTEST_SKIP() << "runs inside FileDialogs, on a screen of a given size";
+    // Within this of its place over the program: the room a window manager's frame may take.
+    constexpr int FrameAllowance = 20;
     struct Opening {
         const char *name;
         std::function<void()> open;
         bool chooser;
+        QList<int> inView; // the messages captioning the buttons that must show whole
     };
     const Opening openings[] = {
-        {"Database > Open", [] { mnuDataBase_Click(6); }, true},
-        {"Database > New", [] { mnuDataBase_Click(4); }, true},
-        {"Setup > Options", [] { SetupMenuCommand(9); }, false},
-        {"Setup > Shortcuts Key", [] { SetupMenuCommand(15); }, false},
+        {"Database > Open", [] { mnuDataBase_Click(6); }, true, {}},
+        {"Database > New", [] { mnuDataBase_Click(4); }, true, {}},
+        {"Setup > Options", [] { SetupMenuCommand(9); }, false, {}},
+        {"Setup > Shortcuts Key", [] { SetupMenuCommand(15); }, false, {}},
+        {"Help > About", [] { mnuHelp_Click(90); }, false, {}},
     };
     for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
         startOnDatabase(rig, language.index);
+        toLastScreen(rig);
+        const QWidget &program = *rig.program->mainWindow();
         for (const Opening &opening : openings) {
             SCOPED_TRACE(opening.name);
+            QStringList inView;
+            for (int message : opening.inView)
+                inView << GetMessageText(message).remove('&');
             QStringList outside{"no dialog"}, unreadable;
+            QPoint off;
             const auto look = [&](QDialog &dialog) {
-                outside = outOfReach(dialog);
+                outside = outOfReach(dialog, *program.screen(), inView);
+                off = offCentre(dialog, program);
                 if (auto *chooser = qobject_cast<QFileDialog *>(&dialog))
                     unreadable = unreadableNames(*chooser);
                 if (!qEnvironmentVariableIsEmpty("ZELVIO_SHOT_FOLDER"))
@@ -323,6 +379,10 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
                 look);
             opening.open();
             EXPECT_TRUE(outside.isEmpty()) << "out of reach: " << outside.join(", ").toStdString();
+            EXPECT_LE(std::abs(off.x()), FrameAllowance)
+                << "off the program's centre by " << off.x();
+            EXPECT_LE(std::abs(off.y()), FrameAllowance)
+                << "off the program's centre by " << off.y();
             EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(", ").toStdString();
         }
     }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -22,6 +24,7 @@ namespace {
 // Room kept between a window and its screen's edges, for the window's frame.
 constexpr int ScreenMargin = 16;
 const char *const FittedProperty = "zelvioFittedToScreen";
+const char *const PlacedByCodeProperty = "zelvioPlacedByCode";
 
 bool fitsIn(const QSize &size, const QSize &room)
 {
@@ -79,11 +82,11 @@ void scrollPages(QTabWidget &tabs)
     tabs.setCurrentIndex(chosen);
 }
 
-// Lets the contents of `dialog` scroll, all but a last row of buttons: the pages of a tab
-// widget that fills the dialog each under its tabs, anything else as a whole.
-void scrollContents(QDialog &dialog)
+// Lets the contents of `window` scroll, all but a last row of buttons: the pages of a tab
+// widget that fills the window each under its tabs, anything else as a whole.
+void scrollContents(QWidget &window)
 {
-    QLayout *contents = dialog.layout();
+    QLayout *contents = window.layout();
     auto *column = qobject_cast<QBoxLayout *>(contents);
     const bool keepsButtons = column && column->direction() == QBoxLayout::TopToBottom &&
                               column->count() > 1 &&
@@ -97,8 +100,8 @@ void scrollContents(QDialog &dialog)
     QLayoutItem *buttons = keepsButtons ? column->takeAt(column->count() - 1) : nullptr;
     const QMargins margins = contents->contentsMargins();
     auto *page = new QWidget;
-    page->setLayout(contents); // taken off the dialog with the widgets it lays out
-    auto *outer = new QVBoxLayout(&dialog);
+    page->setLayout(contents); // taken off the window with the widgets it lays out
+    auto *outer = new QVBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scrolling(page), 1);
     if (!buttons)
@@ -115,13 +118,91 @@ void scrollContents(QDialog &dialog)
     }
 }
 
+// Whether the code placed `window` before it first showed; such a window keeps its place.
+bool placedByCode(const QWidget &window)
+{
+    return window.property(PlacedByCodeProperty).toBool();
+}
+
+// The screen `window` stands on: where the code placed it, else the one it was given.
+QScreen *screenOf(const QWidget &window)
+{
+    if (placedByCode(window)) {
+        if (QScreen *screen = QGuiApplication::screenAt(window.frameGeometry().center()))
+            return screen;
+    }
+    return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+// The window `window` opens over: its parent's window, else the program's active window, else
+// its main window; null when there is none.
+QWidget *opener(const QWidget &window)
+{
+    if (QWidget *parent = window.parentWidget())
+        return parent->window();
+    QWidget *active = QApplication::activeWindow();
+    if (active && active != &window)
+        return active;
+    // Between two windows none may be active: the program's main window then.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *candidate : windows) {
+        if (candidate != &window && candidate->isVisible() &&
+            qobject_cast<QMainWindow *>(candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Gives `window` the screen of its opener, before it is fitted to a screen or placed on it.
+void openOnOpenersScreen(QWidget &window)
+{
+    QWidget *from = opener(window);
+    if (!from || !from->screen())
+        return;
+    window.setScreen(from->screen());
+    // A window system stacks the window over its opener, and Qt centres a message box over it.
+    if (!window.parentWidget() && window.windowHandle() && from->windowHandle())
+        window.windowHandle()->setTransientParent(from->windowHandle());
+}
+
+// `frame` moved as little as it takes to lie inside `room`, as far as it fits.
+QPoint inside(const QRect &frame, const QRect &room)
+{
+    return QPoint(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
+                  std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+}
+
+// Makes `window` as small as its screen's room, letting its contents scroll where they cannot
+// shrink.
+void fitSize(QWidget &window)
+{
+    const QSize room = DialogFit::screenRoom(window).size();
+    QLayout *layout = window.layout();
+    if (layout)
+        layout->activate();
+    QSize wanted = window.size();
+    if (fitsIn(wanted, room))
+        return;
+    if (layout && !fitsIn(layout->totalMinimumSize(), room)) {
+        scrollContents(window);
+        window.layout()->activate();
+        // Room for the scroll bar across the side that scrolls.
+        const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+        if (wanted.height() > room.height())
+            wanted.rwidth() += bar;
+        if (wanted.width() > room.width())
+            wanted.rheight() += bar;
+    }
+    window.resize(wanted.boundedTo(room));
+}
+
 } // namespace
 
 namespace DialogFit {
 
 QRect screenRoom(const QWidget &window)
 {
-    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = screenOf(window);
     if (!screen)
         return QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     return screen->availableGeometry().marginsRemoved(
@@ -130,12 +211,10 @@ QRect screenRoom(const QWidget &window)
 
 void keepOnScreen(QWidget &window)
 {
-    const QRect room = screenRoom(window);
     const QRect frame = window.frameGeometry();
-    const int x = std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
-    const int y = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
-    if (x != frame.left() || y != frame.top())
-        window.move(x, y);
+    const QPoint place = inside(frame, screenRoom(window));
+    if (place != frame.topLeft())
+        window.move(place);
 }
 
 void fit(QDialog &dialog)
@@ -143,31 +222,38 @@ void fit(QDialog &dialog)
     if (dialog.property(FittedProperty).toBool())
         return;
     dialog.setProperty(FittedProperty, true);
-    // A message box sizes itself to its screen as it shows.
+    dialog.setProperty(PlacedByCodeProperty, dialog.testAttribute(Qt::WA_Moved));
+    if (!placedByCode(dialog))
+        openOnOpenersScreen(dialog);
+    // A message box sizes itself to its screen as it shows, and Qt centres it over its opener.
     if (qobject_cast<QMessageBox *>(&dialog))
         return;
-    const QSize room = screenRoom(dialog).size();
-    QLayout *layout = dialog.layout();
-    if (layout)
-        layout->activate();
-    QSize wanted = dialog.size();
-    if (fitsIn(wanted, room))
-        return;
-    if (layout && !fitsIn(layout->totalMinimumSize(), room)) {
-        scrollContents(dialog);
-        dialog.layout()->activate();
-        // Room for the scroll bar across the side that scrolls.
-        const int bar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &dialog);
-        if (wanted.height() > room.height())
-            wanted.rwidth() += bar;
-        if (wanted.width() > room.width())
-            wanted.rheight() += bar;
-    }
-    dialog.resize(wanted.boundedTo(room));
-    // A dialog the code placed keeps its place as far as the screen allows; Qt centres the others
-    // over their parent within the screen.
-    if (dialog.testAttribute(Qt::WA_Moved))
+    fitSize(dialog);
+    place(dialog);
+}
+
+void place(QDialog &dialog)
+{
+    if (placedByCode(dialog)) {
         keepOnScreen(dialog);
+        return;
+    }
+    const QRect room = screenRoom(dialog);
+    const QWidget *from = opener(dialog);
+    QRect frame = dialog.frameGeometry();
+    frame.moveCenter(from ? from->frameGeometry().center() : room.center());
+    dialog.move(inside(frame, room));
+}
+
+void fitAtTop(QWidget &window)
+{
+    openOnOpenersScreen(window);
+    fitSize(window);
+    const QRect room = screenRoom(window);
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(room.center());
+    frame.moveTop(room.top());
+    window.move(inside(frame, room));
 }
 
 } // namespace DialogFit

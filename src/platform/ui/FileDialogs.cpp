@@ -192,7 +192,7 @@ protected:
                 widenSideBar(m_dialog);
                 widenForColumns(m_dialog, m_view);
             }
-            DialogFit::keepOnScreen(m_dialog);
+            DialogFit::place(m_dialog); // centred again at the size it now has
             fitWhileShown(m_dialog, m_view);
             m_given = m_dialog.size();
         }
