@@ -326,10 +326,10 @@ QStringList unreadableNames(QFileDialog &chooser)
 
 } // namespace
 
-// Database > Open and Database > New, then Options, the shortcut editor and the about box, each
-// as the session's first, in each language, with the program on the last screen: the dialog opens
-// over the program, inside its screen's available area, its buttons and boxes reach it whole,
-// and a chooser's names can be read.
+// Database > Open and Database > New, then Options, the shortcut editor, the about box and the
+// query builder, each as the session's first, in each language, with the program on the last
+// screen: the dialog opens over the program, inside its screen's available area, its buttons and
+// boxes reach it whole, and a chooser's names can be read.
 TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
 {
     if (ScreenRun::screens().isEmpty())
@@ -348,6 +348,8 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
         {"Setup > Options", [] { SetupMenuCommand(9); }, false, {}},
         {"Setup > Shortcuts Key", [] { SetupMenuCommand(15); }, false, {}},
         {"Help > About", [] { mnuHelp_Click(90); }, false, {}},
+        // Apply, OK, Cancel and Save SQL as Query below a grid of controls.
+        {"Database > Select", [] { mnuDataBase_Click(8); }, false, {653, 655, 654, 877}},
     };
     for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -82,22 +83,46 @@ void scrollPages(QTabWidget &tabs)
     tabs.setCurrentIndex(chosen);
 }
 
+// Where the last row of `contents` is a row of buttons, its index in `contents`: the last item
+// of a top-to-bottom box, or the one item on a grid's last row that spans all its columns;
+// -1 where there is none.
+int buttonRowIndex(QLayout &contents)
+{
+    if (auto *column = qobject_cast<QBoxLayout *>(&contents)) {
+        const int last = column->count() - 1;
+        const bool buttons = column->direction() == QBoxLayout::TopToBottom && last > 0 &&
+                             isButtonRow(*column->itemAt(last));
+        return buttons ? last : -1;
+    }
+    auto *grid = qobject_cast<QGridLayout *>(&contents);
+    if (!grid || grid->rowCount() < 2)
+        return -1;
+    int found = -1;
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        if (row + rows < grid->rowCount())
+            continue;
+        if (found >= 0 || column != 0 || columns != grid->columnCount())
+            return -1; // the last row holds more than one row of buttons
+        found = i;
+    }
+    return found >= 0 && isButtonRow(*grid->itemAt(found)) ? found : -1;
+}
+
 // Lets the contents of `window` scroll, all but a last row of buttons: the pages of a tab
 // widget that fills the window each under its tabs, anything else as a whole.
 void scrollContents(QWidget &window)
 {
     QLayout *contents = window.layout();
-    auto *column = qobject_cast<QBoxLayout *>(contents);
-    const bool keepsButtons = column && column->direction() == QBoxLayout::TopToBottom &&
-                              column->count() > 1 &&
-                              isButtonRow(*column->itemAt(column->count() - 1));
-    if (keepsButtons && column->count() == 2) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(column->itemAt(0)->widget())) {
+    const int buttonRow = buttonRowIndex(*contents);
+    if (buttonRow == 1 && contents->count() == 2 && qobject_cast<QBoxLayout *>(contents)) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(contents->itemAt(0)->widget())) {
             scrollPages(*tabs);
             return;
         }
     }
-    QLayoutItem *buttons = keepsButtons ? column->takeAt(column->count() - 1) : nullptr;
+    QLayoutItem *buttons = buttonRow >= 0 ? contents->takeAt(buttonRow) : nullptr;
     const QMargins margins = contents->contentsMargins();
     auto *page = new QWidget;
     page->setLayout(contents); // taken off the window with the widgets it lays out
