@@ -326,10 +326,10 @@ QStringList unreadableNames(QFileDialog &chooser)
 
 } // namespace
 
-// Database > Open and Database > New, then Options, the shortcut editor, the about box and the
-// query builder, each as the session's first, in each language, with the program on the last
-// screen: the dialog opens over the program, inside its screen's available area, its buttons and
-// boxes reach it whole, and a chooser's names can be read.
+// Database > Open and Database > New, then Options, the shortcut editor, the about box, the
+// query builder and the lyrics finder, each as the session's first, in each language, with the
+// program on the last screen: the dialog opens over the program, inside its screen's available
+// area, its buttons and boxes reach it whole, and a chooser's names can be read.
 TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
 {
     if (ScreenRun::screens().isEmpty())
@@ -338,25 +338,30 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
     constexpr int FrameAllowance = 20;
     struct Opening {
         const char *name;
-        std::function<void()> open;
+        std::function<void(frmMain &)> open;
         bool chooser;
         QList<int> inView; // the messages captioning the buttons that must show whole
     };
     const Opening openings[] = {
-        {"Database > Open", [] { mnuDataBase_Click(6); }, true, {}},
-        {"Database > New", [] { mnuDataBase_Click(4); }, true, {}},
-        {"Setup > Options", [] { SetupMenuCommand(9); }, false, {}},
-        {"Setup > Shortcuts Key", [] { SetupMenuCommand(15); }, false, {}},
-        {"Help > About", [] { mnuHelp_Click(90); }, false, {}},
+        {"Database > Open", [](frmMain &) { mnuDataBase_Click(6); }, true, {}},
+        {"Database > New", [](frmMain &) { mnuDataBase_Click(4); }, true, {}},
+        {"Setup > Options", [](frmMain &) { SetupMenuCommand(9); }, false, {}},
+        {"Setup > Shortcuts Key", [](frmMain &) { SetupMenuCommand(15); }, false, {}},
+        {"Help > About", [](frmMain &) { mnuHelp_Click(90); }, false, {}},
         // Apply, OK, Cancel and Save SQL as Query below a grid of controls.
-        {"Database > Select", [] { mnuDataBase_Click(8); }, false, {653, 655, 654, 877}},
+        {"Database > Select", [](frmMain &) { mnuDataBase_Click(8); }, false, {653, 655, 654, 877}},
+        // GO! beside the options, which do not fit a small screen's width.
+        {"Utilities > Lyrics finder",
+         [](frmMain &frame) { frame.mnuUtilityDB_Click(10); },
+         false,
+         {932}},
     };
     for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
         startOnDatabase(rig, language.index);
         toLastScreen(rig);
-        const QWidget &program = *rig.program->mainWindow();
+        frmMain &program = *rig.program->mainWindow();
         for (const Opening &opening : openings) {
             SCOPED_TRACE(opening.name);
             QStringList inView;
@@ -379,7 +384,7 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
             whenReady(
                 [&opening](QDialog &dialog) { return !opening.chooser || listedView(dialog); },
                 look);
-            opening.open();
+            opening.open(program);
             EXPECT_TRUE(outside.isEmpty()) << "out of reach: " << outside.join(", ").toStdString();
             EXPECT_LE(std::abs(off.x()), FrameAllowance)
                 << "off the program's centre by " << off.x();

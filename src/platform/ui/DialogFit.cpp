@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QWindow>
@@ -84,12 +85,14 @@ void scrollPages(QTabWidget &tabs)
 }
 
 // Where the last row of `contents` is a row of buttons, its index in `contents`: the last item
-// of a top-to-bottom box, or the one item on a grid's last row that spans all its columns;
-// -1 where there is none.
+// of a top-to-bottom box but for a status bar under it, or the one item on a grid's last row
+// that spans all its columns; -1 where there is none.
 int buttonRowIndex(QLayout &contents)
 {
     if (auto *column = qobject_cast<QBoxLayout *>(&contents)) {
-        const int last = column->count() - 1;
+        int last = column->count() - 1;
+        if (last > 0 && qobject_cast<QStatusBar *>(column->itemAt(last)->widget()))
+            --last;
         const bool buttons = column->direction() == QBoxLayout::TopToBottom && last > 0 &&
                              isButtonRow(*column->itemAt(last));
         return buttons ? last : -1;
@@ -110,8 +113,30 @@ int buttonRowIndex(QLayout &contents)
     return found >= 0 && isButtonRow(*grid->itemAt(found)) ? found : -1;
 }
 
-// Lets the contents of `window` scroll, all but a last row of buttons: the pages of a tab
-// widget that fills the window each under its tabs, anything else as a whole.
+// Adds `item`, a row of buttons or a status bar taken off a window's contents, at the foot of
+// `outer`; `margins` are the contents'.
+void addToFoot(QBoxLayout &outer, QLayoutItem *item, const QMargins &margins)
+{
+    QWidget *widget = item->widget();
+    if (qobject_cast<QStatusBar *>(widget)) {
+        delete item;
+        outer.addWidget(widget);
+        return;
+    }
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+    outer.addLayout(row);
+    if (QLayout *buttonLayout = item->layout()) {
+        row->addLayout(buttonLayout);
+    } else {
+        delete item;
+        row->addWidget(widget);
+    }
+}
+
+// Lets the contents of `window` scroll, all but a last row of buttons and a status bar under
+// it: the pages of a tab widget that fills the window each under its tabs, anything else as a
+// whole.
 void scrollContents(QWidget &window)
 {
     QLayout *contents = window.layout();
@@ -122,25 +147,20 @@ void scrollContents(QWidget &window)
             return;
         }
     }
-    QLayoutItem *buttons = buttonRow >= 0 ? contents->takeAt(buttonRow) : nullptr;
+    QList<QLayoutItem *> foot; // the button row and what a box holds below it
+    if (buttonRow >= 0) {
+        const bool grid = qobject_cast<QGridLayout *>(contents);
+        for (int i = grid ? buttonRow : contents->count() - 1; i >= buttonRow; --i)
+            foot.prepend(contents->takeAt(i));
+    }
     const QMargins margins = contents->contentsMargins();
     auto *page = new QWidget;
     page->setLayout(contents); // taken off the window with the widgets it lays out
     auto *outer = new QVBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scrolling(page), 1);
-    if (!buttons)
-        return;
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
-    outer->addLayout(row);
-    if (QLayout *buttonLayout = buttons->layout()) {
-        row->addLayout(buttonLayout);
-    } else {
-        QWidget *box = buttons->widget();
-        delete buttons;
-        row->addWidget(box);
-    }
+    for (QLayoutItem *item : foot)
+        addToFoot(*outer, item, margins);
 }
 
 // Whether the code placed `window` before it first showed; such a window keeps its place.
