@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -55,6 +56,15 @@ QTreeView *listedView(QDialog &dialog)
     return listed ? view : nullptr;
 }
 
+// Lets the layouts of a window just opened settle.
+void settle()
+{
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 300)
+        QCoreApplication::processEvents();
+}
+
 // Runs `look` on the dialog the next step opens, once `ready` says so and its layouts (a
 // chooser's sizes, types and dates, which come in after the names) settle; `look` closes it.
 void whenReady(std::function<bool(QDialog &)> ready, std::function<void(QDialog &)> look)
@@ -74,10 +84,7 @@ void whenReady(std::function<bool(QDialog &)> ready, std::function<void(QDialog 
                 dialog->reject();
             return;
         }
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 300)
-            QCoreApplication::processEvents();
+        settle();
         look(*dialog);
     });
     poll->start();
@@ -230,15 +237,15 @@ bool inScrollingPage(const QWidget &control, const QWidget &dialog)
     return false;
 }
 
-// What of `dialog` lies out of a host's reach on `screen`: the dialog where it lies outside the
+// What of `dialog` lies out of a host's reach on `screen`: the window where it lies outside the
 // screen's available area, each shown button and box that does not show whole in it, but for
 // those on a page that scrolls, and each button captioned `inView` that does not show whole,
 // on a page that scrolls or not.
-QStringList outOfReach(QDialog &dialog, const QScreen &screen, const QStringList &inView)
+QStringList outOfReach(QWidget &dialog, const QScreen &screen, const QStringList &inView)
 {
     QStringList outside;
     if (!screen.availableGeometry().contains(dialog.frameGeometry()))
-        outside << QStringLiteral("the dialog, %1x%2 at %3,%4")
+        outside << QStringLiteral("the window, %1x%2 at %3,%4")
                        .arg(dialog.frameGeometry().width())
                        .arg(dialog.frameGeometry().height())
                        .arg(dialog.frameGeometry().x())
@@ -265,7 +272,7 @@ QStringList outOfReach(QDialog &dialog, const QScreen &screen, const QStringList
 
 // How far `dialog` stands from its place over `program`: centred over it, moved inside the
 // screen's available area as far as it must.
-QPoint offCentre(const QDialog &dialog, const QWidget &program)
+QPoint offCentre(const QWidget &dialog, const QWidget &program)
 {
     const QRect area = program.screen()->availableGeometry();
     QRect centred = dialog.frameGeometry();
@@ -327,34 +334,44 @@ QStringList unreadableNames(QFileDialog &chooser)
 } // namespace
 
 // Database > Open and Database > New, then Options, the shortcut editor, the about box, the
-// query builder and the lyrics finder, each as the session's first, in each language, with the
-// program on the last screen: the dialog opens over the program, inside its screen's available
-// area, its buttons and boxes reach it whole, and a chooser's names can be read.
+// query builder, the lyrics finder and the song information window, each as the session's first,
+// in each language, with the program on the last screen: the window opens inside the program's
+// screen's available area, a dialog over the program, its buttons and boxes reach it whole, and
+// a chooser's names can be read.
 TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
 {
     if (ScreenRun::screens().isEmpty())
         GTEST_SKIP() << "runs inside FileDialogs, on a screen of a given size";
     // Within this of its place over the program: the room a window manager's frame may take.
     constexpr int FrameAllowance = 20;
+    enum class Kind { Chooser, Dialog, Window };
     struct Opening {
         const char *name;
         std::function<void(frmMain &)> open;
-        bool chooser;
+        Kind kind;
         QList<int> inView; // the messages captioning the buttons that must show whole
     };
     const Opening openings[] = {
-        {"Database > Open", [](frmMain &) { mnuDataBase_Click(6); }, true, {}},
-        {"Database > New", [](frmMain &) { mnuDataBase_Click(4); }, true, {}},
-        {"Setup > Options", [](frmMain &) { SetupMenuCommand(9); }, false, {}},
-        {"Setup > Shortcuts Key", [](frmMain &) { SetupMenuCommand(15); }, false, {}},
-        {"Help > About", [](frmMain &) { mnuHelp_Click(90); }, false, {}},
+        {"Database > Open", [](frmMain &) { mnuDataBase_Click(6); }, Kind::Chooser, {}},
+        {"Database > New", [](frmMain &) { mnuDataBase_Click(4); }, Kind::Chooser, {}},
+        {"Setup > Options", [](frmMain &) { SetupMenuCommand(9); }, Kind::Dialog, {}},
+        {"Setup > Shortcuts Key", [](frmMain &) { SetupMenuCommand(15); }, Kind::Dialog, {}},
+        {"Help > About", [](frmMain &) { mnuHelp_Click(90); }, Kind::Dialog, {}},
         // Apply, OK, Cancel and Save SQL as Query below a grid of controls.
-        {"Database > Select", [](frmMain &) { mnuDataBase_Click(8); }, false, {653, 655, 654, 877}},
+        {"Database > Select",
+         [](frmMain &) { mnuDataBase_Click(8); },
+         Kind::Dialog,
+         {653, 655, 654, 877}},
         // GO! beside the options, which do not fit a small screen's width.
         {"Utilities > Lyrics finder",
          [](frmMain &frame) { frame.mnuUtilityDB_Click(10); },
-         false,
+         Kind::Dialog,
          {932}},
+        // A window of its own, not modal, at the top of the screen.
+        {"Player > Info on Midi File (F6)",
+         [](frmMain &frame) { frame.mnuplayer_Click(92); },
+         Kind::Window,
+         {}},
     };
     for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
@@ -367,25 +384,40 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
             QStringList inView;
             for (int message : opening.inView)
                 inView << GetMessageText(message).remove('&');
-            QStringList outside{"no dialog"}, unreadable;
+            QStringList outside{"no window"}, unreadable;
             QPoint off;
-            const auto look = [&](QDialog &dialog) {
-                outside = outOfReach(dialog, *program.screen(), inView);
-                off = offCentre(dialog, program);
-                if (auto *chooser = qobject_cast<QFileDialog *>(&dialog))
+            const auto look = [&](QWidget &window) {
+                outside = outOfReach(window, *program.screen(), inView);
+                off = offCentre(window, program);
+                if (auto *chooser = qobject_cast<QFileDialog *>(&window))
                     unreadable = unreadableNames(*chooser);
                 if (!qEnvironmentVariableIsEmpty("ZELVIO_SHOT_FOLDER"))
-                    dialog.grab().save(QStringLiteral("%1/dialog-%2-%3-%4.png")
+                    window.grab().save(QStringLiteral("%1/dialog-%2-%3-%4.png")
                                            .arg(qEnvironmentVariable("ZELVIO_SHOT_FOLDER"),
                                                 ScreenRun::screens(), language.name,
                                                 QString::fromLatin1(opening.name).remove(' ')));
-                dialog.reject();
+                if (auto *dialog = qobject_cast<QDialog *>(&window))
+                    dialog->reject();
+                else
+                    QTest::keyClick(&window, Qt::Key_Escape);
             };
-            whenReady(
-                [&opening](QDialog &dialog) { return !opening.chooser || listedView(dialog); },
-                look);
-            opening.open(program);
+            if (opening.kind == Kind::Window) {
+                settle(); // the keyboard back in the program after the dialog before
+                opening.open(program);
+                settle();
+                if (QWidget *window = QApplication::activeWindow(); window && window != &program)
+                    look(*window);
+            } else {
+                whenReady(
+                    [&opening](QDialog &dialog) {
+                        return opening.kind != Kind::Chooser || listedView(dialog);
+                    },
+                    look);
+                opening.open(program);
+            }
             EXPECT_TRUE(outside.isEmpty()) << "out of reach: " << outside.join(", ").toStdString();
+            if (opening.kind == Kind::Window)
+                continue;
             EXPECT_LE(std::abs(off.x()), FrameAllowance)
                 << "off the program's centre by " << off.x();
             EXPECT_LE(std::abs(off.y()), FrameAllowance)
