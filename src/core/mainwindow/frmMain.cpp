@@ -71,10 +71,13 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     for (int panel = 1; panel <= PanelCount; ++panel) {
         auto *label = new NoticePanel(this);
         label->setObjectName(QStringLiteral("sBarPanel%1").arg(panel));
+        // Each panel asks for its notice's width; where the bar is short of it, each gives up
+        // as much as the others (a panel that would share by a stretch factor would be given
+        // half the bar whatever its notice needs).
         if (panel == PanelCount)
             statusBar()->addPermanentWidget(label);
         else
-            statusBar()->addWidget(label, panel <= 2 ? 1 : 0);
+            statusBar()->addWidget(label);
         m_panels << label;
     }
     m_capsLock =
