@@ -17,10 +17,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
@@ -161,6 +164,67 @@ TEST(FileDialogs, EveryHeadingAndCellReadsWholeInTheHostsLanguage)
         });
         mnuDataBase_Click(6); // Database > Open
         EXPECT_EQ(shown, 1);
+    }
+}
+
+// Database > Open names the type of a folder and of a song database in the host's language, and
+// Database > New its captions as the language writes them: Portugal's Portuguese, not Brazil's
+// (Qt's only Portuguese catalogue).
+TEST(FileDialogs, TypesAndCaptionsReadAsTheHostsLanguageWritesThem)
+{
+    struct Case {
+        const char *folder, *database; // the types of a folder and of a song database
+        const char *fileName, *save;   // the name box's label and the accept button of New
+    };
+    const Case cases[] = {
+        {"Folder", "SQLite3 database", nullptr, nullptr},
+        {"Cartella", "Database SQLite3", nullptr, nullptr},
+        {"Carpeta", "Base de datos SQLite3", nullptr, nullptr},
+        {"Ordner", "SQLite3-Datenbank", nullptr, nullptr},
+        {"Dossier", "Base de données SQLite3", nullptr, nullptr},
+        {"Pasta", "Base de dados SQLite3", "Nome do ficheiro:", "Guardar"},
+    };
+    for (const HostLanguage &language : Languages) {
+        SCOPED_TRACE(language.name);
+        const Case &c = cases[language.index];
+        ProgramRig rig;
+        // The system's MIME database, which Qt reads a song database's type from (its file
+        // begins as every SQLite file does); the rig's own system folders hold none.
+        qputenv("XDG_DATA_DIRS", (rig.home.systemDataFolder() + ":/usr/share").toUtf8());
+        startOnDatabase(rig, language.index);
+        QString folder, database;
+        // The types come in after the names.
+        const auto typeOf = [](QDialog &dialog, const QString &name) {
+            QTreeView *view = listedView(dialog);
+            const QAbstractItemModel *model = view ? view->model() : nullptr;
+            for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+                if (model->index(row, 0, view->rootIndex()).data().toString() == name)
+                    return model->index(row, 2, view->rootIndex()).data().toString();
+            }
+            return QString();
+        };
+        whenReady([&](QDialog &dialog) { return !typeOf(dialog, "songs.zdb").isEmpty(); },
+                  [&](QDialog &dialog) {
+                      folder = typeOf(dialog, "songs");
+                      database = typeOf(dialog, "songs.zdb");
+                      dialog.reject();
+                  });
+        mnuDataBase_Click(6); // Database > Open
+        EXPECT_EQ(folder.toStdString(), c.folder);
+        EXPECT_EQ(database.toStdString(), c.database);
+        if (!c.fileName)
+            continue;
+        QString fileName, save;
+        whenListed([&](QFileDialog &chooser, QTreeView &) {
+            if (auto *label = chooser.findChild<QLabel *>("fileNameLabel"))
+                fileName = label->text().remove('&');
+            if (auto *buttons = chooser.findChild<QDialogButtonBox *>("buttonBox"))
+                save = buttons->button(QDialogButtonBox::Save)->text().remove('&');
+            chooser.reject();
+        });
+        mnuDataBase_Click(4); // Database > New
+        EXPECT_EQ(fileName.toStdString(), c.fileName);
+        EXPECT_EQ(save.toStdString(), c.save);
     }
 }
 
