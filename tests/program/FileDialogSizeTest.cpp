@@ -348,20 +348,23 @@ QPoint offCentre(const QWidget &dialog, const QWidget &program)
     return dialog.frameGeometry().topLeft() - centred.topLeft();
 }
 
-// The program's frame maximized on the last screen, as a host who moved it there has it.
-void toLastScreen(ProgramRig &rig)
+// The program's frame maximized on the smallest screen, as a host who moved it there has it.
+void toSmallestScreen(ProgramRig &rig)
 {
     rig.runFor(100); // the frame maximized as the program starts
     frmMain &frame = *rig.program->mainWindow();
-    QScreen *last = QGuiApplication::screens().constLast();
-    if (frame.screen() == last)
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QScreen *smallest = *std::min_element(screens.begin(), screens.end(), [](auto *a, auto *b) {
+        return a->size().width() * a->size().height() < b->size().width() * b->size().height();
+    });
+    if (frame.screen() == smallest)
         return;
     frame.setFrameState(WindowState::Normal);
-    frame.move(last->availableGeometry().topLeft());
+    frame.move(smallest->availableGeometry().topLeft());
     frame.setFrameState(WindowState::Maximized);
     rig.runFor(100);
-    ASSERT_EQ(frame.screen(), last);
-    ASSERT_TRUE(last->availableGeometry().contains(frame.frameGeometry()));
+    ASSERT_EQ(frame.screen(), smallest);
+    ASSERT_TRUE(smallest->availableGeometry().contains(frame.frameGeometry()));
 }
 
 // Where the names of `chooser`'s detail view cannot be read: the name column scrolled out of
@@ -399,7 +402,7 @@ QStringList unreadableNames(QFileDialog &chooser)
 
 // Database > Open and Database > New, then Options, the shortcut editor, the about box, the
 // query builder, the lyrics finder and the song information window, each as the session's first,
-// in each language, with the program on the last screen: the window opens inside the program's
+// in each language, with the program on the smallest screen: the window opens inside the program's
 // screen's available area, a dialog over the program, its buttons and boxes reach it whole, and
 // a chooser's names can be read.
 TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
@@ -441,7 +444,7 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
         SCOPED_TRACE(language.name);
         ProgramRig rig;
         startOnDatabase(rig, language.index);
-        toLastScreen(rig);
+        toSmallestScreen(rig);
         frmMain &program = *rig.program->mainWindow();
         for (const Opening &opening : openings) {
             SCOPED_TRACE(opening.name);
