@@ -12,6 +12,7 @@
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/MenuCommands.h"
 #include "core/mainwindow/frmMain.h"
+#include "library/LibraryWindowServices.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -401,42 +402,54 @@ QStringList unreadableNames(QFileDialog &chooser)
 } // namespace
 
 // Database > Open and Database > New, then Options, the shortcut editor, the about box, the
-// query builder, the lyrics finder and the song information window, each as the session's first,
-// in each language, with the program on the smallest screen: the window opens inside the program's
-// screen's available area, a dialog over the program, its buttons and boxes reach it whole, and
-// a chooser's names can be read.
+// query builder, the lyrics finder, a message box and the song information window, each as the
+// session's first, in each language, with the program on the smallest screen: the window opens
+// inside the program's screen's available area, a dialog over the program, its buttons and boxes
+// reach it whole, and a chooser's names can be read.
 TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
 {
     if (ScreenRun::screens().isEmpty())
         GTEST_SKIP() << "runs inside FileDialogs, on a screen of a given size";
-    // Within this of its place over the program: the room a window manager's frame may take.
-    constexpr int FrameAllowance = 20;
+    // Within this of its place over the program: the room a window manager's frame may take
+    // (Qt, placing a message box, takes a title bar of 40 px where it knows of none).
+    constexpr int FrameAllowance = 40;
     enum class Kind { Chooser, Dialog, Window };
     struct Opening {
         const char *name;
-        std::function<void(frmMain &)> open;
+        std::function<void(ProgramRig &)> open;
         Kind kind;
         QList<int> inView; // the messages captioning the buttons that must show whole
     };
     const Opening openings[] = {
-        {"Database > Open", [](frmMain &) { mnuDataBase_Click(6); }, Kind::Chooser, {}},
-        {"Database > New", [](frmMain &) { mnuDataBase_Click(4); }, Kind::Chooser, {}},
-        {"Setup > Options", [](frmMain &) { SetupMenuCommand(9); }, Kind::Dialog, {}},
-        {"Setup > Shortcuts Key", [](frmMain &) { SetupMenuCommand(15); }, Kind::Dialog, {}},
-        {"Help > About", [](frmMain &) { mnuHelp_Click(90); }, Kind::Dialog, {}},
+        {"Database > Open", [](ProgramRig &) { mnuDataBase_Click(6); }, Kind::Chooser, {}},
+        {"Database > New", [](ProgramRig &) { mnuDataBase_Click(4); }, Kind::Chooser, {}},
+        {"Setup > Options", [](ProgramRig &) { SetupMenuCommand(9); }, Kind::Dialog, {}},
+        {"Setup > Shortcuts Key", [](ProgramRig &) { SetupMenuCommand(15); }, Kind::Dialog, {}},
+        {"Help > About", [](ProgramRig &) { mnuHelp_Click(90); }, Kind::Dialog, {}},
         // Apply, OK, Cancel and Save SQL as Query below a grid of controls.
         {"Database > Select",
-         [](frmMain &) { mnuDataBase_Click(8); },
+         [](ProgramRig &) { mnuDataBase_Click(8); },
          Kind::Dialog,
          {653, 655, 654, 877}},
         // GO! beside the options, which do not fit a small screen's width.
         {"Utilities > Lyrics finder",
-         [](frmMain &frame) { frame.mnuUtilityDB_Click(10); },
+         [](ProgramRig &rig) { rig.program->mainWindow()->mnuUtilityDB_Click(10); },
          Kind::Dialog,
          {932}},
+        // A message box: the question before a song is booked a second time.
+        {"A song booked twice",
+         [](ProgramRig &rig) {
+             const QString song = rig.home.appFolder() + "songs/one.kar";
+             rig.program->library().BookSong(true, song);
+             MessageBoxes::setInstance(nullptr); // the real box
+             rig.program->library().BookSong(true, song);
+             MessageBoxes::setInstance(&rig.boxes);
+         },
+         Kind::Dialog,
+         {}},
         // A window of its own, not modal, at the top of the screen.
         {"Player > Info on Midi File (F6)",
-         [](frmMain &frame) { frame.mnuplayer_Click(92); },
+         [](ProgramRig &rig) { rig.program->mainWindow()->mnuplayer_Click(92); },
          Kind::Window,
          {}},
     };
@@ -470,7 +483,7 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
             };
             if (opening.kind == Kind::Window) {
                 settle(); // the keyboard back in the program after the dialog before
-                opening.open(program);
+                opening.open(rig);
                 settle();
                 if (QWidget *window = QApplication::activeWindow(); window && window != &program)
                     look(*window);
@@ -480,7 +493,7 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
                         return opening.kind != Kind::Chooser || listedView(dialog);
                     },
                     look);
-                opening.open(program);
+                opening.open(rig);
             }
             EXPECT_TRUE(outside.isEmpty()) << "out of reach: " << outside.join(", ").toStdString();
             if (opening.kind == Kind::Window)
