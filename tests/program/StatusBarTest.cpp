@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,9 +125,40 @@ QString painted(QLabel &label)
     return drawn.texts.join(QString());
 }
 
+// The status bar of `frame`: the first panel paints `named` whole; each panel paints its whole
+// text where the bar has room for all of them, else at least its start, the whole text being
+// its tool tip.
+void expectPanelsRead(frmMain &frame, ProgramRig &rig, const QString &named)
+{
+    QList<QLabel *> panels;
+    int needed = 0;
+    for (int n = 1; n <= 4; ++n) {
+        panels << frame.findChild<QLabel *>(QStringLiteral("sBarPanel%1").arg(n));
+        ASSERT_TRUE(panels.last());
+        const QString text = rig.program->core().panelText(n);
+        if (!text.isEmpty())
+            needed += panels.last()->fontMetrics().horizontalAdvance(text) +
+                      panels.last()->width() - panels.last()->contentsRect().width();
+    }
+    const QString first = painted(*panels[0]);
+    EXPECT_TRUE(first.startsWith(named)) << "painted: " << first.toStdString();
+    const bool roomForAll = needed < frame.statusBar()->width() - 40;
+    for (int n = 1; n <= 4; ++n) {
+        const QString text = rig.program->core().panelText(n);
+        const QString shown = painted(*panels[n - 1]);
+        EXPECT_EQ(shown.isEmpty(), text.isEmpty()) << "panel " << n << " shows its start";
+        if (roomForAll)
+            EXPECT_EQ(shown.toStdString(), text.toStdString())
+                << "panel " << n << " in a bar of " << frame.statusBar()->width() << " px for "
+                << needed;
+        else if (shown != text)
+            EXPECT_EQ(panels[n - 1]->toolTip().toStdString(), text.toStdString()) << "panel " << n;
+    }
+}
+
 } // namespace
 
-TEST(StatusBarOnScreens, WithoutSoundTheSongsNameAndTheNoticeReadOnCommonScreens)
+TEST(StatusBarOnScreens, APlayingSongsNameAndTheNoSoundNoticeReadOnCommonScreens)
 {
     for (const QString screen : {"640x480", "1280x1024"}) {
         SCOPED_TRACE(screen.toStdString());
@@ -133,58 +166,39 @@ TEST(StatusBarOnScreens, WithoutSoundTheSongsNameAndTheNoticeReadOnCommonScreens
     }
 }
 
-// A song from the library plays without a sound device, in each language: the first panel
-// names the song and says there is no sound. The song's name shows whole; each panel shows its
-// whole text where the bar has room for all of them, else at least its start, and the whole
-// text is its tool tip.
-TEST(StatusBarOnThisScreen, TheSongsNameAndTheNoSoundNoticeRead)
+// A song from the library's database plays, with sound and without a sound device, in each
+// language: the first panel names the song, and without sound says so after its name; the
+// second gives the song's facts, the third names the database. The song's name shows whole;
+// each panel shows its whole text where the bar has room for all of them, else at least its
+// start, and the whole text is its tool tip.
+TEST(StatusBarOnThisScreen, ThePlayingSongsNameAndTheNoSoundNoticeRead)
 {
     if (ScreenRun::screens().isEmpty())
         GTEST_SKIP() << "runs inside StatusBarOnScreens, on a screen of a given size";
-    for (const HostLanguage &language : Languages) {
-        SCOPED_TRACE(language.name);
-        ProgramRig rig;
-        NoSoundDevice noSound(rig.engine.clock);
-        const auto closeFirst = qScopeGuard([&rig] { rig.program.reset(); });
-        rig.language = language.index;
-        rig.writeSettings();
-        rig.start({});
-        rig.runFor(100);
-        SongRequest song;
-        song.file = rig.writeSong("strangers.kar", 60, 20);
-        song.title = QStringLiteral("Strangers in the night - Frank Sinatra");
-        rig.program->player().PlaySong(song);
-        rig.runFor(500);
+    for (const bool sound : {true, false}) {
+        for (const HostLanguage &language : Languages) {
+            SCOPED_TRACE(language.name);
+            SCOPED_TRACE(sound ? "with sound" : "without sound");
+            ProgramRig rig;
+            std::optional<NoSoundDevice> noSound;
+            if (!sound)
+                noSound.emplace(rig.engine.clock);
+            const auto closeFirst = qScopeGuard([&rig] { rig.program.reset(); });
+            rig.language = language.index;
+            rig.writeDatabaseSettings(rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)}}));
+            rig.start({});
+            rig.runFor(100);
+            SongRequest song;
+            song.file = rig.writeSong("strangers.kar", 60, 20);
+            song.title = QStringLiteral("Strangers in the night - Frank Sinatra");
+            rig.program->player().PlaySong(song);
+            rig.runFor(500);
 
-        frmMain &frame = *rig.program->mainWindow();
-        const QString named = GetMessageText(711) + song.title;
-        const QString whole = rig.program->core().panelText(1);
-        ASSERT_EQ(whole, named + " - " + GetMessageText(MessageNumber::SoundGoneWhilePlaying));
-        QList<QLabel *> panels;
-        int needed = 0;
-        for (int n = 1; n <= 4; ++n) {
-            panels << frame.findChild<QLabel *>(QStringLiteral("sBarPanel%1").arg(n));
-            ASSERT_TRUE(panels.last());
-            const QString text = rig.program->core().panelText(n);
-            if (!text.isEmpty())
-                needed += panels.last()->fontMetrics().horizontalAdvance(text) +
-                          panels.last()->width() - panels.last()->contentsRect().width();
-        }
-        const QString first = painted(*panels[0]);
-        EXPECT_TRUE(first.startsWith(named)) << "painted: " << first.toStdString();
-        const bool roomForAll = needed < frame.statusBar()->width() - 40;
-        for (int n = 1; n <= 4; ++n) {
-            const QString text = rig.program->core().panelText(n);
-            const QString shown = painted(*panels[n - 1]);
-            EXPECT_EQ(shown.isEmpty(), text.isEmpty()) << "panel " << n << " shows its start";
-            if (roomForAll)
-                EXPECT_EQ(shown.toStdString(), text.toStdString())
-                    << "panel " << n << " in a bar of " << frame.statusBar()->width() << " px for "
-                    << needed;
-            else if (shown != text)
-                EXPECT_EQ(panels[n - 1]->toolTip().toStdString(), text.toStdString())
-                    << "panel " << n;
+            const QString named = GetMessageText(711) + song.title;
+            ASSERT_EQ(rig.program->core().panelText(1),
+                      sound ? named
+                            : named + " - " + GetMessageText(MessageNumber::SoundGoneWhilePlaying));
+            expectPanelsRead(*rig.program->mainWindow(), rig, named);
         }
     }
 }
-
