@@ -381,4 +381,10 @@ inline constexpr int MediaSongError = 2898;
 // figure with the language's percent sign.
 inline constexpr int SpeedFigurePercent = 2899;
 
+// The file chooser's names of file types that Qt's catalogues leave in English (block
+// 2920-2921): "Folder", the type of a folder, and "SQLite3 database", the type of a song
+// database (an SQLite file).
+inline constexpr int FolderType = 2920;
+inline constexpr int SqliteDatabaseType = 2921;
+
 } // namespace MessageNumber

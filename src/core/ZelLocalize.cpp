@@ -1,5 +1,7 @@
 #include "core/ZelLocalize.h"
 
+#include "core/MessageNumbers.h"
+
 #include "platform/AppFolder.h"
 #include "platform/messages/MessageCatalogue.h"
 #include "platform/messages/QtCatalogue.h"
@@ -15,8 +17,8 @@ constexpr int English = 0;
 constexpr int LeadRangeStart = 4096;
 constexpr int LeadLength = 5;
 // The suffix of Qt's own catalogue of each language, for the texts of the dialogs Qt draws;
-// English needs none. Qt's only Portuguese catalogue is Brazil's.
-constexpr const char *QtCatalogueNames[LanguageCount] = {"", "it", "es", "de", "fr", "pt_BR"};
+// English needs none. The Portuguese is Portugal's, as the catalogue's.
+constexpr const char *QtCatalogueNames[LanguageCount] = {"", "it", "es", "de", "fr", "pt_PT"};
 
 // The locale whose numbers each language writes; Portuguese is the catalogue's, Portugal's.
 const QLocale HostLocales[LanguageCount] = {QLocale(QLocale::English, QLocale::UnitedStates),
@@ -79,7 +81,10 @@ void useLanguageCatalogue(int language)
     }
     // With no English catalogue either, every lookup gives its default or "!!?!!".
     setMessageCataloguePath(file);
-    useQtCatalogue(QString::fromLatin1(QtCatalogueNames[language]));
+    useQtCatalogue(
+        QString::fromLatin1(QtCatalogueNames[language]),
+        {GetMessageText(MessageNumber::FolderType, QStringLiteral("Folder")),
+         GetMessageText(MessageNumber::SqliteDatabaseType, QStringLiteral("SQLite3 database"))});
     g_languageInUse = language;
 }
 

@@ -1,30 +1,41 @@
 // Qt's file chooser as the program opens it (Database > Open, Database > New): the headings of
 // its detail view, the sizes, types and dates under them and the places beside them read whole
 // in the host's language, a size the host gives a chooser is the size of the next one, and on
-// a small screen (a run of its own, ScreenRun) the first chooser opens inside the screen with
-// its names readable, as Options and the shortcut editor do with their buttons in reach.
+// a small screen, or a small one beside a large one (each a run of its own, ScreenRun), the first
+// chooser opens over the program inside its screen with its names readable, as the program's
+// other dialogs do with their buttons in reach.
 
 #include "HostLanguages.h"
 #include "ProgramRig.h"
 #include "ScreenRun.h"
 
+#include "core/ZelLocalize.h"
 #include "core/mainwindow/MenuCommands.h"
+#include "core/mainwindow/frmMain.h"
+#include "library/LibraryWindowServices.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -49,6 +60,15 @@ QTreeView *listedView(QDialog &dialog)
     return listed ? view : nullptr;
 }
 
+// Lets the layouts of a window just opened settle.
+void settle()
+{
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 300)
+        QCoreApplication::processEvents();
+}
+
 // Runs `look` on the dialog the next step opens, once `ready` says so and its layouts (a
 // chooser's sizes, types and dates, which come in after the names) settle; `look` closes it.
 void whenReady(std::function<bool(QDialog &)> ready, std::function<void(QDialog &)> look)
@@ -68,10 +88,7 @@ void whenReady(std::function<bool(QDialog &)> ready, std::function<void(QDialog 
                 dialog->reject();
             return;
         }
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 300)
-            QCoreApplication::processEvents();
+        settle();
         look(*dialog);
     });
     poll->start();
@@ -151,6 +168,67 @@ TEST(FileDialogs, EveryHeadingAndCellReadsWholeInTheHostsLanguage)
     }
 }
 
+// Database > Open names the type of a folder and of a song database in the host's language, and
+// Database > New its captions as the language writes them: Portugal's Portuguese, not Brazil's
+// (Qt's only Portuguese catalogue).
+TEST(FileDialogs, TypesAndCaptionsReadAsTheHostsLanguageWritesThem)
+{
+    struct Case {
+        const char *folder, *database; // the types of a folder and of a song database
+        const char *fileName, *save;   // the name box's label and the accept button of New
+    };
+    const Case cases[] = {
+        {"Folder", "SQLite3 database", nullptr, nullptr},
+        {"Cartella", "Database SQLite3", nullptr, nullptr},
+        {"Carpeta", "Base de datos SQLite3", nullptr, nullptr},
+        {"Ordner", "SQLite3-Datenbank", nullptr, nullptr},
+        {"Dossier", "Base de données SQLite3", nullptr, nullptr},
+        {"Pasta", "Base de dados SQLite3", "Nome do ficheiro:", "Guardar"},
+    };
+    for (const HostLanguage &language : Languages) {
+        SCOPED_TRACE(language.name);
+        const Case &c = cases[language.index];
+        ProgramRig rig;
+        // The system's MIME database, which Qt reads a song database's type from (its file
+        // begins as every SQLite file does); the rig's own system folders hold none.
+        qputenv("XDG_DATA_DIRS", (rig.home.systemDataFolder() + ":/usr/share").toUtf8());
+        startOnDatabase(rig, language.index);
+        QString folder, database;
+        // The types come in after the names.
+        const auto typeOf = [](QDialog &dialog, const QString &name) {
+            QTreeView *view = listedView(dialog);
+            const QAbstractItemModel *model = view ? view->model() : nullptr;
+            for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+                if (model->index(row, 0, view->rootIndex()).data().toString() == name)
+                    return model->index(row, 2, view->rootIndex()).data().toString();
+            }
+            return QString();
+        };
+        whenReady([&](QDialog &dialog) { return !typeOf(dialog, "songs.zdb").isEmpty(); },
+                  [&](QDialog &dialog) {
+                      folder = typeOf(dialog, "songs");
+                      database = typeOf(dialog, "songs.zdb");
+                      dialog.reject();
+                  });
+        mnuDataBase_Click(6); // Database > Open
+        EXPECT_EQ(folder.toStdString(), c.folder);
+        EXPECT_EQ(database.toStdString(), c.database);
+        if (!c.fileName)
+            continue;
+        QString fileName, save;
+        whenListed([&](QFileDialog &chooser, QTreeView &) {
+            if (auto *label = chooser.findChild<QLabel *>("fileNameLabel"))
+                fileName = label->text().remove('&');
+            if (auto *buttons = chooser.findChild<QDialogButtonBox *>("buttonBox"))
+                save = buttons->button(QDialogButtonBox::Save)->text().remove('&');
+            chooser.reject();
+        });
+        mnuDataBase_Click(4); // Database > New
+        EXPECT_EQ(fileName.toStdString(), c.fileName);
+        EXPECT_EQ(save.toStdString(), c.save);
+    }
+}
+
 // The host makes one chooser larger, then smaller: the next chooser opens at that size,
 // whichever command opens it, and its headings still read whole in the larger one.
 TEST(FileDialogs, ASizeTheHostGivesIsKeptForTheNextChooser)
@@ -192,12 +270,14 @@ TEST(FileDialogs, ASizeTheHostGivesIsKeptForTheNextChooser)
     EXPECT_EQ(next, given) << "a smaller size too";
 }
 
-TEST(FileDialogs, OnASmallScreenEveryDialogOpensInsideIt)
+TEST(FileDialogs, OnASmallScreenEveryDialogOpensInsideItOverTheProgram)
 {
-    // A small screen, and a common small touch screen.
-    for (const QString screen : {"490x420", "800x480"}) {
-        SCOPED_TRACE(screen.toStdString());
-        ScreenRun::expectPassing({screen}, "DialogsOnThisScreen", 1);
+    // A small screen, a common small touch screen, a common screen larger than the choosers,
+    // and that touch screen beside the larger one with the program on the touch screen.
+    const QStringList runs[] = {{"490x420"}, {"800x480"}, {"1280x1024"}, {"1280x1024", "800x480"}};
+    for (const QStringList &screens : runs) {
+        SCOPED_TRACE(screens.join(" + ").toStdString());
+        ScreenRun::expectPassing(screens, "DialogsOnThisScreen", 1);
     }
 }
 
@@ -222,31 +302,70 @@ bool inScrollingPage(const QWidget &control, const QWidget &dialog)
     return false;
 }
 
-// What of `dialog` lies out of a host's reach: the dialog where it lies outside its screen's
-// available area, and each shown button and box that does not show whole in it, but for those
-// on a page that scrolls.
-QStringList outOfReach(QDialog &dialog)
+// What of `dialog` lies out of a host's reach on `screen`: the window where it lies outside the
+// screen's available area, each shown button and box that does not show whole in it, but for
+// those on a page that scrolls, and each button captioned `inView` that does not show whole,
+// on a page that scrolls or not.
+QStringList outOfReach(QWidget &dialog, const QScreen &screen, const QStringList &inView)
 {
-    const QRect screen = dialog.screen()->availableGeometry();
     QStringList outside;
-    if (!screen.contains(dialog.frameGeometry()))
-        outside << QStringLiteral("the dialog, %1x%2")
+    if (!screen.availableGeometry().contains(dialog.frameGeometry()))
+        outside << QStringLiteral("the window, %1x%2 at %3,%4")
                        .arg(dialog.frameGeometry().width())
-                       .arg(dialog.frameGeometry().height());
+                       .arg(dialog.frameGeometry().height())
+                       .arg(dialog.frameGeometry().x())
+                       .arg(dialog.frameGeometry().y());
     QList<QWidget *> parts;
     for (QPushButton *button : dialog.findChildren<QPushButton *>())
         parts << button;
     for (QComboBox *box : dialog.findChildren<QComboBox *>())
         parts << box;
+    QStringList missing = inView;
     for (QWidget *part : parts) {
-        if (!part->isVisible() || inScrollingPage(*part, dialog))
+        const auto *button = qobject_cast<QPushButton *>(part);
+        const QString name = button ? button->text().remove('&') : part->objectName();
+        const bool mustShow = missing.removeAll(name) > 0;
+        if (!part->isVisible() || (!mustShow && inScrollingPage(*part, dialog)))
             continue;
-        if (shownPart(*part, dialog) != QRect(part->mapTo(&dialog, QPoint()), part->size())) {
-            const auto *button = qobject_cast<QPushButton *>(part);
-            outside << (button ? button->text() : part->objectName());
-        }
+        if (shownPart(*part, dialog) != QRect(part->mapTo(&dialog, QPoint()), part->size()))
+            outside << name;
     }
+    for (const QString &name : missing)
+        outside << name + " (not shown)";
     return outside;
+}
+
+// How far `dialog` stands from its place over `program`: centred over it, moved inside the
+// screen's available area as far as it must.
+QPoint offCentre(const QWidget &dialog, const QWidget &program)
+{
+    const QRect area = program.screen()->availableGeometry();
+    QRect centred = dialog.frameGeometry();
+    centred.moveCenter(program.frameGeometry().center());
+    centred.moveLeft(
+        std::max(area.left(), std::min(centred.left(), area.right() + 1 - centred.width())));
+    centred.moveTop(
+        std::max(area.top(), std::min(centred.top(), area.bottom() + 1 - centred.height())));
+    return dialog.frameGeometry().topLeft() - centred.topLeft();
+}
+
+// The program's frame maximized on the smallest screen, as a host who moved it there has it.
+void toSmallestScreen(ProgramRig &rig)
+{
+    rig.runFor(100); // the frame maximized as the program starts
+    frmMain &frame = *rig.program->mainWindow();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QScreen *smallest = *std::min_element(screens.begin(), screens.end(), [](auto *a, auto *b) {
+        return a->size().width() * a->size().height() < b->size().width() * b->size().height();
+    });
+    if (frame.screen() == smallest)
+        return;
+    frame.setFrameState(WindowState::Normal);
+    frame.move(smallest->availableGeometry().topLeft());
+    frame.setFrameState(WindowState::Maximized);
+    rig.runFor(100);
+    ASSERT_EQ(frame.screen(), smallest);
+    ASSERT_TRUE(smallest->availableGeometry().contains(frame.frameGeometry()));
 }
 
 // Where the names of `chooser`'s detail view cannot be read: the name column scrolled out of
@@ -282,47 +401,107 @@ QStringList unreadableNames(QFileDialog &chooser)
 
 } // namespace
 
-// Database > Open and Database > New, then Options and the shortcut editor from the Setup menu,
-// each as the session's first, in each language: the dialog lies inside the screen's available
-// area, its buttons and boxes reach it whole, and a chooser's names can be read.
+// Database > Open and Database > New, then Options, the shortcut editor, the about box, the
+// query builder, the lyrics finder, a message box and the song information window, each as the
+// session's first, in each language, with the program on the smallest screen: the window opens
+// inside the program's screen's available area, a dialog over the program, its buttons and boxes
+// reach it whole, and a chooser's names can be read.
 TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
 {
     if (ScreenRun::screens().isEmpty())
         GTEST_SKIP() << "runs inside FileDialogs, on a screen of a given size";
+    // Within this of its place over the program: the room a window manager's frame may take
+    // (Qt, placing a message box, takes a title bar of 40 px where it knows of none).
+    constexpr int FrameAllowance = 40;
+    enum class Kind { Chooser, Dialog, Window };
     struct Opening {
         const char *name;
-        std::function<void()> open;
-        bool chooser;
+        std::function<void(ProgramRig &)> open;
+        Kind kind;
+        QList<int> inView; // the messages captioning the buttons that must show whole
     };
     const Opening openings[] = {
-        {"Database > Open", [] { mnuDataBase_Click(6); }, true},
-        {"Database > New", [] { mnuDataBase_Click(4); }, true},
-        {"Setup > Options", [] { SetupMenuCommand(9); }, false},
-        {"Setup > Shortcuts Key", [] { SetupMenuCommand(15); }, false},
+        {"Database > Open", [](ProgramRig &) { mnuDataBase_Click(6); }, Kind::Chooser, {}},
+        {"Database > New", [](ProgramRig &) { mnuDataBase_Click(4); }, Kind::Chooser, {}},
+        {"Setup > Options", [](ProgramRig &) { SetupMenuCommand(9); }, Kind::Dialog, {}},
+        {"Setup > Shortcuts Key", [](ProgramRig &) { SetupMenuCommand(15); }, Kind::Dialog, {}},
+        {"Help > About", [](ProgramRig &) { mnuHelp_Click(90); }, Kind::Dialog, {}},
+        // Apply, OK, Cancel and Save SQL as Query below a grid of controls.
+        {"Database > Select",
+         [](ProgramRig &) { mnuDataBase_Click(8); },
+         Kind::Dialog,
+         {653, 655, 654, 877}},
+        // GO! beside the options, which do not fit a small screen's width.
+        {"Utilities > Lyrics finder",
+         [](ProgramRig &rig) { rig.program->mainWindow()->mnuUtilityDB_Click(10); },
+         Kind::Dialog,
+         {932}},
+        // A message box: the question before a song is booked a second time.
+        {"A song booked twice",
+         [](ProgramRig &rig) {
+             const QString song = rig.home.appFolder() + "songs/one.kar";
+             rig.program->library().BookSong(true, song);
+             MessageBoxes::setInstance(nullptr); // the real box
+             rig.program->library().BookSong(true, song);
+             MessageBoxes::setInstance(&rig.boxes);
+         },
+         Kind::Dialog,
+         {}},
+        // A window of its own, not modal, at the top of the screen.
+        {"Player > Info on Midi File (F6)",
+         [](ProgramRig &rig) { rig.program->mainWindow()->mnuplayer_Click(92); },
+         Kind::Window,
+         {}},
     };
     for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
         ProgramRig rig;
         startOnDatabase(rig, language.index);
+        toSmallestScreen(rig);
+        frmMain &program = *rig.program->mainWindow();
         for (const Opening &opening : openings) {
             SCOPED_TRACE(opening.name);
-            QStringList outside{"no dialog"}, unreadable;
-            const auto look = [&](QDialog &dialog) {
-                outside = outOfReach(dialog);
-                if (auto *chooser = qobject_cast<QFileDialog *>(&dialog))
+            QStringList inView;
+            for (int message : opening.inView)
+                inView << GetMessageText(message).remove('&');
+            QStringList outside{"no window"}, unreadable;
+            QPoint off;
+            const auto look = [&](QWidget &window) {
+                outside = outOfReach(window, *program.screen(), inView);
+                off = offCentre(window, program);
+                if (auto *chooser = qobject_cast<QFileDialog *>(&window))
                     unreadable = unreadableNames(*chooser);
                 if (!qEnvironmentVariableIsEmpty("ZELVIO_SHOT_FOLDER"))
-                    dialog.grab().save(QStringLiteral("%1/dialog-%2-%3-%4.png")
+                    window.grab().save(QStringLiteral("%1/dialog-%2-%3-%4.png")
                                            .arg(qEnvironmentVariable("ZELVIO_SHOT_FOLDER"),
                                                 ScreenRun::screens(), language.name,
                                                 QString::fromLatin1(opening.name).remove(' ')));
-                dialog.reject();
+                if (auto *dialog = qobject_cast<QDialog *>(&window))
+                    dialog->reject();
+                else
+                    QTest::keyClick(&window, Qt::Key_Escape);
             };
-            whenReady(
-                [&opening](QDialog &dialog) { return !opening.chooser || listedView(dialog); },
-                look);
-            opening.open();
+            if (opening.kind == Kind::Window) {
+                settle(); // the keyboard back in the program after the dialog before
+                opening.open(rig);
+                settle();
+                if (QWidget *window = QApplication::activeWindow(); window && window != &program)
+                    look(*window);
+            } else {
+                whenReady(
+                    [&opening](QDialog &dialog) {
+                        return opening.kind != Kind::Chooser || listedView(dialog);
+                    },
+                    look);
+                opening.open(rig);
+            }
             EXPECT_TRUE(outside.isEmpty()) << "out of reach: " << outside.join(", ").toStdString();
+            if (opening.kind == Kind::Window)
+                continue;
+            EXPECT_LE(std::abs(off.x()), FrameAllowance)
+                << "off the program's centre by " << off.x();
+            EXPECT_LE(std::abs(off.y()), FrameAllowance)
+                << "off the program's centre by " << off.y();
             EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(", ").toStdString();
         }
     }

@@ -2,9 +2,14 @@
 
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace {
 
 const QString Ellipsis = QStringLiteral("\u2026");
+// The letters a panel with a notice keeps in sight however short the bar: the host sees there
+// is a notice, and reads it whole in the tool tip.
+constexpr int LeastLetters = 3;
 
 } // namespace
 
@@ -27,15 +32,20 @@ void NoticePanel::setNotice(const QString &notice)
 
 QSize NoticePanel::sizeHint() const
 {
-    const QMargins margins = contentsMargins();
-    const int textWidth = fontMetrics().horizontalAdvance(m_notice);
-    return QSize(textWidth + margins.left() + margins.right() + 2 * margin(),
-                 QLabel::sizeHint().height());
+    return QSize(widthFor(m_notice), QLabel::sizeHint().height());
 }
 
 QSize NoticePanel::minimumSizeHint() const
 {
-    return QSize(0, QLabel::minimumSizeHint().height());
+    const QString least = m_notice.left(LeastLetters) + Ellipsis;
+    const int width = m_notice.isEmpty() ? 0 : std::min(widthFor(m_notice), widthFor(least));
+    return QSize(width, QLabel::minimumSizeHint().height());
+}
+
+int NoticePanel::widthFor(const QString &text) const
+{
+    const QMargins margins = contentsMargins();
+    return fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 2 * margin();
 }
 
 QString NoticePanel::shortened(const QString &notice, const QFontMetrics &metrics, int width)

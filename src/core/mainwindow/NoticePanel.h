@@ -5,7 +5,8 @@
 
 // A panel of the status bar. A notice wider than the panel shows up to the last word that fits,
 // followed by "…", with the whole notice as the panel's tool tip; the panel asks the bar for the
-// notice's width but lets the bar make it narrower, so that it never pushes past the window.
+// notice's width but lets the bar make it narrower, down to the notice's first letters, so that
+// it never pushes past the window.
 class NoticePanel : public QLabel {
 public:
     explicit NoticePanel(QWidget *parent = nullptr);
@@ -26,6 +27,8 @@ protected:
 
 private:
     void showFitting();
+    // The panel's width for `text` whole.
+    int widthFor(const QString &text) const;
 
     QString m_notice;
 };

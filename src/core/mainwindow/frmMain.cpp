@@ -11,6 +11,7 @@
 #include "core/mainwindow/MenuCommands.h"
 #include "core/mainwindow/NoticePanel.h"
 #include "core/mainwindow/SongPopup.h"
+#include "core/mainwindow/StatusPanels.h"
 #include "core/neighbours/DbToolsServices.h"
 #include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/Neighbours.h"
@@ -68,15 +69,16 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
 
-    for (int panel = 1; panel <= PanelCount; ++panel) {
-        auto *label = new NoticePanel(this);
-        label->setObjectName(QStringLiteral("sBarPanel%1").arg(panel));
-        if (panel == PanelCount)
-            statusBar()->addPermanentWidget(label);
-        else
-            statusBar()->addWidget(label, panel <= 2 ? 1 : 0);
-        m_panels << label;
-    }
+    // Panels 1 to 3 share the bar's width, the first the longest; the Caps Lock panel keeps its
+    // own at the right.
+    m_statusPanels = new StatusPanels(PanelCount - 1, this);
+    statusBar()->addWidget(m_statusPanels, 1);
+    for (int panel = 1; panel < PanelCount; ++panel)
+        m_panels << m_statusPanels->panel(panel - 1);
+    m_panels << new NoticePanel(this);
+    statusBar()->addPermanentWidget(m_panels.last());
+    for (int panel = 1; panel <= PanelCount; ++panel)
+        m_panels[panel - 1]->setObjectName(QStringLiteral("sBarPanel%1").arg(panel));
     m_capsLock =
         new CapsLockIndicator([this](const QString &text) { setPanelText(4, text); }, this);
 
@@ -356,8 +358,10 @@ QString frmMain::panelText(int panel) const
 
 void frmMain::setPanelText(int panel, const QString &text)
 {
-    if (panel >= 1 && panel <= m_panels.size())
-        m_panels[panel - 1]->setNotice(text);
+    if (panel >= 1 && panel < PanelCount)
+        m_statusPanels->setNotice(panel - 1, text);
+    else if (panel == PanelCount)
+        m_panels.last()->setNotice(text);
 }
 
 void frmMain::showPanelTextNow(int panel, const QString &text)

@@ -14,6 +14,7 @@
 class CapsLockIndicator;
 class EngineControl;
 class NoticePanel;
+class StatusPanels;
 class QMdiArea;
 class QMenu;
 class QMimeData;
@@ -107,6 +108,7 @@ private:
 
     QMdiArea *m_mdiArea = nullptr;
     QList<NoticePanel *> m_panels;
+    StatusPanels *m_statusPanels = nullptr;
     CapsLockIndicator *m_capsLock = nullptr;
     QHash<QString, QAction *> m_items;
     QHash<QString, QMenu *> m_menus;

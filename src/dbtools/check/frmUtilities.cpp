@@ -34,7 +34,6 @@ const QString ReportGridFormat = QStringLiteral(
 constexpr int WidthTwips = 11500;
 constexpr int HeightTwips = 7500;
 constexpr int StatusPanelShortTwips = 1500;
-constexpr int ButtonColumnTwips = 2400;
 enum ReportColumn { Number = 1, Id, WordBoxes, Meta, Song, Notes };
 
 int pixels(int twips)
@@ -82,24 +81,6 @@ void frmUtilities::buildControls()
     frmError->grid()->addWidget(chkError, 5, 0, 1, 2);
     options->addWidget(frmError);
 
-    // A column of its own width, so that the counters never widen the window as they grow.
-    auto *column = new QWidget(this);
-    column->setFixedWidth(pixels(ButtonColumnTwips));
-    auto *buttons = new QVBoxLayout(column);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    cmdWB = new QPushButton(column);
-    cmdBreak = new QPushButton(QStringLiteral("BREAK"), column);
-    cmdBreak->hide();
-    lblLyr = new QLabel(column);
-    lblError = new QLabel(column);
-    for (QLabel *counter : {lblLyr, lblError})
-        counter->setWordWrap(true);
-    buttons->addWidget(cmdWB);
-    buttons->addWidget(cmdBreak);
-    buttons->addWidget(lblLyr);
-    buttons->addWidget(lblError);
-    buttons->addStretch();
-    options->addWidget(column);
     layout->addLayout(options);
 
     grdLyr = new QTableWidget(this);
@@ -109,15 +90,33 @@ void frmUtilities::buildControls()
     grdLyr->horizontalHeader()->setStretchLastSection(true); // the notes reach the right edge
     layout->addWidget(grdLyr, 1);
 
+    // GO! and BREAK with the counters in a row under the report, in sight when the options
+    // above are wider than a small screen.
+    auto *buttons = new QHBoxLayout;
+    cmdWB = new QPushButton(this);
+    cmdBreak = new QPushButton(QStringLiteral("BREAK"), this);
+    cmdBreak->hide();
+    lblLyr = new QLabel(this);
+    lblError = new QLabel(this);
+    buttons->addWidget(cmdWB);
+    buttons->addWidget(cmdBreak);
+    buttons->addWidget(lblLyr);
+    buttons->addWidget(lblError);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
     sBarUtil = new QStatusBar(this);
     sBarUtil->setSizeGripEnabled(false);
+    // Panel 1 takes the bar's width less panel 2's; a long path in it never widens the window.
     statusPanel = new QLabel(sBarUtil);
+    statusPanel->setSizePolicy(QSizePolicy::Ignored, statusPanel->sizePolicy().verticalPolicy());
     progressPanel = new QLabel(sBarUtil);
     progress = new QProgressBar(sBarUtil);
     progress->setTextVisible(false);
-    sBarUtil->addWidget(statusPanel);
+    progress->setFixedWidth(pixels(StatusPanelShortTwips));
+    sBarUtil->addWidget(statusPanel, 1);
     sBarUtil->addWidget(progressPanel);
-    sBarUtil->addWidget(progress, 1);
+    sBarUtil->addWidget(progress);
     layout->addWidget(sBarUtil);
 
     const std::pair<QWidget *, const char *> names[] = {
@@ -154,7 +153,6 @@ void frmUtilities::Form_Load()
     CaricaCaptionEMenu();
     frmAction->code->setText(QStringLiteral("K"));
     frmError->code->setText(QStringLiteral("E"));
-    statusPanel->setFixedWidth(pixels(WidthTwips - StatusPanelShortTwips));
     statusPanel->setText(GetMessageText(1020));
     ApplyFlexGridFormat(grdLyr, ReportGridFormat);
 }

@@ -12,6 +12,7 @@
 #include "library/SongFields.h"
 #include "platform/ui/Beeper.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/NarrowButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -106,10 +107,11 @@ void frmSelect::buildControls()
 
     chkSQL = new QCheckBox(this);
     grid->addWidget(chkSQL, 11, 0, 1, 2);
-    cmdApplica = new QPushButton(this);
-    cmdOK = new QPushButton(this);
-    cmdAnnulla = new QPushButton(this);
-    cmdSaveSQL = new QPushButton(this);
+    // Buttons as narrow as their captions: the row stays within a small screen's width.
+    cmdApplica = new NarrowButton(QString(), this);
+    cmdOK = new NarrowButton(QString(), this);
+    cmdAnnulla = new NarrowButton(QString(), this);
+    cmdSaveSQL = new NarrowButton(QString(), this);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *button : {cmdApplica, cmdOK, cmdAnnulla, cmdSaveSQL}) {
         button->setAutoDefault(false);

@@ -6,6 +6,7 @@
 #include "core/neighbours/Neighbours.h"
 #include "lyrics/render/SongScreen.h"
 #include "lyrics/window/LyricsPrintout.h"
+#include "platform/ui/DialogFit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +19,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QScreen>
+#include <QShowEvent>
 #include <QTextCursor>
 
 namespace {
@@ -113,8 +114,6 @@ frmMidiInfo::frmMidiInfo(Sources sources)
     txtLyrics->viewport()->installEventFilter(this);
     QObject::connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move((screen->geometry().width() - width()) / 2, 0);
     applyLyricsFont();
     CaricaCaptionEMenu();
     applyLyricsFont();
@@ -220,6 +219,16 @@ bool frmMidiInfo::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmMidiInfo::showEvent(QShowEvent *event)
+{
+    // At the top of the work area of the screen it is opened from, centred across it.
+    if (!event->spontaneous() && !m_placed) {
+        m_placed = true;
+        DialogFit::fitAtTop(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 void frmMidiInfo::keyPressEvent(QKeyEvent *event)

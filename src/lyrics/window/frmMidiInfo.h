@@ -55,6 +55,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void CaricaCaptionEMenu();
@@ -68,4 +69,5 @@ private:
     bool m_closing = false;
     bool m_filling = false;
     bool m_deleteAfterFill = false;
+    bool m_placed = false;
 };

@@ -6,10 +6,11 @@
 class QDialog;
 class QWidget;
 
-// Every dialog opens inside its screen's available area (the desktop's panels left out). At its
-// first show a dialog larger than that area is made smaller; where its contents cannot shrink
-// they scroll, with its row of buttons (OK, Apply, Cancel) kept in sight below them, and the
-// pages of a tab widget scroll each under its tabs.
+// Every dialog opens on the screen of the window that opens it, centred over that window and
+// inside the screen's available area (the desktop's panels left out). At its first show a dialog
+// larger than that area is made smaller; where its contents cannot shrink they scroll, with its
+// row of buttons (OK, Apply, Cancel) kept in sight below them, and the pages of a tab widget
+// scroll each under its tabs.
 namespace DialogFit {
 
 // The room a window may take on its screen: the available area less a margin for its frame.
@@ -18,8 +19,18 @@ QRect screenRoom(const QWidget &window);
 // Moves `window` back inside its screen's room where it lies partly outside it.
 void keepOnScreen(QWidget &window);
 
-// Fits `dialog` into its screen's room; once in a dialog's life, later calls do nothing.
+// Fits `dialog` into the room of its opener's screen and places it there; once in a dialog's
+// life, later calls do nothing. A dialog the code placed keeps its place as far as its screen
+// allows.
 void fit(QDialog &dialog);
+
+// Places a dialog again after its size changed: centred over its opener within the room, or,
+// when the code placed it, as far inside its screen's room as needed.
+void place(QDialog &dialog);
+
+// Fits `window`, a window that is not a dialog, as fit() fits a dialog, and places it at the
+// top of the room, centred across it.
+void fitAtTop(QWidget &window);
 
 } // namespace DialogFit
 

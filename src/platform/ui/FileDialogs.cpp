@@ -1,11 +1,14 @@
 #include "platform/ui/FileDialogs.h"
 
+#include "platform/messages/QtCatalogue.h"
 #include "platform/ui/DialogFit.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QListView>
 #include <QLocale>
@@ -166,6 +169,36 @@ void fitWhileShown(QFileDialog &dialog, QTreeView &view)
     }
 }
 
+// Names the type of a file as a chooser lists it: by the program's own name for its MIME type
+// where it gives one (in the host's language), else as Qt names it. Called on the thread that
+// reads the chooser's folder.
+class FileTypeNames : public QFileIconProvider {
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = m_mimes.mimeTypeForFile(info);
+        const QString own = ownFileTypeName(mime.name());
+        if (!own.isEmpty())
+            return own;
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeDatabase m_mimes;
+};
+
+// Gives `dialog` the names above. They go with an object of the chooser's made after its file
+// list, so after the list and the thread that reads the folder for it.
+void nameFileTypes(QFileDialog &dialog)
+{
+    auto *names = new FileTypeNames;
+    auto *owner = new QObject(&dialog);
+    QObject::connect(owner, &QObject::destroyed, [names] { delete names; });
+    dialog.setIconProvider(names);
+}
+
 // Sizes a chooser when it shows, its parts laid out: at the host's size when the host gave
 // one, else wide enough for its columns.
 class ChooserSizing : public QObject {
@@ -192,7 +225,7 @@ protected:
                 widenSideBar(m_dialog);
                 widenForColumns(m_dialog, m_view);
             }
-            DialogFit::keepOnScreen(m_dialog);
+            DialogFit::place(m_dialog); // centred again at the size it now has
             fitWhileShown(m_dialog, m_view);
             m_given = m_dialog.size();
         }
@@ -215,6 +248,7 @@ namespace FileDialogs {
 int exec(QFileDialog &dialog)
 {
     QTreeView *view = detailView(dialog);
+    nameFileTypes(dialog);
     ChooserSizing *sizing = view ? new ChooserSizing(dialog, *view) : nullptr;
     const int result = dialog.exec();
     if (sizing && sizing->given().isValid() && dialog.size() != sizing->given())
