@@ -8,7 +8,7 @@
 #include "core/mainwindow/frmMain.h"
 #include "core/neighbours/SongRequest.h"
 #include "library/LibraryWindowServices.h"
-#include "platform/engine/SystemOutputDevices.h"
+#include "platform/sound/SystemOutputDevices.h"
 #include "playback/player/SongPlayer.h"
 #include "playback/player/frmPlay.h"
 #include "support/DrawnTexts.h"
