@@ -21,13 +21,15 @@ int songParameterValue(const QString &text)
 namespace {
 constexpr int MsgFileMissing = 714;
 constexpr int PlayerRefusalCode = 1085;
-}
+} // namespace
 
 void playSongOrReportMissing(const SongRequest &song)
 {
     PlayerServices *player = neighbours().player;
     const SongFileStatus file = lookForSongToPlay(song.file);
-    if (file.isFile()) {
+    // Something that is there but no song file (a pipe, a folder, a file we may not read) is
+    // refused by the player in its own words, as a song it cannot play.
+    if (file.exists()) {
         if (player)
             player->PlaySong(song);
         return;

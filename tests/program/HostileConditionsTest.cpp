@@ -16,6 +16,7 @@
 #include "support/StalledFolder.h"
 #include "support/WindowTimer.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -26,6 +27,8 @@
 #include <utility>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,6 +108,42 @@ TEST_F(Hostile, WithAllOnAMissingSongOfTheDatabaseGivesWayToTheNextRow)
 
     EXPECT_EQ(rig.songsHeard().mid(0, 2), QList<int>({60, 67}));
     EXPECT_EQ(rig.beeper.count, 1) << "the missing song's beep";
+}
+
+// Every kind of song in the database the player cannot play, between two it can, with All on:
+// each says why in the status bar (a pipe, like a damaged file, as a song file the player
+// refuses, not as a song missing from its path) and the next row plays.
+TEST_F(Hostile, WithAllEverySongThatCannotBePlayedSaysWhyAndTheNextOnePlays)
+{
+    const QString songs = rig.home.appFolder() + "songs/";
+    QDir().mkpath(songs);
+    for (const char *pipe : {"pipe.kar", "pipe.mp3"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(songs + pipe).constData(), 0644), 0);
+    startOnDatabase({{"One", rig.writeSong("one.kar", 60)},
+                     {"Pipe", songs + "pipe.kar"},
+                     {"Gone", songs + "gone.kar"},
+                     {"Film", rig.home.writeFile("songs/clip.mp4", QByteArray(1000, '\0'))},
+                     {"Damaged", rig.home.writeFile("songs/damaged.kar", "MThd this is no song")},
+                     {"Media pipe", songs + "pipe.mp3"},
+                     {"Three", rig.writeSong("three.kar", 67)}});
+    QStringList status;
+    playFirstRowWithAll(8000, [&] {
+        const QString text = rig.program->core().panelText(2);
+        if (status.isEmpty() || status.last() != text)
+            status << text;
+    });
+
+    EXPECT_EQ(rig.songsHeard().mid(0, 2), QList<int>({60, 67}));
+    const QString notASong = GetMessageText(MessageNumber::SongNotASongFile).arg(1085);
+    const QStringList refusals = {
+        notASong,                  // the pipe
+        GetMessageText(714) + ")", // the song gone from its path
+        GetMessageText(MessageNumber::UnsupportedFileType) + "clip.mp4",
+        notASong,                                                    // the damaged file
+        "Error: " + GetMessageText(MessageNumber::MediaNotPlayable), // the media pipe
+    };
+    EXPECT_TRUE(status.join(" | ").contains(refusals.join(" | ")))
+        << status.join(" | ").toStdString();
 }
 
 TEST_F(Hostile, WithAllOnAMissingBookingGivesWayToTheNextBooking)

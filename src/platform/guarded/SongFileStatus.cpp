@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -26,8 +27,12 @@ int callStatus(const char *path, struct stat *status)
 SongFileStatus statusOf(const QByteArray &path)
 {
     struct stat info {};
-    if (callStatus(path.constData(), &info) != 0)
-        return {};
+    if (callStatus(path.constData(), &info) != 0) {
+        // Only a path that leads nowhere is missing: one the system will not let us look at (a
+        // folder without the right to enter it, a loop of links) holds something all the same.
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        return {missing ? SongFileStatus::Kind::Missing : SongFileStatus::Kind::Other, 0};
+    }
     if (S_ISREG(info.st_mode))
         return {SongFileStatus::Kind::File, qint64(info.st_size)};
     if (S_ISDIR(info.st_mode))

@@ -13,6 +13,7 @@ struct stat;
 // server never holds the window thread longer than a read would. A server that left a path
 // unanswered is not asked again, for any path on its mount, until it answers.
 struct SongFileStatus {
+    // Other: a pipe, a device, a socket, or a path the system does not let us look at.
     enum class Kind { Missing, File, Folder, Other, Unanswered };
     Kind kind = Kind::Missing;
     qint64 size = 0; // a file's size in bytes

@@ -77,12 +77,16 @@ bool SongLoader::refuseOtherTypes(int group)
         return false;
     const QString &file = m_context.play.Song.file;
     // Archives go to the desktop's program for them; nothing else is handed out.
-    if (GetFileType(file, false) == ZipFileType)
+    if (GetFileType(file, false) == ZipFileType) {
         m_context.core.OpenDocument(file);
-    else
-        m_context.core.setPanelText(2, GetMessageText(MessageNumber::UnsupportedFileType) +
-                                           FileNameOfPath(file));
+        m_links.stopper.clearSongTitle();
+        return true;
+    }
+    m_context.core.setPanelText(2, GetMessageText(MessageNumber::UnsupportedFileType) +
+                                       FileNameOfPath(file));
     m_links.stopper.clearSongTitle();
+    // A song that cannot be played: with All the next one comes.
+    goOnWithAll();
     return true;
 }
 
