@@ -366,7 +366,7 @@ void FluidSynthOutput::renderForStream(int frames, float *left, float *right, Cl
     const std::lock_guard lock(m_renderMutex);
     m_streamRenders = true;
     m_lastCall = now;
-    m_flow.place(*m_renderer, m_framesDone, frames, now, latency);
+    m_flow.place(*m_renderer, m_framesDone, frames, now, latency, m_horizon.load());
     m_lead = m_flow.lead();
     m_renderer->render(left, right, frames, m_framesDone);
     rendered(left, right, frames);
