@@ -33,6 +33,7 @@ void StreamFlow::restart()
 {
     m_calls.fill(NoDeadline);
     m_leadIn = true;
+    m_firstLeadIn = true;
 }
 
 ClockMicros StreamFlow::durationOf(std::int64_t frames) const
@@ -60,8 +61,11 @@ void StreamFlow::place(SynthRenderer &renderer, std::int64_t firstFrame, int fra
 
     if (m_leadIn) {
         // Its lead-in is heard while the song holds, also when the song went on without its
-        // sound until now: a song moving on meanwhile would stretch what sounds.
-        m_sound.holdFrom(now);
+        // sound until now: a song moving on meanwhile would stretch what sounds. One hold, no
+        // longer than the longest, for a stream that never asks steadily.
+        if (m_firstLeadIn)
+            m_sound.holdFrom(now);
+        m_firstLeadIn = false;
         const ClockMicros resume = m_sound.soundAt(now);
         if (!steady) {
             // Lead-in: the block ends where the song's sound will go on.
@@ -99,8 +103,8 @@ bool StreamFlow::holdAtHorizon(SynthRenderer &renderer, std::int64_t firstFrame,
     const ClockMicros end = renderer.timeOfFrame(firstFrame + frames);
     if (horizon == NoDeadline || end <= horizon)
         return false;
-    // The engine's thread ran late: the song holds from the horizon (from the block's start when
-    // it lies beyond) while the block sounds on.
+    // The engine's thread ran late: the block ends at the horizon (where it starts, when the
+    // horizon lies before it), so the song holds as long as the rest of the block sounds on.
     renderer.setAnchor(renderer.anchor() - (end - std::max(horizon, start)));
     return true;
 }

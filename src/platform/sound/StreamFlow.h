@@ -54,6 +54,7 @@ private:
     // Clock times of the stream's last calls, the newest last.
     std::array<ClockMicros, 4> m_calls{};
     bool m_leadIn = true;
-    double m_pace = 1.0; // the frames' pace against the clock, as learnt so far
+    bool m_firstLeadIn = true; // no lead-in block has been placed since restart()
+    double m_pace = 1.0;       // the frames' pace against the clock, as learnt so far
     ClockMicros m_lead = 0;
 };
