@@ -50,9 +50,11 @@ struct ServerCase {
     ClockMicros backFrom; // when a stream can play again
 };
 
-// A stream plays within this of its server's return. The opens run on threads outside the
-// virtual clock, which moves on meanwhile: a moment more than the open and the stream's start.
-constexpr ClockMicros BackWithinUs = 1'000'000;
+// A stream plays within this of its server's return: the output sees the open answered at its
+// next look (10 ms), the stream's first blocks are lead-in until it asks steadily, and its
+// frames are heard two periods later. The clock waits for every open it started to answer, so
+// how busy the machine is changes none of it.
+constexpr ClockMicros BackWithinUs = 100'000;
 
 } // namespace
 

@@ -144,3 +144,50 @@ TEST(SoundStreamStart, EveryNoteIsHeardWholeAtItsTimeAndTheLyricsKeepStepWithIt)
         }
     }
 }
+
+// The engine hands nothing over for 400 ms from the middle of the second note (the wait after a
+// device reset): the note sounds on while the song holds, the sound delay shows the hold, and
+// the next note comes that much later with its lyric.
+TEST(SoundStreamStart, ANoteHandedOverLateHoldsTheSongAndTheLyricsWithIt)
+{
+    // The synthesizer starts a note at the start of its next block of 64 frames, and the hold
+    // puts the next note anywhere on that grid: it may be heard up to a block after its time.
+    constexpr ClockMicros SynthBlockUs = 64 * 1'000'000 / 44100 + 1;
+    // Blocks of 10 ms, asked exactly on the clock's 5 ms steps whatever the hold's length, each
+    // heard 20 ms after it is asked, as the stream tells.
+    ScriptedAudioStreams::Script tenMsBlocks{44100, 441};
+    tenMsBlocks.latencyUs = 20'000;
+    StreamedSynth h(tenMsBlocks);
+    ASSERT_NE(h.engine.open(-1), 0);
+    h.queueSong();
+    h.runUntilMs(10);
+    ASSERT_NE(h.engine.start(0, false, 0, 0), 0);
+    while (h.engine.position() < NoteAtMs[1] + 200)
+        h.runUntilMs(h.clock.now() / 1000 + 5);
+    const ClockMicros delayBefore = h.engine.soundDelay();
+    ASSERT_NE(h.engine.hold(400), 0);
+    h.runUntilMs(h.clock.now() / 1000 + NoteAtMs.back() + NoteMs + 1000);
+
+    const double heldMs = double(h.engine.soundDelay() - delayBefore) / 1000.0;
+    EXPECT_GT(heldMs, 50) << "the song held until the engine handed its note-off over";
+    const std::vector<ScriptedAudioStreams::Sound> notes = h.streams.sounds();
+    const std::vector<ScriptedAudioStreams::Sound> bodies = h.streams.sounds(Body);
+    ASSERT_EQ(bodies.size(), NoteAtMs.size());
+    ASSERT_EQ(notes.size(), NoteAtMs.size());
+    const auto lengthMs = [&](const ScriptedAudioStreams::Sound &s) {
+        return h.streams.msOfFrames(s.last - s.first);
+    };
+    EXPECT_NEAR(lengthMs(bodies[1]), lengthMs(bodies[0]) + heldMs, 10);
+    EXPECT_NEAR(h.streams.msOfFrames(notes[2].first - notes[1].first),
+                NoteAtMs[2] - NoteAtMs[1] + heldMs, 10);
+    const std::int64_t attack = attackFrames(TimGM6mb, 19);
+    for (std::size_t i = 2; i < notes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ClockMicros heardAt = h.streams.heardAtFrame(notes[i].first - attack);
+        const ClockMicros posted = h.posts.postedAt(LyricTag + std::int32_t(i));
+        ASSERT_NE(posted, NoDeadline);
+        EXPECT_GE(posted - heardAt, -SynthBlockUs);
+        EXPECT_LE(posted - heardAt, 6000);
+        EXPECT_NEAR(h.positionAt(heardAt), NoteAtMs[i], 6);
+    }
+}

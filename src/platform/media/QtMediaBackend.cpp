@@ -83,6 +83,8 @@ void QtMediaBackend::open(const QUrl &source, bool withVideo, Answer answer)
     m_answer = std::move(answer);
     m_ended = false;
     m_failed = false;
+    m_replayed = false;
+    m_playing.invalidate();
     m_player.stop();
     if (withVideo && !m_video) {
         m_video = std::make_unique<QVideoWidget>();
@@ -106,6 +108,10 @@ void QtMediaBackend::onStatus(QMediaPlayer::MediaStatus status)
         deliver(true, QString());
         break;
     case QMediaPlayer::EndOfMedia:
+        if (endedEarly()) {
+            replay();
+            break;
+        }
         m_ended = true;
         break;
     case QMediaPlayer::InvalidMedia:
@@ -142,9 +148,30 @@ void QtMediaBackend::deliver(bool loaded, const QString &error)
     });
 }
 
+// The player seeks with the media's length as the place to stop. A seek made before the
+// framework knows the length (it reads a few frames for it first, later on a busy machine) stops
+// at 0: the media ends as soon as it plays, the framework telling nothing else.
+bool QtMediaBackend::endedEarly() const
+{
+    const qint64 left = m_player.duration() - m_playedFrom;
+    return !m_replayed && m_playing.isValid() && left > 0 && m_playing.elapsed() * 2 < left;
+}
+
+void QtMediaBackend::replay()
+{
+    m_replayed = true;
+    const qint64 from = m_playedFrom;
+    m_player.play(); // from the start, after an end
+    if (from > 0)
+        m_player.setPosition(from);
+    m_playing.start();
+}
+
 void QtMediaBackend::play()
 {
     m_ended = false;
+    m_playedFrom = m_player.position();
+    m_playing.start();
     m_player.play();
 }
 
@@ -156,6 +183,8 @@ void QtMediaBackend::pause()
 void QtMediaBackend::setPosition(qint64 ms)
 {
     m_ended = false;
+    m_playedFrom = ms;
+    m_playing.start();
     m_player.setPosition(ms);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/media/MediaBackend.h"
 
 #include <QAudioOutput>
+#include <QElapsedTimer>
 #include <QMediaPlayer>
 #include <QObject>
 
@@ -46,6 +47,11 @@ private:
     void onError(const QString &text);
     // Hands the pending answer over once, from the event loop.
     void deliver(bool loaded, const QString &error);
+    // True when the media ended before half of what was left from where it was played had had
+    // time to sound, once per song.
+    bool endedEarly() const;
+    // Plays the media again from where it was played.
+    void replay();
 
     // First: the framework has started before the player makes its sound output.
     struct Framework {
@@ -59,4 +65,7 @@ private:
     quint64 m_generation = 0;
     bool m_ended = false;
     bool m_failed = false;
+    qint64 m_playedFrom = 0; // ms: where play() or the last seek left the media
+    QElapsedTimer m_playing; // since then
+    bool m_replayed = false; // this song ended early once already
 };

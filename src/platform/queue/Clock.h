@@ -3,11 +3,23 @@
 #include <condition_variable>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <mutex>
 
 // Clock times are microseconds on one monotonic time line.
 using ClockMicros = std::int64_t;
 constexpr ClockMicros NoDeadline = std::numeric_limits<ClockMicros>::max();
+
+// A call that a thread of a clock hands to a thread outside it, one that may block (an open that
+// waits for a sound server). Kept from before the hand-over until the call returns: a virtual
+// clock moves on only once the call has answered, or while the call itself sleeps on the clock,
+// so that what a test sees never depends on when the other thread ran.
+class HandedOverCall {
+public:
+    virtual ~HandedOverCall() = default; // the call returned, or will never run
+    // On the thread that makes the call, before it makes it.
+    virtual void begin() {}
+};
 
 // The time source of the engine's threads. Each thread that waits on a clock owns a
 // condition variable and the mutex guarding its state; it sleeps through the clock so that a
@@ -29,6 +41,12 @@ public:
 
     // Wakes the sleeper of `cv`. Call it with that sleeper's mutex held, after changing its state.
     virtual void wake(std::condition_variable &cv) = 0;
+
+    // Announces a call about to be handed to another thread.
+    virtual std::unique_ptr<HandedOverCall> handOver()
+    {
+        return std::make_unique<HandedOverCall>();
+    }
 };
 
 // The program's clock: std::chrono::steady_clock.

@@ -51,6 +51,7 @@ public:
     void sleepUntil(std::unique_lock<std::mutex> &lock, std::condition_variable &cv,
                     ClockMicros deadline) override;
     void wake(std::condition_variable &cv) override { m_clock.wake(cv); }
+    std::unique_ptr<HandedOverCall> handOver() override { return m_clock.handOver(); }
 
     // The output's side.
     State state() const { return m_state.load(); }

@@ -1,6 +1,33 @@
 #include "platform/queue/VirtualClock.h"
 
+#include <algorithm>
 #include <chrono>
+
+struct VirtualClock::Call {
+    std::mutex mutex;
+    bool begun = false;
+    bool returned = false;
+    std::thread::id thread;
+};
+
+class VirtualClock::CallHandle : public HandedOverCall {
+public:
+    explicit CallHandle(std::shared_ptr<Call> call) : m_call(std::move(call)) {}
+    ~CallHandle() override
+    {
+        const std::lock_guard lock(m_call->mutex);
+        m_call->returned = true;
+    }
+    void begin() override
+    {
+        const std::lock_guard lock(m_call->mutex);
+        m_call->begun = true;
+        m_call->thread = std::this_thread::get_id();
+    }
+
+private:
+    std::shared_ptr<Call> m_call;
+};
 
 ClockMicros VirtualClock::now() const
 {
@@ -33,6 +60,7 @@ void VirtualClock::sleepUntil(std::unique_lock<std::mutex> &lock, std::condition
         }
         s.sleeping = true;
         s.deadline = deadline;
+        s.thread = std::this_thread::get_id();
         m_changed.notify_all();
     }
     // The predicate reads the clock's state under its mutex while the sleeper's is held:
@@ -59,11 +87,26 @@ void VirtualClock::wake(std::condition_variable &cv)
     cv.notify_all();
 }
 
+std::unique_ptr<HandedOverCall> VirtualClock::handOver()
+{
+    auto call = std::make_shared<Call>();
+    {
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back(call);
+    }
+    return std::make_unique<CallHandle>(std::move(call));
+}
+
+bool VirtualClock::asleep(const Sleeper &s) const
+{
+    return s.sleeping && !s.woken && s.deadline > m_now;
+}
+
 bool VirtualClock::sleepersQuiet()
 {
     bool quiet = true;
     for (auto &[cv, s] : m_sleepers) {
-        if (s.sleeping && !s.woken && s.deadline > m_now)
+        if (asleep(s))
             continue;
         quiet = false;
         if (s.sleeping)
@@ -72,13 +115,29 @@ bool VirtualClock::sleepersQuiet()
     return quiet;
 }
 
+bool VirtualClock::callsQuiet()
+{
+    std::erase_if(m_calls, [](const std::shared_ptr<Call> &call) {
+        const std::lock_guard lock(call->mutex);
+        return call->returned;
+    });
+    return std::all_of(m_calls.begin(), m_calls.end(), [this](const std::shared_ptr<Call> &call) {
+        const std::lock_guard lock(call->mutex);
+        // A call that waits on the clock (a server that answers late) lets it move on.
+        return call->begun && std::any_of(m_sleepers.begin(), m_sleepers.end(), [&](const auto &s) {
+                   return s.second.thread == call->thread && asleep(s.second);
+               });
+    });
+}
+
 void VirtualClock::advanceTo(ClockMicros t)
 {
     std::unique_lock lock(m_mutex);
-    // A notify can slip in between a sleeper's check and its wait: poll again every
-    // millisecond rather than take the sleepers' mutexes from here.
+    // A notify can slip in between a sleeper's check and its wait, and a handed-over call
+    // tells nobody when it returns: poll again every millisecond rather than take the
+    // sleepers' mutexes from here.
     auto waitQuiet = [&] {
-        while (!sleepersQuiet())
+        while (!sleepersQuiet() || !callsQuiet())
             m_changed.wait_for(lock, std::chrono::milliseconds(1));
     };
     // What was asked before the advance happens at the time it was asked.

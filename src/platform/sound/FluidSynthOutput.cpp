@@ -32,8 +32,8 @@ bool sounds(const float *samples, int count)
 } // namespace
 
 FluidSynthOutput::FluidSynthOutput(SoundClock &sound, Options options)
-    : m_sound(sound), m_clock(sound.clock()), m_options(std::move(options)),
-      m_slot(m_options.openStream ? m_options.openStream : openSystemAudioStream),
+    : m_sound(sound), m_clock(sound.clock()), m_options(std::move(options)), m_opens(m_clock),
+      m_slot(m_opens.wrap(m_options.openStream ? m_options.openStream : openSystemAudioStream)),
       m_flow(sound, m_options.sampleRate, m_options.periodSize)
 {
 }
@@ -233,6 +233,10 @@ void FluidSynthOutput::streamLoop()
 
 ClockMicros FluidSynthOutput::tendStream(ClockMicros now, bool wanted)
 {
+    // An open is first looked at a poll after it was handed over, however soon it answered:
+    // when the output learns of it does not depend on when the opening thread ran.
+    if (m_openedAt != NoDeadline && now - m_openedAt < OpenPollUs)
+        return m_openedAt + OpenPollUs;
     switch (m_slot.state()) {
     case StreamSlot::State::Empty:
         if (wanted && now >= m_retryAt) {
@@ -300,9 +304,13 @@ void FluidSynthOutput::beginOpen(std::size_t driver, ClockMicros now)
     format.periodSize = m_options.periodSize;
     format.periods = StreamPeriods;
     format.realTimePriority = m_openedPriority;
+    m_opens.announce();
     m_slot.open(format, [this](int frames, float *left, float *right, ClockMicros latency) {
         renderForStream(frames, left, right, latency);
     });
+    // Failed at once: no thread took the open, or it has already answered.
+    if (m_slot.state() == StreamSlot::State::Failed)
+        m_opens.withdraw();
 }
 
 void FluidSynthOutput::dropStream(ClockMicros now)
@@ -355,7 +363,7 @@ void FluidSynthOutput::renderForStream(int frames, float *left, float *right, Cl
     const std::lock_guard lock(m_renderMutex);
     m_streamRenders = true;
     m_lastCall = now;
-    m_flow.place(*m_renderer, m_framesDone, frames, now, latency);
+    m_flow.place(*m_renderer, m_framesDone, frames, now, latency, m_horizon.load());
     m_lead = m_flow.lead();
     m_renderer->render(left, right, frames, m_framesDone);
     rendered(left, right, frames);

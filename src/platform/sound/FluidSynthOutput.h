@@ -3,6 +3,7 @@
 #include "platform/queue/EngineOutput.h"
 #include "platform/queue/SoundClock.h"
 #include "platform/sound/AudioStream.h"
+#include "platform/sound/OpenHandOver.h"
 #include "platform/sound/StreamFlow.h"
 #include "platform/sound/StreamSlot.h"
 #include "platform/sound/SynthRenderer.h"
@@ -118,6 +119,7 @@ private:
     std::function<void()> m_soundChanged;
 
     // The stream and its open, kept by the output's thread.
+    OpenHandOver m_opens;
     StreamSlot m_slot;
     std::size_t m_driver = 0;            // the driver of the open under way, or of the stream
     ClockMicros m_openedAt = NoDeadline; // when the open under way began

@@ -33,6 +33,7 @@ void StreamFlow::restart()
 {
     m_calls.fill(NoDeadline);
     m_leadIn = true;
+    m_firstLeadIn = true;
 }
 
 ClockMicros StreamFlow::durationOf(std::int64_t frames) const
@@ -47,7 +48,7 @@ ClockMicros StreamFlow::anchorFor(std::int64_t frame, ClockMicros time) const
 }
 
 void StreamFlow::place(SynthRenderer &renderer, std::int64_t firstFrame, int frames,
-                       ClockMicros now, ClockMicros latency)
+                       ClockMicros now, ClockMicros latency, ClockMicros horizon)
 {
     // A stream that cannot tell holds at least its two periods.
     const ClockMicros heardAt = now + (latency >= 0 ? latency : 2 * m_period);
@@ -59,31 +60,53 @@ void StreamFlow::place(SynthRenderer &renderer, std::int64_t firstFrame, int fra
     const bool steady = calledSteadily(now);
 
     if (m_leadIn) {
+        // Its lead-in is heard while the song holds, also when the song went on without its
+        // sound until now: a song moving on meanwhile would stretch what sounds. One hold, no
+        // longer than the longest, for a stream that never asks steadily.
+        if (m_firstLeadIn)
+            m_sound.holdFrom(now);
+        m_firstLeadIn = false;
         const ClockMicros resume = m_sound.soundAt(now);
         if (!steady) {
             // Lead-in: the block ends where the song's sound will go on.
             renderer.setAnchor(anchorFor(firstFrame + frames, resume));
+            holdAtHorizon(renderer, firstFrame, frames, horizon);
             return;
         }
         // It asks steadily: the song's sound goes on with this block, heard at heardAt.
         renderer.setAnchor(anchorFor(firstFrame, resume));
         m_leadIn = false;
-        meet(resume, heardAt, now, spare);
+        holdAtHorizon(renderer, firstFrame, frames, horizon);
+        meet(renderer.timeOfFrame(firstFrame), heardAt, now, spare);
         return;
     }
     const SoundClock::State s = m_sound.state();
-    if (s.heldFrom != NoDeadline && now >= std::max(s.heldFrom, s.at)) {
-        // It came back late: its frames go on where they stopped, the song's time having held
-        // meanwhile. Beyond the longest hold the song went on without its sound, and as much
-        // of it is skipped.
+    const bool cameBackLate = s.heldFrom != NoDeadline && now >= std::max(s.heldFrom, s.at);
+    if (cameBackLate) {
+        // Its frames go on where they stopped, the song's time having held meanwhile. Beyond
+        // the longest hold the song went on without its sound, and as much of it is skipped.
         const ClockMicros wentOn =
             m_sound.soundAt(now) - m_sound.soundAt(std::max(s.heldFrom, s.at));
         if (wentOn > 0)
             renderer.setAnchor(renderer.anchor() + wentOn);
-        meet(renderer.timeOfFrame(firstFrame), heardAt, now, spare);
-        return;
     }
-    follow(renderer.timeOfFrame(firstFrame), heardAt, now, blockUs, spare);
+    if (holdAtHorizon(renderer, firstFrame, frames, horizon) || cameBackLate)
+        meet(renderer.timeOfFrame(firstFrame), heardAt, now, spare);
+    else
+        follow(renderer.timeOfFrame(firstFrame), heardAt, now, blockUs, spare);
+}
+
+bool StreamFlow::holdAtHorizon(SynthRenderer &renderer, std::int64_t firstFrame, int frames,
+                               ClockMicros horizon) const
+{
+    const ClockMicros start = renderer.timeOfFrame(firstFrame);
+    const ClockMicros end = renderer.timeOfFrame(firstFrame + frames);
+    if (horizon == NoDeadline || end <= horizon)
+        return false;
+    // The engine's thread ran late: the block ends at the horizon (where it starts, when the
+    // horizon lies before it), so the song holds as long as the rest of the block sounds on.
+    renderer.setAnchor(renderer.anchor() - (end - std::max(horizon, start)));
+    return true;
 }
 
 void StreamFlow::meet(ClockMicros frameTime, ClockMicros heardAt, ClockMicros now,
