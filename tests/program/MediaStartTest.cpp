@@ -321,8 +321,9 @@ TEST_F(MediaOnItsFramework, ExitEndsTheProgramWhileAMediaSongsReadStalls)
     EXPECT_LT(exitMs(), 5000);
 }
 
-// A song on a share that stops answering in the middle of the song (its reads past 40 % of the
-// file never return, its last 64 KiB still read), booked before a karaoke song with All on.
+// A song on a share that stops answering in the middle of the song (once it plays, its reads of
+// bytes not read before never return, its last 64 KiB still read), booked before a karaoke song
+// with All on.
 // Once its read has gone unanswered for the read time limit, whatever the player did meanwhile
 // (it gives a song that stands a new sound output every second, and each one flushes the
 // read), the status bar says the file did not answer and the next booking plays, within the
@@ -353,7 +354,6 @@ TEST_F(MediaOnItsFramework, ASongWhoseShareStopsAnsweringMidSongEndsAndTheNextBo
             stalling));
         MountTableFile mounts(mountLine("/", "ext4") + mountLine(share.toUtf8(), "nfs4"));
         ReadsThatStall reads;
-        reads.stallFrom(0.4);
         evening.start({stalling, evening.writeSong("next.kar", 67)});
         const QString didNotAnswer =
             "Error: " + GetMessageText(MessageNumber::MediaDidNotAnswer).arg(LimitMs / 1000);
@@ -365,6 +365,10 @@ TEST_F(MediaOnItsFramework, ASongWhoseShareStopsAnsweringMidSongEndsAndTheNextBo
         };
         evening.program->player().setValue(PlayerServices::chKAll, 1);
         evening.press('N');
+        ASSERT_TRUE(evening.runAlongRealTime(
+            [&] { return evening.program->player().MPEGGetPosition() > 0; }, 15000))
+            << status.join(" | ").toStdString();
+        reads.stallPastWhatWasRead();
         ASSERT_TRUE(evening.runAlongRealTime([&] { return reads.held() > 0; }, 15000))
             << status.join(" | ").toStdString();
         EXPECT_EQ(evening.songsHeard(), QList<int>()) << "the media song played first";

@@ -15,15 +15,21 @@ class ReadsThatStall {
 public:
     ReadsThatStall()
     {
-        GuardedFile::setReadCall(
-            [stalling = m_stalling, from = m_from, held = m_held,
-             gate = m_release.get_future().share()](int fd, void *into, size_t size, off_t offset) {
-                if (*stalling && stalls(fd, qint64(offset) + qint64(size), offset, *from)) {
-                    ++*held;
-                    gate.wait_for(std::chrono::seconds(30));
+        GuardedFile::setReadCall([stalling = m_stalling, midSong = m_midSong, read = m_read,
+                                  held = m_held, gate = m_release.get_future().share()](
+                                     int fd, void *into, size_t size, off_t offset) {
+            const qint64 end = qint64(offset) + qint64(size);
+            const bool inTail = nearTheEnd(fd, offset);
+            if (*stalling && (!*midSong || (!inTail && end > *read))) {
+                ++*held;
+                gate.wait_for(std::chrono::seconds(30));
+            } else if (!inTail) {
+                qint64 furthest = *read;
+                while (end > furthest && !read->compare_exchange_weak(furthest, end)) {
                 }
-                return ::pread(fd, into, size, offset);
-            });
+            }
+            return ::pread(fd, into, size, offset);
+        });
     }
     ~ReadsThatStall()
     {
@@ -34,29 +40,28 @@ public:
     ReadsThatStall &operator=(const ReadsThatStall &) = delete;
 
     void stall() { *m_stalling = true; }
-    // From now on, as a share that stops answering mid-song: a read that goes past `fraction`
-    // of the file stalls, unless it lies in the file's last 64 KiB (where a player looks for
-    // tags and indexes before it plays).
-    void stallFrom(double fraction)
+    // From now on, as a share that stops answering mid-song: a read of bytes not read before
+    // stalls, unless it lies in the file's last 64 KiB (where a player looks for tags and
+    // indexes before it plays); what the player reads again still comes.
+    void stallPastWhatWasRead()
     {
-        *m_from = fraction;
+        *m_midSong = true;
         stall();
     }
     // Reads that met the stall.
     int held() const { return *m_held; }
 
 private:
-    static bool stalls(int fd, qint64 end, qint64 offset, double from)
+    static bool nearTheEnd(int fd, off_t offset)
     {
         struct stat info {};
-        if (from <= 0 || ::fstat(fd, &info) != 0)
-            return true;
-        const qint64 size = qint64(info.st_size);
-        return end > qint64(double(size) * from) && offset < size - 64 * 1024;
+        return ::fstat(fd, &info) == 0 && offset >= info.st_size - 64 * 1024;
     }
 
-    std::shared_ptr<std::atomic<double>> m_from = std::make_shared<std::atomic<double>>(0);
     std::shared_ptr<std::atomic<bool>> m_stalling = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> m_midSong = std::make_shared<std::atomic<bool>>(false);
+    // The end of the furthest read outside the file's tail.
+    std::shared_ptr<std::atomic<qint64>> m_read = std::make_shared<std::atomic<qint64>>(0);
     std::shared_ptr<std::atomic<int>> m_held = std::make_shared<std::atomic<int>>(0);
     std::promise<void> m_release;
 };
