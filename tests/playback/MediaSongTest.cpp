@@ -67,8 +67,7 @@ struct MediaHarness : PlayerTestBed {
         const qint64 until = timers.nowMs() + ms;
         while (timers.nowMs() < until) {
             PlayerOnEngine::runUntil(timers, timers.nowMs() + 10);
-            if (backend.sounding())
-                backend.positionMs += 10;
+            backend.pass(10);
         }
     }
     int keyOf(int position) const
@@ -450,6 +449,37 @@ TEST(MediaSongRoads, EveryRoadThatMovesASongKeepsItSoundingAtItsLevel)
         EXPECT_GT(h.backend.positionMs, to + 500) << "the song goes on from there";
         EXPECT_EQ(h.backend.volumeSet, songLevel);
         EXPECT_TRUE(h.window.cmdPause->isEnabled());
+    }
+}
+
+// A click on the position bar stops the framework's sound output while the song reads as
+// playing, on a sound server that takes a while to start each new stream: the song is given new
+// outputs until one sounds, each waited for longer than the one before, and once it has played
+// on, the next stop is met with a new output within a second again.
+TEST(MediaSongRoads, ASoundServerSlowToStartAStreamGetsTheSongSoundingAgain)
+{
+    const struct {
+        qint64 outputStartMs;
+        qint64 soundingWithinMs;
+    } servers[] = {{0, 1500}, {1500, 4000}, {5000, 13000}};
+    for (const auto &server : servers) {
+        SCOPED_TRACE(server.outputStartMs);
+        MediaHarness h;
+        h.playOpened(h.write("a.wav", "wav"));
+        h.playFor(20000);
+        h.backend.loseSoundAtSeek = true;
+        h.backend.outputStartMs = server.outputStartMs;
+        h.window.sliOut->setValue(50);
+        const qint64 sought = h.backend.positionMs;
+        h.playFor(server.soundingWithinMs);
+        EXPECT_TRUE(h.backend.sounding());
+        h.playFor(1500);
+        EXPECT_GT(h.backend.positionMs, sought + 1000) << "the song goes on from there";
+
+        h.backend.outputStartMs = 0;
+        h.window.sliOut->setValue(70);
+        h.playFor(1500);
+        EXPECT_TRUE(h.backend.sounding()) << "a new output a second after the next stop";
     }
 }
 

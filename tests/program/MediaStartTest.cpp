@@ -325,8 +325,8 @@ TEST_F(MediaOnItsFramework, ExitEndsTheProgramWhileAMediaSongsReadStalls)
 // bytes not read before never return, its last 64 KiB still read), booked before a karaoke song
 // with All on.
 // Once its read has gone unanswered for the read time limit, whatever the player did meanwhile
-// (it gives a song that stands a new sound output every second, and each one flushes the
-// read), the status bar says the file did not answer and the next booking plays, within the
+// (it gives a song that stands a new sound output after a second, then after two, and each one
+// flushes the read), the status bar says the file did not answer and the next booking plays, within the
 // limit and five seconds; the stalled read holds one thread, not one more every flush.
 TEST_F(MediaOnItsFramework, ASongWhoseShareStopsAnsweringMidSongEndsAndTheNextBookingPlays)
 {
@@ -335,8 +335,8 @@ TEST_F(MediaOnItsFramework, ASongWhoseShareStopsAnsweringMidSongEndsAndTheNextBo
         const char *encoder;
     } songs[] = {{"stall.wav", "wavenc"},
                  {"stall.mp3", "lamemp3enc target=bitrate bitrate=320 cbr=true"}};
-    // Long enough that the player renews the standing song's output, flushing its read, several
-    // times before the limit.
+    // Long enough that the player renews the standing song's output, flushing its read, more
+    // than once before the limit.
     constexpr int LimitMs = 6000;
     ReadTimeLimit limit(LimitMs);
     for (const auto &song : songs) {

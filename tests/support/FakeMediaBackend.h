@@ -9,7 +9,8 @@
 // Records the media calls ("open file:///a.mp3 video", "play", "position 30000", ...) and
 // gives set answers. Opens wait for answerOpen(); `refusals` refuse that many opens in a row.
 // With `loseSoundAtSeek` its sound output stops at each position change, as the framework's
-// can on a busy machine, until it is renewed.
+// can on a busy machine, until it is renewed; with `outputStartMs` each new output sounds only
+// after that much playing time, as on a sound server slow to start a stream.
 class FakeMediaBackend : public MediaBackend {
 public:
     void open(const QUrl &source, bool withVideo, Answer answer) override
@@ -68,9 +69,20 @@ public:
     {
         calls << QStringLiteral("renew output");
         soundLost = false;
+        startingMs = outputStartMs;
     }
     // What the host hears: the media plays through an output that has not stopped.
-    bool sounding() const { return playing && !soundLost; }
+    bool sounding() const { return playing && !soundLost && startingMs <= 0; }
+    // `ms` of playing time: the position moves on while the media sounds.
+    void pass(qint64 ms)
+    {
+        if (!playing)
+            return;
+        if (startingMs > 0)
+            startingMs -= ms;
+        else if (!soundLost)
+            positionMs += ms;
+    }
     bool hasVideo() const override { return video && openedWithVideo; }
     void showVideoWindow(const QString &title, std::optional<QPoint> at, bool maximised) override
     {
@@ -102,6 +114,8 @@ public:
     bool ended_ = false;
     bool loseSoundAtSeek = false;
     bool soundLost = false;
+    qint64 outputStartMs = 0;
+    qint64 startingMs = 0; // left before the newest output sounds
     qint64 positionMs = 0;
     qint64 lengthMs = 180000;
     int reportedVolume = 0;

@@ -32,6 +32,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -88,6 +89,7 @@ bool MediaSong::LoadMp3Song()
     m_stillPosition = -1;
     m_movedOn = false;
     m_startTicks = 0;
+    m_renewals = 0;
 
     m_opening = true;
     m_inLoad = true;
@@ -370,6 +372,8 @@ void MediaSong::showError(const QString &error)
 
 void MediaSong::keepSoundGoing(qint32 position)
 {
+    if (m_renewals > 0 && std::abs(position - m_renewedAt) >= StillTicks * UpdateInterval)
+        m_renewals = 0; // played on (or was sought) since its last new output
     if (position != m_stillPosition || !m_links.device.MPEGIsPlaying()) {
         // Until its position has once moved on, the song may still be starting.
         m_movedOn = m_movedOn || (m_stillPosition >= 0 && position != m_stillPosition);
@@ -377,12 +381,15 @@ void MediaSong::keepSoundGoing(qint32 position)
         m_stillTicks = 0;
         return;
     }
-    if (!m_movedOn || ++m_stillTicks < StillTicks)
+    const int wait = StillTicks << std::min(m_renewals, MaxRenewalDoublings);
+    if (!m_movedOn || ++m_stillTicks < wait)
         return;
     // On a busy machine the media framework's sound output can stop for good after a seek or a
     // pause, while the song reads as playing; a new output plays it on from where it stands.
     m_links.device.MPEGRenewOutput();
     m_stillTicks = 0;
+    ++m_renewals;
+    m_renewedAt = position;
 }
 
 bool MediaSong::neverStarted()

@@ -36,6 +36,10 @@ public:
     // Ticks in a row (a second) of a position standing still while the song plays: its sound
     // has stopped.
     static constexpr int StillTicks = 4;
+    // Each new output that has not got the song a second further waits twice as long as the one
+    // before it, up to eight seconds: a busy sound server can take longer than a second to start
+    // a stream, and a new output every second would never let one start.
+    static constexpr int MaxRenewalDoublings = 3;
     // Ticks (five seconds) of a song that plays without its position ever moving on: the
     // framework took the file but plays none of it.
     static constexpr int NeverStartedTicks = 20;
@@ -113,4 +117,6 @@ private:
     int m_stillTicks = 0;
     bool m_movedOn = false;
     int m_startTicks = 0; // ticks before the position first moved on
+    int m_renewals = 0;   // new outputs since the song last played a second on
+    qint32 m_renewedAt = 0;
 };
