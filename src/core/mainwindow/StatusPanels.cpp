@@ -95,16 +95,18 @@ int StatusPanels::spacing() const
 
 QList<int> StatusPanels::needs() const
 {
-    QList<int> widths;
-    for (const NoticePanel *panel : m_panels)
-        widths << (panel->notice().isEmpty() ? 0 : panel->sizeHint().width());
-    return widths;
+    return widths(&NoticePanel::sizeHint);
 }
 
 QList<int> StatusPanels::leasts() const
 {
+    return widths(&NoticePanel::minimumSizeHint);
+}
+
+QList<int> StatusPanels::widths(QSize (NoticePanel::*hint)() const) const
+{
     QList<int> widths;
     for (const NoticePanel *panel : m_panels)
-        widths << (panel->notice().isEmpty() ? 0 : panel->minimumSizeHint().width());
+        widths << (panel->notice().isEmpty() ? 0 : (panel->*hint)().width());
     return widths;
 }

@@ -37,8 +37,10 @@ private:
     void layOut();
     // The room between two shown panels.
     int spacing() const;
-    QList<int> needs() const;
-    QList<int> leasts() const;
+    QList<int> needs() const;  // each panel's width for its notice whole
+    QList<int> leasts() const; // each panel's width down to its notice's first letters
+    // Each panel's width by `hint`; an empty panel's is 0.
+    QList<int> widths(QSize (NoticePanel::*hint)() const) const;
 
     QList<NoticePanel *> m_panels;
 };
