@@ -162,6 +162,39 @@ TEST_F(Hostile, WithAllOnAMissingBookingGivesWayToTheNextBooking)
     EXPECT_EQ(queue.QueueCount(), 0);
 }
 
+// With All on, a media song that fails mid-song (its share stopped answering) before a booking
+// whose file is gone: the failed song is stopped and closed, the next booking is refused, and the
+// player stands idle with Pause and Stop off and the status bar telling of both.
+TEST_F(Hostile, WithAllAMediaSongThatFailsBeforeAMissingBookingIsStoppedAndSaysSo)
+{
+    rig.writeSettings();
+    const QString gone = rig.writeSong("gone.kar", 64);
+    rig.start({rig.home.writeFile("songs/far.mp3", "mp3"), gone});
+    BookingQueue &queue = rig.program->library().window()->bookingQueue().queue();
+    ASSERT_EQ(queue.QueueCount(), 2);
+    QFile::remove(gone);
+    tick(PlayerServices::chKAll);
+    rig.press('N');
+    rig.eachMs = [this] { rig.media.pass(1); };
+    rig.runFor(13000);
+    ASSERT_TRUE(rig.media.playing);
+    rig.media.calls.clear();
+    rig.media.fail();
+    rig.runFor(2000);
+
+    EXPECT_TRUE(rig.media.calls.contains("close")) << rig.media.calls.join(", ").toStdString();
+    EXPECT_FALSE(sharedState().player.Playing);
+    EXPECT_EQ(sharedState().player.CurrentFileType, 0);
+    EXPECT_FALSE(rig.program->player().isEnabled(PlayerServices::cmdPause));
+    EXPECT_FALSE(rig.program->player().isEnabled(PlayerServices::cmdStop));
+    EXPECT_EQ(queue.QueueCount(), 0);
+    const QString status = rig.program->core().panelText(2);
+    EXPECT_TRUE(status.contains(GetMessageText(MessageNumber::MediaNotPlayable)))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains("gone.kar") || status.contains(GetMessageText(714)))
+        << status.toStdString();
+}
+
 // With All on the player gives way to the next song after each one it cannot play, and stops
 // after the hundredth in a row, so that a list of broken files cannot cycle for ever.
 TEST_F(Hostile, InFolderModeTheChainStopsAtTheHundredthSongItCannotPlay)

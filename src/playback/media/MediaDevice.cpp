@@ -211,6 +211,11 @@ bool MediaDevice::MPEGFailed() const
     return m_open && m_backend.failed();
 }
 
+bool MediaDevice::MPEGSoundLost() const
+{
+    return m_open && m_backend.soundLost();
+}
+
 void MediaDevice::MPEGRenewOutput()
 {
     if (m_open)

@@ -33,6 +33,7 @@ public:
     bool MPEGIsPlaying() const override;
     bool MPEGFailed() const override;
     void MPEGRenewOutput() override;
+    bool MPEGSoundLost() const override;
 
     // What the status bar says of a song at `path` that cannot be played: that its file did not
     // answer, while a read of it given up has not returned, else that it cannot be played.
