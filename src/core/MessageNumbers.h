@@ -369,6 +369,10 @@ inline constexpr int SoundGoneWhilePlaying = 2890;
 // seconds; block 2910-2919): a media song whose file's open or read was given up for a server
 // that stopped answering.
 inline constexpr int MediaDidNotAnswer = 2910;
+// "The media file cannot be played: %1 did not answer within %2 s." (the name of the file that
+// did not answer, the read time limit in seconds; block 2935-2939): a media song refused because
+// another file of its own, its lyric file beside it, did not answer.
+inline constexpr int MediaOtherFileDidNotAnswer = 2935;
 // "The recording could not start: the system has no thread to spare for it." A capture whose
 // thread the system refused.
 inline constexpr int CaptureNoThread = 2911;

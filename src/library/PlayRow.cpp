@@ -3,12 +3,14 @@
 #include "core/MessageNumbers.h"
 #include "core/SongLook.h"
 #include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
 #include "library/SongTableModel.h"
 #include "platform/LeadingNumber.h"
 #include "platform/ui/Beeper.h"
+#include "playback/media/MediaDevice.h"
 
 #include <limits>
 
@@ -21,6 +23,17 @@ int songParameterValue(const QString &text)
 namespace {
 constexpr int MsgFileMissing = 714;
 constexpr int PlayerRefusalCode = 1085;
+constexpr int MediaGroup = 2;
+
+// A song whose server did not answer, in the words of its player: the media player's for a
+// media song, the MIDI reader's for the rest.
+QString unansweredText(const QString &song)
+{
+    if (GetFileType(song, true) == MediaGroup)
+        return GetMessageText(MessageNumber::MediaSongError)
+            .arg(MediaDevice::didNotAnswerText(song, song));
+    return GetMessageText(MessageNumber::SongReadTooSlow).arg(PlayerRefusalCode);
+}
 } // namespace
 
 void playSongOrReportMissing(const SongRequest &song)
@@ -35,12 +48,10 @@ void playSongOrReportMissing(const SongRequest &song)
         return;
     }
     Beeper::instance().beep();
-    if (MainFrame *frame = neighbours().frame) {
-        frame->setPanelText(
-            2, file.kind == SongFileStatus::Kind::Unanswered
-                   ? GetMessageText(MessageNumber::SongReadTooSlow).arg(PlayerRefusalCode)
-                   : GetMessageText(MsgFileMissing) + QLatin1Char(')'));
-    }
+    if (MainFrame *frame = neighbours().frame)
+        frame->setPanelText(2, file.kind == SongFileStatus::Kind::Unanswered
+                                   ? unansweredText(song.file)
+                                   : GetMessageText(MsgFileMissing) + QLatin1Char(')'));
     if (player) {
         player->setLblErrore(QStringLiteral("!"));
         player->songUnavailable();

@@ -116,6 +116,9 @@ void MediaSong::looked(const MediaSongFiles &files)
     case MediaSongFiles::Song::Missing:
         refuse(GetMessageText(MediaDevice::MsgFileNotFound));
         return;
+    case MediaSongFiles::Song::Unanswered:
+        refuse(MediaDevice::didNotAnswerText(m_context.play.Song.file, files.unansweredFile));
+        return;
     default:
         refuse(MediaDevice::cannotPlayText(m_context.play.Song.file));
         return;
