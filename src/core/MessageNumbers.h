@@ -391,4 +391,16 @@ inline constexpr int SpeedFigurePercent = 2899;
 inline constexpr int FolderType = 2920;
 inline constexpr int SqliteDatabaseType = 2921;
 
+// A song database whose disk does not answer in time (a server's share that stopped answering;
+// block 2930-2934), each with the database's path. In the status bar: "The song database %1
+// does not answer: what you asked of it was not done." (an operation on the open database
+// failed); "The song database %1 does not answer yet: it opens as soon as its disk answers."
+// (its open, at the start or on a refresh, waits for it). In a box, once the read time limit
+// has passed: "The song database %1 did not answer: it has been closed. Open it again once
+// its disk answers." and, for one that was being opened, "... it has not been opened. ...".
+inline constexpr int DatabaseNotAnswering = 2930;
+inline constexpr int DatabaseOpensWhenAnswered = 2931;
+inline constexpr int DatabaseClosedUnanswered = 2932;
+inline constexpr int DatabaseNotOpenedUnanswered = 2933;
+
 } // namespace MessageNumber
