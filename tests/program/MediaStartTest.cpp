@@ -315,11 +315,13 @@ TEST_F(MediaOnItsFramework, ExitEndsTheProgramWhileAMediaSongsReadStalls)
     ReadTimeLimit limit(20000); // the read is not given up before Exit
     ReadsThatStall reads;
     rig.start({film});
-    ASSERT_TRUE(rig.runUntil([] { return sharedState().player.CurrentFileType == 2; }, 10000))
+    // The film plays (its open is the player's own, away from the window) and has moved on.
+    ASSERT_TRUE(rig.runAlongRealTime(
+        [&] { return rig.program->player().MPEGGetPosition() > 500; }, 10000))
         << notice(rig);
     reads.stall();
     WindowTimer window;
-    ASSERT_TRUE(rig.runUntil([&] { return reads.held() > 0; }, 10000));
+    ASSERT_TRUE(rig.runUntil([&] { return reads.held() > 0; }, 10000)) << notice(rig);
     rig.runFor(500);
     EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
     EXPECT_EQ(sharedState().player.CurrentFileType, 2) << "the song still plays";
