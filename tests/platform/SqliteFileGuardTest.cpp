@@ -102,6 +102,25 @@ struct DatabaseOnAShare : ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
+    // The database opens again, whole, with the `before` rows it had and no part of the row
+    // whose commit stalled (with `lyrics`): all of it or none.
+    void expectWholeWithoutTheStalledRow(int before, const QByteArray &lyrics)
+    {
+        auto after = open();
+        ASSERT_TRUE(after);
+        QVariant verdict, kept;
+        EXPECT_FALSE(after->scalar("PRAGMA integrity_check", {}, verdict));
+        EXPECT_EQ(verdict.toString(), "ok");
+        EXPECT_FALSE(after->scalar("SELECT COUNT(*) FROM Songs WHERE Name <> 'During'", {}, kept));
+        EXPECT_EQ(kept.toInt(), before);
+        ResultTable rows;
+        EXPECT_FALSE(after->query("SELECT Lyrics FROM Songs WHERE Name = 'During'", {}, rows));
+        ASSERT_LE(rows.rowCount(), 1);
+        if (rows.rowCount() == 1) {
+            EXPECT_EQ(rows.value(0, 0).toByteArray(), lyrics) << "a row saved in part";
+        }
+        after->exec("DELETE FROM Songs WHERE Name = 'During'");
+    }
     // The descriptors of this process open on the database file.
     int descriptorsOnTheFile() const
     {
@@ -236,21 +255,13 @@ TEST_F(DatabaseOnAShare, AStalledCommitLeavesTheFileWholeAndSaysTheRowWasNotSave
             EXPECT_LT(closing.elapsed(), 300) << "the close waited for the server";
         } // the server answers
         waitForAnswers();
-
-        auto after = open();
-        ASSERT_TRUE(after);
-        QVariant verdict, kept, during;
-        EXPECT_FALSE(after->scalar("PRAGMA integrity_check", {}, verdict));
-        EXPECT_EQ(verdict.toString(), "ok");
-        EXPECT_FALSE(after->scalar("SELECT COUNT(*) FROM Songs WHERE Name <> 'During'", {}, kept));
-        EXPECT_EQ(kept.toInt(), before);
-        ResultTable rows;
-        EXPECT_FALSE(after->query("SELECT Lyrics FROM Songs WHERE Name = 'During'", {}, rows));
-        ASSERT_LE(rows.rowCount(), 1);
-        if (rows.rowCount() == 1) {
-            EXPECT_EQ(rows.value(0, 0).toByteArray(), lyrics) << "a row saved in part";
-        }
-        after->exec("DELETE FROM Songs WHERE Name = 'During'");
+        // Checked away from the window, whose patience a busy machine can outlast.
+        WorkerThread checker;
+        const ReadTimeLimit generous(10000);
+        checker.run([&] {
+            expectWholeWithoutTheStalledRow(before, lyrics);
+            return 0;
+        });
     }
 }
 
