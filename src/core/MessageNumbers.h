@@ -387,4 +387,9 @@ inline constexpr int SpeedFigurePercent = 2899;
 inline constexpr int FolderType = 2920;
 inline constexpr int SqliteDatabaseType = 2921;
 
+// Names and looks of files a host or a song names (block 2940-2944).
+// "Not booked: %1 did not answer within %2 s." (the files, the read time limit in seconds): the
+// files of a text another copy handed over whose server stopped answering.
+inline constexpr int HandedOverNotAnswered = 2940;
+
 } // namespace MessageNumber
