@@ -3,6 +3,7 @@
 #include "core/MessageNumbers.h"
 #include "core/SongLook.h"
 #include "core/ZelLocalize.h"
+#include "core/ZelUtilities.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
@@ -36,10 +37,14 @@ void playSongOrReportMissing(const SongRequest &song)
     }
     Beeper::instance().beep();
     if (MainFrame *frame = neighbours().frame) {
-        frame->setPanelText(
-            2, file.kind == SongFileStatus::Kind::Unanswered
-                   ? GetMessageText(MessageNumber::SongReadTooSlow).arg(PlayerRefusalCode)
-                   : GetMessageText(MsgFileMissing) + QLatin1Char(')'));
+        if (file.kind == SongFileStatus::Kind::Unanswered)
+            frame->setPanelText(
+                2, GetMessageText(MessageNumber::SongReadTooSlow).arg(PlayerRefusalCode));
+        else if (file.nameNotUtf8)
+            frame->setPanelText(
+                2, GetMessageText(MessageNumber::FileNameNotUtf8).arg(FileNameOfPath(song.file)));
+        else
+            frame->setPanelText(2, GetMessageText(MsgFileMissing) + QLatin1Char(')'));
     }
     if (player) {
         player->setLblErrore(QStringLiteral("!"));

@@ -51,11 +51,14 @@ void HandedOverSongs::book(const QStringList &paths, const QList<SongFileStatus>
 {
     LibraryServices *library = neighbours().library;
     QStringList unanswered;
+    QStringList notUtf8;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const SongFileStatus &file = found[i];
         if (file.kind == SongFileStatus::Kind::Unanswered)
             unanswered << paths[i];
+        else if (file.nameNotUtf8)
+            notUtf8 << FileNameOfPath(paths[i]);
         // A refused booking (a full queue, a question answered No) ends the text's bookings.
         else if (file.isFile() && library && !library->BookSong(true, paths[i]))
             break;
@@ -63,10 +66,16 @@ void HandedOverSongs::book(const QStringList &paths, const QList<SongFileStatus>
     QApplication::restoreOverrideCursor();
 
     MainFrame *frame = neighbours().frame;
-    if (unanswered.isEmpty())
+    if (notUtf8.isEmpty() && unanswered.isEmpty())
         return;
     Beeper::instance().beep();
-    if (frame) {
+    if (!frame)
+        return;
+    if (!notUtf8.isEmpty())
+        frame->setPanelText(
+            2,
+            GetMessageText(MessageNumber::FileNameNotUtf8).arg(notUtf8.join(QStringLiteral(", "))));
+    if (!unanswered.isEmpty()) {
         const int seconds = (guardedReadTimeLimit() + 999) / 1000;
         frame->setPanelText(2, GetMessageText(MessageNumber::HandedOverNotAnswered)
                                    .arg(unanswered.join(QStringLiteral(", ")))

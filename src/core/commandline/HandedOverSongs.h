@@ -14,8 +14,9 @@
 // never holds the window; their bookings follow the answer. A text that comes while one is
 // looked at waits for it.
 //
-// What is not booked is said in status panel 2: names of a type the program does not play and
-// files that did not answer within the read time limit. Other missing files are passed over.
+// What is not booked is said in status panel 2: names of a type the program does not play,
+// files that did not answer within the read time limit and files whose name is not UTF-8
+// text. Other missing files are passed over.
 class HandedOverSongs {
 public:
     void lblDDE_Change(const QString &item);

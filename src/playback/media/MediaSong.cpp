@@ -100,6 +100,10 @@ void MediaSong::looked(const MediaSongFiles &files)
     case MediaSongFiles::Song::Missing:
         refuse(GetMessageText(MediaDevice::MsgFileNotFound));
         return;
+    case MediaSongFiles::Song::NameNotUtf8:
+        refuse(GetMessageText(MessageNumber::FileNameNotUtf8)
+                   .arg(FileNameOfPath(m_context.play.Song.file)));
+        return;
     default:
         refuse(MediaDevice::cannotPlayText(m_context.play.Song.file));
         return;

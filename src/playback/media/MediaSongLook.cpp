@@ -52,8 +52,11 @@ MediaSongFiles MediaSongFiles::lookAt(const QString &path)
 {
     MediaSongFiles files;
     const SongFileStatus status = SongFileStatus::unguarded(path);
-    if (status.kind == SongFileStatus::Kind::Missing)
+    if (status.kind == SongFileStatus::Kind::Missing) {
+        if (status.nameNotUtf8)
+            files.song = Song::NameNotUtf8;
         return files;
+    }
     // A pipe or a device is never read: a pipe would hold its reader for as long as its writer
     // holds it open.
     if (!status.isFile()) {

@@ -12,7 +12,8 @@
 // What a media song's loading reads before the media framework opens the song: whether its
 // path is a file, the file's tags and the lyric file beside it.
 struct MediaSongFiles {
-    enum class Song { File, Missing, NotAFile, Unanswered };
+    // NameNotUtf8: missing only because a name on its path is not UTF-8 text.
+    enum class Song { File, Missing, NameNotUtf8, NotAFile, Unanswered };
     Song song = Song::Missing;
     Mp3Tags tags;
     QString lyricPath; // song.ext.LRC, else song.LRC (the name's case aside); empty: none
