@@ -125,9 +125,10 @@ TEST(FileNames, ANameThatIsNotUtf8IsSaidToBeSoOnEveryRoad)
         const Latin1Song latin1(folder);
         const QString &song = latin1.path;
         const QString told = road.run(rig, folder, song);
-        EXPECT_EQ(told, GetMessageText(road.told).arg(road.told == MessageNumber::ImportNamesNotUtf8
-                                                          ? song
-                                                          : FileNameOfPath(song)));
+        // The import names the file by its path, the players by its name.
+        const QString named =
+            road.told == MessageNumber::ImportNamesNotUtf8 ? song : FileNameOfPath(song);
+        EXPECT_EQ(told.toStdString(), GetMessageText(road.told).arg(named).toStdString());
         EXPECT_TRUE(rig.heard().isEmpty());
     }
 
@@ -175,8 +176,9 @@ TEST(FileTypes, AFileOfATypeThatIsNotPlayedIsSaidToBeSo)
             rig.writeSettings();
             const QString file = rig.home.writeFile(QStringLiteral("songs/song.%1").arg(type), "x");
             road.give(rig, file);
-            EXPECT_EQ(rig.program->core().panelText(2),
-                      GetMessageText(MessageNumber::UnsupportedFileType) + FileNameOfPath(file));
+            EXPECT_EQ(rig.program->core().panelText(2).toStdString(),
+                      (GetMessageText(MessageNumber::UnsupportedFileType) + FileNameOfPath(file))
+                          .toStdString());
             EXPECT_EQ(sharedState().player.CurrentFileType, 0);
             EXPECT_EQ(rig.program->library().window()->bookingQueue().queue().QueueCount(), 0);
         }

@@ -149,9 +149,10 @@ TEST(LooksOnAStalledShare, TheWindowAnswersOnEveryRoadAndWhatIsRefusedIsNamed)
          },
          [&seconds](ProgramRig &rig, const Share &share) {
              EXPECT_EQ(bookings(rig), 0);
-             EXPECT_EQ(rig.program->core().panelText(2),
+             EXPECT_EQ(rig.program->core().panelText(2).toStdString(),
                        GetMessageText(MessageNumber::HandedOverNotAnswered)
-                           .arg(share.file("far.kar"), seconds));
+                           .arg(share.file("far.kar"), seconds)
+                           .toStdString());
          }},
         {"a picture a media song's IMG record names",
          [](ProgramRig &rig, const Share &share) {
@@ -164,7 +165,7 @@ TEST(LooksOnAStalledShare, TheWindowAnswersOnEveryRoadAndWhatIsRefusedIsNamed)
              EXPECT_EQ(backgroundShown(), QSize(0, 0)) << "the picture is passed over";
              EXPECT_EQ(sharedState().player.CurrentFileType, 2) << "the song plays on";
              EXPECT_TRUE(rig.media.playing);
-             EXPECT_EQ(rig.program->core().panelText(2), "");
+             EXPECT_EQ(rig.program->core().panelText(2).toStdString(), "");
          }},
         {"the background picture of the lyrics",
          [](ProgramRig &rig, const Share &share) {
