@@ -12,25 +12,19 @@
 #include "library/frmDataGrid.h"
 #include "lyrics/LyricsWindowServices.h"
 #include "lyrics/window/frmLyric.h"
-#include "platform/guarded/SongFileStatus.h"
 #include "support/MountTableFile.h"
 #include "support/Mp3TagWriter.h"
 #include "support/ReadTimeLimit.h"
+#include "support/StalledFolder.h"
 #include "support/WindowTimer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QThread>
 
-#include <atomic>
 #include <functional>
-#include <future>
 #include <memory>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -38,54 +32,26 @@ constexpr int LimitMs = 1000; // the read time limit of these runs
 constexpr int WindowAnswersMs = 250;
 
 // A server's share beside the program folder: the mount table lists it as a network file system,
-// so every look there is guarded, and the status calls on the paths below it are stood in: each
-// waits `waitMs` (a slow server), or until the object goes (a stalled one, `waitMs` below 0).
+// so every look there is guarded, and the status calls on the paths below it wait until the object
+// goes, or with `answerAfterMs` answer that late (a slow server). The mount point itself answers:
+// the volume list's own wait is no part of these roads.
 class Share {
 public:
-    Share(ProgramRig &rig, int waitMs)
+    explicit Share(ProgramRig &rig, int answerAfterMs = -1)
         : m_path(rig.home.root() + "/nas"),
-          m_mounts(mountLine("/", "ext4") + mountLine(QFile::encodeName(m_path), "nfs4"))
+          m_mounts(mountLine("/", "ext4") + mountLine(QFile::encodeName(m_path), "nfs4")),
+          m_server({QFile::encodeName(m_path) + "/"}, answerAfterMs)
     {
         QDir().mkpath(m_path);
-        // The mount point itself answers: the volume list's own wait is no part of these roads.
-        SongFileStatus::setStatusCall(
-            [folder = QFile::encodeName(m_path) + "/", waitMs,
-             gate = m_release.get_future().share(), asked = m_asked,
-             firstAsked = m_firstAsked](const char *path, struct stat *st) {
-                if (QByteArray(path).startsWith(folder)) {
-                    if ((*asked)++ == 0)
-                        firstAsked->start();
-                    if (waitMs < 0)
-                        gate.wait_for(std::chrono::seconds(30));
-                    else
-                        QThread::msleep(waitMs);
-                }
-                return ::stat(path, st);
-            });
     }
-    ~Share()
-    {
-        m_release.set_value();
-        SongFileStatus::setStatusCall({});
-    }
-    Share(const Share &) = delete;
-    Share &operator=(const Share &) = delete;
 
     QString file(const QString &name) const { return m_path + "/" + name; }
-    // The looks that reached the share.
-    int asked() const { return *m_asked; }
-    // Since the first of them, when there was one.
-    qint64 msSinceFirstLook() const
-    {
-        return m_firstAsked->isValid() ? m_firstAsked->elapsed() : 0;
-    }
+    const StalledFolder &server() const { return m_server; }
 
 private:
     QString m_path;
     MountTableFile m_mounts;
-    std::promise<void> m_release;
-    std::shared_ptr<std::atomic<int>> m_asked = std::make_shared<std::atomic<int>>(0);
-    std::shared_ptr<QElapsedTimer> m_firstAsked = std::make_shared<QElapsedTimer>();
+    StalledFolder m_server;
 };
 
 QString writePicture(const QString &path)
@@ -183,15 +149,15 @@ TEST(LooksOnAStalledShare, TheWindowAnswersOnEveryRoadAndWhatIsRefusedIsNamed)
         SCOPED_TRACE(road.name);
         ProgramRig rig;
         ReadTimeLimit limit(LimitMs);
-        Share share(rig, -1);
+        Share share(rig);
         const QStringList arguments = road.prepare(rig, share);
         rig.start(arguments);
-        EXPECT_LT(share.msSinceFirstLook(), LimitMs) << "the start waited for the share";
+        EXPECT_LT(share.server().msSinceFirstCall(), LimitMs) << "the start waited for the share";
 
         WindowTimer window;
         const std::unique_ptr<SecondCopy> secondCopy = road.act(rig, share);
         rig.runAlongRealTime([] { return false; }, LimitMs + 800);
-        EXPECT_GT(share.asked(), 0) << "the look went to the share with the guard";
+        EXPECT_GT(share.server().asked(), 0) << "the look went to the share with the guard";
         EXPECT_LT(window.longestGapMs(), WindowAnswersMs) << "the window held its events";
         road.check(rig, share);
         rig.eachMs = nullptr;
@@ -225,7 +191,7 @@ TEST(LooksOnASlowShare, APictureShowsOnceReadWhileItsSongStillStandsAtItsRecord)
         rig.eachMs = [&rig] { rig.media.pass(1); };
         rig.start(c.background ? QStringList() : QStringList{writeSongWithPicture(rig, picture)});
         WindowTimer window;
-        ASSERT_TRUE(rig.runAlongRealTime([&] { return share.asked() > 0; }, 3000));
+        ASSERT_TRUE(rig.runAlongRealTime([&] { return share.server().asked() > 0; }, 3000));
         EXPECT_EQ(backgroundShown(), QSize(0, 0)) << "not before it has been read";
         if (c.stopAtTheRecord)
             rig.press('H');
