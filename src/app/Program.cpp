@@ -25,6 +25,7 @@
 #include "options/OptionsWindows.h"
 #include "platform/AppFolder.h"
 #include "platform/capture/WaveFormatAudio.h"
+#include "platform/db/SqliteFileGuard.h"
 #include "platform/engine/HeardClock.h"
 #include "platform/media/LazyMediaBackend.h"
 #include "platform/media/QtMediaBackend.h"
@@ -237,6 +238,8 @@ Program::Program(Platform platform)
 {
     // Before any sound library reads it: one the program cannot use would end the program.
     SoundServerName::dropUnusable();
+    // Every database connection, the library's and QtSql's alike, goes through the guard.
+    SqliteFileGuard::install();
     setMidiHeaderReaderFactory([] { return std::make_unique<MidiFileHeaderReader>(); });
     d = std::make_unique<Parts>(platform);
 

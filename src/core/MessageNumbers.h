@@ -369,6 +369,10 @@ inline constexpr int SoundGoneWhilePlaying = 2890;
 // seconds; block 2910-2919): a media song whose file's open or read was given up for a server
 // that stopped answering.
 inline constexpr int MediaDidNotAnswer = 2910;
+// "The media file cannot be played: %1 did not answer within %2 s." (the name of the file that
+// did not answer, the read time limit in seconds; block 2935-2939): a media song refused because
+// another file of its own, its lyric file beside it, did not answer.
+inline constexpr int MediaOtherFileDidNotAnswer = 2935;
 // "The recording could not start: the system has no thread to spare for it." A capture whose
 // thread the system refused.
 inline constexpr int CaptureNoThread = 2911;
@@ -386,6 +390,18 @@ inline constexpr int SpeedFigurePercent = 2899;
 // database (an SQLite file).
 inline constexpr int FolderType = 2920;
 inline constexpr int SqliteDatabaseType = 2921;
+
+// A song database whose disk does not answer in time (a server's share that stopped answering;
+// block 2930-2934), each with the database's path. In the status bar: "The song database %1
+// does not answer: what you asked of it was not done." (an operation on the open database
+// failed); "The song database %1 does not answer yet: it opens as soon as its disk answers."
+// (its open, at the start or on a refresh, waits for it). In a box, once the read time limit
+// has passed: "The song database %1 did not answer: it has been closed. Open it again once
+// its disk answers." and, for one that was being opened, "... it has not been opened. ...".
+inline constexpr int DatabaseNotAnswering = 2930;
+inline constexpr int DatabaseOpensWhenAnswered = 2931;
+inline constexpr int DatabaseClosedUnanswered = 2932;
+inline constexpr int DatabaseNotOpenedUnanswered = 2933;
 
 // Names and looks of files a host or a song names (block 2940-2944).
 // "Not booked: %1 did not answer within %2 s." (the files, the read time limit in seconds): the

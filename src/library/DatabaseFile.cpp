@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/NewFileMode.h"
 #include "platform/db/DbConnection.h"
+#include "platform/guarded/GuardedCall.h"
 #include "platform/shell/WorkLock.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -277,11 +279,19 @@ void DatabaseFile::removeLeftoverWork()
     const QString database = settings.compactingFile();
     if (database.isEmpty())
         return;
-    CompactionLock lock(database);
-    if (lock.take().number == AlreadyCompacting)
-        return;
-    removeWorkFiles(database);
-    settings.removeCompactingFile();
+    // The database's folder may lie on a server that does not answer: looked at with the guard
+    // of its calls, and left for the next start when it does not answer.
+    auto removed = std::make_shared<bool>(false);
+    const GuardedCall::Outcome outcome =
+        GuardedCall::run(QFile::encodeName(database), [database, removed] {
+            CompactionLock lock(database);
+            if (lock.take().number == AlreadyCompacting)
+                return;
+            removeWorkFiles(database);
+            *removed = true;
+        });
+    if (outcome == GuardedCall::Outcome::Answered && *removed)
+        settings.removeCompactingFile();
 }
 
 DatabaseFile::WorkRecord::WorkRecord(const QString &databasePath)

@@ -10,6 +10,7 @@
 #include "library/SongTableModel.h"
 #include "platform/LeadingNumber.h"
 #include "platform/ui/Beeper.h"
+#include "playback/media/MediaDevice.h"
 
 #include <limits>
 
@@ -22,6 +23,17 @@ int songParameterValue(const QString &text)
 namespace {
 constexpr int MsgFileMissing = 714;
 constexpr int PlayerRefusalCode = 1085;
+constexpr int MediaGroup = 2;
+
+// A song whose server did not answer, in the words of its player: the media player's for a
+// media song, the MIDI reader's for the rest.
+QString unansweredText(const QString &song)
+{
+    if (GetFileType(song, true) == MediaGroup)
+        return GetMessageText(MessageNumber::MediaSongError)
+            .arg(MediaDevice::didNotAnswerText(song, song));
+    return GetMessageText(MessageNumber::SongReadTooSlow).arg(PlayerRefusalCode);
+}
 } // namespace
 
 void playSongOrReportMissing(const SongRequest &song)
@@ -38,8 +50,7 @@ void playSongOrReportMissing(const SongRequest &song)
     Beeper::instance().beep();
     if (MainFrame *frame = neighbours().frame) {
         if (file.kind == SongFileStatus::Kind::Unanswered)
-            frame->setPanelText(
-                2, GetMessageText(MessageNumber::SongReadTooSlow).arg(PlayerRefusalCode));
+            frame->setPanelText(2, unansweredText(song.file));
         else if (file.nameNotUtf8)
             frame->setPanelText(
                 2, GetMessageText(MessageNumber::FileNameNotUtf8).arg(FileNameOfPath(song.file)));

@@ -3,27 +3,32 @@
 #include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "library/QueryProgress.h"
+#include "platform/db/SqliteFileGuard.h"
 #include "platform/db/StatementWatch.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
 #include <sqlite3.h>
 
-#include <sys/stat.h>
-
 namespace {
 
 // The file behind a path: a database created over it (a new file renamed into place) has
 // another inode. An open connection keeps its own file alive, so its inode is not reused.
-std::optional<RecordSource::FileId> fileIdOf(const QString &path)
+// Looked at with the guard of the database's calls: nothing when its disk does not answer.
+struct FileLook {
+    std::optional<RecordSource::FileId> id;
+    bool answered = true;
+};
+
+FileLook fileIdOf(const QString &path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return RecordSource::FileId{quint64(st.st_dev), quint64(st.st_ino)};
+    const SqliteFileGuard::FileLook file = SqliteFileGuard::look(path);
+    if (file.outcome == GuardedCall::Outcome::NotYet ||
+        file.outcome == GuardedCall::Outcome::Unanswered)
+        return {std::nullopt, false};
+    if (!file.exists)
+        return {};
+    return {RecordSource::FileId{file.device, file.inode}};
 }
 
 } // namespace
@@ -104,7 +109,10 @@ DbError RecordSource::refresh()
 // Keeps the open connection (and SQLite's page cache) while the path names the same file.
 DbError RecordSource::openFile()
 {
-    const std::optional<FileId> id = fileIdOf(m_databaseName);
+    const FileLook file = fileIdOf(m_databaseName);
+    if (!file.answered)
+        return notAnsweredError(m_databaseName);
+    const std::optional<FileId> id = file.id;
     if (m_db && id && m_fileId == *id && m_db->path() == m_databaseName)
         return {};
     m_db.reset();
@@ -112,7 +120,7 @@ DbError RecordSource::openFile()
     m_db = SongDb::open(m_databaseName, error);
     if (!m_db)
         return error;
-    m_fileId = fileIdOf(m_databaseName).value_or(FileId{});
+    m_fileId = id.value_or(FileId{});
     // SQLite's small default page cache: a pass over a column (a search, the title list) reads
     // the pages the system has cached through the same few buffers, where a cache with room
     // for the whole file would take a fresh page of memory for every page of the first pass.

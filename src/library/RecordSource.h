@@ -42,6 +42,9 @@ public:
     // may stop it) and refused while another run is under way.
     DbError runWatched(const std::function<DbError(SongDb &)> &step);
 
+    // True while a run is under way (events run meanwhile).
+    bool running() const { return m_running; }
+
     // The open database, also after a failed run; null when none is open.
     SongDb *database() { return m_db.get(); }
     SongTableModel &model() { return m_model; }

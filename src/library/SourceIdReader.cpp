@@ -3,18 +3,15 @@
 #include "library/SearchNarrowing.h"
 #include "library/SongDb.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/SqliteFileGuard.h"
 #include "platform/guarded/ThreadStart.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QMetaObject>
 
 #include <algorithm>
 #include <memory>
 
 #include <sqlite3.h>
-
-#include <sys/stat.h>
 
 SourceIdReader::SourceIdReader(QObject *parent) : QObject(parent) {}
 
@@ -101,13 +98,14 @@ void SourceIdReader::deliver(quint64 ticket, std::shared_ptr<Result> result)
         Qt::QueuedConnection);
 }
 
-// The file behind a path: a database renamed over the path has another inode.
+// The file behind a path: a database renamed over the path has another inode. Looked at with
+// the guard of the database's calls: a disk that does not answer gives no file.
 SourceIdReader::FileId SourceIdReader::fileIdOf(const QString &path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    const SqliteFileGuard::FileLook file = SqliteFileGuard::look(path);
+    if (file.outcome != GuardedCall::Outcome::Answered || !file.exists)
         return {};
-    return {quint64(st.st_dev), quint64(st.st_ino)};
+    return {file.device, file.inode};
 }
 
 DbError SourceIdReader::openFor(const QString &path)
@@ -155,8 +153,8 @@ SourceIdReader::Result SourceIdReader::read(const Job &job)
     if (!narrowed(job, result) && !(result.error = openFor(job.request.path))) {
         // Room for an ID for every 32 bytes of the file, more rows than a song database holds:
         // the list never moves while it fills, and only the part filled is ever touched.
-        result.ids.reserve(
-            size_t(std::min<qint64>(QFileInfo(job.request.path).size() / 32, MaxReservedIds)));
+        result.ids.reserve(size_t(
+            std::min<qint64>(SqliteFileGuard::look(job.request.path).size / 32, MaxReservedIds)));
         result.error = m_db->queryIntegers(job.request.statement, {}, result.ids,
                                            result.allIntegers, &scanned);
     }

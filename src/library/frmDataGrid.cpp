@@ -16,6 +16,7 @@
 #include "library/BookingQueuePanel.h"
 #include "library/ColumnFinder.h"
 #include "library/DatabaseFile.h"
+#include "library/DatabaseOutage.h"
 #include "library/DatabaseSettings.h"
 #include "library/LibraryKeyMap.h"
 #include "library/LibraryLayout.h"
@@ -51,6 +52,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -202,6 +204,11 @@ frmDataGrid::frmDataGrid(DisplaySettings &display, QWidget *parent)
     m_dialogs = m_qtDialogs.get();
     m_queryProgress = std::make_unique<QueryProgress>(this);
     m_data1.setProgress(m_queryProgress.get());
+    m_outage = std::make_unique<DatabaseOutage>();
+    connect(m_outage.get(), &DatabaseOutage::answered, this,
+            [this](const QString &path) { onDatabaseAnswered(path); });
+    connect(m_outage.get(), &DatabaseOutage::givenUp, this,
+            [this](const QString &path) { onDatabaseGivenUp(path); });
     setObjectName(QStringLiteral("frmDataGrid"));
     usePanelFont(*this);
     buildControls();
@@ -476,8 +483,10 @@ void frmDataGrid::optDBFile_Click()
     setDatabaseMenuEnabled(MenuUtilities, database);
 
     // Written only when it changes: loading the window rewrites nothing.
-    IniFile ini = settingsFile();
-    noticeUnlessWritten(DatabaseSettings(ini).writeDatabaseShown(database), ini);
+    if (!m_keepStoredMode) {
+        IniFile ini = settingsFile();
+        noticeUnlessWritten(DatabaseSettings(ini).writeDatabaseShown(database), ini);
+    }
     ShowSongScreen();
 }
 
@@ -587,6 +596,7 @@ void frmDataGrid::OpenRecordSource()
 {
     auto &state = library();
     const bool queryListWasEmpty = lstQuery->count() == 0;
+    const bool shown = databaseMode();
     DbError error;
     DbError listError;
     {
@@ -611,28 +621,37 @@ void frmDataGrid::OpenRecordSource()
                 return;
         }
     }
+    const DbError &failure = listError ? listError : error;
+    const bool notAnswered = failure.number == DbError::NotAnswered;
+    const AwaitedDatabase opening{state.DatabaseName, state.CurrentSQL, shown};
+    m_keepStoredMode = notAnswered;
     if (listError) {
         queryListFailed(listError);
-        return;
+    } else {
+        setDatabaseMenu({MenuSelect, MenuImport, MenuUtilities}, false);
+        cmdLyric->setEnabled(false);
+        setDatabaseMenu({MenuQueries, MenuPreview, MenuPrint, MenuClose}, false);
+        optDBFile->setChecked(false);
+        optDBFile->setEnabled(false);
+        cmdImport->setEnabled(false);
+        state.CurrentSQL.clear();
+        state.DatabaseName.clear();
     }
-    setDatabaseMenu({MenuSelect, MenuImport, MenuUtilities}, false);
-    cmdLyric->setEnabled(false);
-    setDatabaseMenu({MenuQueries, MenuPreview, MenuPrint, MenuClose}, false);
-    optDBFile->setChecked(false);
-    optDBFile->setEnabled(false);
-    cmdImport->setEnabled(false);
-    state.CurrentSQL.clear();
-    state.DatabaseName.clear();
-    reportOpenFailure(error, queryListWasEmpty);
+    m_keepStoredMode = false;
+    if (notAnswered)
+        awaitDatabase(opening.name, opening.source, opening.shown);
+    else if (!listError)
+        reportOpenFailure(error, queryListWasEmpty);
 }
 
 // The tables and queries could not be listed: the database counts as closed.
 void frmDataGrid::queryListFailed(const DbError &error)
 {
-    MessageBoxes::instance().show(message(1134) + QLatin1Char('\r') +
-                                      QString::number(error.number) + QLatin1Char(' ') +
-                                      error.description,
-                                  QString());
+    if (error.number != DbError::NotAnswered)
+        MessageBoxes::instance().show(message(1134) + QLatin1Char('\r') +
+                                          QString::number(error.number) + QLatin1Char(' ') +
+                                          error.description,
+                                      QString());
     library().CurrentSQL.clear();
     library().DatabaseName.clear();
     optDBFile->setChecked(false);
@@ -697,6 +716,7 @@ void frmDataGrid::RifaiCaptionDB()
     if (m_data1.count(count))
         count = m_data1.model().rowCount();
     m_captionAwaitsCount = count < 0;
+    m_outageNoticed = false;
     const QString source = m_data1.recordSource();
     const qsizetype bracket = source.indexOf(QLatin1Char('['));
     const QString shown = bracket < 0 ? source : source.mid(bracket);
@@ -782,11 +802,17 @@ void frmDataGrid::SortRecords()
         BusyCursor busy;
         error = m_data1.sort(sort.column, sort.descending);
     }
+    if (error.number == DbError::NotAnswered) {
+        tellNotAnswering(error);
+        return;
+    }
     if (error) {
         showDatabaseError(error);
         return;
     }
     library().SortOrder = expression;
+    if (m_outageNoticed)
+        RifaiCaptionDB();
     AssestaLarghezza();
 }
 
@@ -806,10 +832,16 @@ void frmDataGrid::FilterSongs()
         BusyCursor busy;
         error = m_data1.filter(*criterion);
     }
+    if (error.number == DbError::NotAnswered) {
+        tellNotAnswering(error);
+        return;
+    }
     if (error) {
         showDatabaseError(error);
         return;
     }
+    if (m_outageNoticed)
+        RifaiCaptionDB();
     SetGridColumnWidths();
 }
 
@@ -920,6 +952,7 @@ void frmDataGrid::DB_New()
 
 void frmDataGrid::afterDatabaseChosen(const QString &file)
 {
+    m_awaited.reset(); // the host's choice comes first
     auto &state = library();
     state.DatabaseName = file;
     state.CurrentSQL = DefaultRecordSource();
@@ -935,20 +968,86 @@ void frmDataGrid::afterDatabaseChosen(const QString &file)
 
 void frmDataGrid::DB_Close()
 {
+    m_awaited.reset();
+    closeDatabase(true);
+}
+
+void frmDataGrid::closeDatabase(bool forget)
+{
     auto &state = library();
     m_data1.close();
     state.DatabaseName.clear();
     state.CurrentSQL.clear();
-    IniFile ini = settingsFile();
-    noticeUnlessWritten(DatabaseSettings(ini).writeDatabase(QString(), QString()), ini);
+    if (forget) {
+        IniFile ini = settingsFile();
+        noticeUnlessWritten(DatabaseSettings(ini).writeDatabase(QString(), QString()), ini);
+    }
     setDatabaseMenu(
         {MenuSelect, MenuImport, MenuUtilities, MenuQueries, MenuPreview, MenuPrint, MenuClose},
         false);
     cmdLyric->setVisible(false);
+    m_keepStoredMode = !forget;
     optDBFile->setChecked(false);
+    m_keepStoredMode = false;
     optDBFile->setEnabled(false);
     cmdImport->setVisible(false);
     setPanel(3, QString()); // the database line names no closed database
+    m_outageNoticed = false;
+}
+
+// ---- a database whose disk stopped answering ----
+
+void frmDataGrid::tellNotAnswering(const DbError &error)
+{
+    setPanel(3, message(MessageNumber::DatabaseNotAnswering).arg(error.file));
+    m_outageNoticed = true;
+    m_outage->met(error.file);
+}
+
+void frmDataGrid::awaitDatabase(const QString &name, const QString &source, bool shown)
+{
+    m_awaited = AwaitedDatabase{name, source, shown};
+    setPanel(3, message(MessageNumber::DatabaseOpensWhenAnswered).arg(name));
+    m_outage->met(name);
+}
+
+void frmDataGrid::onDatabaseAnswered(const QString &path)
+{
+    if (!m_awaited || m_awaited->name != path)
+        return;
+    const AwaitedDatabase awaited = *std::exchange(m_awaited, std::nullopt);
+    if (databaseOpen())
+        return;
+    auto &state = library();
+    state.DatabaseName = awaited.name;
+    state.CurrentSQL = awaited.source;
+    OpenRecordSource();
+    if (databaseOpen() && awaited.shown)
+        optDBFile->setChecked(true);
+}
+
+void frmDataGrid::onDatabaseGivenUp(const QString &path)
+{
+    const bool awaited = m_awaited && m_awaited->name == path;
+    if (!awaited && library().DatabaseName != path)
+        return;
+    // Not under a query that runs or a dialog that is open: either may still use the database.
+    if (m_data1.running() || QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, [this, path] { onDatabaseGivenUp(path); });
+        return;
+    }
+    auto &boxes = MessageBoxes::instance();
+    if (awaited) {
+        m_awaited.reset();
+        m_data1.close(); // a connection a failed refresh kept
+        setPanel(3, QString());
+        boxes.show(message(MessageNumber::DatabaseNotOpenedUnanswered).arg(path), QString(),
+                   MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+        return;
+    }
+    closeDatabase(false);
+    boxes.show(message(MessageNumber::DatabaseClosedUnanswered).arg(path), QString(),
+               MessageBoxes::Exclamation, MessageBoxes::Ok, true);
 }
 
 void frmDataGrid::InitPrenGrid()

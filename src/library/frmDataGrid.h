@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BookingQueuePanel;
 class DisplaySettings;
@@ -18,6 +19,7 @@ class ColumnFinder;
 class QueryChooser;
 class QueryProgress;
 class DatabaseFile;
+class DatabaseOutage;
 class FileListColumns;
 class QCheckBox;
 class QComboBox;
@@ -229,6 +231,29 @@ private:
     bool databaseOpen() const;
     bool databaseMode() const;
     void setDatabaseMenu(std::initializer_list<int> items, bool enabled);
+    // Back to no database: the menus, the buttons and the folder view. `forget` clears the
+    // settings' database too (the host closed it); else they stay as the host left them.
+    void closeDatabase(bool forget);
+
+    // A song database whose disk stopped answering (DatabaseOutage). An operation on the open
+    // one that met it says so in the status bar; an open that met it goes on as with no
+    // database and opens it once its disk answers. Past the read time limit the database is let
+    // go, with a message naming it.
+    void tellNotAnswering(const DbError &error);
+    void awaitDatabase(const QString &name, const QString &source, bool shown);
+    void onDatabaseAnswered(const QString &path);
+    void onDatabaseGivenUp(const QString &path);
+    struct AwaitedDatabase {
+        QString name;
+        QString source;
+        bool shown = false; // database mode
+    };
+    std::optional<AwaitedDatabase> m_awaited;
+    std::unique_ptr<DatabaseOutage> m_outage;
+    bool m_outageNoticed = false; // panel 3 says the database does not answer
+    // The mode switch leaves the stored mode alone: the database went for its disk, not by the
+    // host's choice.
+    bool m_keepStoredMode = false;
 
     RecordSource m_data1;
     // Watches every run of the record source; its window lets the user stop a long query.

@@ -1,5 +1,6 @@
 #include "playback/media/MediaSong.h"
 #include "core/MessageNumbers.h"
+#include "core/ZelvioMod.h"
 #include "core/neighbours/LibraryServices.h"
 #include "playback/RecordingLyricsDisplay.h"
 #include "playback/lyricprint/LyricPrinter.h"
@@ -244,7 +245,7 @@ TEST(MediaSongPump, TheSongEndsAtItsLengthOrWhenThePositionIsLost)
         qint64 endsBy;
     };
     const Case cases[] = {
-        {"within 50 ms of the length", 3000, false, false, 3300},
+        {"at the framework's end", 3000, false, false, 3300},
         {"next song", 3000, false, true, 3300},
         {"position lost", 180000, true, false, 2300},
         {"a 0.8 s song", 800, false, false, 1100},
@@ -269,6 +270,73 @@ TEST(MediaSongPump, TheSongEndsAtItsLengthOrWhenThePositionIsLost)
     }
 }
 
+// The framework corrects a media's length as it reads on (an MP3 without a VBR header): first
+// too short or too long, then right. The song plays to the media's real end, never to a length
+// read earlier, and the time strip and the slider follow the length as it is corrected, also
+// after a seek made before the correction.
+TEST(MediaSongPump, TheSongEndsWhereTheMediaEndsWhateverLengthTheFrameworkFirstTold)
+{
+    struct Case {
+        const char *what;
+        qint64 firstLength, correctedAtMs, realLength;
+        int forwardAtMs; // Forward pressed then; 0: never
+    };
+    const Case cases[] = {
+        {"an estimate too short", 23000, 5000, 40000, 0},
+        {"too short, Forward before the correction", 23000, 5000, 40000, 3000},
+        {"an estimate too long", 80000, 5000, 40000, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MediaHarness h;
+        h.backend.lengthMs = c.firstLength;
+        h.backend.endMs = c.realLength;
+        h.playOpened(h.write("vbr.mp3", "mp3"));
+        EXPECT_EQ(h.picTime(2), FormatTime(float(c.firstLength / 1000)).left(5));
+        if (c.forwardAtMs > 0) {
+            h.playFor(c.forwardAtMs);
+            h.window.cmdForward->click();
+        }
+        h.playFor(c.correctedAtMs - c.forwardAtMs);
+        h.backend.lengthMs = c.realLength;
+        h.playFor(500);
+        EXPECT_EQ(h.picTime(2), "00:40") << "the strip shows the corrected length";
+        h.playFor(c.realLength - h.backend.positionMs - 1000);
+        EXPECT_EQ(sharedState().player.CurrentFileType, 2) << "still plays a second before its end";
+        EXPECT_GT(h.window.sliOut->value(), 90);
+        EXPECT_LE(h.window.sliOut->value(), 100);
+        h.playFor(1500);
+        EXPECT_EQ(sharedState().player.CurrentFileType, 0) << "ended at the media's end";
+        EXPECT_EQ(h.core.panels[2].toStdString(), "") << "an end like any other";
+    }
+}
+
+// The desktop's sound server goes away under a media song and comes back: the song plays on
+// unheard meanwhile, the status bar's notice says so as it does for a MIDI song, and it goes once
+// the sound is back; the song is never given up.
+TEST(MediaSongRoads, ASongWhoseSoundServerGoesPlaysOnWithTheNoSoundNotice)
+{
+    MediaHarness h;
+    h.playOpened(h.write("a.wav", "wav"));
+    h.playFor(3000);
+    const std::string notice = GetMessageText(MessageNumber::SoundGoneWhilePlaying).toStdString();
+    ASSERT_EQ(h.core.panels[1].toStdString().find(notice), std::string::npos);
+
+    h.backend.serverGone = true;
+    h.playFor(2000);
+    EXPECT_NE(h.core.panels[1].toStdString().find(notice), std::string::npos)
+        << h.core.panels[1].toStdString();
+    EXPECT_EQ(sharedState().player.CurrentFileType, 2);
+    EXPECT_GT(h.backend.positionMs, 4500) << "the song plays on";
+    EXPECT_FALSE(h.backend.calls.contains("renew output")) << "nothing to renew without a server";
+
+    h.backend.serverGone = false;
+    h.playFor(500);
+    EXPECT_EQ(h.core.panels[1].toStdString().find(notice), std::string::npos);
+    EXPECT_EQ(h.core.panels[2].toStdString(), "");
+    EXPECT_EQ(h.beeper.count, 0);
+}
+
 // A song the framework opens but never plays (its position stands at the start while it reads
 // as playing) says it cannot be played within a few seconds and goes the way of a song at its
 // end; one that starts late, or that the host pauses at once, plays on.
@@ -291,7 +359,7 @@ TEST(MediaSongPump, ASongThatNeverStartsSaysSoAndTheQueueGoesOn)
         MediaHarness h; // speaks English from here
         sharedState().player.KAllMode = c.kAll;
         h.playOpened(h.write("film.avi", "avi"));
-        h.backend.soundLost = c.standsMs != 0; // the position stands while set
+        h.backend.soundStopped = c.standsMs != 0; // the position stands while set
         if (c.pausedFirst) {
             h.window.cmdPause->click();
             h.playFor(10000);
@@ -299,7 +367,7 @@ TEST(MediaSongPump, ASongThatNeverStartsSaysSoAndTheQueueGoesOn)
         }
         if (c.standsMs > 0) {
             h.playFor(c.standsMs);
-            h.backend.soundLost = false;
+            h.backend.soundStopped = false;
         }
         h.playFor(4500 - std::max<qint64>(c.standsMs, 0));
         ASSERT_EQ(h.core.panels[2].toStdString(), "") << "too soon";

@@ -209,16 +209,7 @@ TEST_F(Evening, AMediaBookingBetweenTwoMidiBookingsKeepsTheChainGoing)
     tick(PlayerServices::chKAll);
     // The media song lasts 3 s and its position runs with the clock while it plays.
     rig.media.lengthMs = 3000;
-    qint64 mediaStart = -1;
-    rig.eachMs = [&] {
-        if (!rig.media.playing) {
-            mediaStart = -1;
-            return;
-        }
-        if (mediaStart < 0)
-            mediaStart = rig.now() - rig.media.positionMs;
-        rig.media.positionMs = std::min<qint64>(rig.now() - mediaStart, rig.media.lengthMs);
-    };
+    rig.eachMs = [&] { rig.media.pass(1); };
     rig.press('N');
     rig.runFor(3000);
     EXPECT_EQ(rig.media.openedUrl, QUrl::fromLocalFile(wav));

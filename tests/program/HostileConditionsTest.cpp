@@ -162,6 +162,39 @@ TEST_F(Hostile, WithAllOnAMissingBookingGivesWayToTheNextBooking)
     EXPECT_EQ(queue.QueueCount(), 0);
 }
 
+// With All on, a media song that fails mid-song (its share stopped answering) before a booking
+// whose file is gone: the failed song is stopped and closed, the next booking is refused, and the
+// player stands idle with Pause and Stop off and the status bar telling of both.
+TEST_F(Hostile, WithAllAMediaSongThatFailsBeforeAMissingBookingIsStoppedAndSaysSo)
+{
+    rig.writeSettings();
+    const QString gone = rig.writeSong("gone.kar", 64);
+    rig.start({rig.home.writeFile("songs/far.mp3", "mp3"), gone});
+    BookingQueue &queue = rig.program->library().window()->bookingQueue().queue();
+    ASSERT_EQ(queue.QueueCount(), 2);
+    QFile::remove(gone);
+    tick(PlayerServices::chKAll);
+    rig.press('N');
+    rig.eachMs = [this] { rig.media.pass(1); };
+    rig.runFor(13000);
+    ASSERT_TRUE(rig.media.playing);
+    rig.media.calls.clear();
+    rig.media.fail();
+    rig.runFor(2000);
+
+    EXPECT_TRUE(rig.media.calls.contains("close")) << rig.media.calls.join(", ").toStdString();
+    EXPECT_FALSE(sharedState().player.Playing);
+    EXPECT_EQ(sharedState().player.CurrentFileType, 0);
+    EXPECT_FALSE(rig.program->player().isEnabled(PlayerServices::cmdPause));
+    EXPECT_FALSE(rig.program->player().isEnabled(PlayerServices::cmdStop));
+    EXPECT_EQ(queue.QueueCount(), 0);
+    const QString status = rig.program->core().panelText(2);
+    EXPECT_TRUE(status.contains(GetMessageText(MessageNumber::MediaNotPlayable)))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains("gone.kar") || status.contains(GetMessageText(714)))
+        << status.toStdString();
+}
+
 // With All on the player gives way to the next song after each one it cannot play, and stops
 // after the hundredth in a row, so that a list of broken files cannot cycle for ever.
 TEST_F(Hostile, InFolderModeTheChainStopsAtTheHundredthSongItCannotPlay)
@@ -186,20 +219,58 @@ TEST_F(Hostile, InFolderModeTheChainStopsAtTheHundredthSongItCannotPlay)
 
 // A song on a server that stops answering: the window thread waits no longer than a read of
 // the song would, says so, and with All on the next row plays.
+// Each in the words of its own player: the MIDI reader's, or the media player's.
 TEST_F(Hostile, ASongOnAStalledServerIsGivenUpAfterTheReadTimeLimit)
 {
-    MountTableFile mounts(MountTableFile::withNetworkFolder());
-    StalledFolder stalled("/mnt/nas/");
-    ReadTimeLimit limit(50);
-    startOnDatabase({{"Far", "/mnt/nas/far.kar"}, {"Near", rig.writeSong("near.kar", 64)}});
-    tick(PlayerServices::chKAll);
-    playRow(0);
+    const struct {
+        const char *song;
+        std::function<QString()> refusal; // in the language the program has loaded
+    } rows[] = {
+        {"/mnt/nas/far.kar", [] { return GetMessageText(MessageNumber::SongReadTooSlow).arg(1085); }},
+        {"/mnt/nas/far.mp3",
+         [] { return "Error: " + GetMessageText(MessageNumber::MediaDidNotAnswer).arg(1); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.song);
+        ProgramRig evening;
+        MountTableFile mounts(MountTableFile::withNetworkFolder());
+        StalledFolder stalled("/mnt/nas/");
+        ReadTimeLimit limit(50);
+        const QString db = evening.writeDatabase(
+            {{"Far", row.song}, {"Near", evening.writeSong("near.kar", 64)}});
+        evening.writeDatabaseSettings(db);
+        evening.start({});
+        evening.program->player().setValue(PlayerServices::chKAll, 1);
+        QTableView *rows = evening.program->library().window()->grdDataGrid;
+        rows->setCurrentIndex(rows->model()->index(0, 1));
+        evening.program->library().grdDataGrid_DblClick();
 
-    EXPECT_FALSE(stalled.answered()) << "the window thread waited for the server";
-    EXPECT_EQ(rig.program->core().panelText(2),
-              GetMessageText(MessageNumber::SongReadTooSlow).arg(1085));
-    rig.runFor(1000);
-    EXPECT_EQ(rig.songsHeard(), QList<int>({64}));
+        EXPECT_FALSE(stalled.answered()) << "the window thread waited for the server";
+        EXPECT_EQ(evening.program->core().panelText(2).toStdString(),
+                  row.refusal().toStdString());
+        evening.runFor(1000);
+        EXPECT_EQ(evening.songsHeard(), QList<int>({64}));
+    }
+}
+
+// A media song whose lyric file beside it does not answer: the song is refused naming the file
+// that did not answer, not as if the song had not.
+TEST_F(Hostile, AMediaSongWhoseLyricFileDoesNotAnswerSaysWhichFileDidNot)
+{
+    rig.writeSettings();
+    const QString song = rig.home.writeFile("share/far.mp3", "mp3");
+    MountTableFile mounts(mountLine("/", "ext4") +
+                          mountLine((rig.home.appFolder() + "share").toUtf8(), "nfs4"));
+    StalledFolder stalled((song + ".LRC").toUtf8());
+    ReadTimeLimit limit(200);
+    rig.start({song});
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.program->core().panelText(2).isEmpty(); }));
+    EXPECT_EQ(rig.program->core().panelText(2).toStdString(),
+              ("Error: " + GetMessageText(MessageNumber::MediaOtherFileDidNotAnswer)
+                               .arg("far.mp3.LRC")
+                               .arg(1))
+                  .toStdString());
+    EXPECT_FALSE(rig.media.calls.contains("play"));
 }
 
 // A media song given on the command line on a server that stops answering: its files are looked

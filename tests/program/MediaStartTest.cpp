@@ -5,6 +5,9 @@
 #include "ProgramRig.h"
 
 #include "core/MessageNumbers.h"
+#include "core/ZelLocalize.h"
+#include "core/neighbours/CoreServices.h"
+#include "core/neighbours/SharedState.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/PlayerServices.h"
@@ -21,6 +24,8 @@
 #include "support/PulseAudioServer.h"
 #include "support/ReadTimeLimit.h"
 #include "support/ReadsThatStall.h"
+#include "support/ServerAnswersLate.h"
+#include "support/SinkRecording.h"
 #include "support/WindowTimer.h"
 
 #include <QCheckBox>
@@ -310,11 +315,13 @@ TEST_F(MediaOnItsFramework, ExitEndsTheProgramWhileAMediaSongsReadStalls)
     ReadTimeLimit limit(20000); // the read is not given up before Exit
     ReadsThatStall reads;
     rig.start({film});
-    ASSERT_TRUE(rig.runUntil([] { return sharedState().player.CurrentFileType == 2; }, 10000))
+    // The film plays (its open is the player's own, away from the window) and has moved on.
+    ASSERT_TRUE(rig.runAlongRealTime(
+        [&] { return rig.program->player().MPEGGetPosition() > 500; }, 10000))
         << notice(rig);
     reads.stall();
     WindowTimer window;
-    ASSERT_TRUE(rig.runUntil([&] { return reads.held() > 0; }, 10000));
+    ASSERT_TRUE(rig.runUntil([&] { return reads.held() > 0; }, 10000)) << notice(rig);
     rig.runFor(500);
     EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
     EXPECT_EQ(sharedState().player.CurrentFileType, 2) << "the song still plays";
@@ -381,4 +388,116 @@ TEST_F(MediaOnItsFramework, ASongWhoseShareStopsAnsweringMidSongEndsAndTheNextBo
         EXPECT_EQ(reads.held(), 1);
         evening.timers.afterEachCallback = nullptr;
     }
+}
+
+// The desktop's sound server is killed under a playing WAV and started again, as a desktop
+// restarting it: the song plays on meanwhile with the no-sound notice and is heard again within
+// seconds of the server's return, from where it has got to, never given up.
+TEST_F(MediaOnItsFramework, AMediaSongIsHeardAgainOnARestartedServer)
+{
+    const QString wav = rig.home.appFolder() + "songs/long.wav";
+    QDir().mkpath(rig.home.appFolder() + "songs");
+    ASSERT_TRUE(LaunchedMediaFile::make(
+        "audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 num-buffers=300 ! "
+        "audio/x-raw,rate=44100,channels=2 ! audioconvert ! wavenc",
+        wav));
+    rig.start({wav});
+    SongPlayer &player = rig.program->player();
+    ASSERT_TRUE(rig.runAlongRealTime([&] { return player.MPEGGetPosition() > 1000; }, 15000))
+        << rig.program->core().panelText(2).toStdString();
+    const QString notice = GetMessageText(MessageNumber::SoundGoneWhilePlaying);
+
+    server.stop();
+    EXPECT_TRUE(rig.runAlongRealTime(
+        [&] { return rig.program->core().panelText(1).contains(notice); }, 5000))
+        << rig.program->core().panelText(1).toStdString();
+    rig.runAlongRealTime([] { return false; }, 1000);
+    const qint32 before = player.MPEGGetPosition();
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    SinkRecording recording(server);
+    ASSERT_TRUE(recording.start(true)) << recording.error().toStdString();
+    const qint64 from = recording.poll();
+    EXPECT_TRUE(rig.runAlongRealTime(
+        [&] {
+            recording.poll();
+            return recording.firstAbove(from, 2000) >= 0;
+        },
+        5000))
+        << "heard again within 5 s of the server's return";
+    EXPECT_EQ(sharedState().player.CurrentFileType, 2) << "the song is kept";
+    EXPECT_GT(player.MPEGGetPosition(), before) << "and plays on";
+    EXPECT_EQ(rig.program->core().panelText(2).toStdString(), "");
+    EXPECT_TRUE(rig.runAlongRealTime(
+        [&] { return !rig.program->core().panelText(1).contains(notice); }, 2000))
+        << rig.program->core().panelText(1).toStdString();
+}
+
+// A sound server that accepts and never answers (stopped) while a media song starts, plays and
+// is moved on: the window's calls into the media player return at once all the while.
+TEST_F(MediaOnItsFramework, ASoundServerThatNeverAnswersHoldsNoCallOfTheWindow)
+{
+    const QString wav = rig.home.appFolder() + "songs/tone.wav";
+    QDir().mkpath(rig.home.appFolder() + "songs");
+    ASSERT_TRUE(LaunchedMediaFile::make(
+        "audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 num-buffers=100 ! "
+        "audio/x-raw,rate=44100,channels=2 ! audioconvert ! wavenc",
+        wav));
+    rig.start({});
+    SongPlayer &player = rig.program->player();
+    qint64 longestCall = 0;
+    const auto timed = [&](const std::function<void()> &call) {
+        QElapsedTimer took;
+        took.start();
+        call();
+        longestCall = std::max(longestCall, took.elapsed());
+    };
+    {
+        ServerAnswersLate late(server, 6000);
+        WindowTimer window;
+        timed([&] { player.PlaySong(SongRequest::ofFile(wav, SongRequest::Origin::Library)); });
+        for (int i = 0; i < 8; ++i) {
+            rig.runAlongRealTime([] { return false; }, 500);
+            timed([&] { player.cmdForward_Click(); });
+            timed([&] { player.cmdPause_Click(); });
+            timed([&] { player.cmdPlay_Click(); });
+        }
+        EXPECT_LT(longestCall, 250) << "a call of the window's waited for the server";
+        EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
+    }
+    player.cmdStop_Click();
+}
+
+// A media song whose share stops answering mid-song, Forward pressed again and again meanwhile:
+// no press waits on the media framework, whose pipeline the stalled read holds, and the window
+// goes on with its events.
+TEST_F(MediaOnItsFramework, ForwardOnASongWhoseShareStalledNeverWaits)
+{
+    const QString share = rig.home.appFolder() + "share/";
+    QDir().mkpath(share);
+    const QString wav = share + "stall.wav";
+    ASSERT_TRUE(LaunchedMediaFile::make(
+        "audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 num-buffers=300 ! "
+        "audio/x-raw,rate=44100,channels=2 ! audioconvert ! wavenc",
+        wav));
+    MountTableFile mounts(mountLine("/", "ext4") + mountLine(share.toUtf8(), "nfs4"));
+    ReadTimeLimit limit(20000);
+    ReadsThatStall reads;
+    rig.start({wav});
+    SongPlayer &player = rig.program->player();
+    ASSERT_TRUE(rig.runAlongRealTime([&] { return player.MPEGGetPosition() > 500; }, 15000))
+        << rig.program->core().panelText(2).toStdString();
+    reads.stallPastWhatWasRead();
+    ASSERT_TRUE(rig.runAlongRealTime([&] { return reads.held() > 0; }, 15000));
+    WindowTimer window;
+    qint64 longestPress = 0;
+    for (int i = 0; i < 30; ++i) {
+        QElapsedTimer press;
+        press.start();
+        player.cmdForward_Click();
+        longestPress = std::max(longestPress, press.elapsed());
+        rig.runAlongRealTime([] { return false; }, 100);
+    }
+    EXPECT_LT(longestPress, 250) << "a press waited on the framework";
+    EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
+    player.cmdStop_Click();
 }

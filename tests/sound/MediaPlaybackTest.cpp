@@ -273,3 +273,71 @@ TEST_F(MediaOpen, ASongWhoseServerStopsAnsweringMidSongNeverHoldsTheWindow)
         EXPECT_LT(window.longestGapMs(), 2000) << "the window held its events";
     }
 }
+
+// An MP3 encoded in VBR without a VBR header, loud noise first and a quiet tone after: the
+// framework first takes its length from the noise (about half of it) and corrects it as it
+// reads on. Sought as soon as it plays, it is heard to its end and the time strip shows its
+// real length. A CBR MP3 whose last five sixths are zero bytes (a damaged copy) states a length
+// far longer than its sound: it is played once, to where its sound ends.
+TEST_F(MediaOpen, AnMp3IsHeardToItsEndWhateverItsHeaderSays)
+{
+    const QString tone = QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.5 "
+                                        "samplesperbuffer=4410 num-buffers=%1 ! "
+                                        "audio/x-raw,rate=44100,channels=2");
+    const QString vbr = dir.filePath("vbr.mp3");
+    ASSERT_TRUE(LaunchedMediaFile::make(
+        "audiotestsrc wave=white-noise volume=0.5 samplesperbuffer=4410 num-buffers=20 ! "
+        "audio/x-raw,rate=44100,channels=2 ! c. " +
+            tone.arg(40) + " ! c. concat name=c ! audioconvert ! lamemp3enc",
+        vbr));
+    const QString cbr = dir.filePath("damaged.mp3");
+    ASSERT_TRUE(LaunchedMediaFile::make(
+        tone.arg(120) + " ! audioconvert ! lamemp3enc target=bitrate cbr=true bitrate=128", cbr));
+    {
+        QFile damaged(cbr);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        const qint64 sound = damaged.size() / 6;
+        damaged.seek(sound);
+        damaged.write(QByteArray(damaged.size() - sound, '\0'));
+    }
+    struct Row {
+        const char *what;
+        QString song;
+        qint32 seekTo; // once it plays; -1: no seek
+        qint32 endsNear;
+    };
+    const Row rows[] = {{"a VBR MP3 without its header, sought at once", vbr, 1000, 6000},
+                        {"a damaged CBR MP3", cbr, -1, 2000}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        SinkRecording recording(server);
+        ASSERT_TRUE(recording.start()) << recording.error().toStdString();
+        MediaPlayerOnEngine m;
+        m.player.PlaySong(SongRequest::ofFile(row.song, SongRequest::Origin::Library));
+        ASSERT_TRUE(waitFor([&] { return m.media.MPEGGetPosition() > 0; }, 15000))
+            << m.core.panels[2].toStdString();
+        if (row.seekTo >= 0)
+            m.media.MPEGSeek(row.seekTo);
+        qint32 furthest = 0;
+        qint64 length = 0;
+        bool wentBack = false;
+        waitFor(
+            [&] {
+                if (sharedState().player.CurrentFileType == 0)
+                    return true;
+                const qint32 at = m.media.MPEGGetPosition();
+                wentBack = wentBack || (furthest > 1000 && at >= 0 && at < furthest - 500);
+                furthest = std::max(furthest, at);
+                length = sharedState().player.Mp3Length;
+                return false;
+            },
+            20000);
+        EXPECT_EQ(sharedState().player.CurrentFileType, 0) << "the song ended";
+        EXPECT_NEAR(furthest, row.endsNear, 400) << "played to where its sound ends";
+        EXPECT_FALSE(wentBack) << "played once";
+        if (row.seekTo >= 0)
+            EXPECT_NEAR(length, row.endsNear, 400)
+                << "the strip shows the real length";
+        EXPECT_EQ(m.core.panels[2].toStdString(), "");
+    }
+}

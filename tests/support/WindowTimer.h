@@ -6,15 +6,15 @@
 
 #include <algorithm>
 
-// A 100 ms timer of the window's thread, and the longest it went without firing: a window that
-// held its events shows as a long gap.
+// A timer of the window's thread (every 100 ms unless set), and the longest it went without
+// firing: a window that held its events shows as a long gap.
 class WindowTimer {
 public:
-    WindowTimer()
+    explicit WindowTimer(int everyMs = 100)
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { fired(); });
         m_clock.start();
-        m_timer.start(100);
+        m_timer.start(everyMs);
     }
     qint64 longestGapMs() const { return std::max(m_longest, m_clock.elapsed() - m_last); }
 

@@ -1,15 +1,16 @@
 #include "platform/db/DbConnection.h"
 
 #include "platform/db/JetLike.h"
+#include "platform/db/SqliteFileGuard.h"
 
 #include <QAtomicInt>
-#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -71,6 +72,24 @@ QString fromUtf8(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+std::mutex listenerMutex;
+std::function<void(const QString &)> notAnsweredListener;
+
+// A file call that did not answer comes to SQLite as an I/O error or a file it cannot open.
+bool isFileFailure(int code)
+{
+    return (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN;
+}
+
+// `error`, or NotAnswered when what failed was a call on the database's files that its disk did
+// not answer in time.
+DbError withNotAnswered(DbError error, int code, const QString &path)
+{
+    if (isFileFailure(code) && SqliteFileGuard::notAnswered(path))
+        return notAnsweredError(path);
+    return error;
+}
+
 // Prepares the first statement of `sql` and binds `values` to it; SQLite's result code. A
 // text of only blanks or comments leaves `st` empty.
 int prepareBound(sqlite3 *handle, const QString &sql, const QVariantList &values, Statement &st)
@@ -105,8 +124,9 @@ QSqlDatabase DbConnection::database() const
 
 DbError DbConnection::lastError() const
 {
-    return dbErrorFromSqlite(sqlite3_extended_errcode(m_handle),
-                             fromUtf8(sqlite3_errmsg(m_handle)));
+    const int code = sqlite3_extended_errcode(m_handle);
+    return withNotAnswered(dbErrorFromSqlite(code, fromUtf8(sqlite3_errmsg(m_handle))), code,
+                           m_path);
 }
 
 DbError DbConnection::exec(const QString &sql, const QVariantList &values)
@@ -277,11 +297,35 @@ void DbConnection::rollback()
         exec(QStringLiteral("ROLLBACK"));
 }
 
+DbError notAnsweredError(const QString &path)
+{
+    std::function<void(const QString &)> listener;
+    {
+        const std::lock_guard lock(listenerMutex);
+        listener = notAnsweredListener;
+    }
+    if (listener)
+        listener(path);
+    return {DbError::NotAnswered, QStringLiteral("The disk of %1 does not answer").arg(path), path};
+}
+
+void setNotAnsweredListener(std::function<void(const QString &path)> listener)
+{
+    const std::lock_guard lock(listenerMutex);
+    notAnsweredListener = std::move(listener);
+}
+
 std::unique_ptr<DbConnection> openSongDatabase(const QString &path, DbError &error)
 {
     error = {};
-    const QFileInfo info(path);
-    if (!info.isFile()) {
+    SqliteFileGuard::install();
+    const SqliteFileGuard::FileLook file = SqliteFileGuard::look(path);
+    if (file.outcome == GuardedCall::Outcome::NotYet ||
+        file.outcome == GuardedCall::Outcome::Unanswered) {
+        error = notAnsweredError(path);
+        return nullptr;
+    }
+    if (!file.isFile) {
         error = {SQLITE_CANTOPEN, QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)) + ": " + path};
         return nullptr;
     }
@@ -293,7 +337,9 @@ std::unique_ptr<DbConnection> openSongDatabase(const QString &path, DbError &err
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
         if (!db.open()) {
-            error = dbErrorFromSql(db.lastError());
+            const QSqlError failure = db.lastError();
+            error =
+                withNotAnswered(dbErrorFromSql(failure), failure.nativeErrorCode().toInt(), path);
             return nullptr;
         }
         conn->m_handle = sqliteHandle(db);

@@ -93,8 +93,17 @@ private:
 };
 
 // Opens an existing song database file (a missing file is never created). On failure returns
-// nothing and fills `error`; a file that is no SQLite database fails here, not later.
+// nothing and fills `error`; a file that is no SQLite database fails here, not later. The file
+// is looked at, opened and read with the guard of SqliteFileGuard: a disk that does not answer
+// in time fails the open with DbError::NotAnswered.
 std::unique_ptr<DbConnection> openSongDatabase(const QString &path, DbError &error);
+
+// The error of a call on the database `path` that its disk did not answer in time. Every such
+// error is told to the listener, on the thread that met it.
+DbError notAnsweredError(const QString &path);
+// The listener: one for the program (the library, which lets a database go whose disk stopped
+// answering). An empty one takes it away.
+void setNotAnsweredListener(std::function<void(const QString &path)> listener);
 
 // "[name]" for an identifier, or nothing for a name that cannot be bracketed safely
 // (empty, or holding "]").

@@ -15,9 +15,13 @@ struct DbError {
     static constexpr int InvalidStatement = 3129; // not one read-only SELECT statement
     static constexpr int MissingField = 3061;     // the SQL names a field the table lacks
     static constexpr int NotInCollection = 3265;  // no saved query or table of that name
+    static constexpr int NotAnswered = 3043;      // "disk or network error": see `file`
 
     int number = 0;
     QString description;
+    // NotAnswered: the database whose disk did not answer a call in time (a server's share
+    // that stopped answering); nothing of the statement was done.
+    QString file = {};
 
     bool isError() const { return number != 0; }
     explicit operator bool() const { return isError(); }

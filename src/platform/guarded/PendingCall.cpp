@@ -34,6 +34,12 @@ bool PendingCall::waitUntil(TimePoint deadline, const std::atomic<bool> *stop)
     return m_done;
 }
 
+void PendingCall::wait()
+{
+    std::unique_lock lock(m_mutex);
+    m_answered.wait(lock, [&] { return m_done; });
+}
+
 void PendingCall::wake()
 {
     // Taken once, so that a waiter is either asleep or yet to look at its flag.

@@ -26,6 +26,8 @@ public:
     bool answered() const;
     // Waits until the call answers (true), `deadline` passes or `*stop` is set (false).
     bool waitUntil(TimePoint deadline, const std::atomic<bool> *stop = nullptr);
+    // Waits until the call answers, however long that takes: only away from the window.
+    void wait();
     // Has the waiters look at their stop flags again.
     void wake();
 

@@ -3,6 +3,7 @@
 #include "platform/guarded/LocalLinks.h"
 #include "platform/guarded/MountInfo.h"
 #include "platform/guarded/PendingCall.h"
+#include "platform/guarded/ReadTimeLimit.h"
 #include "platform/guarded/StallFreeMounts.h"
 
 #include <algorithm>
@@ -45,6 +46,13 @@ struct Kept {
     std::shared_ptr<PendingCall> call;
     Place place;
     bool givenUp = false;
+
+    // A call no one gave up on is given up all the same once the limit has passed since it
+    // started: its place does not wait for a caller to come back to it.
+    bool isGivenUp(PendingCall::TimePoint now) const
+    {
+        return givenUp || now - call->since() >= std::chrono::milliseconds(guardedReadTimeLimit());
+    }
 };
 
 struct Registry {
@@ -53,12 +61,21 @@ struct Registry {
 
     bool anyGivenUp() const
     {
-        return std::any_of(calls.begin(), calls.end(), [](const Kept &k) { return k.givenUp; });
+        const auto now = std::chrono::steady_clock::now();
+        return std::any_of(calls.begin(), calls.end(),
+                           [now](const Kept &k) { return k.isGivenUp(now); });
     }
     bool unansweredAt(const Place &asked) const
     {
+        const auto now = std::chrono::steady_clock::now();
+        return std::any_of(calls.begin(), calls.end(), [&asked, now](const Kept &k) {
+            return k.isGivenUp(now) && k.place.holds(asked);
+        });
+    }
+    bool outstandingAt(const Place &asked) const
+    {
         return std::any_of(calls.begin(), calls.end(),
-                           [&asked](const Kept &k) { return k.givenUp && k.place.holds(asked); });
+                           [&asked](const Kept &k) { return k.place.holds(asked); });
     }
 };
 
@@ -96,6 +113,18 @@ std::shared_ptr<PendingCall> UnansweredCalls::at(const QByteArray &path)
     return kept == r.calls.end() ? nullptr : kept->call;
 }
 
+std::vector<std::shared_ptr<PendingCall>> UnansweredCalls::allAt(const QByteArray &path)
+{
+    Registry &r = registry();
+    const std::lock_guard lock(r.mutex);
+    std::vector<std::shared_ptr<PendingCall>> found;
+    for (const Kept &k : r.calls) {
+        if (k.call->path() == path)
+            found.push_back(k.call);
+    }
+    return found;
+}
+
 bool UnansweredCalls::unanswered(const QByteArray &path)
 {
     Registry &r = registry();
@@ -107,6 +136,19 @@ bool UnansweredCalls::unanswered(const QByteArray &path)
     const Place asked = placeOf(path);
     const std::lock_guard lock(r.mutex);
     return r.unansweredAt(asked);
+}
+
+bool UnansweredCalls::outstanding(const QByteArray &path)
+{
+    Registry &r = registry();
+    {
+        const std::lock_guard lock(r.mutex);
+        if (r.calls.empty())
+            return false;
+    }
+    const Place asked = placeOf(path);
+    const std::lock_guard lock(r.mutex);
+    return r.outstandingAt(asked);
 }
 
 bool UnansweredCalls::onAnsweringServer(const QByteArray &path)

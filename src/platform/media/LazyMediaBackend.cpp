@@ -128,6 +128,11 @@ bool LazyMediaBackend::failed() const
     return m_backend && m_backend->failed();
 }
 
+bool LazyMediaBackend::soundLost() const
+{
+    return m_backend && m_backend->soundLost();
+}
+
 int LazyMediaBackend::volume() const
 {
     return m_backend ? m_backend->volume() : m_volume;

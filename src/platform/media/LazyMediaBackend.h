@@ -41,6 +41,7 @@ public:
     bool isPlaying() const override;
     bool ended() const override;
     bool failed() const override;
+    bool soundLost() const override;
     int volume() const override;
     void setVolume(int volume) override;
     void renewSoundOutput() override;

@@ -38,6 +38,9 @@ public:
     virtual bool ended() const = 0;
     // It failed after opening (a file that stopped answering, a stream the framework gave up).
     virtual bool failed() const { return false; }
+    // Its sound output went with the sound server: it plays on without sound, and is heard again
+    // once the server answers.
+    virtual bool soundLost() const { return false; }
     // Volume on the 0..1000 scale of the player's master level (1000: full), heard as the
     // master level is heard on a MIDI song: 40·log10(volume / 1000) dB. Full until set, and
     // again after close(); a volume set before open() holds from the media's first sound.

@@ -1,21 +1,31 @@
 #include "platform/media/QtMediaBackend.h"
 
+#include "platform/guarded/ThreadStart.h"
 #include "platform/media/GuardedFileSource.h"
+#include "platform/media/MediaPlayerWorker.h"
+#include "platform/media/PipelineHooks.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QCameraDevice>
+#include <QMediaDevices>
+#include <QMetaObject>
 #include <QScreen>
-#include <QTimer>
 #include <QVideoWidget>
 
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <mutex>
 
 namespace {
 
 constexpr int FullVolume = 1000;
+// How long the backend's end waits for the player's thread to end.
+constexpr auto PlayerEndWait = std::chrono::seconds(2);
 
 // The linear gain of a volume: a MIDI song's channel volume sounds at 40·log10(v / 127) dB,
 // the curve the master level scales it on, so a media song gets the same: its share of full,
@@ -26,23 +36,27 @@ float gainOf(int volume)
     return share * share;
 }
 
-// Sees every element added to a bin: a sound output plays the blocks it gets in turn instead
-// of correcting its own clock's skew against the player's clock. After a seek on a busy
-// machine the PulseAudio output's clock can read far ahead and stay so for the rest of the
-// song; corrected against it, every block looks late and is dropped, and the song plays on in
-// silence with its position moving.
-gboolean playInTurn(GSignalInvocationHint *, guint count, const GValue *values, gpointer)
-{
-    if (count < 2)
-        return TRUE;
-    auto *element = static_cast<GstElement *>(g_value_get_object(&values[1]));
-    if (GST_IS_ELEMENT(element) && GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK) &&
-        g_object_class_find_property(G_OBJECT_GET_CLASS(element), "slave-method"))
-        gst_util_set_object_arg(G_OBJECT(element), "slave-method", "none");
-    return TRUE; // kept for the outputs made later
-}
-
 } // namespace
+
+// What the window and the player's thread share: the newest commands, and the road of the
+// player's reports to the window, closed when the backend goes.
+struct QtMediaBackend::Shared {
+    std::shared_ptr<MediaCommandMarks> marks = std::make_shared<MediaCommandMarks>();
+    std::mutex mutex;
+    QObject *receiver = nullptr; // null once the backend has gone
+    std::function<void(const MediaReport &)> onReport;
+    QEventLoop *loop = nullptr;   // the player thread's, while it runs
+    std::promise<void> ended;     // the player's thread is over
+
+    void report(const MediaReport &report)
+    {
+        const std::lock_guard lock(mutex);
+        if (!receiver)
+            return;
+        QMetaObject::invokeMethod(
+            receiver, [handle = onReport, report] { handle(report); }, Qt::QueuedConnection);
+    }
+};
 
 void QtMediaBackend::startFramework()
 {
@@ -54,84 +68,125 @@ void QtMediaBackend::startFramework()
         if (!gst_init_check(nullptr, nullptr, nullptr))
             return;
         GuardedFileSource::registerWithFramework();
-        gpointer bins = g_type_class_ref(GST_TYPE_BIN); // its signals exist from here
-        g_signal_add_emission_hook(g_signal_lookup("element-added", GST_TYPE_BIN), 0, playInTurn,
-                                   nullptr, nullptr);
-        g_type_class_unref(bins);
+        PipelineHooks::install();
+        // The framework's device lists are made at their first use, asking the sound server for
+        // its devices: made here, a server that does not answer holds this start, not the window
+        // that counts the capture devices later.
+        QMediaDevices::videoInputs();
     });
 }
 
-QtMediaBackend::QtMediaBackend()
+QtMediaBackend::QtMediaBackend() : m_shared(std::make_shared<Shared>())
 {
-    m_player.setAudioOutput(&m_audio);
-    QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_context,
-                     [this](QMediaPlayer::MediaStatus status) { onStatus(status); });
-    QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_context,
-                     [this](QMediaPlayer::Error, const QString &text) { onError(text); });
+    m_shared->receiver = &m_context;
+    m_shared->onReport = [this](const MediaReport &report) { onReport(report); };
 }
 
 QtMediaBackend::~QtMediaBackend()
 {
-    m_answer = {};
-    m_player.stop();
-    m_player.setVideoOutput(nullptr);
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->receiver = nullptr;
+        if (m_shared->loop)
+            QMetaObject::invokeMethod(
+                m_shared->loop, [loop = m_shared->loop] { loop->quit(); }, Qt::QueuedConnection);
+    }
+    if (!m_thread.joinable())
+        return;
+    if (m_shared->ended.get_future().wait_for(PlayerEndWait) == std::future_status::ready) {
+        m_thread.join();
+        return;
+    }
+    // Held by its framework: it ends on its own once that answers, and the film window it may
+    // still paint into stays until then.
+    m_thread.detach();
+    if (m_video) {
+        m_video->hide();
+        (void)m_video.release();
+    }
+}
+
+bool QtMediaBackend::startPlayer()
+{
+    if (m_worker)
+        return true;
+    std::promise<MediaPlayerWorker *> made;
+    std::future<MediaPlayerWorker *> worker = made.get_future();
+    const std::shared_ptr<Shared> shared = m_shared;
+    const bool started = startThread(m_thread, [shared, &made] {
+        QEventLoop loop;
+        MediaPlayerWorker player([shared](const MediaReport &r) { shared->report(r); },
+                                 shared->marks);
+        {
+            const std::lock_guard lock(shared->mutex);
+            shared->loop = &loop;
+        }
+        made.set_value(&player);
+        loop.exec();
+        {
+            const std::lock_guard lock(shared->mutex);
+            shared->loop = nullptr;
+        }
+        shared->ended.set_value();
+    });
+    m_refused = !started;
+    if (!started)
+        return false;
+    // The thread makes no call of the framework's before this: only its loop and an empty player.
+    m_worker = worker.get();
+    post([volume = m_volume](MediaPlayerWorker &player) { player.setVolume(gainOf(volume)); });
+    return true;
+}
+
+void QtMediaBackend::post(std::function<void(MediaPlayerWorker &)> command)
+{
+    if (!m_worker)
+        return;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, command = std::move(command)] { command(*worker); },
+        Qt::QueuedConnection);
 }
 
 void QtMediaBackend::open(const QUrl &source, bool withVideo, Answer answer)
 {
-    ++m_generation;
+    const quint64 generation = ++m_generation;
+    const quint64 command = ++m_command;
+    m_shared->marks->generation = generation;
     m_answer = std::move(answer);
-    m_ended = false;
-    m_failed = false;
-    m_replayed = false;
-    m_playing.invalidate();
-    m_player.stop();
+    m_state = MediaReport{};
+    m_state.generation = generation;
+    m_state.command = command;
+    m_withVideo = withVideo;
+    if (!startPlayer()) {
+        deliver(false, QString());
+        return;
+    }
     if (withVideo && !m_video) {
         m_video = std::make_unique<QVideoWidget>();
         m_video->setWindowFlag(Qt::WindowStaysOnTopHint);
         m_video->setAttribute(Qt::WA_ShowWithoutActivating);
     }
-    // The same source again (the sound-only retry) would be taken as no change.
-    m_player.setSource(QUrl());
-    m_player.setVideoOutput(withVideo ? m_video.get() : nullptr);
-    // A local file is read where a server that stops answering cannot hold the window.
-    m_player.setSource(source.isLocalFile() ? GuardedFileSource::urlOf(source.toLocalFile())
-                                            : source);
-    if (m_player.mediaStatus() == QMediaPlayer::LoadedMedia)
-        deliver(true, QString());
+    // A local file is read where a server that stops answering cannot hold the player.
+    const QUrl read =
+        source.isLocalFile() ? GuardedFileSource::urlOf(source.toLocalFile()) : source;
+    QObject *film = withVideo ? m_video.get() : nullptr;
+    post([generation, command, read, film](MediaPlayerWorker &player) {
+        player.open(generation, command, read, film);
+    });
 }
 
-void QtMediaBackend::onStatus(QMediaPlayer::MediaStatus status)
+void QtMediaBackend::onReport(const MediaReport &report)
 {
-    switch (status) {
-    case QMediaPlayer::LoadedMedia:
-        deliver(true, QString());
-        break;
-    case QMediaPlayer::EndOfMedia:
-        if (endedEarly()) {
-            replay();
-            break;
-        }
-        m_ended = true;
-        break;
-    case QMediaPlayer::InvalidMedia:
-        onError(m_player.errorString());
-        break;
-    default:
-        break;
-    }
-}
-
-void QtMediaBackend::onError(const QString &text)
-{
-    if (m_answer) {
-        deliver(false, text);
+    if (report.generation != m_generation)
         return;
-    }
-    if (m_player.source().isEmpty())
-        return;
-    m_ended = true;
-    m_failed = true;
+    if (report.answer != MediaReport::Answer::None)
+        deliver(report.answer == MediaReport::Answer::Loaded, report.error);
+    // The length is the framework's to correct, whatever the player has still to take.
+    m_state.length = report.length;
+    // A report made before the player took the window's newest command tells of a state that
+    // command has changed.
+    if (report.command == m_command)
+        m_state = report;
 }
 
 void QtMediaBackend::deliver(bool loaded, const QString &error)
@@ -142,97 +197,98 @@ void QtMediaBackend::deliver(bool loaded, const QString &error)
     m_answer = {};
     const quint64 generation = m_generation;
     // Never from inside open(): the caller is still setting up.
-    QTimer::singleShot(0, &m_context, [this, done, loaded, error, generation] {
-        if (generation == m_generation)
-            done(loaded, error);
-    });
-}
-
-// The player seeks with the media's length as the place to stop. A seek made before the
-// framework knows the length (it reads a few frames for it first, later on a busy machine) stops
-// at 0: the media ends as soon as it plays, the framework telling nothing else.
-bool QtMediaBackend::endedEarly() const
-{
-    const qint64 left = m_player.duration() - m_playedFrom;
-    return !m_replayed && m_playing.isValid() && left > 0 && m_playing.elapsed() * 2 < left;
-}
-
-void QtMediaBackend::replay()
-{
-    m_replayed = true;
-    const qint64 from = m_playedFrom;
-    m_player.play(); // from the start, after an end
-    if (from > 0)
-        m_player.setPosition(from);
-    m_playing.start();
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this, done, loaded, error, generation] {
+            if (generation == m_generation)
+                done(loaded, error);
+        },
+        Qt::QueuedConnection);
 }
 
 void QtMediaBackend::play()
 {
-    m_ended = false;
-    m_playedFrom = m_player.position();
-    m_playing.start();
-    m_player.play();
+    const quint64 command = ++m_command;
+    m_state.playing = true;
+    m_state.ended = false;
+    post([generation = m_generation, command](MediaPlayerWorker &player) {
+        player.play(generation, command);
+    });
 }
 
 void QtMediaBackend::pause()
 {
-    m_player.pause();
+    const quint64 command = ++m_command;
+    m_state.playing = false;
+    post([generation = m_generation, command](MediaPlayerWorker &player) {
+        player.pause(generation, command);
+    });
 }
 
 void QtMediaBackend::setPosition(qint64 ms)
 {
-    m_ended = false;
-    m_playedFrom = ms;
-    m_playing.start();
-    m_player.setPosition(ms);
+    const quint64 command = ++m_command;
+    m_shared->marks->seek = command;
+    m_state.position = ms;
+    m_state.ended = false;
+    post([generation = m_generation, command, ms](MediaPlayerWorker &player) {
+        player.setPosition(generation, command, ms);
+    });
 }
 
 qint64 QtMediaBackend::position() const
 {
-    return m_player.position();
+    return m_state.position;
 }
 
 qint64 QtMediaBackend::length() const
 {
-    return std::max<qint64>(0, m_player.duration());
+    return m_state.length;
 }
 
 bool QtMediaBackend::isPlaying() const
 {
-    return m_player.playbackState() == QMediaPlayer::PlayingState;
+    return m_state.playing;
 }
 
 bool QtMediaBackend::ended() const
 {
-    return m_ended;
+    return m_state.ended;
 }
 
 bool QtMediaBackend::failed() const
 {
-    return m_failed;
+    return m_state.failed;
+}
+
+bool QtMediaBackend::soundLost() const
+{
+    return m_state.soundLost;
 }
 
 int QtMediaBackend::volume() const
 {
-    return int(std::lround(std::sqrt(m_audio.volume()) * float(FullVolume)));
+    return m_volume;
 }
 
 void QtMediaBackend::setVolume(int volume)
 {
-    m_audio.setVolume(gainOf(volume));
+    m_volume = std::clamp(volume, 0, FullVolume);
+    post([gain = gainOf(m_volume)](MediaPlayerWorker &player) { player.setVolume(gain); });
 }
 
 void QtMediaBackend::renewSoundOutput()
 {
-    // The player lets its output go and makes it anew: a new stream on the sound server.
-    m_player.setAudioOutput(nullptr);
-    m_player.setAudioOutput(&m_audio);
+    const quint64 command = ++m_command;
+    m_shared->marks->renewal = command;
+    post([generation = m_generation, command](MediaPlayerWorker &player) {
+        player.renewSoundOutput(generation, command);
+    });
 }
 
 bool QtMediaBackend::hasVideo() const
 {
-    return m_video && m_player.videoOutput() == m_video.get() && m_player.hasVideo();
+    return m_video && m_withVideo && m_state.hasVideo;
 }
 
 void QtMediaBackend::showVideoWindow(const QString &title, std::optional<QPoint> at, bool maximised)
@@ -266,13 +322,19 @@ int QtMediaBackend::screenWidth() const
 
 void QtMediaBackend::close()
 {
-    ++m_generation;
+    const quint64 generation = ++m_generation;
+    const quint64 command = ++m_command;
+    m_shared->marks->generation = generation;
     m_answer = {};
-    m_ended = false;
-    m_failed = false;
-    m_player.stop();
-    m_player.setSource(QUrl());
-    m_audio.setVolume(gainOf(FullVolume));
+    m_state = MediaReport{};
+    m_state.generation = generation;
+    m_state.command = command;
+    m_withVideo = false;
+    m_volume = FullVolume;
+    post([generation, command](MediaPlayerWorker &player) {
+        player.close(generation, command);
+        player.setVolume(gainOf(FullVolume));
+    });
     if (m_video)
         m_video->hide();
 }

@@ -1,28 +1,34 @@
 #pragma once
 
 #include "platform/media/MediaBackend.h"
+#include "platform/media/MediaReport.h"
 
-#include <QAudioOutput>
-#include <QElapsedTimer>
-#include <QMediaPlayer>
 #include <QObject>
 
 #include <memory>
+#include <thread>
 
+class MediaPlayerWorker;
 class QVideoWidget;
 
-// The media backend on Qt Multimedia (GStreamer): a QMediaPlayer with its sound output and,
-// for films, a top-level video widget as the film window.
+// The media backend on Qt Multimedia (GStreamer). The player itself runs on a thread of its own
+// (MediaPlayerWorker): the window's calls hand it their command and return at once, and what
+// they read is the player's last report, brought up to date by the commands given since, so that
+// no call of the window's waits on the framework, whatever holds its pipeline. The film window,
+// a top-level video widget, is the window's.
 class QtMediaBackend : public MediaBackend {
 public:
     QtMediaBackend();
+    // Waits a moment for the player's thread to end; a thread held by its framework is left to
+    // end on its own, with what it still uses.
     ~QtMediaBackend() override;
 
     // Starts the media framework (its first start scans the plug-ins: seconds on a fresh
-    // cache) and has its sound outputs play every block they get. Any thread may call it, once
-    // or more; the first backend made after it starts at once.
+    // cache). Any thread may call it, once or more; the first backend made after it starts at
+    // once.
     static void startFramework();
 
+    bool unavailable() const override { return m_refused; }
     void open(const QUrl &source, bool withVideo, Answer answer) override;
     void play() override;
     void pause() override;
@@ -32,6 +38,7 @@ public:
     bool isPlaying() const override;
     bool ended() const override;
     bool failed() const override;
+    bool soundLost() const override;
     int volume() const override;
     void setVolume(int volume) override;
     void renewSoundOutput() override;
@@ -43,29 +50,31 @@ public:
     void close() override;
 
 private:
-    void onStatus(QMediaPlayer::MediaStatus status);
-    void onError(const QString &text);
-    // Hands the pending answer over once, from the event loop.
+    struct Shared;
+    // The player's thread, started at the first open; false when the system refuses it.
+    bool startPlayer();
+    // Hands `command` to the player on its thread.
+    void post(std::function<void(MediaPlayerWorker &)> command);
+    void onReport(const MediaReport &report);
+    // Hands the pending answer over once.
     void deliver(bool loaded, const QString &error);
-    // True when the media ended before half of what was left from where it was played had had
-    // time to sound, once per song.
-    bool endedEarly() const;
-    // Plays the media again from where it was played.
-    void replay();
 
-    // First: the framework has started before the player makes its sound output.
+    // First: the framework has started before the player is made.
     struct Framework {
         Framework() { startFramework(); }
     } m_framework;
-    QObject m_context; // receiver of the player's signals, dropped with the backend
-    QMediaPlayer m_player;
-    QAudioOutput m_audio;
+    std::shared_ptr<Shared> m_shared;
+    std::thread m_thread;
+    MediaPlayerWorker *m_worker = nullptr; // lives on m_thread while it runs
     std::unique_ptr<QVideoWidget> m_video;
     Answer m_answer;
     quint64 m_generation = 0;
-    bool m_ended = false;
-    bool m_failed = false;
-    qint64 m_playedFrom = 0; // ms: where play() or the last seek left the media
-    QElapsedTimer m_playing; // since then
-    bool m_replayed = false; // this song ended early once already
+    quint64 m_command = 0;
+    bool m_withVideo = false;
+    bool m_refused = false;
+    int m_volume = 1000;
+    MediaReport m_state; // the player's last report, with the commands given since
+    // Receives the player's reports on the window's thread; destroyed first, which drops those
+    // still on their way.
+    QObject m_context;
 };

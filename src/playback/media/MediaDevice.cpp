@@ -120,6 +120,18 @@ QString MediaDevice::cannotPlayText(const QString &path)
     return GetMessageText(MessageNumber::MediaDidNotAnswer).arg(seconds);
 }
 
+QString MediaDevice::didNotAnswerText(const QString &path, const QString &file)
+{
+    if (file.isEmpty())
+        return cannotPlayText(path); // no look was made (no thread for it)
+    const int seconds = (guardedReadTimeLimit() + 999) / 1000;
+    if (file == path)
+        return GetMessageText(MessageNumber::MediaDidNotAnswer).arg(seconds);
+    return GetMessageText(MessageNumber::MediaOtherFileDidNotAnswer)
+        .arg(FileNameOfPath(file))
+        .arg(seconds);
+}
+
 void MediaDevice::applyMasterVolume()
 {
     const int reported = m_backend.volume();
@@ -209,6 +221,11 @@ bool MediaDevice::MPEGIsPlaying() const
 bool MediaDevice::MPEGFailed() const
 {
     return m_open && m_backend.failed();
+}
+
+bool MediaDevice::MPEGSoundLost() const
+{
+    return m_open && m_backend.soundLost();
 }
 
 void MediaDevice::MPEGRenewOutput()

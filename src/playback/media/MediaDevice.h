@@ -33,10 +33,14 @@ public:
     bool MPEGIsPlaying() const override;
     bool MPEGFailed() const override;
     void MPEGRenewOutput() override;
+    bool MPEGSoundLost() const override;
 
     // What the status bar says of a song at `path` that cannot be played: that its file did not
     // answer, while a read of it given up has not returned, else that it cannot be played.
     static QString cannotPlayText(const QString &path);
+    // What the status bar says of the song at `path` whose look was given up at `file` (the song
+    // itself, or its lyric file beside it; empty: no look was made).
+    static QString didNotAnswerText(const QString &path, const QString &file);
 
     // The track number of a CD stub file: the two characters before ".cda", as a number.
     static int trackOfStub(const QString &path);

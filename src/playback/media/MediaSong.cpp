@@ -44,7 +44,7 @@ qint64 nowMs(const Clock &clock)
 MediaSong::MediaSong(PlayerContext &context, Links links, TimerHost &host)
     : m_context(context), m_links(std::move(links)),
       m_timeout(host.createTimer(true, [this] { openTimerFired(); })),
-      m_nextAfterFailure(host.createTimer(true, [this] { endSong(); })),
+      m_nextAfterFailure(host.createTimer(true, [this] { nextAfterFailure(); })),
       m_pictures(m_links.lyrics)
 {
 }
@@ -75,6 +75,7 @@ bool MediaSong::LoadMp3Song()
     m_movedOn = false;
     m_startTicks = 0;
     m_renewals = 0;
+    m_soundLost = false;
 
     m_opening = true;
     m_inLoad = true;
@@ -103,6 +104,9 @@ void MediaSong::looked(const MediaSongFiles &files)
     case MediaSongFiles::Song::NameNotUtf8:
         refuse(GetMessageText(MessageNumber::FileNameNotUtf8)
                    .arg(FileNameOfPath(m_context.play.Song.file)));
+        return;
+    case MediaSongFiles::Song::Unanswered:
+        refuse(MediaDevice::didNotAnswerText(m_context.play.Song.file, files.unansweredFile));
         return;
     default:
         refuse(MediaDevice::cannotPlayText(m_context.play.Song.file));
@@ -240,7 +244,7 @@ bool MediaSong::finishOpen(const QString &error)
         song.SongTime = nowMs(m_context.heardClock) + song.Table.at(0).Duration;
         m_context.timers.Timer1->start(PlayerTimers::Timer1Interval);
     }
-    showLength();
+    showLength(m_links.device.MPEGGetLength());
     if (!song.Mp3HasLyrics)
         m_links.lyrics.ShowCredits();
     m_links.controls.setEnabled(PlayerControls::sliOut, true);
@@ -249,10 +253,10 @@ bool MediaSong::finishOpen(const QString &error)
     return true;
 }
 
-void MediaSong::showLength()
+void MediaSong::showLength(qint64 length)
 {
     PlayerState &player = m_context.player;
-    player.Mp3Length = m_links.device.MPEGGetLength();
+    player.Mp3Length = length;
     m_links.controls.setPicTime(2, FormatTime(float(player.Mp3Length / 1000)).left(5));
 }
 
@@ -294,11 +298,14 @@ void MediaSong::MP3_Update()
     SongState &song = m_context.song;
     const PlayerState &player = m_context.player;
     const qint32 position = m_links.device.MPEGGetPosition();
-    if (player.Mp3Length == 0)
-        showLength(); // some formats tell their length only once they play
-    const qint64 length = player.Mp3Length;
-    // A length the device cannot tell (0) ends the song only at -1.
-    if (position < 0 || (length > 0 && position >= length - EndMarginMs)) {
+    // The framework corrects the length as it reads on (an MP3 without a VBR header): the time
+    // strip and the slider follow it, and a song played past the length it was given is at
+    // least as long as it has played.
+    if (const qint64 length = std::max<qint64>(m_links.device.MPEGGetLength(), position);
+        length != player.Mp3Length)
+        showLength(length);
+    // The song ends when the framework says it has, never at a length read earlier.
+    if (position < 0) {
         // A file that stopped answering, or a framework that failed mid-song, says so.
         if (m_links.device.MPEGFailed())
             endFailedSong();
@@ -306,12 +313,14 @@ void MediaSong::MP3_Update()
             endSong();
         return;
     }
+    followSound();
     keepSoundGoing(position);
     if (neverStarted()) {
         // No sound, no picture and a clock at 00:00 would otherwise stand there for good.
         endFailedSong();
         return;
     }
+    const qint64 length = player.Mp3Length;
     const qint32 seconds = position / 1000;
     if (player.ScanMode && seconds >= song.ScanStopTime) {
         // One fade-out at a time: the ticks that follow do not restart it.
@@ -333,6 +342,16 @@ void MediaSong::MP3_Update()
         MP3_SparaEvent(position);
 }
 
+void MediaSong::followSound()
+{
+    const bool lost = m_links.device.MPEGSoundLost();
+    if (lost == m_soundLost)
+        return;
+    m_soundLost = lost;
+    if (m_links.soundChanged)
+        m_links.soundChanged();
+}
+
 void MediaSong::endSong()
 {
     if (m_context.player.KAllMode)
@@ -343,15 +362,30 @@ void MediaSong::endSong()
 
 void MediaSong::endFailedSong()
 {
-    showError(MediaDevice::cannotPlayText(m_context.play.Song.file));
-    if (!m_context.player.KAllMode) {
-        endSong();
-        return;
-    }
-    // The next song comes once the window has taken its events, so that the status bar shows
-    // meanwhile why this one ended; this one's ticks are over.
+    const QString error = MediaDevice::cannotPlayText(m_context.play.Song.file);
+    // Stopped and closed first, so that whatever comes after it (the next booking, or a booking
+    // that cannot be played either) finds the player idle; the status bar then says why.
     m_context.timers.Timer2->stop();
+    if (m_links.StopSong)
+        m_links.StopSong();
+    showError(error);
+    if (!m_context.player.KAllMode)
+        return;
+    m_failureNotice = m_context.core.panelText(2);
+    // The next song comes once the window has taken its events, so that the status bar shows
+    // meanwhile why this one ended.
     m_nextAfterFailure->start(0);
+}
+
+void MediaSong::nextAfterFailure()
+{
+    // A next song that cannot be played either says so beside this one's notice.
+    if (m_links.carryFailure)
+        m_links.carryFailure(m_failureNotice);
+    endSong();
+    // Nothing was asked for (no booking left): the notice is the status bar's alone.
+    if (m_links.carryFailure && !m_context.play.SongLoading)
+        m_links.carryFailure(QString());
 }
 
 void MediaSong::showError(const QString &error)
@@ -362,7 +396,7 @@ void MediaSong::showError(const QString &error)
 
 void MediaSong::keepSoundGoing(qint32 position)
 {
-    if (m_renewals > 0 && std::abs(position - m_renewedAt) >= StillTicks * UpdateInterval)
+    if (m_renewals > 0 && std::abs(position - m_renewedAt) >= PlayedOnMs)
         m_renewals = 0; // played on (or was sought) since its last new output
     if (position != m_stillPosition || !m_links.device.MPEGIsPlaying()) {
         // Until its position has once moved on, the song may still be starting.

@@ -33,7 +33,6 @@ public:
     static constexpr int UpdateInterval = 250; // ms, Timer2 while a media song plays
     static constexpr int OpenTimeoutMs = 10000;
     static constexpr int StartCheckMs = 100; // how often the framework's start is looked at
-    static constexpr int EndMarginMs = 50;
     // Ticks in a row (a second) of a position standing still while the song plays: its sound
     // has stopped.
     static constexpr int StillTicks = 4;
@@ -41,6 +40,8 @@ public:
     // before it, up to eight seconds: a busy sound server can take longer than a second to start
     // a stream, and a new output every second would never let one start.
     static constexpr int MaxRenewalDoublings = 3;
+    // A new output that got the song this far on has worked: the next one waits no longer.
+    static constexpr int PlayedOnMs = 500;
     // Ticks (five seconds) of a song that plays without its position ever moving on: the
     // framework took the file but plays none of it.
     static constexpr int NeverStartedTicks = 20;
@@ -59,6 +60,11 @@ public:
         std::function<void(bool plays)> finishLoad;
         // The character of a shortcut position (the library's ShortcutKey).
         std::function<QString(int position)> ShortcutKey;
+        // The song's sound went with its sound server, or came back (MPEGSoundLost).
+        std::function<void()> soundChanged;
+        // With All on the song failed mid-song and the next one follows: the status bar's
+        // `notice` of it leads what the next song says if it cannot be played (empty: none).
+        std::function<void(const QString &notice)> carryFailure;
     };
 
     MediaSong(PlayerContext &context, Links links, TimerHost &host);
@@ -86,16 +92,20 @@ private:
     // The status bar's notice while the framework starts, taken away when it is still shown.
     void showStartNotice();
     void endStartWait();
-    // Mp3Length and its display, from the device.
-    void showLength();
+    // Mp3Length and its display.
+    void showLength(qint64 length);
     void restoreCursor();
     void runShortcut(int position);
     // The song is over: the next one plays in All mode, else the player stops.
     void endSong();
-    // The song cannot go on: the status bar says why, and the song ends.
+    // The song cannot go on: it is stopped and closed, the status bar says why, and with All the
+    // next one follows.
     void endFailedSong();
+    void nextAfterFailure();
     // Beeps and shows `error` in the status bar.
     void showError(const QString &error);
+    // Tells when the song's sound goes with its server or comes back.
+    void followSound();
     // Gives a playing song whose position stands still, once it has moved on, a new sound
     // output.
     void keepSoundGoing(qint32 position);
@@ -120,5 +130,7 @@ private:
     bool m_movedOn = false;
     int m_startTicks = 0; // ticks before the position first moved on
     int m_renewals = 0;   // new outputs since the song last played a second on
+    bool m_soundLost = false;
+    QString m_failureNotice; // the status bar's words of a song that failed mid-song
     qint32 m_renewedAt = 0;
 };

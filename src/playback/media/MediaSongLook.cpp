@@ -10,13 +10,14 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
 // `path` itself, or else a file of its folder whose name differs only in letter case.
 QString findLyricFile(const QString &path)
 {
-    if (QFileInfo(path).isFile())
+    if (SongFileStatus::unguarded(path).isFile())
         return path;
     const QString name = FileNameOfPath(path);
     const QDir folder(FolderOfPath(path).isEmpty() ? QStringLiteral(".") : FolderOfPath(path));
@@ -27,14 +28,19 @@ QString findLyricFile(const QString &path)
     return QString();
 }
 
-void readLyricFile(const QString &song, MediaSongFiles &files)
+void readLyricFile(const QString &song, MediaSongFiles &files,
+                   const std::function<void(const QString &)> &lookingAt)
 {
+    if (lookingAt)
+        lookingAt(song + QStringLiteral(".LRC"));
     QString path = findLyricFile(song + QStringLiteral(".LRC"));
     if (path.isEmpty())
         path = findLyricFile(song.left(song.size() - GetExtension(song).size()) +
                              QStringLiteral("LRC"));
     if (path.isEmpty())
         return;
+    if (lookingAt)
+        lookingAt(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return; // nothing read: the credits show
@@ -43,11 +49,33 @@ void readLyricFile(const QString &song, MediaSongFiles &files)
     files.lyricComplete = file.error() == QFileDevice::NoError;
 }
 
+// The file a look on the pool is at, for the look's caller to name should it be given up.
+class LookingAt {
+public:
+    void set(const QString &file)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_file = file;
+    }
+    QString get() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_file;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QString m_file;
+};
+
 } // namespace
 
-MediaSongFiles MediaSongFiles::lookAt(const QString &path)
+MediaSongFiles MediaSongFiles::lookAt(const QString &path,
+                                     const std::function<void(const QString &)> &lookingAt)
 {
     MediaSongFiles files;
+    if (lookingAt)
+        lookingAt(path);
     const SongFileStatus status = SongFileStatus::unguarded(path);
     if (status.kind == SongFileStatus::Kind::Missing) {
         if (status.nameNotUtf8)
@@ -63,7 +91,7 @@ MediaSongFiles MediaSongFiles::lookAt(const QString &path)
     files.song = Song::File;
     files.tags = Mp3Tags::read(path);
     if (!(files.tags.hasLyrics))
-        readLyricFile(path, files);
+        readLyricFile(path, files, lookingAt);
     return files;
 }
 
@@ -72,12 +100,16 @@ void MediaSongLook::start(const QString &path, Answer answer)
     const bool started = m_call.start([path, answer] {
         // The pool's thread owns what it finds: a look given up finishes later into nothing.
         auto found = std::make_shared<MediaSongFiles>();
+        auto at = std::make_shared<LookingAt>();
         MediaSongFiles files;
-        if (GuardedLook::run(QFile::encodeName(path),
-                             [found, path] { *found = MediaSongFiles::lookAt(path); }))
+        if (GuardedLook::run(QFile::encodeName(path), [found, at, path] {
+                *found = MediaSongFiles::lookAt(path, [at](const QString &file) { at->set(file); });
+            })) {
             files = *found;
-        else
+        } else {
             files.song = MediaSongFiles::Song::Unanswered;
+            files.unansweredFile = at->get();
+        }
         return std::function<void()>([answer, files] { answer(files); });
     });
     if (started)

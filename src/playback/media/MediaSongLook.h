@@ -18,9 +18,14 @@ struct MediaSongFiles {
     QString lyricPath; // song.ext.LRC, else song.LRC (the name's case aside); empty: none
     QByteArray lyricBytes;
     bool lyricComplete = true; // false: a read error kept only the bytes before it
+    // With Unanswered: the file the look was at when it was given up (the song, or its lyric
+    // file).
+    QString unansweredFile;
 
-    // What is at `path`, looked at here and now.
-    static MediaSongFiles lookAt(const QString &path);
+    // What is at `path`, looked at here and now; `lookingAt`, when given, follows the file being
+    // looked at.
+    static MediaSongFiles lookAt(const QString &path, const std::function<void(const QString &)>
+                                                          &lookingAt = {});
 };
 
 // The look at a media song's files with the guard of a song's read, away from the window

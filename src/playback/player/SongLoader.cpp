@@ -42,6 +42,7 @@
 #include <QLoggingCategory>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 Q_LOGGING_CATEGORY(lcLoading, "zelvio.playback.loading")
@@ -214,6 +215,7 @@ void SongLoader::finishLoading(int group)
         PrepareSong();
     play.SongLoading = false;
     m_refusedInARow = 0;
+    m_carriedFailure.clear();
 }
 
 // While All is on a song that cannot be played gives way to the next one (code 2). After a
@@ -233,7 +235,16 @@ void SongLoader::endRefusedLoad()
 
 void SongLoader::songUnavailable()
 {
+    leadWithCarriedFailure();
     goOnWithAll();
+}
+
+void SongLoader::leadWithCarriedFailure()
+{
+    const QString carried = std::exchange(m_carriedFailure, QString());
+    if (!carried.isEmpty())
+        m_context.core.setPanelText(
+            2, carried + QStringLiteral(" - ") + m_context.core.panelText(2));
 }
 
 // Not nested in this song's call: the look at the next song (a server that stalls holds it up
@@ -243,6 +254,11 @@ void SongLoader::goOnWithAll()
 {
     if (giveWay())
         m_nextAfterUnplayable->start(0);
+}
+
+void SongLoader::carryFailure(const QString &notice)
+{
+    m_carriedFailure = notice;
 }
 
 void SongLoader::dropNextSong()
@@ -287,7 +303,9 @@ void SongLoader::showSongTitle()
         title = GetMessageText(MsgNowPlaying) + m_context.play.Song.title;
     }
     // Without a sound device the song plays on silently: the status bar says so meanwhile.
-    if (m_context.output.Silent())
+    const bool mediaSilent = m_context.player.CurrentFileType == 2 &&
+                             m_links.MediaSoundLost && m_links.MediaSoundLost();
+    if (m_context.output.Silent() || mediaSilent)
         title += QStringLiteral(" - ") + GetMessageText(MessageNumber::SoundGoneWhilePlaying);
     m_context.core.setPanelText(1, title);
 }
@@ -311,6 +329,7 @@ void SongLoader::failOpen(const QString &statusText, bool forgetFile)
 {
     Beeper::instance().beep();
     m_context.core.setPanelText(2, statusText);
+    leadWithCarriedFailure();
     m_links.stopper.clearSongTitle();
     m_links.controls.setLblErrore(QStringLiteral("!"));
     if (forgetFile)

@@ -59,6 +59,8 @@ public:
         std::function<bool()> LoadMp3Song;
         // The self-running presentation is on (its status text replaces the song's title).
         std::function<bool()> PresentationMode;
+        // The media song's sound went with its sound server.
+        std::function<bool()> MediaSoundLost;
     };
 
     SongLoader(PlayerContext &context, TimerHost &timers, Links links);
@@ -74,6 +76,9 @@ public:
     // The library had no file to hand over: with All on the next song follows at the next
     // turn of the event loop, so a run of missing files is never walked nested in one call.
     void songUnavailable();
+    // A song failed mid-song and All goes on: `notice`, its status text, leads what the next
+    // song says if it cannot be played. Empty: nothing is carried.
+    void carryFailure(const QString &notice);
     // The host chose what comes next (a song, Stop): the next song that All would start after
     // a song that could not be played is not started.
     void dropNextSong();
@@ -90,6 +95,8 @@ private:
     void failOpen(int message, bool closeParenthesis, bool forgetFile);
     void failOpen(const QString &statusText, bool forgetFile);
     static QString refusalText(int readerResult, int code);
+    // The status bar's refusal, led by the notice of a song that failed mid-song before it.
+    void leadWithCarriedFailure();
     void endRefusedLoad();
     // After a song that could not be played: with All on, the next one starts at the next turn
     // of the event loop.
@@ -108,6 +115,7 @@ private:
     qint64 m_retryingSince = -1; // ms on the monotonic clock; -1 while no retry is pending
     static constexpr int MaxRefusalsInARow = 100; // the 99 bookings of a full queue, and one
     int m_refusedInARow = 0;
+    QString m_carriedFailure; // what a song that failed mid-song said, for the refusals after it
     std::unique_ptr<HostTimer> m_nextAfterUnplayable;
     SongFileOpening m_opening;
 };

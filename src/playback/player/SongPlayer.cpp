@@ -118,12 +118,15 @@ void SongPlayer::wireParts()
                           m_maxBeat,
                           [this] { MPEGClose(); },
                           [this] { return m_mediaSong->LoadMp3Song(); },
-                          {}});
+                          {},
+                          [this] { return m_media.MPEGSoundLost(); }});
     m_mediaSong = std::make_unique<MediaSong>(
         *m_context,
         MediaSong::Links{
             m_media, *this, m_lyrics, m_links.lines, m_links.printer, [this] { StopSong(); },
-            [this](bool plays) { step([&] { m_loader->finishMediaSong(plays); }); }, shortcutKey},
+            [this](bool plays) { step([&] { m_loader->finishMediaSong(plays); }); }, shortcutKey,
+            [this] { soundChanged(); },
+            [this](const QString &notice) { m_loader->carryFailure(notice); }},
         m_links.timers);
 
     wireTransport();

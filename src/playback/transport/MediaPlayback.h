@@ -36,6 +36,8 @@ public:
     virtual bool MPEGFailed() const { return false; }
     // Plays on through a new sound output, from where the song is.
     virtual void MPEGRenewOutput() {}
+    // The song's sound went with its sound server: it plays on unheard until the server is back.
+    virtual bool MPEGSoundLost() const { return false; }
 };
 
 class NoMediaPlayback : public MediaPlayback {
