@@ -403,4 +403,15 @@ inline constexpr int DatabaseOpensWhenAnswered = 2931;
 inline constexpr int DatabaseClosedUnanswered = 2932;
 inline constexpr int DatabaseNotOpenedUnanswered = 2933;
 
+// Names and looks of files a host or a song names (block 2940-2944).
+// "Not booked: %1 did not answer within %2 s." (the files, the read time limit in seconds): the
+// files of a text another copy handed over whose server stopped answering.
+inline constexpr int HandedOverNotAnswered = 2940;
+// "The name of %1 is not UTF-8 text: Zelvio cannot open a file by such a name..." (the file's
+// name as the program reads it): a song that is there under a name Qt cannot carry.
+inline constexpr int FileNameNotUtf8 = 2941;
+// "These files are not listed: their names are not UTF-8 text, and the song database cannot
+// keep such names...\n%1" (the files): the import's listing of such files.
+inline constexpr int ImportNamesNotUtf8 = 2942;
+
 } // namespace MessageNumber

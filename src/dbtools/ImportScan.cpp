@@ -1,7 +1,9 @@
 #include "dbtools/ImportScan.h"
 
+#include "core/MessageNumbers.h"
 #include "core/ZelLocalize.h"
 #include "core/ZelUtilities.h"
+#include "platform/guarded/UndecodedNames.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QDir>
@@ -76,15 +78,41 @@ void ImportScan::reportFull()
                                   true);
 }
 
+void ImportScan::noteUndecodedFiles(const QString &folder)
+{
+    for (const UndecodedNames::File &file : UndecodedNames::filesIn(folder)) {
+        if (Pattern.matches(file.name))
+            m_undecoded << AddBackslash(folder) + file.name;
+    }
+}
+
+void ImportScan::reportUndecodedFiles()
+{
+    if (m_undecoded.isEmpty())
+        return;
+    // A box of a readable size: the first ones, and how many more.
+    constexpr qsizetype Shown = 20;
+    QStringList lines = m_undecoded.mid(0, Shown);
+    if (m_undecoded.size() > Shown)
+        lines << QStringLiteral("... (+%1)").arg(m_undecoded.size() - Shown);
+    m_undecoded.clear();
+    MessageBoxes::instance().show(
+        GetMessageText(MessageNumber::ImportNamesNotUtf8).arg(lines.join(QLatin1Char('\n'))),
+        QString(), MessageBoxes::Exclamation, MessageBoxes::Ok, true);
+}
+
 void ImportScan::ListStartFolder()
 {
     Filling = true;
     m_folders.clear();
     m_files.clear();
+    m_undecoded.clear();
     m_folders.append(StartFolder, 0, true);
     MarkNewFiles(StartFolder, 0, listFolderFiles(StartFolder, Pattern).matching);
+    noteUndecodedFiles(StartFolder);
     if (ListFull)
         reportFull();
+    reportUndecodedFiles();
     AuthorCategoryFromFolder(StartFolder, Author, Category);
     Filling = false;
 }
@@ -136,6 +164,7 @@ void ImportScan::WalkDirectory(const QString &path)
         subFolders << AddBackslash(p) + info.fileName();
     }
 
+    noteUndecodedFiles(p);
     // Listed when some file matches and one of a known type is there.
     FolderFiles files = folderFiles(fileNames, Pattern);
     if (!files.matching.isEmpty() && files.knownType) {
@@ -155,6 +184,7 @@ void ImportScan::ScanFolders()
     m_files.clear();
     m_visited.clear();
     m_folderFiles.clear();
+    m_undecoded.clear();
     WalkDirectory(StartFolder);
     if (showSearch)
         showSearch(QString());
@@ -167,5 +197,6 @@ void ImportScan::ScanFolders()
         }
     }
     m_folderFiles.clear();
+    reportUndecodedFiles();
     Filling = false;
 }

@@ -9,7 +9,8 @@
 
 // The import window's listing, without the window: the folder list and the file list of the
 // start folder alone or of its whole tree, new songs checked, songs already in the table left
-// out or listed unchecked. Paths keep their real case.
+// out or listed unchecked. Paths keep their real case. Files whose names are not UTF-8 text are
+// not listed: a message names them.
 class ImportScan {
 public:
     static constexpr int MaxFiles = 32000;
@@ -54,6 +55,10 @@ private:
     // Lists `names`, the matching files of folder entry f.
     void MarkNewFiles(const QString &folder, int f, const QStringList &names);
     void reportFull();
+    // Notes the files of `folder` that match but whose names are not UTF-8 text: the song
+    // database cannot keep such names, and Qt's listing leaves them out.
+    void noteUndecodedFiles(const QString &folder);
+    void reportUndecodedFiles();
     void doYield()
     {
         if (yield)
@@ -66,4 +71,5 @@ private:
     QSet<QPair<quint64, quint64>> m_visited;
     // The matching files of each folder entry, from the walk's one listing of the folder.
     QList<QStringList> m_folderFiles;
+    QStringList m_undecoded; // the paths noteUndecodedFiles found
 };

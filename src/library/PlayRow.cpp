@@ -48,10 +48,15 @@ void playSongOrReportMissing(const SongRequest &song)
         return;
     }
     Beeper::instance().beep();
-    if (MainFrame *frame = neighbours().frame)
-        frame->setPanelText(2, file.kind == SongFileStatus::Kind::Unanswered
-                                   ? unansweredText(song.file)
-                                   : GetMessageText(MsgFileMissing) + QLatin1Char(')'));
+    if (MainFrame *frame = neighbours().frame) {
+        if (file.kind == SongFileStatus::Kind::Unanswered)
+            frame->setPanelText(2, unansweredText(song.file));
+        else if (file.nameNotUtf8)
+            frame->setPanelText(
+                2, GetMessageText(MessageNumber::FileNameNotUtf8).arg(FileNameOfPath(song.file)));
+        else
+            frame->setPanelText(2, GetMessageText(MsgFileMissing) + QLatin1Char(')'));
+    }
     if (player) {
         player->setLblErrore(QStringLiteral("!"));
         player->songUnavailable();

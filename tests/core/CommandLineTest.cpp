@@ -1,4 +1,5 @@
 #include "core/commandline/CommandLine.h"
+#include "core/commandline/HandedOverSongs.h"
 #include "support/TempAppHome.h"
 #include "support/fakes/FakeLibrary.h"
 #include "support/fakes/FakeNeighbours.h"
@@ -66,14 +67,12 @@ TEST(ParseCommandFiles, RefusedBookingStopsAndIsNotCounted)
     EXPECT_EQ(fakes.log.starting("BookSong"), QStringList({"BookSong /a.kar", "BookSong /b.kar"}));
 }
 
-TEST(JoinCommandLine, RelativeNamesOfExistingFilesBecomeAbsolute)
+// Made without a look at the files: a folder on a server that stopped answering holds no start.
+TEST(JoinCommandLine, RelativeNamesWithAnExtensionBecomeAbsolute)
 {
-    TempAppHome home;
-    const QString folder = home.root() + "/songs";
-    QDir().mkpath(folder);
-    QFile(folder + "/a.kar").open(QIODevice::WriteOnly);
+    const QString folder = "/songs";
     EXPECT_EQ(JoinCommandLine({"/queue", "a.kar", "missing.kar", "demo"}, folder),
-              "/queue " + folder + "/a.kar missing.kar demo");
+              "/queue " + folder + "/a.kar " + folder + "/missing.kar demo");
     EXPECT_EQ(JoinCommandLine({}, folder), "");
 }
 
@@ -100,7 +99,8 @@ TEST(HandOverSteps, QueuePrefixAndOneCharacterAreDroppedAndOnlyExistingFilesBook
     };
     for (const Case &c : cases) {
         FakeNeighbours fakes;
-        lblDDE_Change(c.item);
+        HandedOverSongs handOver;
+        handOver.lblDDE_Change(c.item);
         EXPECT_EQ(fakes.library.booked, c.booked) << c.item.toStdString();
         EXPECT_TRUE(fakes.log.starting("PlaySong").isEmpty());
     }

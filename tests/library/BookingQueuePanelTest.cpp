@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/ZelLocalize.h"
 #include "core/commandline/CommandLine.h"
+#include "core/commandline/HandedOverSongs.h"
 #include "core/mainwindow/frmMain.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
@@ -615,7 +616,8 @@ TEST_F(WiredBookingQueue, HandedOverNamesAreBookedUnlessAPlayListCannotHoldThem)
     const QString newline = home.writeFile("songs/new\nline.kar", "MThd");
     const QString tab = home.writeFile("songs/with\ttab.kar", "MThd");
     const QString plain = home.writeFile("songs/plain.kar", "MThd");
-    lblDDE_Change(newline + " " + tab + " " + plain);
+    HandedOverSongs handOver;
+    handOver.lblDDE_Change(newline + " " + tab + " " + plain);
     // Each arrives whole; a line end cannot stand in a play list any more than a TAB can,
     // so both are refused by name and the name after them is still booked.
     ASSERT_EQ(boxes.shown.size(), 2);

@@ -24,7 +24,7 @@ namespace {
 // The lyrics display, with what a media song adds: pictures, refreshes and the credits.
 class MediaLyrics : public RecordingLyricsDisplay {
 public:
-    void LoadBackground(const QString &path) override { backgrounds << path; }
+    void ShowSongPicture(const QString &path, const QImage &) override { backgrounds << path; }
     void RefreshLyrics() override { ++refreshes; }
     void ShowCredits() override { ++credits; }
     QStringList backgrounds;

@@ -129,7 +129,7 @@ struct ProgramRig {
             platform.media = &media;
         }
         if (!desktopSocket)
-            platform.socketPath = home.root() + "/runtime/zelvio-test";
+            platform.socketPath = socketPath();
         platform.languageDialog = [](Settings &, IniFile &) {};
         platform.AssociateFiles = [](bool, const QString &) { return true; };
         platform.soundInput = [this] { return std::make_unique<ToneSource>(engine.clock); };
@@ -141,6 +141,9 @@ struct ProgramRig {
             make();
         program->start(arguments, home.root());
     }
+
+    // Where a second copy meets the program (unless `desktopSocket`).
+    QString socketPath() const { return home.root() + "/runtime/zelvio-test"; }
 
     // A key typed into one of the program's windows.
     void press(int key) { program->core().ExecuteShortcut(key); }

@@ -4,17 +4,14 @@
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/Neighbours.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 
 QString JoinCommandLine(const QStringList &arguments, const QString &workingFolder)
 {
     QStringList parts;
     for (const QString &arg : arguments) {
-        const QFileInfo info(QDir(workingFolder), arg);
-        if (!arg.isEmpty() && QFileInfo(arg).isRelative() && info.isFile())
-            parts << QDir::cleanPath(info.absoluteFilePath());
+        if (!GetExtension(arg).isEmpty() && QDir::isRelativePath(arg))
+            parts << QDir::cleanPath(QDir(workingFolder).absoluteFilePath(arg));
         else
             parts << arg;
     }
@@ -43,18 +40,21 @@ bool NextCommandName(const QString &text, int position, CommandName &name)
     return true;
 }
 
-namespace {
-
-bool mayBook(const QString &name, BookingCheck check)
+QStringList CommandNames(const QString &text)
 {
-    if (GetFileType(name, false) == 0)
-        return false;
-    return check == BookingCheck::KnownType || QFileInfo(name).isFile();
+    QStringList names;
+    int position = 0;
+    CommandName name;
+    while (NextCommandName(text, position, name)) {
+        names << text.mid(name.start, name.length);
+        if (name.endsText)
+            break;
+        position = name.start + name.length + 1;
+    }
+    return names;
 }
 
-} // namespace
-
-int ParseCommandFiles(QString &text, bool book, bool clean, BookingCheck check)
+int ParseCommandFiles(QString &text, bool book, bool clean)
 {
     if (clean) {
         text.replace(QChar(0), QLatin1Char(' '));
@@ -65,28 +65,17 @@ int ParseCommandFiles(QString &text, bool book, bool clean, BookingCheck check)
     }
     LibraryServices *library = neighbours().library;
     int count = 0;
-    int position = 0;
-    CommandName name;
-    while (NextCommandName(text, position, name)) {
+    for (const QString &path : CommandNames(text)) {
         ++count;
-        const QString path = text.mid(name.start, name.length);
-        if (book && library && mayBook(path, check) && !library->BookSong(true, path)) {
+        if (book && library && GetFileType(path, false) != 0 && !library->BookSong(true, path)) {
             --count;
             break;
         }
-        if (name.endsText)
-            break;
-        position = name.start + name.length + 1;
     }
     return count;
 }
 
-void lblDDE_Change(const QString &item)
+QString WithoutQueuePrefix(const QString &text)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString text = item;
-    if (text.left(6).toUpper() == QLatin1String("/QUEUE"))
-        text = text.mid(7);
-    ParseCommandFiles(text, true, false, BookingCheck::ExistingFileOfKnownType);
-    QApplication::restoreOverrideCursor();
+    return text.left(6).toUpper() == QLatin1String("/QUEUE") ? text.mid(7) : text;
 }

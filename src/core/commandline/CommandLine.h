@@ -4,8 +4,9 @@
 #include <QStringList>
 
 // The command line as one text: the arguments joined with single blanks. A relative path
-// that names an existing file becomes absolute first, because a running copy that receives
-// the text works in another folder.
+// with an extension becomes absolute first, because a running copy that receives the text works
+// in another folder. Nothing is looked at: a folder on a server that stopped answering holds
+// no start.
 QString JoinCommandLine(const QStringList &arguments, const QString &workingFolder);
 
 // A name found in a text of names: where it starts and how long it is.
@@ -21,17 +22,13 @@ struct CommandName {
 // blanks and dots in it stays whole.
 bool NextCommandName(const QString &text, int position, CommandName &name);
 
-// Which names are booked: the first copy books every name of a known type; a text handed over
-// by another process books only files that exist.
-enum class BookingCheck { KnownType, ExistingFileOfKnownType };
+// The names of a text of file names, in order (NextCommandName).
+QStringList CommandNames(const QString &text);
 
 // Splits a text of file names and returns how many it found. With `book` set, each name of a
 // known type is booked in order, stopping at the first refused booking (which is not
 // counted). With `clean` set, NULs become blanks and the text is trimmed, in place.
-int ParseCommandFiles(QString &text, bool book, bool clean,
-                      BookingCheck check = BookingCheck::KnownType);
+int ParseCommandFiles(QString &text, bool book, bool clean);
 
-// The running copy's steps for a text handed over by another process: a leading "/QUEUE"
-// (any case) and the one character after it are dropped, then every file of a known type is
-// booked, never played.
-void lblDDE_Change(const QString &item);
+// The text after a leading "/QUEUE" (any case) and the one character after it; else the text.
+QString WithoutQueuePrefix(const QString &text);

@@ -3,6 +3,7 @@
 #include "core/AppTitle.h"
 #include "core/CoreState.h"
 #include "core/EngineControl.h"
+#include "core/FilesNotPlayed.h"
 #include "core/MessageNumbers.h"
 #include "core/Settings.h"
 #include "core/SettingsNotice.h"
@@ -309,7 +310,7 @@ void Main::loadPermanentWindows()
 
     m_acceptHandOver = true;
     for (const QString &text : std::exchange(m_earlyTexts, {}))
-        lblDDE_Change(text);
+        m_handOver.lblDDE_Change(text);
 }
 
 // 21-22. The permanent windows shown and tiled, the focus in the player. The recording window
@@ -332,17 +333,22 @@ void Main::showPermanentWindows()
     setWaitCursor(false);
 }
 
-// 20. One file is played, several are booked.
+// 20. One file is played, several are booked. Names of a type that is not played are named in
+// the status bar.
 void Main::actOnCommandLine(const QString &commandLine)
 {
     if (commandLine.isEmpty()) {
         m_frame->setFrameState(WindowState::Maximized);
         return;
     }
-    QString text = commandLine.trimmed();
-    if (text.left(6).toUpper() == QLatin1String("/QUEUE"))
-        text = text.mid(7);
+    QString text = WithoutQueuePrefix(commandLine.trimmed());
     CoreState &core = coreState();
+    QStringList others;
+    for (const QString &name : CommandNames(text)) {
+        if (GetFileType(name, false) == 0)
+            others << name;
+    }
+    TellTypesNotPlayed(others);
     const int names = ParseCommandFiles(text, false, false);
     if (names > 1) {
         m_frame->setFrameState(WindowState::Maximized);
@@ -384,7 +390,7 @@ void Main::onHandOverText(const QString &text)
         m_earlyTexts << text;
         return;
     }
-    lblDDE_Change(text);
+    m_handOver.lblDDE_Change(text);
 }
 
 // Without the socket a song opened from the desktop starts another copy: the host learns why,

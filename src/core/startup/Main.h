@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/commandline/HandedOverSongs.h"
 #include "platform/singleinstance/InstanceElection.h"
 
 #include <QObject>
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<frmMain> m_frame;
     bool m_acceptHandOver = false; // texts that come earlier wait until the windows exist
     QStringList m_earlyTexts;
+    HandedOverSongs m_handOver;
     bool m_waitCursor = false;
     bool m_oneFileStart = false; // the command line named one song, played at once
     std::thread m_associationPass;

@@ -3,6 +3,7 @@
 #include "core/ZelUtilities.h"
 #include "platform/guarded/GuardedLook.h"
 #include "platform/guarded/SongFileStatus.h"
+#include "platform/guarded/UndecodedNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,12 +25,12 @@ bool typeSwitchedOn(const QString &activeExtensions, int type)
 
 // A listed file's size and date from one look at it. QFileInfo would hand its times over in
 // local time, reading the time zone file again for each file.
-ListedFile listedFile(const QFileInfo &file)
+ListedFile listedFile(const QFileInfo &file, const QByteArray &path)
 {
     ListedFile listed{file, 0, {}, false};
     struct statx st {};
-    if (::statx(AT_FDCWD, QFile::encodeName(file.absoluteFilePath()).constData(), 0,
-                STATX_TYPE | STATX_SIZE | STATX_BTIME | STATX_MTIME, &st) != 0)
+    if (::statx(AT_FDCWD, path.constData(), 0, STATX_TYPE | STATX_SIZE | STATX_BTIME | STATX_MTIME,
+                &st) != 0)
         return listed;
     listed.size = qint64(st.stx_size);
     listed.regular = S_ISREG(st.stx_mode);
@@ -43,6 +44,23 @@ ListedFile listedFile(const QFileInfo &file)
 QString withSlash(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// Adds the files whose names are not UTF-8 text, which Qt's listing leaves out, each after the
+// other files of its type: played, they say why they cannot be.
+void addUndecodedFiles(QList<ListedFile> &files, const QString &folder,
+                       const QString &activeExtensions, bool everyFile)
+{
+    for (const UndecodedNames::File &file : UndecodedNames::filesIn(folder)) {
+        const int type = everyFile ? 0 : GetFileType(file.name, false);
+        if (!everyFile && !typeSwitchedOn(activeExtensions, type))
+            continue;
+        qsizetype at = 0;
+        while (at < files.size() &&
+               (everyFile || GetFileType(files[at].info.fileName(), false) <= type))
+            ++at;
+        files.insert(at, listedFile(QFileInfo(withSlash(folder) + file.name), file.path));
+    }
 }
 
 } // namespace
@@ -114,7 +132,8 @@ FolderFiles ReadFolderFiles(const QString &folder, const QString &activeExtensio
             return;
         read->outcome = FolderFiles::Outcome::Listed;
         for (const QFileInfo &file : ListedFiles(folder, activeExtensions, everyFile))
-            read->files.append(listedFile(file));
+            read->files.append(listedFile(file, QFile::encodeName(file.absoluteFilePath())));
+        addUndecodedFiles(read->files, folder, activeExtensions, everyFile);
     });
     if (!answered)
         return {FolderFiles::Outcome::Unanswered, {}};

@@ -24,8 +24,9 @@ struct ListedFile {
     bool regular = false; // a plain file, not a pipe or a device listed with the files
 };
 
-// A folder's listed files (ListedFiles), read with the guard of a song's read (GuardedLook):
-// a folder on a stalled server holds the window no longer than a song's read would.
+// A folder's listed files (ListedFiles, then its files whose names are not UTF-8 text, each
+// after the others of its type), read with the guard of a song's read (GuardedLook): a folder
+// on a stalled server holds the window no longer than a song's read would.
 struct FolderFiles {
     enum class Outcome { Listed, Unreadable, Unanswered };
     Outcome outcome = Outcome::Unreadable;

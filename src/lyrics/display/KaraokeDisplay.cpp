@@ -195,6 +195,11 @@ void KaraokeDisplay::LoadBackground(const QString &path)
     m_renderer.LoadBackground(path);
 }
 
+void KaraokeDisplay::ShowSongPicture(const QString &path, const QImage &picture)
+{
+    m_renderer.ShowSongPicture(path, picture);
+}
+
 void KaraokeDisplay::setCmdVideo2Enabled(bool enabled)
 {
     if (m_window)

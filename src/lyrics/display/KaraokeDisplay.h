@@ -65,6 +65,7 @@ public:
     // countdown bars and chord labels emptied.
     void ResetLyricWindows() override;
     void LoadBackground(const QString &path) override;
+    void ShowSongPicture(const QString &path, const QImage &picture) override;
     void setCmdVideo2Enabled(bool enabled) override;
     void ResetSongLyrics() override;
     void RefreshLyrics() override;

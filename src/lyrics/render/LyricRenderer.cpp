@@ -380,19 +380,71 @@ void LyricRenderer::LoadBackground(const QString &path)
 {
     if (CaptureBackground || !m_form)
         return;
-    if (!path.isEmpty())
+    if (!path.isEmpty() && path != m_songPicture) {
         m_songPicture = path;
+        m_songImage = QImage();
+    }
     const QString file = path.isEmpty() ? backPicture() : path;
     if (file.isEmpty())
         return;
+    if (file == m_songPicture && !m_songImage.isNull()) {
+        showBackground(m_songImage);
+        return;
+    }
+    // A read of the same file under way answers for this load too.
+    if (!(m_read.busy() && m_reading == file)) {
+        m_reading = file;
+        m_loading = true;
+        m_answeredInLoad = false;
+        m_read.start(file, [this, file](const std::optional<QImage> &picture) {
+            backgroundRead(file, picture);
+        });
+        m_loading = false;
+        if (m_answeredInLoad)
+            return;
+    }
+    // Until the read answers, the picture as last read from the file.
+    if (file == m_backFile && !m_backImage.isNull())
+        showBackground(m_backImage);
+}
+
+void LyricRenderer::backgroundRead(const QString &file, const std::optional<QImage> &picture)
+{
+    m_answeredInLoad = m_loading;
+    // A picture that is no longer the one in use, or a window gone meanwhile, is passed over.
+    if (!picture || CaptureBackground || !m_form || backPicture() != file)
+        return;
+    if (file == m_songPicture) {
+        m_songImage = *picture;
+    } else {
+        m_backFile = file;
+        m_backImage = *picture;
+    }
+    showBackground(*picture);
+    if (m_loading)
+        return;
+    RefreshLyrics();
+    RefreshWordBox();
+}
+
+void LyricRenderer::ShowSongPicture(const QString &path, const QImage &picture)
+{
+    if (CaptureBackground || !m_form || path.isEmpty())
+        return;
+    m_songPicture = path;
+    m_songImage = picture;
+    showBackground(picture);
+}
+
+void LyricRenderer::showBackground(const QImage &picture)
+{
     LyricPicture &backWork = m_form->picBackWork();
     LyricPicture &kar = m_form->picKar();
     kar.AutoSize = true;
-    if (!kar.loadPicture(file))
-        return;
+    kar.setPicture(picture);
     if (m_settings.KaraokeStretched) {
         backWork.AutoSize = true;
-        backWork.loadPicture(file);
+        backWork.setPicture(picture);
         return;
     }
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -407,6 +459,7 @@ void LyricRenderer::DropSongBackground()
     if (m_songPicture.isEmpty())
         return;
     m_songPicture.clear();
+    m_songImage = QImage();
     LoadBackground(QString());
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/shell/PictureFile.h"
 #include "playback/lyricprint/LyricRowStore.h"
 
+#include <QImage>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class KaraokeWindow;
 class LyricPicture;
@@ -50,8 +53,13 @@ public:
 
     // ---- surfaces ----
     void SetupLyricFonts();
-    // Loads `path` as the song's own background, or the stored one when `path` is empty.
+    // Loads `path` as the song's own background, or the stored one when `path` is empty. The
+    // picture is read away from the window (PictureRead): it shows on the current window once
+    // read, the rows painted again over it; meanwhile the picture last read from that file
+    // shows, if any. A picture that cannot be read leaves the background as it was.
     void LoadBackground(const QString &path);
+    // Shows `picture`, read from `path`, as the song's own background.
+    void ShowSongPicture(const QString &path, const QImage &picture);
     // Drops the song's own background and shows the stored one again (start and stop).
     void DropSongBackground();
     // The background in use: the song's picture while one shows, else the setting.
@@ -67,8 +75,18 @@ private:
     void printRow(LyricPicture &pic, int row, const QString &text, int stretchedSung);
     // Wipes `row` to the back colour or the background picture.
     void clearRow(LyricPicture &pic, int row);
+    // Puts `picture` in the current window's background pictures.
+    void showBackground(const QImage &picture);
+    void backgroundRead(const QString &file, const std::optional<QImage> &picture);
 
     DisplaySettings &m_settings;
     KaraokeWindow *m_form = nullptr;
     QString m_songPicture;
+    QImage m_songImage; // the song's picture as read; it is not read again
+    PictureRead m_read;
+    QString m_reading; // the file m_read reads
+    bool m_loading = false; // LoadBackground runs: what it reads at once, its caller paints
+    bool m_answeredInLoad = false;
+    QString m_backFile; // the stored background as last read
+    QImage m_backImage;
 };

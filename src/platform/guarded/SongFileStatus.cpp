@@ -1,6 +1,7 @@
 #include "platform/guarded/SongFileStatus.h"
 
 #include "platform/guarded/GuardedLook.h"
+#include "platform/guarded/UndecodedNames.h"
 
 #include <QFile>
 
@@ -30,8 +31,10 @@ SongFileStatus statusOf(const QByteArray &path)
     if (callStatus(path.constData(), &info) != 0) {
         // Only a path that leads nowhere is missing: one the system will not let us look at (a
         // folder without the right to enter it, a loop of links) holds something all the same.
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
-        return {missing ? SongFileStatus::Kind::Missing : SongFileStatus::Kind::Other, 0};
+        if (errno != ENOENT && errno != ENOTDIR)
+            return {SongFileStatus::Kind::Other, 0};
+        return {SongFileStatus::Kind::Missing, 0,
+                UndecodedNames::lostOnTheWay(QFile::decodeName(path))};
     }
     if (S_ISREG(info.st_mode))
         return {SongFileStatus::Kind::File, qint64(info.st_size)};

@@ -17,6 +17,9 @@ struct SongFileStatus {
     enum class Kind { Missing, File, Folder, Other, Unanswered };
     Kind kind = Kind::Missing;
     qint64 size = 0; // a file's size in bytes
+    // Missing only because a name on the path is not UTF-8 text: the file is there, but no
+    // text names it (UndecodedNames).
+    bool nameNotUtf8 = false;
 
     bool isFile() const { return kind == Kind::File; }
     bool exists() const { return kind != Kind::Missing && kind != Kind::Unanswered; }

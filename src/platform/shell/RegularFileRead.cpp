@@ -1,6 +1,6 @@
 #include "platform/shell/RegularFileRead.h"
 
-#include "platform/guarded/BlockingCallPool.h"
+#include "platform/guarded/GuardedLook.h"
 
 #include <QFile>
 
@@ -54,10 +54,9 @@ std::optional<QByteArray> readGuarded(const QString &path, qint64 maxBytes, bool
         return std::nullopt;
     // The pool thread owns the result: a read given up on finishes later into nothing.
     auto result = std::make_shared<std::optional<QByteArray>>();
-    const bool finished = BlockingCallPool::instance().runFileRead(
-        [result, name = QFile::encodeName(path), maxBytes, headOnly] {
-            *result = readNow(name, maxBytes, headOnly);
-        },
+    const QByteArray name = QFile::encodeName(path);
+    const bool finished = GuardedLook::run(
+        name, [result, name, maxBytes, headOnly] { *result = readNow(name, maxBytes, headOnly); },
         std::chrono::milliseconds(timeoutMs));
     if (!finished)
         return std::nullopt;
@@ -74,4 +73,11 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, 
 std::optional<QByteArray> readRegularFileHead(const QString &path, qint64 maxBytes, int timeoutMs)
 {
     return readGuarded(path, maxBytes, true, timeoutMs);
+}
+
+std::optional<QByteArray> readRegularFileHere(const QString &path, qint64 maxBytes)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return readNow(QFile::encodeName(path), maxBytes, false);
 }

@@ -2,6 +2,7 @@
 
 #include "playback/lyricprint/LyricRowStore.h"
 
+#include <QImage>
 #include <QString>
 #include <QtGlobal>
 
@@ -60,6 +61,11 @@ public:
     virtual void ResetLyricWindows() {}
     // Loads the background picture at `path`; an empty path reloads the stored one.
     virtual void LoadBackground(const QString &path) { (void)path; }
+    // Shows `picture`, read from `path`, as the song's own background.
+    virtual void ShowSongPicture(const QString &path, const QImage &picture)
+    {
+        (void)path, (void)picture;
+    }
     // The button that moves the lyrics to the second window.
     virtual void setCmdVideo2Enabled(bool enabled) { (void)enabled; }
     // A new song: the lyric rows are shown, the word-box rows are not and are empty, the

@@ -27,29 +27,12 @@
 #include "playback/transport/MediaPlayback.h"
 
 #include <QCursor>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
-
-// A regular file that reads as a picture of a size the image reader accepts.
-bool isReadablePicture(const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    QImageReader reader(path);
-    if (!reader.canRead())
-        return false;
-    const QSize size = reader.size();
-    if (!size.isValid())
-        return false;
-    const qint64 bytes = qint64(size.width()) * size.height() * 4;
-    return bytes <= qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-}
 
 qint64 nowMs(const Clock &clock)
 {
@@ -61,7 +44,8 @@ qint64 nowMs(const Clock &clock)
 MediaSong::MediaSong(PlayerContext &context, Links links, TimerHost &host)
     : m_context(context), m_links(std::move(links)),
       m_timeout(host.createTimer(true, [this] { openTimerFired(); })),
-      m_nextAfterFailure(host.createTimer(true, [this] { nextAfterFailure(); }))
+      m_nextAfterFailure(host.createTimer(true, [this] { nextAfterFailure(); })),
+      m_pictures(m_links.lyrics)
 {
 }
 
@@ -74,6 +58,7 @@ bool MediaSong::LoadMp3Song()
 {
     SongState &song = m_context.song;
     m_look.cancel();
+    m_pictures.cancel();
     m_nextAfterFailure->stop();
     m_links.device.MPEGClose();
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -115,6 +100,10 @@ void MediaSong::looked(const MediaSongFiles &files)
         break;
     case MediaSongFiles::Song::Missing:
         refuse(GetMessageText(MediaDevice::MsgFileNotFound));
+        return;
+    case MediaSongFiles::Song::NameNotUtf8:
+        refuse(GetMessageText(MessageNumber::FileNameNotUtf8)
+                   .arg(FileNameOfPath(m_context.play.Song.file)));
         return;
     case MediaSongFiles::Song::Unanswered:
         refuse(MediaDevice::didNotAnswerText(m_context.play.Song.file, files.unansweredFile));
@@ -276,6 +265,7 @@ void MediaSong::MPEGClose()
     m_context.timers.Timer2->stop();
     m_nextAfterFailure->stop();
     m_look.cancel();
+    m_pictures.cancel();
     const bool wasOpening = m_opening;
     m_opening = false;
     m_timeout->stop();
@@ -441,18 +431,16 @@ void MediaSong::MP3_SparaEvent(qint32 position)
         const SongEvent &r = table.at(song.Mp3NextEvent);
         if (r.Time > position)
             return;
+        const int record = song.Mp3NextEvent++;
         if (r.Status == LrcLyrics::SyllableStatus) {
             if (m_links.printer)
                 m_links.printer->PrintLyric(r.Line, r.CharPos, r.Text);
             song.SongTime = 0;
-            if (song.Mp3NextEvent < table.MsgCount && r.Duration >= MinCountdownMs)
+            if (record < table.MsgCount && r.Duration >= MinCountdownMs)
                 song.SongTime = nowMs(m_context.heardClock) + r.Duration;
         } else if (r.Status == SongEvent::Picture) {
-            if (isReadablePicture(r.Text)) {
-                m_links.lyrics.LoadBackground(r.Text);
-                m_links.lyrics.RefreshLyrics();
-            }
+            // Shown once read, unless the song was sought back before the record meanwhile.
+            m_pictures.show(r.Text, [&song, record] { return song.Mp3NextEvent > record; });
         }
-        ++song.Mp3NextEvent;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/media/MediaSongLook.h"
+#include "playback/media/SongPictures.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -117,6 +118,7 @@ private:
     std::unique_ptr<HostTimer> m_timeout;
     std::unique_ptr<HostTimer> m_nextAfterFailure;
     MediaSongLook m_look;
+    SongPictures m_pictures;
     bool m_opening = false;
     bool m_inLoad = false;        // LoadMp3Song runs
     bool m_refusedInLoad = false; // and the song was refused before it returned

@@ -375,7 +375,12 @@ bool SongLoader::openMidiSong()
     if (errore == MidiFileCode::CannotOpen) {
         // The path cannot be opened: there is no work copy to fall back on.
         reader.setAction(2);
-        if (SongFileStatus::of(m_context.play.Song.file).kind != SongFileStatus::Kind::Missing) {
+        const SongFileStatus file = SongFileStatus::of(m_context.play.Song.file);
+        if (file.nameNotUtf8) {
+            failOpen(GetMessageText(MessageNumber::FileNameNotUtf8)
+                         .arg(FileNameOfPath(m_context.play.Song.file)),
+                     true);
+        } else if (file.kind != SongFileStatus::Kind::Missing) {
             failOpen(GetMessageText(MessageNumber::SongCannotOpen)
                          .arg(QString::fromLocal8Bit(std::strerror(midiFileOpenErrno())))
                          .arg(errore),

@@ -1,12 +1,14 @@
 #include "playback/transport/SongDrop.h"
 
+#include "core/FilesNotPlayed.h"
 #include "core/ZelUtilities.h"
 #include "core/neighbours/LibraryServices.h"
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/SharedState.h"
+#include "platform/guarded/SongFileStatus.h"
 #include "platform/ui/Beeper.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QMimeData>
 #include <QUrl>
 
@@ -49,9 +51,20 @@ void SongDrop::Form_OLEDragDrop(const QMimeData *data)
         return dropFileList(*data);
     if (!data->hasText())
         return;
-    const QString path = songFileOfText(data->text());
-    if (!path.isEmpty())
-        playOrBook(path, nothingPlaysOrWaits());
+    // Only a text that is a path is said to be a file of a type that is not played.
+    const QString named = pathOfText(data->text());
+    if (QDir::isAbsolutePath(named) && !knownType(named)) {
+        TellTypesNotPlayed({named});
+        return;
+    }
+    // Looked at away from the window: a server that stopped answering does not hold it.
+    m_textLook.start([this, text = data->text()] {
+        const QString path = songFileOfText(text);
+        return std::function<void()>([this, path] {
+            if (!path.isEmpty())
+                playOrBook(path, nothingPlaysOrWaits());
+        });
+    });
 }
 
 void SongDrop::dropFileList(const QMimeData &data)
@@ -61,14 +74,20 @@ void SongDrop::dropFileList(const QMimeData &data)
         Beeper::instance().beep();
         return;
     }
+    QStringList others;
     for (const QUrl &url : urls) {
         const QString path = url.toLocalFile();
-        if (!url.isLocalFile() || !knownType(path))
+        if (!url.isLocalFile())
             continue;
+        if (!knownType(path)) {
+            others << path;
+            continue;
+        }
         // The first refused booking drops the rest of the list.
         if (!playOrBook(path, urls.size() == 1 && nothingPlaysOrWaits()))
-            return;
+            break;
     }
+    TellTypesNotPlayed(others);
 }
 
 bool SongDrop::playOrBook(const QString &path, bool playAtOnce)
@@ -82,7 +101,7 @@ bool SongDrop::playOrBook(const QString &path, bool playAtOnce)
     return library && library->BookSong(true, path);
 }
 
-QString SongDrop::songFileOfText(const QString &text)
+QString SongDrop::pathOfText(const QString &text)
 {
     QString name = text;
     // A single line may come with its line end.
@@ -96,8 +115,14 @@ QString SongDrop::songFileOfText(const QString &text)
             return {};
         name = url.toLocalFile();
     }
-    const QFileInfo info(name);
-    if (!info.exists() || !info.isFile() || !knownType(name))
-        return {};
     return name;
+}
+
+QString SongDrop::songFileOfText(const QString &text)
+{
+    const QString name = pathOfText(text);
+    if (name.isEmpty() || !knownType(name))
+        return {};
+    // With the guard of a song's read: a server that stopped answering is not asked again.
+    return SongFileStatus::of(name).isFile() ? name : QString();
 }
