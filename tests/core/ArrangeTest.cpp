@@ -111,6 +111,19 @@ TEST(ArrangeLayout, ChordsWindowSitsBetweenPlayerAndLyricsWithThePlayersWidth)
     EXPECT_FALSE(ArrangeLayout(in).chords.top.has_value());
 }
 
+// On a small screen the chords window, as tall as its contents ask, is taller than the room
+// above the player: it is cut to that room, its title bar at the frame's top.
+TEST(ArrangeLayout, ChordsWindowTallerThanTheRoomAboveThePlayerIsCutToIt)
+{
+    ArrangeInput in = baseInput();
+    in.chordsShown = true;
+    in.chords.height = 7000; // the player's top is 6420
+    const ArrangeOutput out = ArrangeLayout(in);
+    EXPECT_DOUBLE_EQ(*out.chords.top, 0);
+    EXPECT_DOUBLE_EQ(*out.chords.height, 6420);
+    EXPECT_DOUBLE_EQ(*out.chords.top + *out.chords.height, *out.play.top);
+}
+
 TEST(ArrangeLayout, EnlargedLyricsSpanTheWidthAndTheMixerSitsBesideThePlayer)
 {
     ArrangeInput in = baseInput();

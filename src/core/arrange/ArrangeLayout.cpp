@@ -110,6 +110,10 @@ ArrangeOutput ArrangeLayout(const ArrangeInput &in)
     if (in.chordsShown) {
         setChords.left(0);
         setChords.width(play.width);
+        // Taller than the room above the player (a small screen), it is cut to that room: its
+        // title bar, and with it its close box, stays inside the frame.
+        if (chords.height > rowTop && rowTop > 0)
+            setChords.height(rowTop);
         setChords.top(rowTop - chords.height);
         chordsBand = roundEven(chords.height);
     }

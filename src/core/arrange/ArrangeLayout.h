@@ -9,8 +9,8 @@
 // The tiling of the main window's children, as a pure function: every input is a value, every
 // placement an output. All geometry is in twips, relative to the frame's client area.
 //
-// Left column, bottom up: the player, the chords window (while shown), the lyric window and
-// the library filling the rest. Right column: the mixer, the recording window below it. While
+// Left column, bottom up: the player, the chords window (while shown, no taller than the room
+// above the player), the lyric window and the library filling the rest. Right column: the mixer, the recording window below it. While
 // the lyrics are enlarged, lyrics, chords and library span the width, the mixer's master
 // section sits beside the player (its channel strips hidden), a shown recording window stands
 // at the top of the right column beside the library, and the lyric window takes the room a
