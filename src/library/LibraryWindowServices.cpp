@@ -18,6 +18,7 @@
 #include "library/browser/FolderOps.h"
 #include "library/frmDataGrid.h"
 #include "platform/ui/Beeper.h"
+#include "platform/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QMdiArea>
@@ -80,6 +81,13 @@ void LibraryWindowServices::Form_Resize()
 {
     if (m_window)
         m_window->Form_Resize();
+}
+
+double LibraryWindowServices::leastHeight() const
+{
+    if (!m_window)
+        return 0;
+    return double(m_window->leastHeight() + subWindowFrameHeight(*m_window)) * TwipsPerPixel;
 }
 
 void LibraryWindowServices::grdDataGrid_Refresh()

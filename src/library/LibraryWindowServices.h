@@ -29,6 +29,7 @@ public:
     void Form_Resize() override;
     void grdDataGrid_Refresh() override;
     double designHeight() const override { return frmDataGrid::DesignHeight; }
+    double leastHeight() const override;
 
     bool BookSong(bool byPath, const QString &path) override;
     void PlayBooking(long n) override;

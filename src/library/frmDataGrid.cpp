@@ -51,6 +51,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -542,6 +544,7 @@ void frmDataGrid::Form_Resize()
             w->setGeometry(toPx(r));
     };
     setRect(grdDataGrid, out.grid);
+    fitGridRows();
     grdPren->setVisible(out.queueVisible);
     if (grdDataGrid->model()->columnCount() > 1)
         grdDataGrid->setColumnWidth(1, px(out.nameColumnWidth));
@@ -572,6 +575,33 @@ void frmDataGrid::Form_Resize()
     // where the window holds it whole.
     cmdClearPlayList->setVisible(rect().contains(cmdClearPlayList->geometry()));
     update();
+}
+
+int frmDataGrid::gridFrameHeight() const
+{
+    return 2 * grdDataGrid->frameWidth() + grdDataGrid->horizontalHeader()->sizeHint().height() +
+           grdDataGrid->horizontalScrollBar()->sizeHint().height();
+}
+
+int frmDataGrid::leastHeight() const
+{
+    return px(GridTop + 30) + gridFrameHeight() +
+           LeastRows * grdDataGrid->verticalHeader()->minimumSectionSize();
+}
+
+void frmDataGrid::fitGridRows()
+{
+    QHeaderView *rows = grdDataGrid->verticalHeader();
+    const int styleRow =
+        rows->style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeVertical, nullptr, rows);
+    const bool packed = grdDataGrid->height() - gridFrameHeight() < LeastRows * styleRow;
+    const int wanted = packed ? rows->minimumSectionSize() : styleRow;
+    if (rows->defaultSectionSize() == wanted)
+        return;
+    if (packed)
+        rows->setDefaultSectionSize(wanted);
+    else
+        rows->resetDefaultSectionSize();
 }
 
 // ---- record source ----

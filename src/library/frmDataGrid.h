@@ -58,6 +58,10 @@ public:
     static constexpr int GridHeight = 3600;
     // Inner height the controls take at their design size, twips.
     static constexpr int DesignHeight = GridTop + GridHeight + 30;
+    // A grid too short for LeastRows rows at the style's row height shows its rows at the
+    // height of their text. The least inner height (pixels) that shows LeastRows rows so.
+    static constexpr int LeastRows = 3;
+    int leastHeight() const;
 
     // Databases.
     void DB_Open();
@@ -230,6 +234,11 @@ private:
     void setGridToolTip(int x);
     bool databaseOpen() const;
     bool databaseMode() const;
+    // Pixels the grid takes around its rows: its frame, header and horizontal scroll bar.
+    int gridFrameHeight() const;
+    // The grid's rows at the style's height, or at their text's where that leaves fewer than
+    // LeastRows in sight.
+    void fitGridRows();
     void setDatabaseMenu(std::initializer_list<int> items, bool enabled);
     // Back to no database: the menus, the buttons and the folder view. `forget` clears the
     // settings' database too (the host closed it); else they stay as the host left them.

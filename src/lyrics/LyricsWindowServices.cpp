@@ -117,6 +117,28 @@ void LyricsWindowServices::showEnlargeState()
         m_window->showEnlargeState();
 }
 
+namespace {
+
+// An inner height of the lyric window (pixels) as the arrangement measures it: outer, twips.
+double outerTwips(const frmLyric *window, int inner)
+{
+    if (!window || inner <= 0)
+        return 0;
+    return double(inner + subWindowFrameHeight(*window)) * TwipsPerPixel;
+}
+
+} // namespace
+
+double LyricsWindowServices::ownHeight()
+{
+    return m_window ? outerTwips(m_window, m_window->ownHeight()) : 0;
+}
+
+double LyricsWindowServices::leastHeight()
+{
+    return m_window ? outerTwips(m_window, m_window->leastHeight()) : 0;
+}
+
 void LyricsWindowServices::ShowSongScreen()
 {
     m_screen->ShowSongScreen();

@@ -37,6 +37,8 @@ public:
     ChildWindow *KaraokeForm() override;
     void cmdVideo2_Click() override;
     void LayoutLyricPictures() override;
+    double ownHeight() override;
+    double leastHeight() override;
     void Unload_frmVideo2() override;
     void Unload_frmMidiInfo() override;
     void frmMidiInfo_Show() override;

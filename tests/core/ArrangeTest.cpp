@@ -111,6 +111,68 @@ TEST(ArrangeLayout, ChordsWindowSitsBetweenPlayerAndLyricsWithThePlayersWidth)
     EXPECT_FALSE(ArrangeLayout(in).chords.top.has_value());
 }
 
+// On a small screen the chords window, as tall as its contents ask, is taller than the room
+// above the player: it is cut to that room, its title bar at the frame's top.
+TEST(ArrangeLayout, ChordsWindowTallerThanTheRoomAboveThePlayerIsCutToIt)
+{
+    ArrangeInput in = baseInput();
+    in.chordsShown = true;
+    in.chords.height = 7000; // the player's top is 6420
+    const ArrangeOutput out = ArrangeLayout(in);
+    EXPECT_DOUBLE_EQ(*out.chords.top, 0);
+    EXPECT_DOUBLE_EQ(*out.chords.height, 6420);
+    EXPECT_DOUBLE_EQ(*out.chords.top + *out.chords.height, *out.play.top);
+}
+
+// A column too short for the lyric window at its own height and the library with its least
+// rows (a small screen) gives the library those rows and the lyric window the rest; the player's
+// top is 6420, the lyric window's own height 3000.
+TEST(ArrangeLayout, AShortColumnGivesTheLibraryItsLeastRowsAndTheLyricWindowTheRest)
+{
+    struct Case {
+        const char *what;
+        double lyricHeight;  // as the last call left it
+        double libraryLeast; // 0: the window does not tell
+        double lyricLeast;
+        double chords;   // the chords window's height, 0 hidden
+        double lyricOut; // the lyric window's height after the call
+    };
+    const Case cases[] = {
+        {"the column holds both: as before", 3000, 3420, 1500, 0, 3000},
+        {"a short column: the library keeps its least", 3000, 4000, 1500, 0, 2420},
+        {"above the chords window", 3000, 4000, 1000, 1000, 1420},
+        {"too short for both at their least: as before", 3000, 5000, 1500, 0, 3000},
+        {"the column holds the lyric window again: its own height", 2420, 3000, 1500, 0, 3000},
+        {"windows that do not tell: as before", 3000, 0, 0, 0, 3000},
+    };
+    for (const Case &c : cases) {
+        ArrangeInput in = baseInput();
+        in.lyric.height = c.lyricHeight;
+        in.lyricOwnHeight = c.libraryLeast > 0 ? 3000 : 0;
+        in.lyricLeastHeight = c.lyricLeast;
+        in.libraryLeastHeight = c.libraryLeast;
+        in.chordsShown = c.chords > 0;
+        in.chords.height = c.chords;
+        const ArrangeOutput out = ArrangeLayout(in);
+        SCOPED_TRACE(c.what);
+        const double height = out.lyric.height.value_or(in.lyric.height);
+        EXPECT_DOUBLE_EQ(height, c.lyricOut);
+        EXPECT_DOUBLE_EQ(*out.lyric.top + height, 6420 - c.chords);
+        EXPECT_DOUBLE_EQ(*out.dataGrid.height, *out.lyric.top);
+        EXPECT_FALSE(out.result);
+    }
+
+    // Enlarged, the lyric window takes its share whatever the library's least.
+    ArrangeInput in = baseInput();
+    in.karaokeEnlarged = true;
+    in.libraryDesignHeight = 4410;
+    const ArrangeOutput before = ArrangeLayout(in);
+    in.lyricOwnHeight = 3000;
+    in.lyricLeastHeight = 1500;
+    in.libraryLeastHeight = 6000;
+    EXPECT_EQ(ArrangeLayout(in).lyric.height, before.lyric.height);
+}
+
 TEST(ArrangeLayout, EnlargedLyricsSpanTheWidthAndTheMixerSitsBesideThePlayer)
 {
     ArrangeInput in = baseInput();

@@ -12,7 +12,13 @@
 #include "core/ZelLocalize.h"
 #include "core/mainwindow/MenuCommands.h"
 #include "core/mainwindow/frmMain.h"
+#include "core/neighbours/MixerServices.h"
+#include "core/neighbours/Neighbours.h"
+#include "dbtools/duplicates/frmMidiUtil.h"
 #include "library/LibraryWindowServices.h"
+#include "library/frmDataGrid.h"
+#include "mixer/chords/frmChords.h"
+#include "mixer/songbook/frmChansonnier.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -26,8 +32,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -40,11 +50,13 @@
 
 namespace {
 
-// The program on a song database in its folder, beside a folder and a second database.
+// The program on a song database in its folder, beside a folder and a second database. Its
+// second song is a copy of the first: the duplicate search lists them.
 void startOnDatabase(ProgramRig &rig, int language)
 {
     rig.language = language;
-    const QString database = rig.writeDatabase({{"One", rig.writeSong("one.kar", 60)}});
+    const QString database = rig.writeDatabase(
+        {{"One", rig.writeSong("one.kar", 60)}, {"One again", rig.writeSong("copy.kar", 60)}});
     QFile::copy(database, rig.home.appFolder() + "Party songs of the summer 2026.zdb");
     rig.writeDatabaseSettings(database);
     rig.start({});
@@ -272,9 +284,14 @@ TEST(FileDialogs, ASizeTheHostGivesIsKeptForTheNextChooser)
 
 TEST(FileDialogs, OnASmallScreenEveryDialogOpensInsideItOverTheProgram)
 {
-    // A small screen, a common small touch screen, a common screen larger than the choosers,
-    // and that touch screen beside the larger one with the program on the touch screen.
-    const QStringList runs[] = {{"490x420"}, {"800x480"}, {"1280x1024"}, {"1280x1024", "800x480"}};
+    // A small screen, a common small touch screen, a small common screen, a common screen larger
+    // than the choosers, and that touch screen beside the larger one with the program on the
+    // touch screen.
+    const QStringList runs[] = {{"490x420"},
+                                {"800x480"},
+                                {"640x480"},
+                                {"1280x1024"},
+                                {"1280x1024", "800x480"}};
     for (const QStringList &screens : runs) {
         SCOPED_TRACE(screens.join(" + ").toStdString());
         ScreenRun::expectPassing(screens, "DialogsOnThisScreen", 1);
@@ -302,36 +319,48 @@ bool inScrollingPage(const QWidget &control, const QWidget &dialog)
     return false;
 }
 
-// What of `dialog` lies out of a host's reach on `screen`: the window where it lies outside the
-// screen's available area, each shown button and box that does not show whole in it, but for
-// those on a page that scrolls, and each button captioned `inView` that does not show whole,
-// on a page that scrolls or not.
-QStringList outOfReach(QWidget &dialog, const QScreen &screen, const QStringList &inView)
+// What of `window` lies out of a host's reach in `area`, where the window stands at `box`: the
+// window where it lies outside the area, each shown button and box that does not show whole in
+// it, but for those on a page that scrolls, each button captioned `inView` that does not show
+// whole, on a page that scrolls or not, and each shown list that shows none of its rows.
+QStringList outOfReach(QWidget &window, const QRect &area, const QRect &box,
+                       const QStringList &inView)
 {
     QStringList outside;
-    if (!screen.availableGeometry().contains(dialog.frameGeometry()))
+    if (!area.contains(box))
         outside << QStringLiteral("the window, %1x%2 at %3,%4")
-                       .arg(dialog.frameGeometry().width())
-                       .arg(dialog.frameGeometry().height())
-                       .arg(dialog.frameGeometry().x())
-                       .arg(dialog.frameGeometry().y());
+                       .arg(box.width())
+                       .arg(box.height())
+                       .arg(box.x())
+                       .arg(box.y());
     QList<QWidget *> parts;
-    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+    for (QPushButton *button : window.findChildren<QPushButton *>())
         parts << button;
-    for (QComboBox *box : dialog.findChildren<QComboBox *>())
-        parts << box;
+    for (QComboBox *comboBox : window.findChildren<QComboBox *>())
+        parts << comboBox;
     QStringList missing = inView;
     for (QWidget *part : parts) {
         const auto *button = qobject_cast<QPushButton *>(part);
         const QString name = button ? button->text().remove('&') : part->objectName();
         const bool mustShow = missing.removeAll(name) > 0;
-        if (!part->isVisible() || (!mustShow && inScrollingPage(*part, dialog)))
+        if (!part->isVisible() || (!mustShow && inScrollingPage(*part, window)))
             continue;
-        if (shownPart(*part, dialog) != QRect(part->mapTo(&dialog, QPoint()), part->size()))
+        if (shownPart(*part, window) != QRect(part->mapTo(&window, QPoint()), part->size()))
             outside << name;
     }
     for (const QString &name : missing)
         outside << name + " (not shown)";
+    for (QAbstractItemView *list : window.findChildren<QAbstractItemView *>()) {
+        const QAbstractItemModel *model = list->model();
+        if (!list->isVisible() || !model || model->rowCount(list->rootIndex()) == 0 ||
+            inScrollingPage(*list, window))
+            continue;
+        const int row = list->visualRect(model->index(0, 0, list->rootIndex())).height();
+        if (list->viewport()->height() < row)
+            outside << QStringLiteral("the list %1, %2 px high")
+                           .arg(QString::fromLatin1(list->metaObject()->className()))
+                           .arg(list->viewport()->height());
+    }
     return outside;
 }
 
@@ -348,6 +377,9 @@ QPoint offCentre(const QWidget &dialog, const QWidget &program)
         std::max(area.top(), std::min(centred.top(), area.bottom() + 1 - centred.height())));
     return dialog.frameGeometry().topLeft() - centred.topLeft();
 }
+
+// How many windows the dialogs' test has looked at.
+int looksTaken = 0;
 
 // The program's frame maximized on the smallest screen, as a host who moved it there has it.
 void toSmallestScreen(ProgramRig &rig)
@@ -402,10 +434,12 @@ QStringList unreadableNames(QFileDialog &chooser)
 } // namespace
 
 // Database > Open and Database > New, then Options, the shortcut editor, the about box, the
-// query builder, the lyrics finder, a message box and the song information window, each as the
-// session's first, in each language, with the program on the smallest screen: the window opens
-// inside the program's screen's available area, a dialog over the program, its buttons and boxes
-// reach it whole, and a chooser's names can be read.
+// query builder, the lyrics finder, a message box, the song information window, the song book's
+// preview, the duplicate search once it has grown to list what it found, and the chord window
+// inside the program, each as the session's first, in each language, with the program on the
+// smallest screen: the window opens inside the program's screen's available area (the chord
+// window inside the program's area for its windows), a dialog over the program, its buttons and
+// boxes reach it whole, its lists show rows, and a chooser's names can be read.
 TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
 {
     if (ScreenRun::screens().isEmpty())
@@ -413,12 +447,17 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
     // Within this of its place over the program: the room a window manager's frame may take
     // (Qt, placing a message box, takes a title bar of 40 px where it knows of none).
     constexpr int FrameAllowance = 40;
-    enum class Kind { Chooser, Dialog, Window };
+    enum class Kind { Chooser, Dialog, Window, SubWindow };
     struct Opening {
         const char *name;
         std::function<void(ProgramRig &)> open;
         Kind kind;
         QList<int> inView; // the messages captioning the buttons that must show whole
+        QStringList inViewCaptions = {}; // fixed captions of such buttons
+        // A dialog ready to look at; every dialog as it shows where not given.
+        std::function<bool(QDialog &)> ready = nullptr;
+        bool centred = true; // placed over the program, not by its own code
+        int lowestScreen = 0; // opened on screens at least this high
     };
     const Opening openings[] = {
         {"Database > Open", [](ProgramRig &) { mnuDataBase_Click(6); }, Kind::Chooser, {}},
@@ -452,6 +491,41 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
          [](ProgramRig &rig) { rig.program->mainWindow()->mnuplayer_Click(92); },
          Kind::Window,
          {}},
+        // The mixer's chords switch: a window inside the program.
+        {"Chord window",
+         [](ProgramRig &) { neighbours().mixer->toggleChordWindow(); },
+         Kind::SubWindow,
+         {},
+         {"Song Book"}},
+        // The preview of an A4 page, larger than a small screen, beside its options.
+        {"Song Book",
+         [](ProgramRig &rig) {
+             QTableView &grid = *rig.program->library().window()->grdDataGrid;
+             grid.setCurrentIndex(grid.model()->index(0, 1));
+             const int before = looksTaken;
+             rig.program->mainWindow()->menuItem("mnupData", 93)->trigger();
+             rig.runUntil([before] { return looksTaken > before; }, 30000);
+         },
+         Kind::Dialog,
+         {654},
+         {"Print"},
+         [](QDialog &dialog) {
+             auto *book = dynamic_cast<frmChansonnier *>(&dialog);
+             return book && !book->Timer1->isActive() && !book->preview().isNull();
+         },
+         true,
+         480}, // its column of options alone is taller than the smallest screen
+        // A window that grows and rises once its search has found the copy.
+        {"Utilities > Search for duplicates",
+         [](ProgramRig &rig) { rig.program->mainWindow()->mnuUtilityDB_Click(30); },
+         Kind::Dialog,
+         {},
+         {"Play", "Stop"},
+         [](QDialog &dialog) {
+             auto *search = dynamic_cast<frmMidiUtil *>(&dialog);
+             return search && search->grdDop->isVisible();
+         },
+         false},
     };
     for (const HostLanguage &language : Languages) {
         SCOPED_TRACE(language.name);
@@ -460,14 +534,22 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
         toSmallestScreen(rig);
         frmMain &program = *rig.program->mainWindow();
         for (const Opening &opening : openings) {
+            if (program.screen()->size().height() < opening.lowestScreen)
+                continue;
             SCOPED_TRACE(opening.name);
-            QStringList inView;
+            QStringList inView = opening.inViewCaptions;
             for (int message : opening.inView)
                 inView << GetMessageText(message).remove('&');
             QStringList outside{"no window"}, unreadable;
             QPoint off;
             const auto look = [&](QWidget &window) {
-                outside = outOfReach(window, *program.screen(), inView);
+                ++looksTaken;
+                if (opening.kind == Kind::SubWindow)
+                    outside = outOfReach(window, program.mdiArea()->viewport()->rect(),
+                                         window.geometry(), inView);
+                else
+                    outside = outOfReach(window, program.screen()->availableGeometry(),
+                                         window.frameGeometry(), inView);
                 off = offCentre(window, program);
                 if (auto *chooser = qobject_cast<QFileDialog *>(&window))
                     unreadable = unreadableNames(*chooser);
@@ -478,10 +560,18 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
                                                 QString::fromLatin1(opening.name).remove(' ')));
                 if (auto *dialog = qobject_cast<QDialog *>(&window))
                     dialog->reject();
+                else if (opening.kind == Kind::SubWindow)
+                    opening.open(rig); // the switch closes it
                 else
                     QTest::keyClick(&window, Qt::Key_Escape);
             };
-            if (opening.kind == Kind::Window) {
+            if (opening.kind == Kind::SubWindow) {
+                opening.open(rig);
+                settle();
+                for (QMdiSubWindow *window : program.mdiArea()->subWindowList())
+                    if (dynamic_cast<frmChords *>(window->widget()) && window->isVisible())
+                        look(*window);
+            } else if (opening.kind == Kind::Window) {
                 settle(); // the keyboard back in the program after the dialog before
                 opening.open(rig);
                 settle();
@@ -490,13 +580,16 @@ TEST(DialogsOnThisScreen, EveryDialogOpensInsideTheScreenInEveryLanguage)
             } else {
                 whenReady(
                     [&opening](QDialog &dialog) {
+                        if (opening.ready)
+                            return opening.ready(dialog);
                         return opening.kind != Kind::Chooser || listedView(dialog);
                     },
                     look);
                 opening.open(rig);
             }
             EXPECT_TRUE(outside.isEmpty()) << "out of reach: " << outside.join(", ").toStdString();
-            if (opening.kind == Kind::Window)
+            if (opening.kind == Kind::Window || opening.kind == Kind::SubWindow ||
+                !opening.centred)
                 continue;
             EXPECT_LE(std::abs(off.x()), FrameAllowance)
                 << "off the program's centre by " << off.x();

@@ -51,6 +51,21 @@ private:
     Placement &m_p;
 };
 
+// The lyric window's height in the normal layout, in a column of `room` above the player (and
+// the chords window). It keeps its own height; where the library would then lose its least rows
+// and the column holds both at their least, the library keeps that least and the lyric window
+// takes the rest (its font follows the height it gets). A window left below its own height by
+// such a column gets it back once the column holds it again.
+void fitLyricToColumn(const ArrangeInput &in, double room, Writer &setLyric, const Geometry &lyric)
+{
+    const double own = std::max(lyric.height, in.lyricOwnHeight);
+    const bool libraryShort = in.libraryLeastHeight > 0 && room - own < in.libraryLeastHeight;
+    if (libraryShort && room >= in.libraryLeastHeight + in.lyricLeastHeight)
+        setLyric.height(room - in.libraryLeastHeight);
+    else if (lyric.height < in.lyricOwnHeight)
+        setLyric.height(in.lyricOwnHeight);
+}
+
 } // namespace
 
 bool IsOptionShown(long n, WindowState frameState)
@@ -110,6 +125,10 @@ ArrangeOutput ArrangeLayout(const ArrangeInput &in)
     if (in.chordsShown) {
         setChords.left(0);
         setChords.width(play.width);
+        // Taller than the room above the player (a small screen), it is cut to that room: its
+        // title bar, and with it its close box, stays inside the frame.
+        if (chords.height > rowTop && rowTop > 0)
+            setChords.height(rowTop);
         setChords.top(rowTop - chords.height);
         chordsBand = roundEven(chords.height);
     }
@@ -131,6 +150,8 @@ ArrangeOutput ArrangeLayout(const ArrangeInput &in)
         const double above = std::max(in.libraryDesignHeight + childFrame, recordHeight);
         const double share = std::max(room - above, EnlargedLyricShare * clientHeight);
         setLyric.height(std::min(room - recordHeight, share));
+    } else if (!enlarged) {
+        fitLyricToColumn(in, rowTop - chordsBand, setLyric, lyric);
     }
     setLyric.top(rowTop - chordsBand - lyric.height);
     if (lyric.top < LowestLyricTop)

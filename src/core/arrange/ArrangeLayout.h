@@ -9,13 +9,15 @@
 // The tiling of the main window's children, as a pure function: every input is a value, every
 // placement an output. All geometry is in twips, relative to the frame's client area.
 //
-// Left column, bottom up: the player, the chords window (while shown), the lyric window and
-// the library filling the rest. Right column: the mixer, the recording window below it. While
-// the lyrics are enlarged, lyrics, chords and library span the width, the mixer's master
-// section sits beside the player (its channel strips hidden), a shown recording window stands
-// at the top of the right column beside the library, and the lyric window takes the room a
-// singer needs: whatever the windows above leave, and at least EnlargedLyricShare of the
-// client height.
+// Left column, bottom up: the player, the chords window (while shown, no taller than the room
+// above the player), the lyric window and the library filling the rest. Right column: the
+// mixer, the recording window below it. A column too short for the lyric window at its own
+// height and the library with its least rows (a small screen) gives the library those rows and
+// the lyric window the rest, down to the least that shows its band and rows. While the lyrics
+// are enlarged, lyrics, chords and library span the width, the mixer's master section sits
+// beside the player (its channel strips hidden), a shown recording window stands at the top of
+// the right column beside the library, and the lyric window takes the room a singer needs:
+// whatever the windows above leave, and at least EnlargedLyricShare of the client height.
 
 struct Geometry {
     double left = 0, top = 0, width = 0, height = 0;
@@ -48,6 +50,13 @@ struct ArrangeInput {
 
     // Inner height the library's controls take at their design size.
     double libraryDesignHeight = 0;
+
+    // Outer heights for a short column; 0 where a window does not tell. The lyric window's own
+    // height (its band and rows at its font size) and the least that still shows them; the
+    // library's least, with its least rows of songs whole.
+    double lyricOwnHeight = 0;
+    double lyricLeastHeight = 0;
+    double libraryLeastHeight = 0;
 };
 
 // New values for a window; unset fields are left as they are.

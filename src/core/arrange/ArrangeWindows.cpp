@@ -6,6 +6,7 @@
 #include "core/neighbours/ChannelMixerServices.h"
 #include "core/neighbours/ChordServices.h"
 #include "core/neighbours/LibraryServices.h"
+#include "core/neighbours/LyricsServices.h"
 #include "core/neighbours/MainFrame.h"
 #include "core/neighbours/MixerServices.h"
 #include "core/neighbours/Neighbours.h"
@@ -77,8 +78,14 @@ ArrangeInput gatherInput(const Neighbours &n)
         in.cmdPanicWidth = sizes.cmdPanicWidth;
         in.indicatorRowHeight = sizes.indicatorRowHeight;
     }
-    if (n.library)
+    if (n.library) {
         in.libraryDesignHeight = n.library->designHeight();
+        in.libraryLeastHeight = n.library->leastHeight();
+    }
+    if (n.lyrics) {
+        in.lyricOwnHeight = n.lyrics->ownHeight();
+        in.lyricLeastHeight = n.lyrics->leastHeight();
+    }
     return in;
 }
 

@@ -35,6 +35,9 @@ public:
     virtual void grdDataGrid_Refresh() = 0;
     // Inner height (twips) the window's controls take at their design size.
     virtual double designHeight() const = 0;
+    // Outer height (twips) at which the window still shows its least rows of songs whole (a
+    // short column keeps it); 0 when it does not tell.
+    virtual double leastHeight() const { return 0; }
 
     // Books the file at `path` (byPath) or the song selected in the list. False when the
     // booking was refused (99 rows, or the user declined a second booking).

@@ -37,6 +37,11 @@ public:
     virtual void cmdVideo2_Click() = 0;
     // Lays out the lyric rows for the window size and arranges.
     virtual void LayoutLyricPictures() = 0;
+    // Outer heights (twips) of the lyric window in the normal layout: its own, for its top band
+    // and rows at the font size, and the least that still shows both (the font then smaller).
+    // 0 when it does not tell.
+    virtual double ownHeight() { return 0; }
+    virtual double leastHeight() { return 0; }
 
     // Unloading the windows that are not MDI children (nothing happens when not loaded).
     virtual void Unload_frmVideo2() = 0;

@@ -14,6 +14,15 @@ void closeOnlyWithProgram(QCloseEvent *event)
         event->ignore();
 }
 
+int subWindowFrameHeight(const QWidget &contents)
+{
+    const auto *sub = qobject_cast<const QMdiSubWindow *>(contents.parentWidget());
+    if (!sub)
+        return 0;
+    const QMargins border = sub->contentsMargins();
+    return border.top() + border.bottom();
+}
+
 PermanentSubWindow *PermanentSubWindow::add(QMdiArea *area, QWidget *contents,
                                             const QString &caption, double widthTwips,
                                             double heightTwips)

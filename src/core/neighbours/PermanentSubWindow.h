@@ -11,6 +11,10 @@ class QMdiArea;
 // window that lives as long as the program does nothing.
 void closeOnlyWithProgram(QCloseEvent *event);
 
+// Pixels the sub-window holding `contents` adds to its height: its title bar and lower frame
+// (its contents margins). 0 for contents outside a sub-window.
+int subWindowFrameHeight(const QWidget &contents);
+
 // A child window of the main frame that closes only with the program, or when `mayClose`
 // (if set) says so.
 class PermanentSubWindow : public QMdiSubWindow {

@@ -39,7 +39,10 @@ const QString GroupGridFormat =
 constexpr int LoadedHeightTwips = 1455;
 constexpr int ListedHeightTwips = 7350;
 constexpr int ListedRiseTwips = 3000;
-constexpr int StatusPanelShortTwips = 1500;
+// The status panel takes the window's width but for the progress bar's 1500 twips, as a share:
+// a minimum would hold the window wider than a small screen.
+constexpr int StatusPanelStretch = 11000 - 1500;
+constexpr int ProgressStretch = 1500;
 constexpr int StartDelayMs = 250;
 // Event passes before each group of the run over all groups, so that BREAK gets through.
 constexpr int PassesPerGroup = 100;
@@ -119,8 +122,8 @@ void frmMidiUtil::buildControls()
     statusPanel = new QLabel(sBarUtil);
     progress = new QProgressBar(sBarUtil);
     progress->setTextVisible(false);
-    sBarUtil->addWidget(statusPanel);
-    sBarUtil->addWidget(progress, 1);
+    sBarUtil->addWidget(statusPanel, StatusPanelStretch);
+    sBarUtil->addWidget(progress, ProgressStretch);
     layout->addWidget(sBarUtil);
 
     for (QWidget *w : {static_cast<QWidget *>(frmError), static_cast<QWidget *>(lblDop),
@@ -163,7 +166,6 @@ void frmMidiUtil::Form_Load()
 {
     resize(pixels(11000), pixels(LoadedHeightTwips));
     CaricaCaptionEMenu();
-    statusPanel->setMinimumWidth(pixels(11000 - StatusPanelShortTwips));
     setStatus(GetMessageText(1020));
     m_break = false;
     timWB->start();

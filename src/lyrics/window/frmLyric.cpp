@@ -9,6 +9,7 @@
 
 #include "core/neighbours/Neighbours.h"
 #include "core/neighbours/OptionsServices.h"
+#include "core/neighbours/PermanentSubWindow.h"
 #include "core/neighbours/PlayerServices.h"
 #include "core/neighbours/SharedState.h"
 #include "lyrics/KaraokeDesktopFile.h"
@@ -47,6 +48,7 @@ constexpr long LightBlue = 0xFF0000; // red 0, green 0, blue 255
 constexpr long LightRed = 0x0000FF;  // red 255
 constexpr int TopBandTwips = 1050;
 constexpr int RowsMargin = 4; // pixels below the last row picture
+constexpr int BandGap = 2;    // pixels between the top band's controls and rows fitted below them
 
 // The desktop list at the top left and the three buttons after it, pixels.
 constexpr int DesktopListLeft = 178;
@@ -247,8 +249,7 @@ void frmLyric::setHeight(long twips)
         frame && frame->isWindow() == false && frame->inherits("QMdiSubWindow")) {
         // The sub-window's title bar and borders are its contents margins. The contents' own
         // height is no measure: it follows the sub-window only once that is shown.
-        const QMargins border = frame->contentsMargins();
-        frame->resize(frame->width(), pixels + border.top() + border.bottom());
+        frame->resize(frame->width(), pixels + subWindowFrameHeight(*this));
     } else
         resize(width(), pixels);
 }
@@ -298,17 +299,81 @@ double frmLyric::lyricFontSize()
     const int size = m_settings.KaraokeFontSize;
     if (sharedState().lyrics.LyricFullScreen)
         return 2.0 * size;
-    if (!isEnlarged())
-        return size;
+    if (isEnlarged())
+        return fittedFontSize(size, EnlargedFontScale * size, TopBandTwips / Px);
+    if (rowsFitHeight())
+        return fittedFontSize(SmallestFittedFontSize, size, bandBottom());
+    return size;
+}
+
+double frmLyric::fittedFontSize(int smallest, int largest, int rowsTop)
+{
     // The rows fill the window below the top band (the word boxes, four rows, when the song
     // has no lyrics); the font is measured on the lyric picture.
     const int rows = m_renderer.LyricShown ? std::clamp(m_settings.KaraokeRows, 2, 4) : 4;
-    const int room = height() - TopBandTwips / Px - RowsMargin;
-    return LyricRowsLayout::fittedFontSize(size, EnlargedFontScale * size, rows, room,
-                                           [this](int points) {
-                                               m_lyr.setFontSize(points);
-                                               return int(m_lyr.TextHeight("A") / Px);
-                                           });
+    const int room = height() - rowsTop - RowsMargin;
+    return LyricRowsLayout::fittedFontSize(smallest, largest, rows, room,
+                                           [this](int points) { return rowHeightAt(points); });
+}
+
+int frmLyric::rowHeightAt(double points)
+{
+    const double size = m_lyr.FontSize();
+    m_lyr.setFontSize(points);
+    const int row = int(m_lyr.TextHeight("A") / Px);
+    m_lyr.setFontSize(size);
+    return row;
+}
+
+int frmLyric::ownHeight()
+{
+    if (m_maximized || isEnlarged())
+        return 0;
+    // With the rows on the second window only the top band stays (cmdVideo2_Click).
+    if (Video2Loaded())
+        return m_nextLyrView->y() + 240 / Px;
+    LyricRowsLayout::Input in;
+    in.top = TopBandTwips / Px;
+    in.width = width();
+    in.rowHeight = rowHeightAt(m_settings.KaraokeFontSize);
+    in.rows = m_settings.KaraokeRows;
+    in.lyricShown = m_renderer.LyricShown;
+    in.wordBoxShown = m_renderer.WordBoxShown;
+    return LyricRowsLayout::place(in).bottom + RowsMargin;
+}
+
+int frmLyric::leastHeight()
+{
+    if (m_maximized || isEnlarged())
+        return 0;
+    if (Video2Loaded())
+        return ownHeight();
+    // The rows fill the window (fittedFontSize): the lyric rows, or the word boxes alone.
+    const int rows = m_renderer.LyricShown ? std::clamp(m_settings.KaraokeRows, 2, 4) : 4;
+    return bandBottom() + rows * rowHeightAt(SmallestFittedFontSize) + RowsMargin;
+}
+
+int frmLyric::bandBottom() const
+{
+    const QWidget *band[] = {
+        m_title,       lblNLyr,       Label1,     lblAccordoLabels[0], lblAccordoLabels[1],
+        m_picCmd,      cmbKarDesk,    cmdRefresh, chkStretched,        cmdOptions,
+        m_nextLyrView, m_nextLyrAView};
+    int bottom = 0;
+    for (const QWidget *control : band)
+        bottom = std::max(bottom, control->y() + control->height());
+    return bottom + BandGap;
+}
+
+bool frmLyric::belowOwnHeight()
+{
+    return !m_maximized && !isEnlarged() && !Video2Loaded() && height() < ownHeight();
+}
+
+bool frmLyric::rowsFitHeight()
+{
+    m_rowsFitHeight = m_rowsFitHeight && belowOwnHeight();
+    return m_rowsFitHeight;
 }
 
 // ---- font size and rows ----
@@ -606,12 +671,16 @@ void frmLyric::placeTopBand()
 void frmLyric::placePictures()
 {
     LyricRowsLayout::Input in;
-    in.top = m_maximized ? 70 + 20 : TopBandTwips / Px;
+    const bool fitted = rowsFitHeight();
+    if (m_maximized)
+        in.top = 70 + 20;
+    else
+        in.top = fitted ? bandBottom() : TopBandTwips / Px;
     in.width = width();
     in.height = height();
     in.rowHeight = int(m_lyr.TextHeight("A") / Px);
     in.rows = m_settings.KaraokeRows;
-    in.fillWindow = m_maximized || isEnlarged();
+    in.fillWindow = m_maximized || isEnlarged() || fitted;
     in.lyricShown = m_renderer.LyricShown;
     in.wordBoxShown = m_renderer.WordBoxShown;
     const LyricRowsLayout layout = LyricRowsLayout::place(in);
@@ -640,6 +709,7 @@ void frmLyric::LayoutLyricPictures()
         frmVideo2->RelayoutLyricPictures();
         return;
     }
+    const bool fittedBefore = m_rowsFitHeight;
     LyricRelayout = true;
     placePictures();
     if (!m_maximized && arrangementFits && isEnlarged()) {
@@ -657,12 +727,18 @@ void frmLyric::LayoutLyricPictures()
             CaricaKarFont();
             placePictures();
         }
+        // A short column leaves the window below its own height, or gives that back: the font
+        // and the rows follow the height the arrangement gave.
+        if (m_rowsFitHeight || fittedBefore) {
+            CaricaKarFont();
+            placePictures();
+        }
     }
     LyricRelayout = false;
     repaintRows();
 }
 
-void frmLyric::relayoutEnlarged()
+void frmLyric::relayoutToHeight()
 {
     LyricRelayout = true;
     CaricaKarFont();
@@ -718,12 +794,18 @@ void frmLyric::resizeEvent(QResizeEvent *event)
         return;
     }
     placeTopBand();
+    if (event->size().height() != event->oldSize().height()) {
+        // Another height from outside: the arrangement's (or the host's) below the window's
+        // own, the rows fit it; back at its own, they take their font size again.
+        const bool fittedBefore = m_rowsFitHeight;
+        m_rowsFitHeight = belowOwnHeight();
+        if (!LyricRelayout && (isEnlarged() || m_rowsFitHeight || fittedBefore)) {
+            relayoutToHeight();
+            return;
+        }
+    }
     if (LyricRelayout)
         return;
-    if (isEnlarged() && event->size().height() != event->oldSize().height()) {
-        relayoutEnlarged();
-        return;
-    }
     const int w = std::max(1, width() - 8);
     if (m_lyrView->width() != w || m_sysexView->width() != w) {
         LyricRelayout = true;

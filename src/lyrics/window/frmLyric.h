@@ -66,6 +66,14 @@ public:
     // Enlarged lyrics are drawn at up to this many times KaraokeFontSize, as large as the
     // rows fit in the window's height.
     static constexpr int EnlargedFontScale = 4;
+    // Inner heights (pixels) in the normal layout: the window's own, for its top band and rows
+    // at KaraokeFontSize (the top band alone while the rows show on the second window), and
+    // the least that shows both, at SmallestFittedFontSize. 0 maximised or enlarged.
+    int ownHeight();
+    int leastHeight();
+    // A window the arrangement leaves below its own height (a short column) draws its rows as
+    // large as they fit in the height it has, down to this size (points).
+    static constexpr int SmallestFittedFontSize = 6;
     void RefreshLyricLayout();
     // Both karaoke windows redrawn with a new look (desktop, stretching).
     void ReinitLyricWindow();
@@ -118,10 +126,23 @@ protected:
 
 private:
     void CaricaCaptionEMenu();
-    // The lyric font size in points for the window's state and, enlarged, its height.
+    // The lyric font size in points for the window's state and, enlarged or below its own
+    // height, its height.
     double lyricFontSize();
-    // The rows and their font follow the height the arrangement gave the enlarged window.
-    void relayoutEnlarged();
+    // The largest size from `smallest` to `largest` at which the rows fit from `rowsTop` down.
+    double fittedFontSize(int smallest, int largest, int rowsTop);
+    // Below the top band's lowest control: where rows fitted to a short height start (pixels).
+    int bandBottom() const;
+    // The row height (pixels) of the lyric font at `points`.
+    int rowHeightAt(double points);
+    // In the normal layout and lower than its own height.
+    bool belowOwnHeight();
+    // Given a height below its own from outside (a short column): the rows fill it, their font
+    // as large as they fit.
+    bool rowsFitHeight();
+    // The rows and their font follow the height the arrangement gave the window: enlarged, or
+    // below its own height.
+    void relayoutToHeight();
     void repaintRows();
     void placePictures();
     void placeTopBand();
@@ -138,4 +159,5 @@ private:
     QWidget *m_picCmd = nullptr;
     bool m_maximized = false;
     bool m_reinitialising = false;
+    bool m_rowsFitHeight = false; // see rowsFitHeight()
 };

@@ -10,6 +10,7 @@
 #include "core/mainwindow/WaitCursor.h"
 #include "core/neighbours/SharedState.h"
 #include "platform/print/PrinterList.h"
+#include "platform/ui/DialogFit.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Twips.h"
@@ -25,7 +26,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,6 +57,7 @@ frmChansonnier::frmChansonnier(Services services, Song song, QWidget *parent)
 {
     auto *top = new QHBoxLayout(this);
     auto *pageBox = new QGridLayout;
+    m_pageBox = pageBox;
     frmPic = new QWidget(this);
     picChans = new QLabel(frmPic);
     vPic = new QScrollBar(Qt::Vertical, this);
@@ -210,8 +211,7 @@ void frmChansonnier::cmbPrinters_Click()
 void frmChansonnier::CalcolaBarre()
 {
     const QSize page = picChans->size();
-    const QSize frame(std::min(page.width(), FrameMaxWidth),
-                      std::min(page.height(), FrameMaxHeight));
+    const QSize frame = QSize(FrameMaxWidth, FrameMaxHeight).boundedTo(frameRoom()).boundedTo(page);
     frmPic->setFixedSize(frame);
     picChans->move(0, 0);
     const auto setUp = [](QScrollBar *bar, int hidden) {
@@ -222,22 +222,42 @@ void frmChansonnier::CalcolaBarre()
     };
     setUp(vPic, page.height() - frame.height());
     setUp(hPic, page.width() - frame.width());
-    keepOnScreen();
+    fitToFrame();
 }
 
-// The window grows with its preview frame once it is shown: it is kept on its screen.
-void frmChansonnier::keepOnScreen()
+// The largest preview frame the window holds inside its screen's room, beside the options and
+// with both scroll bars shown; no limit before the window shows.
+QSize frmChansonnier::frameRoom()
 {
-    if (!isVisible() || !screen())
+    if (!isVisible())
+        return QSize(FrameMaxWidth, FrameMaxHeight);
+    const QSize shown = frmPic->size();
+    const bool vShown = vPic->isVisible(), hShown = hPic->isVisible();
+    frmPic->setFixedSize(1, 1);
+    vPic->setVisible(true);
+    hPic->setVisible(true);
+    QWidget::layout()->activate();
+    // The window's frame, its margins, the scroll bars and the option column take the rest.
+    const QSize whole = frameGeometry().size() - size() + QWidget::layout()->sizeHint();
+    const QMargins margins = QWidget::layout()->contentsMargins();
+    const int besidePage = whole.width() - 1;
+    const int underPage = frameGeometry().height() - height() + margins.top() +
+                          margins.bottom() + m_pageBox->sizeHint().height() - 1;
+    frmPic->setFixedSize(shown);
+    vPic->setVisible(vShown);
+    hPic->setVisible(hShown);
+    const QSize room = DialogFit::screenRoom(*this).size();
+    return QSize(std::max(1, room.width() - besidePage), std::max(1, room.height() - underPage));
+}
+
+// The window grows or shrinks with its preview frame once it is shown, and stays on its screen.
+void frmChansonnier::fitToFrame()
+{
+    if (!isVisible())
         return;
+    QWidget::layout()->activate();
     adjustSize();
-    const QRect area = screen()->availableGeometry();
-    QRect frame = frameGeometry();
-    frame.moveRight(std::min(frame.right(), area.right()));
-    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
-    frame.moveLeft(std::max(frame.left(), area.left()));
-    frame.moveTop(std::max(frame.top(), area.top()));
-    move(frame.topLeft());
+    DialogFit::place(*this);
 }
 
 void frmChansonnier::layout(PagePrimitives &pages)

@@ -14,6 +14,7 @@ class QPagedPaintDevice;
 class QPaintDevice;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -85,8 +86,10 @@ private:
     bool pdfEntrySelected() const;
     bool printOn(QPaintDevice &device, QPagedPaintDevice &paged);
     void layout(PagePrimitives &pages);
-    void keepOnScreen();
+    QSize frameRoom();
+    void fitToFrame();
 
+    QGridLayout *m_pageBox = nullptr;
     Services m_services;
     Song m_song;
     SongBookOptions m_options;

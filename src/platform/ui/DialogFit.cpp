@@ -27,6 +27,7 @@ namespace {
 constexpr int ScreenMargin = 16;
 const char *const FittedProperty = "zelvioFittedToScreen";
 const char *const PlacedByCodeProperty = "zelvioPlacedByCode";
+const char *const RefittingProperty = "zelvioRefitting";
 
 bool fitsIn(const QSize &size, const QSize &room)
 {
@@ -277,6 +278,21 @@ void fit(QDialog &dialog)
     place(dialog);
 }
 
+void fitAgain(QDialog &dialog)
+{
+    // The resize below; a message box, which Qt sizes and centres as it shows.
+    if (dialog.property(RefittingProperty).toBool() || qobject_cast<QMessageBox *>(&dialog))
+        return;
+    const QRect room = screenRoom(dialog);
+    if (room.contains(dialog.frameGeometry()))
+        return;
+    dialog.setProperty(RefittingProperty, true);
+    const QSize frame = dialog.frameGeometry().size() - dialog.size();
+    dialog.resize(dialog.size().boundedTo(room.size() - frame));
+    keepOnScreen(dialog);
+    dialog.setProperty(RefittingProperty, false);
+}
+
 void place(QDialog &dialog)
 {
     if (placedByCode(dialog)) {
@@ -296,9 +312,19 @@ void fitAtTop(QWidget &window)
     fitSize(window);
     const QRect room = screenRoom(window);
     QRect frame = window.frameGeometry();
+    // Before a window first maps, the window manager has not told of the title bar it puts above
+    // it, and the window's inside goes where the window is asked to go: its opener's title bar
+    // stands for its own.
+    const QWidget *from = opener(window);
+    if (frame == window.geometry() && from)
+        frame.setTop(frame.top() -
+                     std::max(0, from->geometry().top() - from->frameGeometry().top()));
+    const QPoint inset = window.geometry().topLeft() - frame.topLeft(); // the frame as assumed
+    const QPoint known = window.geometry().topLeft() - window.frameGeometry().topLeft();
     frame.moveCenter(room.center());
     frame.moveTop(room.top());
-    window.move(inside(frame, room));
+    // move() places the frame the window system knows of.
+    window.move(inside(frame, room) + inset - known);
 }
 
 } // namespace DialogFit
@@ -316,10 +342,15 @@ DialogFitter::~DialogFitter()
 
 bool DialogFitter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::Show || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Resize) || !watched->isWidgetType())
         return false;
     auto *dialog = qobject_cast<QDialog *>(watched);
-    if (dialog && dialog->isWindow())
+    if (!dialog || !dialog->isWindow())
+        return false;
+    if (type == QEvent::Show)
         DialogFit::fit(*dialog);
+    else if (dialog->isVisible() && dialog->property(FittedProperty).toBool())
+        DialogFit::fitAgain(*dialog); // a window that grows after it first showed
     return false;
 }

@@ -24,6 +24,10 @@ void keepOnScreen(QWidget &window);
 // allows.
 void fit(QDialog &dialog);
 
+// Fits `dialog` again where, shown and fitted, it grew past its screen's room: no larger than the
+// room, moved inside it as little as it takes.
+void fitAgain(QDialog &dialog);
+
 // Places a dialog again after its size changed: centred over its opener within the room, or,
 // when the code placed it, as far inside its screen's room as needed.
 void place(QDialog &dialog);
@@ -34,7 +38,8 @@ void fitAtTop(QWidget &window);
 
 } // namespace DialogFit
 
-// While it lives, fits each dialog of the application as the dialog first shows.
+// While it lives, fits each dialog of the application as the dialog first shows, and again each
+// time it grows past its screen's room.
 class DialogFitter : public QObject {
 public:
     DialogFitter();
