@@ -2,6 +2,7 @@
 
 #include "platform/guarded/BlockingCallPool.h"
 #include "platform/media/PipelineHooks.h"
+#include "platform/media/SoundUnderrunHold.h"
 #include "platform/sound/SoundServerCheck.h"
 
 #include <QAudioOutput>
@@ -86,6 +87,7 @@ void MediaPlayerWorker::open(quint64 generation, quint64 command, const QUrl &so
     m_lostTimer.stop();
     m_source = source;
     makePlayer();
+    SoundUnderrunHold::playerPaused();
     m_player->stop();
     // The same source again (the sound-only retry) would be taken as no change.
     m_player->setSource(QUrl());
@@ -132,6 +134,7 @@ void MediaPlayerWorker::pause(quint64 generation, quint64 command)
     } else if (m_resume) {
         m_resume->play = false;
     } else {
+        SoundUnderrunHold::playerPaused();
         m_player->pause();
     }
     report();
@@ -195,6 +198,7 @@ void MediaPlayerWorker::close(quint64 generation, quint64 command)
     m_lostTimer.stop();
     m_source.clear();
     if (m_player) {
+        SoundUnderrunHold::playerPaused();
         m_player->stop();
         m_player->setSource(QUrl());
     }

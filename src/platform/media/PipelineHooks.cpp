@@ -1,5 +1,7 @@
 #include "platform/media/PipelineHooks.h"
 
+#include "platform/media/SoundUnderrunHold.h"
+
 #include <gst/gst.h>
 
 #include <chrono>
@@ -119,6 +121,8 @@ gboolean onElementAdded(GSignalInvocationHint *, guint count, const GValue *valu
     auto *element = static_cast<GstElement *>(g_value_get_object(&values[1]));
     if (bin && GST_IS_ELEMENT(bin))
         watchErrorsOf(bin);
+    if (element && GST_IS_ELEMENT(element) && SoundUnderrunHold::isQueue(element))
+        SoundUnderrunHold::watch(element);
     if (!element || !GST_IS_ELEMENT(element) ||
         !GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK) || GST_IS_BIN(element))
         return TRUE;

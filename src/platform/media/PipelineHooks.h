@@ -9,7 +9,8 @@
 // - a seek goes to where it is asked and on to the media's end: the player puts the length it
 //   knows at that moment as the place to stop, and a media whose length the framework corrects
 //   as it reads (an MP3 without a VBR header) would end there;
-// - an error a sound output posts (its sound server went away) is told apart from the media's own.
+// - an error a sound output posts (its sound server went away) is told apart from the media's own;
+// - a song whose sound runs dry is held until it comes again (SoundUnderrunHold).
 class PipelineHooks {
 public:
     // Once the framework has started; once or more.
