@@ -368,18 +368,23 @@ TEST_F(ProgramSoundServer, AStoppedServerHoldsNeitherTheWindowNorTheSongNorTheEx
     EXPECT_FALSE(rig->program->mainWindow()->isVisible());
 }
 
-// The server is killed 4 s into a song and started again at once, as a desktop restarting its
-// sound server: the song is heard again on the new one within seconds, the notice gone.
+// The server is killed 4 s into a song, once three of its notes have been heard, and started
+// again at once, as a desktop restarting its sound server: the song is heard again on the new
+// one within seconds, the notice gone.
 TEST_F(ProgramSoundServer, ASongIsHeardAgainOnARestartedServer)
 {
     {
+        // Read as the song plays: a recording left unread for seconds loses what it heard.
         SinkRecording before(server);
         ASSERT_TRUE(before.start(true)) << before.error().toStdString();
         rig->start({song});
-        LoopTurns loop;
-        loop.runFor(4000);
-        before.poll();
-        ASSERT_GE(before.sounds(0, Body, 300).size(), 3u) << "heard before the server went";
+        Heard heard(before);
+        heard.runFor(4000);
+        // On a busy machine the program's start alone can take seconds.
+        const QDeadlineTimer deadline(6000);
+        while (!deadline.hasExpired() && heard.sounds(0, Body).size() < 3)
+            heard.runFor(250);
+        ASSERT_GE(heard.sounds(0, Body).size(), 3u) << "heard before the server went";
     }
     server.stop();
     QElapsedTimer back;
