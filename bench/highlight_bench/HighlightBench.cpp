@@ -35,40 +35,6 @@ constexpr int Syllables = 70;
 constexpr int Audible = 150;
 constexpr int PartingMs = 100;
 
-// The recording's samples on the steady clock: each poll notes how many samples had come.
-class RecordingClock {
-public:
-    // Only a poll that found new samples counts: a later one with the same count tells less,
-    // and noting every turn of the loop would grow the list by millions, its copies holding
-    // up the loop (and the paints it times) for hundreds of milliseconds.
-    void note(ClockMicros at, qint64 samples)
-    {
-        if (m_polls.empty() || samples != m_polls.back().second)
-            m_polls.push_back({at, samples});
-    }
-    // The earliest moment sample `s` can have been played: a sample read at t with n after it
-    // was played n samples' time before t. Polls within 2 s after it read it; later ones would
-    // carry the sink's drift against the clock.
-    ClockMicros playedAt(qint64 s) const
-    {
-        ClockMicros best = NoDeadline;
-        ClockMicros firstRead = NoDeadline;
-        for (const auto &[at, samples] : m_polls) {
-            if (samples <= s)
-                continue;
-            firstRead = std::min(firstRead, at);
-            if (at - firstRead > 2'000'000)
-                break;
-            best = std::min(
-                best, at - ClockMicros((samples - 1 - s) * 1'000'000 / SinkRecording::SampleRate));
-        }
-        return best;
-    }
-
-private:
-    std::vector<std::pair<ClockMicros, qint64>> m_polls;
-};
-
 struct Offsets {
     std::vector<double> ms; // painted lit less heard, per syllable in order
     double firstMs = NAN;   // the song's first syllable
@@ -94,13 +60,12 @@ Offsets playOnce(const PulseAudioServer &server, const QString &path, int quietM
         return result;
     }
     SyllablePaints lit(lyrics->renderer(), [&] { return rig.clock.now(); });
-    RecordingClock samplesAt;
     const auto runFor = [&](int ms) {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < ms) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            samplesAt.note(rig.clock.now(), recording.poll());
+            recording.poll();
         }
     };
     runFor(quietMs);
@@ -112,7 +77,7 @@ Offsets playOnce(const PulseAudioServer &server, const QString &path, int quietM
     result.notesHeard = int(notes.size());
     std::vector<ClockMicros> onsets;
     for (const SinkRecording::Sound &note : notes)
-        onsets.push_back(samplesAt.playedAt(note.first));
+        onsets.push_back(recording.playedAtUs(note.first));
     // Each syllable against the note heard nearest to its paint, within half their distance: a
     // note the server splits or loses takes no other syllable's place.
     for (int k = 0; k < Syllables; ++k) {

@@ -28,7 +28,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,12 +45,71 @@ using FiveOrganNotes::NoteMs;
 constexpr int Silent = 150;
 constexpr int Body = 800;
 
-// What the sink heard, with how far the synthesizer's sound lagged the engine's clock as the
-// recording went on: the time its stream lost to the sound server (a server that runs late plays
-// what comes after later, and the song's time holds by as much).
+// Sounds closer than this are one note: the song parts its notes by longer silences.
+constexpr int PartingMs = 300;
+
+// How far the synthesizer's sound lagged the engine's clock (the time its stream lost to the
+// sound server: a server that runs late plays what comes after later, and the song's time holds
+// by as much), read every millisecond on a thread of its own. The window's thread, which reads
+// the recording, can be held up for hundreds of milliseconds on a busy machine, and the delay it
+// read then would not be the one of the moment the sound was played.
+class SoundDelayLog {
+public:
+    SoundDelayLog() : m_thread([this] { run(); }) {}
+    ~SoundDelayLog()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    SoundDelayLog(const SoundDelayLog &) = delete;
+    SoundDelayLog &operator=(const SoundDelayLog &) = delete;
+
+    // The delay, us, at steady clock time `us`, between the readings around it.
+    double delayUsAt(qint64 us) const
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_readings.empty())
+            return 0;
+        const auto after = std::lower_bound(m_readings.begin(), m_readings.end(), us,
+                                            [](const Reading &r, qint64 t) { return r.at < t; });
+        if (after == m_readings.begin())
+            return double(after->delay);
+        if (after == m_readings.end())
+            return double(m_readings.back().delay);
+        const Reading &a = *(after - 1), &b = *after;
+        return double(a.delay) +
+               double(b.delay - a.delay) * double(us - a.at) / double(b.at - a.at);
+    }
+
+private:
+    struct Reading {
+        qint64 at; // steady clock, us
+        std::int64_t delay;
+    };
+    void run()
+    {
+        using namespace std::chrono;
+        while (!m_stop) {
+            const auto at = duration_cast<microseconds>(steady_clock::now().time_since_epoch());
+            const Reading reading{qint64(at.count()), mMidiOutSoundDelay()};
+            {
+                const std::lock_guard lock(m_mutex);
+                m_readings.push_back(reading);
+            }
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+    }
+
+    mutable std::mutex m_mutex;
+    std::vector<Reading> m_readings;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread; // last: it reads the members above
+};
+
+// What the sink heard, each sample on the steady clock as it was played, with the sound delay
+// at that moment.
 struct Heard {
-    SinkRecording &recording;
-    std::vector<std::pair<qint64, std::int64_t>> delays; // (samples recorded, sound delay us)
+    explicit Heard(SinkRecording &recording) : recording(recording) {}
 
     // Runs the event loop for `ms`, reading the recording meanwhile.
     void runFor(int ms)
@@ -53,17 +117,38 @@ struct Heard {
         const QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            delays.push_back({recording.poll(), mMidiOutSoundDelay()});
+            recording.poll();
         }
     }
-    // The sound delay, ms, when the recording reached `sample`.
+    // The sound delay, ms, when `sample` was played.
     double delayMsAt(qint64 sample) const
     {
-        for (const auto &[samples, delay] : delays)
-            if (samples >= sample)
-                return double(delay) / 1000.0;
-        return delays.empty() ? 0 : double(delays.back().second) / 1000.0;
+        return delays.delayUsAt(recording.playedAtUs(sample)) / 1000.0;
     }
+    // The time the server took from the synthesizer's sound between two samples.
+    double lostMs(qint64 from, qint64 to) const { return delayMsAt(to) - delayMsAt(from); }
+    // The sounds above `threshold` from `from` on, parted by more than PartingMs of the song's
+    // time: a stream that stalls mid-note, the song holding meanwhile, leaves a silence that
+    // parts no note.
+    std::vector<SinkRecording::Sound> sounds(qint64 from, int threshold) const
+    {
+        std::vector<SinkRecording::Sound> found;
+        for (const SinkRecording::Sound &sound : recording.sounds(from, threshold, PartingMs)) {
+            if (!found.empty()) {
+                const qint64 silence = sound.first - found.back().last;
+                if (SinkRecording::msOfSamples(silence) - lostMs(found.back().last, sound.first) <=
+                    PartingMs) {
+                    found.back().last = sound.last;
+                    continue;
+                }
+            }
+            found.push_back(sound);
+        }
+        return found;
+    }
+
+    SinkRecording &recording;
+    SoundDelayLog delays;
 };
 
 // Every note of the song heard from `from` on: whole (as long as the others) and each at its
@@ -71,27 +156,22 @@ struct Heard {
 void expectEveryNoteHeardWholeAtItsTime(Heard &heard, qint64 from)
 {
     heard.runFor(NoteAtMs.back() + NoteMs + 3000);
-    const SinkRecording &recording = heard.recording;
-    const std::vector<SinkRecording::Sound> notes = recording.sounds(from, Silent, 300);
-    const std::vector<SinkRecording::Sound> bodies = recording.sounds(from, Body, 300);
+    const std::vector<SinkRecording::Sound> notes = heard.sounds(from, Silent);
+    const std::vector<SinkRecording::Sound> bodies = heard.sounds(from, Body);
     ASSERT_EQ(notes.size(), NoteAtMs.size());
     ASSERT_EQ(bodies.size(), NoteAtMs.size())
-        << "loudest " << recording.peak(from, notes.back().last);
-    // The time the server took from the synthesizer's sound between two samples of the recording.
-    const auto lostMs = [&](qint64 from, qint64 to) {
-        return heard.delayMsAt(to) - heard.delayMsAt(from);
-    };
+        << "loudest " << heard.recording.peak(from, notes.back().last);
     for (std::size_t i = 0; i < notes.size(); ++i) {
         SCOPED_TRACE(i);
         // A note's body: its 500 ms less the organ's rise to that level.
-        const double lost = lostMs(bodies[i].first, bodies[i].last);
+        const double lost = heard.lostMs(bodies[i].first, bodies[i].last);
         EXPECT_GE(bodies[i].lengthMs(), NoteMs - 50) << "heard whole";
         EXPECT_LE(bodies[i].lengthMs(), NoteMs + lost + 30) << "the server took " << lost << " ms";
         if (i == 0)
             continue;
         const double gap = SinkRecording::msOfSamples(notes[i].first - notes[i - 1].first);
         const double songGap = NoteAtMs[i] - NoteAtMs[i - 1];
-        const double lostBetween = lostMs(notes[i - 1].first, notes[i].first);
+        const double lostBetween = heard.lostMs(notes[i - 1].first, notes[i].first);
         EXPECT_GE(gap, songGap - 20) << "nothing comes early";
         EXPECT_LE(gap, songGap + lostBetween + 30)
             << "the server took " << lostBetween << " ms meanwhile";
@@ -136,7 +216,7 @@ protected:
 TEST_F(ProgramSound, ASongGivenOnTheCommandLineIsHeardFromItsFirstNote)
 {
     const QString song = rig->home.writeFile("songs/five notes.mid", FiveOrganNotes::song());
-    Heard heard{recording, {}};
+    Heard heard(recording);
     const qint64 from = recording.poll();
     ServerAnswersLate late(server, ServerLateMs);
     rig->start({song});
@@ -148,7 +228,7 @@ TEST_F(ProgramSound, ABookingStartedAfterAQuietMomentIsHeardFromItsFirstNote)
     rig->start({rig->home.writeFile("songs/five notes.mid", FiveOrganNotes::song()),
                 rig->home.writeFile("songs/after.mid", FiveOrganNotes::song())});
     // Quiet: the synthesizer's stream closes after two seconds of it.
-    Heard heard{recording, {}};
+    Heard heard(recording);
     heard.runFor(6000);
     const qint64 from = recording.poll();
     ServerAnswersLate late(server, ServerLateMs);
@@ -203,7 +283,7 @@ void expectHeardAgainSoon(PulseAudioServer &server, const QElapsedTimer &back, i
 {
     SinkRecording recording(server);
     ASSERT_TRUE(recording.start(true)) << recording.error().toStdString();
-    Heard heard{recording, {}};
+    Heard heard(recording);
     qint64 afterMs = -1;
     std::vector<SinkRecording::Sound> notes;
     const QDeadlineTimer deadline(ms);
@@ -212,14 +292,14 @@ void expectHeardAgainSoon(PulseAudioServer &server, const QElapsedTimer &back, i
         heard.runFor(250);
         if (afterMs < 0 && recording.firstAbove(0, Body) >= 0)
             afterMs = back.elapsed();
-        notes = recording.sounds(0, Silent, 300);
+        notes = heard.sounds(0, Silent);
     }
     ASSERT_GE(afterMs, 0) << "heard again";
     EXPECT_LE(afterMs, 5250); // seen within a turn of the loop
     ASSERT_GE(notes.size(), 4u);
     for (std::size_t i = 2; i + 1 < notes.size(); ++i) {
         const double gap = SinkRecording::msOfSamples(notes[i].first - notes[i - 1].first);
-        const double lost = heard.delayMsAt(notes[i].first) - heard.delayMsAt(notes[i - 1].first);
+        const double lost = heard.lostMs(notes[i - 1].first, notes[i].first);
         EXPECT_GE(gap, 1000 - 20) << "note " << i;
         EXPECT_LE(gap, 1000 + lost + 30) << "note " << i << ": the server took " << lost << " ms";
     }
@@ -288,18 +368,23 @@ TEST_F(ProgramSoundServer, AStoppedServerHoldsNeitherTheWindowNorTheSongNorTheEx
     EXPECT_FALSE(rig->program->mainWindow()->isVisible());
 }
 
-// The server is killed 4 s into a song and started again at once, as a desktop restarting its
-// sound server: the song is heard again on the new one within seconds, the notice gone.
+// The server is killed 4 s into a song, once three of its notes have been heard, and started
+// again at once, as a desktop restarting its sound server: the song is heard again on the new
+// one within seconds, the notice gone.
 TEST_F(ProgramSoundServer, ASongIsHeardAgainOnARestartedServer)
 {
     {
+        // Read as the song plays: a recording left unread for seconds loses what it heard.
         SinkRecording before(server);
         ASSERT_TRUE(before.start(true)) << before.error().toStdString();
         rig->start({song});
-        LoopTurns loop;
-        loop.runFor(4000);
-        before.poll();
-        ASSERT_GE(before.sounds(0, Body, 300).size(), 3u) << "heard before the server went";
+        Heard heard(before);
+        heard.runFor(4000);
+        // On a busy machine the program's start alone can take seconds.
+        const QDeadlineTimer deadline(6000);
+        while (!deadline.hasExpired() && heard.sounds(0, Body).size() < 3)
+            heard.runFor(250);
+        ASSERT_GE(heard.sounds(0, Body).size(), 3u) << "heard before the server went";
     }
     server.stop();
     QElapsedTimer back;

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,10 +23,10 @@ bool SinkRecording::start(bool keepSinkRunning)
         // A short latency, like the streams it plays beside: a long one has the sink serve
         // them all in long bursts, and a stream with a short buffer would run dry between them.
         m_silence.setProcessEnvironment(m_server.clientEnvironment());
-        m_silence.start("pacat", {"--server=" + m_server.address(), "--playback",
-                                  "--device=" + PulseAudioServer::sinkName(), "--raw",
-                                  "--format=s16le", "--channels=2", "--rate=44100",
-                                  "--latency-msec=10", "/dev/zero"});
+        m_silence.start("pacat",
+                        {"--server=" + m_server.address(), "--playback",
+                         "--device=" + PulseAudioServer::sinkName(), "--raw", "--format=s16le",
+                         "--channels=2", "--rate=44100", "--latency-msec=10", "/dev/zero"});
         if (!m_silence.waitForStarted(5000)) {
             m_error = "pacat did not start: " + m_silence.errorString();
             return false;
@@ -59,7 +60,26 @@ qint64 SinkRecording::poll()
     m_samples.resize(old + size_t(whole));
     std::memcpy(m_samples.data() + old, m_partial.constData(), size_t(whole) * 2);
     m_partial.remove(0, whole * 2);
+    if (whole > 0) {
+        using namespace std::chrono;
+        const auto now = duration_cast<microseconds>(steady_clock::now().time_since_epoch());
+        m_polls.push_back({qint64(now.count()), qint64(m_samples.size())});
+    }
     return qint64(m_samples.size());
+}
+
+qint64 SinkRecording::playedAtUs(qint64 n) const
+{
+    // The polls are in order of both time and samples: from the first that read sample n.
+    auto poll = std::upper_bound(m_polls.begin(), m_polls.end(), n,
+                                 [](qint64 sample, const auto &p) { return sample < p.second; });
+    if (poll == m_polls.end())
+        return -1;
+    const qint64 firstRead = poll->first;
+    qint64 best = poll->first;
+    for (; poll != m_polls.end() && poll->first - firstRead <= 2'000'000; ++poll)
+        best = std::min(best, poll->first - (poll->second - 1 - n) * 1'000'000 / SampleRate);
+    return best;
 }
 
 namespace {

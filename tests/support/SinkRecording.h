@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class PulseAudioServer;
@@ -25,6 +26,12 @@ public:
     bool start(bool keepSinkRunning = false);
     // Reads what parec delivered so far; returns the number of samples recorded.
     qint64 poll();
+    // With the sink kept running: the steady clock's time, in microseconds, at which sample `n`
+    // was played, at the earliest that the polls allow (a sample read at t with k after it was
+    // played k samples' time before t), so that a poll made late on a busy machine does not
+    // move it. Only polls within 2 s after the first that read it count: later ones would carry
+    // the sink's drift against the clock. -1 for a sample not read yet.
+    qint64 playedAtUs(qint64 n) const;
     void stop();
     QString error() const { return m_error; }
 
@@ -59,6 +66,9 @@ private:
     QProcess m_parec;
     QProcess m_silence; // keeps the sink running
     std::vector<qint16> m_samples;
+    // (steady clock us, samples recorded) at each poll that found new samples: noting every turn
+    // of a caller's loop would grow the list by millions.
+    std::vector<std::pair<qint64, qint64>> m_polls;
     QByteArray m_partial;
     QString m_error;
 };
