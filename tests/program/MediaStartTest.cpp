@@ -354,11 +354,7 @@ TEST_F(MediaOnItsFramework, ASongWhoseShareStopsAnsweringMidSongEndsAndTheNextBo
         const QString share = evening.home.appFolder() + "share/";
         QDir().mkpath(share);
         const QString stalling = share + song.name;
-        ASSERT_TRUE(LaunchedMediaFile::make(
-            "audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 num-buffers=100 ! "
-            "audio/x-raw,rate=44100,channels=2 ! audioconvert ! " +
-                QString(song.encoder),
-            stalling));
+        ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::tone(10, song.encoder), stalling));
         MountTableFile mounts(mountLine("/", "ext4") + mountLine(share.toUtf8(), "nfs4"));
         ReadsThatStall reads;
         evening.start({stalling, evening.writeSong("next.kar", 67)});
@@ -397,10 +393,7 @@ TEST_F(MediaOnItsFramework, AMediaSongIsHeardAgainOnARestartedServer)
 {
     const QString wav = rig.home.appFolder() + "songs/long.wav";
     QDir().mkpath(rig.home.appFolder() + "songs");
-    ASSERT_TRUE(LaunchedMediaFile::make(
-        "audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 num-buffers=300 ! "
-        "audio/x-raw,rate=44100,channels=2 ! audioconvert ! wavenc",
-        wav));
+    ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::tone(30, "wavenc"), wav));
     rig.start({wav});
     SongPlayer &player = rig.program->player();
     ASSERT_TRUE(rig.runAlongRealTime([&] { return player.MPEGGetPosition() > 1000; }, 15000))
@@ -438,10 +431,7 @@ TEST_F(MediaOnItsFramework, ASoundServerThatNeverAnswersHoldsNoCallOfTheWindow)
 {
     const QString wav = rig.home.appFolder() + "songs/tone.wav";
     QDir().mkpath(rig.home.appFolder() + "songs");
-    ASSERT_TRUE(LaunchedMediaFile::make(
-        "audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 num-buffers=100 ! "
-        "audio/x-raw,rate=44100,channels=2 ! audioconvert ! wavenc",
-        wav));
+    ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::tone(10, "wavenc"), wav));
     rig.start({});
     SongPlayer &player = rig.program->player();
     qint64 longestCall = 0;
@@ -475,10 +465,7 @@ TEST_F(MediaOnItsFramework, ForwardOnASongWhoseShareStalledNeverWaits)
     const QString share = rig.home.appFolder() + "share/";
     QDir().mkpath(share);
     const QString wav = share + "stall.wav";
-    ASSERT_TRUE(LaunchedMediaFile::make(
-        "audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 num-buffers=300 ! "
-        "audio/x-raw,rate=44100,channels=2 ! audioconvert ! wavenc",
-        wav));
+    ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::tone(30, "wavenc"), wav));
     MountTableFile mounts(mountLine("/", "ext4") + mountLine(share.toUtf8(), "nfs4"));
     ReadTimeLimit limit(20000);
     ReadsThatStall reads;

@@ -14,6 +14,15 @@ inline const QString ThreeSecondTone =
     QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 "
                    "num-buffers=30 ! audio/x-raw,rate=44100,channels=2 ! audioconvert");
 
+// `seconds` of the tone, as `encoder` writes it.
+inline QString tone(int seconds, const QString &encoder)
+{
+    return QStringLiteral("audiotestsrc wave=sine freq=440 volume=0.5 samplesperbuffer=4410 "
+                          "num-buffers=%1 ! audio/x-raw,rate=44100,channels=2 ! audioconvert ! ")
+               .arg(seconds * 10) +
+           encoder;
+}
+
 // A ten-second film of 160x120 MJPEG at 25 frames a second, with the tone as its sound: long
 // enough that a player still reads it seconds after it started.
 inline const QString TenSecondFilm =

@@ -1,5 +1,6 @@
 #include "platform/media/PipelineHooks.h"
 
+#include "platform/media/SoundOutputElement.h"
 #include "platform/media/SoundUnderrunHold.h"
 
 #include <gst/gst.h>
@@ -34,19 +35,10 @@ SoundOutputErrors &soundOutputErrors()
     return *errors;
 }
 
-bool isAudioSink(GstElement *element)
-{
-    if (!GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
-        return false;
-    const gchar *klass =
-        gst_element_class_get_metadata(GST_ELEMENT_GET_CLASS(element), GST_ELEMENT_METADATA_KLASS);
-    return klass && std::strstr(klass, "Sink") && std::strstr(klass, "Audio");
-}
-
 void onSyncError(GstBus *, GstMessage *message, gpointer)
 {
     GstObject *source = GST_MESSAGE_SRC(message);
-    if (!source || !GST_IS_ELEMENT(source) || !isAudioSink(GST_ELEMENT(source)))
+    if (!source || !GST_IS_ELEMENT(source) || !isSoundOutputElement(GST_ELEMENT(source)))
         return;
     GError *error = nullptr;
     gst_message_parse_error(message, &error, nullptr);

@@ -1,5 +1,7 @@
 #include "platform/media/SoundUnderrunHold.h"
 
+#include "platform/media/SoundOutputElement.h"
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -32,15 +34,6 @@ QueueFeed *feedOf(GstElement *queue)
     return static_cast<QueueFeed *>(g_object_get_data(G_OBJECT(queue), FeedKey));
 }
 
-bool isSoundOutput(GstElement *element)
-{
-    if (!GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
-        return false;
-    const gchar *klass =
-        gst_element_class_get_metadata(GST_ELEMENT_GET_CLASS(element), GST_ELEMENT_METADATA_KLASS);
-    return klass && std::strstr(klass, "Sink") && std::strstr(klass, "Audio");
-}
-
 // Follows the blocks from `queue` down to the element that ends their way: a sound output, or
 // not. Only elements with one way out are followed (convert, resample, volume).
 bool feedsSoundOutput(GstElement *queue)
@@ -65,7 +58,7 @@ bool feedsSoundOutput(GstElement *queue)
         if (!next)
             return false;
         if (GST_OBJECT_FLAG_IS_SET(next, GST_ELEMENT_FLAG_SINK)) {
-            const bool sound = isSoundOutput(next);
+            const bool sound = isSoundOutputElement(next);
             gst_object_unref(next);
             return sound;
         }
