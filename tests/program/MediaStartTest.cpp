@@ -332,9 +332,9 @@ TEST_F(MediaOnItsFramework, ExitEndsTheProgramWhileAMediaSongsReadStalls)
 // bytes not read before never return, its last 64 KiB still read), booked before a karaoke song
 // with All on.
 // Once its read has gone unanswered for the read time limit, whatever the player did meanwhile
-// (it gives a song that stands a new sound output after a second, then after two, and each one
-// flushes the read), the status bar says the file did not answer and the next booking plays, within the
-// limit and five seconds; the stalled read holds one thread, not one more every flush.
+// (a seek or a new sound output flushes the read), the status bar says the file did not answer
+// and the next booking plays, within the limit and five seconds; the stalled read holds one
+// thread, not one more every flush.
 TEST_F(MediaOnItsFramework, ASongWhoseShareStopsAnsweringMidSongEndsAndTheNextBookingPlays)
 {
     const struct {
@@ -486,5 +486,34 @@ TEST_F(MediaOnItsFramework, ForwardOnASongWhoseShareStalledNeverWaits)
     }
     EXPECT_LT(longestPress, 250) << "a press waited on the framework";
     EXPECT_LT(window.longestGapMs(), 1000) << "the window held its events";
+    player.cmdStop_Click();
+}
+
+// A media song whose share stops answering for three seconds mid-song, long enough for the player
+// to give the standing song a new sound output, and then answers again: the song goes on from
+// where it stood, with no error.
+TEST_F(MediaOnItsFramework, ASongWhoseShareAnswersAgainAfterAPausePlaysOn)
+{
+    const QString share = rig.home.appFolder() + "share/";
+    QDir().mkpath(share);
+    const QString wav = share + "pause.wav";
+    ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::tone(30, "wavenc"), wav));
+    MountTableFile mounts(mountLine("/", "ext4") + mountLine(share.toUtf8(), "nfs4"));
+    ReadTimeLimit limit(20000);
+    auto reads = std::make_unique<ReadsThatStall>();
+    rig.start({wav});
+    SongPlayer &player = rig.program->player();
+    ASSERT_TRUE(rig.runAlongRealTime([&] { return player.MPEGGetPosition() > 1000; }, 15000))
+        << notice(rig);
+    reads->stallPastWhatWasRead();
+    ASSERT_TRUE(rig.runAlongRealTime([&] { return reads->held() > 0; }, 15000));
+    rig.runAlongRealTime([] { return false; }, 3000);
+    const qint32 stoodAt = player.MPEGGetPosition();
+    reads.reset(); // the share answers
+    EXPECT_TRUE(rig.runAlongRealTime([&] { return player.MPEGGetPosition() > stoodAt + 1000; },
+                                     8000))
+        << notice(rig);
+    EXPECT_EQ(sharedState().player.CurrentFileType, 2) << "the song plays on";
+    EXPECT_EQ(notice(rig), "");
     player.cmdStop_Click();
 }

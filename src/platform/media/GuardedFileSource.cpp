@@ -8,10 +8,12 @@
 #include <gst/base/gstbasesrc.h>
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -36,6 +38,49 @@ QByteArray pathOf(const gchar *uri)
     url.setScheme(QStringLiteral("file"));
     return QFile::encodeName(url.toLocalFile());
 }
+
+// The reads of every source under way, each by when it started.
+class ReadsUnderWay {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static ReadsUnderWay &instance()
+    {
+        static auto *reads = new ReadsUnderWay; // a streaming thread may read at exit
+        return *reads;
+    }
+    std::multiset<Clock::time_point>::iterator add()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_starts.insert(Clock::now());
+    }
+    void remove(std::multiset<Clock::time_point>::iterator read)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_starts.erase(read);
+    }
+    bool anyLongerThan(std::chrono::milliseconds ms) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return !m_starts.empty() && Clock::now() - *m_starts.begin() > ms;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::multiset<Clock::time_point> m_starts;
+};
+
+// One read, known to ReadsUnderWay for its life.
+class ReadUnderWay {
+public:
+    ReadUnderWay() : m_read(ReadsUnderWay::instance().add()) {}
+    ~ReadUnderWay() { ReadsUnderWay::instance().remove(m_read); }
+    ReadUnderWay(const ReadUnderWay &) = delete;
+    ReadUnderWay &operator=(const ReadUnderWay &) = delete;
+
+private:
+    std::multiset<ReadsUnderWay::Clock::time_point>::iterator m_read;
+};
 
 } // namespace
 
@@ -129,8 +174,11 @@ GstFlowReturn fill(GstBaseSrc *source, guint64 offset, guint length, GstBuffer *
     GstMapInfo map;
     if (!file || !gst_buffer_map(buffer, &map, GST_MAP_WRITE))
         return GST_FLOW_ERROR;
-    const GuardedFile::Result read =
-        file->read(qint64(offset), reinterpret_cast<char *>(map.data), qint64(length));
+    GuardedFile::Result read;
+    {
+        const ReadUnderWay underWay;
+        read = file->read(qint64(offset), reinterpret_cast<char *>(map.data), qint64(length));
+    }
     gst_buffer_unmap(buffer, &map);
     switch (read.status) {
     case GuardedFile::Status::Done:
@@ -268,4 +316,9 @@ QUrl GuardedFileSource::urlOf(const QString &path)
     QUrl url = QUrl::fromLocalFile(path);
     url.setScheme(QLatin1String(Scheme));
     return url;
+}
+
+bool GuardedFileSource::aReadWaitsLongerThan(std::chrono::milliseconds ms)
+{
+    return ReadsUnderWay::instance().anyLongerThan(ms);
 }

@@ -1,6 +1,7 @@
 #include "platform/media/MediaPlayerWorker.h"
 
 #include "platform/guarded/BlockingCallPool.h"
+#include "platform/media/GuardedFileSource.h"
 #include "platform/media/PipelineHooks.h"
 #include "platform/media/SoundUnderrunHold.h"
 #include "platform/sound/SoundServerCheck.h"
@@ -172,8 +173,10 @@ void MediaPlayerWorker::setVolume(float gain)
 void MediaPlayerWorker::renewSoundOutput(quint64 generation, quint64 command)
 {
     m_command = command;
+    // A song whose reading its share holds up stands for want of its media, not of its output;
+    // an output let go then would leave the held read to answer into nothing, and the media fail.
     if (!current(generation) || !m_player || command < m_marks->renewal.load() || m_lost ||
-        m_resume) {
+        m_resume || GuardedFileSource::aReadWaitsLongerThan(ReadHeldMs)) {
         report();
         return;
     }

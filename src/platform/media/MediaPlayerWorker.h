@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -43,6 +44,8 @@ public:
     // more than as much left, is the framework's stop at a length it did not know yet: the media
     // plays again, once.
     static constexpr qint64 EarlyEndMs = 1000;
+    // A read of the media waiting this long is held up by its server.
+    static constexpr std::chrono::milliseconds ReadHeldMs{250};
 
     MediaPlayerWorker(Report report, std::shared_ptr<const MediaCommandMarks> marks);
     ~MediaPlayerWorker() override;
