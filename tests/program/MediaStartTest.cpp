@@ -457,24 +457,40 @@ TEST_F(MediaOnItsFramework, ASoundServerThatNeverAnswersHoldsNoCallOfTheWindow)
     player.cmdStop_Click();
 }
 
+// A 30-s WAV on a server's share, the read time limit 20 s, played until it has moved past
+// `playedMs`; then the share stops answering at the bytes the player has not read yet, and the
+// player's read waits on it. The share answers again once `reads` goes.
+struct SongOnAStalledShare {
+    void playThenStall(ProgramRig &rig, int playedMs)
+    {
+        const QString share = rig.home.appFolder() + "share/";
+        QDir().mkpath(share);
+        const QString wav = share + "song.wav";
+        ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::tone(30, "wavenc"), wav));
+        mounts = std::make_unique<MountTableFile>(mountLine("/", "ext4") +
+                                                  mountLine(share.toUtf8(), "nfs4"));
+        rig.start({wav});
+        SongPlayer &player = rig.program->player();
+        ASSERT_TRUE(rig.runAlongRealTime([&] { return player.MPEGGetPosition() > playedMs; },
+                                         15000))
+            << notice(rig);
+        reads->stallPastWhatWasRead();
+        ASSERT_TRUE(rig.runAlongRealTime([&] { return reads->held() > 0; }, 15000));
+    }
+
+    std::unique_ptr<MountTableFile> mounts;
+    ReadTimeLimit limit{20000};
+    std::unique_ptr<ReadsThatStall> reads = std::make_unique<ReadsThatStall>();
+};
+
 // A media song whose share stops answering mid-song, Forward pressed again and again meanwhile:
 // no press waits on the media framework, whose pipeline the stalled read holds, and the window
 // goes on with its events.
 TEST_F(MediaOnItsFramework, ForwardOnASongWhoseShareStalledNeverWaits)
 {
-    const QString share = rig.home.appFolder() + "share/";
-    QDir().mkpath(share);
-    const QString wav = share + "stall.wav";
-    ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::tone(30, "wavenc"), wav));
-    MountTableFile mounts(mountLine("/", "ext4") + mountLine(share.toUtf8(), "nfs4"));
-    ReadTimeLimit limit(20000);
-    ReadsThatStall reads;
-    rig.start({wav});
+    SongOnAStalledShare song;
+    ASSERT_NO_FATAL_FAILURE(song.playThenStall(rig, 500));
     SongPlayer &player = rig.program->player();
-    ASSERT_TRUE(rig.runAlongRealTime([&] { return player.MPEGGetPosition() > 500; }, 15000))
-        << rig.program->core().panelText(2).toStdString();
-    reads.stallPastWhatWasRead();
-    ASSERT_TRUE(rig.runAlongRealTime([&] { return reads.held() > 0; }, 15000));
     WindowTimer window;
     qint64 longestPress = 0;
     for (int i = 0; i < 30; ++i) {
@@ -494,22 +510,12 @@ TEST_F(MediaOnItsFramework, ForwardOnASongWhoseShareStalledNeverWaits)
 // where it stood, with no error.
 TEST_F(MediaOnItsFramework, ASongWhoseShareAnswersAgainAfterAPausePlaysOn)
 {
-    const QString share = rig.home.appFolder() + "share/";
-    QDir().mkpath(share);
-    const QString wav = share + "pause.wav";
-    ASSERT_TRUE(LaunchedMediaFile::make(LaunchedMediaFile::tone(30, "wavenc"), wav));
-    MountTableFile mounts(mountLine("/", "ext4") + mountLine(share.toUtf8(), "nfs4"));
-    ReadTimeLimit limit(20000);
-    auto reads = std::make_unique<ReadsThatStall>();
-    rig.start({wav});
+    SongOnAStalledShare song;
+    ASSERT_NO_FATAL_FAILURE(song.playThenStall(rig, 1000));
     SongPlayer &player = rig.program->player();
-    ASSERT_TRUE(rig.runAlongRealTime([&] { return player.MPEGGetPosition() > 1000; }, 15000))
-        << notice(rig);
-    reads->stallPastWhatWasRead();
-    ASSERT_TRUE(rig.runAlongRealTime([&] { return reads->held() > 0; }, 15000));
     rig.runAlongRealTime([] { return false; }, 3000);
     const qint32 stoodAt = player.MPEGGetPosition();
-    reads.reset(); // the share answers
+    song.reads.reset(); // the share answers
     EXPECT_TRUE(rig.runAlongRealTime([&] { return player.MPEGGetPosition() > stoodAt + 1000; },
                                      8000))
         << notice(rig);
